@@ -1,0 +1,99 @@
+#pragma once
+
+#include <deque>
+#include <vector>
+
+#include "numbers/LargeNumber.h"
+
+namespace rf {
+
+enum class GameType : int { MainGame = 0 };
+
+// Settings of one production line.
+struct MinerSettings {
+    LargeNumber initialRevenue;
+    double baseGrowthRate = 1.0;
+    double basePeriod = 1.0;
+    double rigCostMultiplier = 1.1;
+    LargeNumber rigBaseCost;
+    int id = 0;
+    // Written at run time by the line system whenever the worker count changes.
+    float EarningReceiveFraction = 0.0f;
+    bool IsSimpleLevelProfitMultiplier = false;
+};
+
+struct Milestone {
+    int level = 0;
+    double growthRate = 1.0;
+    int rollNumber = 1;
+    // 1-based place in the list, written whenever a lookup passes it.
+    int position = 0;
+};
+
+// One capacity step of the lift or the delivery men.
+struct PorterMilestone {
+    int levelMin = 0;
+    int levelMax = 0;
+    float capacityGrowth = 1.0f;
+    bool isSolid = false;
+};
+
+struct PorterSettings {
+    LargeNumber baseCapacity;
+    LargeNumber baseLoadingSpeed;
+    float baseMovementSpeed = 1.0f;
+    float baseUpgradeCost = 1.0f;
+    float baseSpeedGrowth = 0.0f;
+    float baseUpgradeCostGrowth = 1.0f;
+    // Built in code, not read from the asset.
+    std::vector<PorterMilestone> porterMilestones;
+
+    PorterSettings();
+};
+
+struct DeliveryManSettings {
+    LargeNumber baseCapacity;
+    float baseUpgradeCost = 1.0f;
+    float baseCapacityGrowth = 1.0f;
+    float baseUpgradeCostGrowth = 1.0f;
+    std::vector<int> incrementPorterMilestones;
+    // Built in code, not read from the asset.
+    std::vector<PorterMilestone> capacityMilestones;
+
+    DeliveryManSettings();
+};
+
+struct GameSettings {
+    GameType gameType = GameType::MainGame;
+    PorterSettings porterSettings;
+    DeliveryManSettings deliveryManSettings;
+    MinerSettings baseMinerSettings;
+    // Derived per-line records. A deque so that references handed to the
+    // line generators stay valid while later lines are derived.
+    std::deque<MinerSettings> minerSettings;
+    std::vector<Milestone> milestones;
+    std::vector<int> questsTargets;
+    LargeNumber shopManagerPrice;
+    LargeNumber warehouseManagerPrice;
+    LargeNumber collectionManagerPrice;
+    double prestigeCoef = 0.0;
+    int upgradeBaseNumber = 1;
+    std::vector<LargeNumber> rocketStagesMilestones;
+
+    static constexpr int kLineCount = 30;
+
+    MinerSettings& GetMinerSettings(int id);
+    void GenerateMinerSettings();
+    const std::deque<MinerSettings>& GetMinerSettingsList() const { return minerSettings; }
+};
+
+// The asset: one GameSettings per game type.
+struct SettingsSO {
+    std::vector<GameSettings> games;
+};
+
+namespace SettingsUtils {
+std::vector<PorterMilestone> CreatePorterCapacityMilestones();
+}
+
+} // namespace rf
