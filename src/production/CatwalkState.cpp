@@ -1,0 +1,17 @@
+#include "production/CatwalkState.h"
+
+namespace rf {
+
+void CatwalkState::IncrementMoney(const LargeNumber& amount) { catwalkMoney.SetValue(catwalkMoney.Value() + amount); }
+
+void CatwalkState::DecrementAmount(const LargeNumber& amount) {
+    if (amount >= catwalkMoney.Value()) {
+        catwalkMoney.SetValueAndForceNotify(LargeNumber{});
+    } else {
+        catwalkMoney.SetValue(catwalkMoney.Value() - amount);
+    }
+}
+
+void CatwalkState::ClearMoney() { catwalkMoney.SetValueAndForceNotify(zeroLN); }
+
+}  // namespace rf
