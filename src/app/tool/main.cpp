@@ -1,11 +1,69 @@
-#include <cstdio>
+#include <algorithm>
+#include <iostream>
+#include <span>
+#include <string>
 #include <string_view>
+#include <vector>
+
+#include "app/tool/CalcCommand.h"
+#include "app/tool/ToolCommand.h"
+
+namespace {
+
+// Adding a command: its own CalcCommand-like pair of files and one line here.
+constexpr rf::ToolCommand kCommands[] = {
+    {"calc", "evaluate LargeNumber expressions and print them as the game stores and shows them",
+     &rf::CalcCommand::Run},
+};
+
+constexpr std::string_view kTool = "rocket-factory-tool";
+
+void PrintUsage(std::ostream& out) {
+    out << "usage: " << kTool << " COMMAND [ARGS...]\n"
+        << "       " << kTool << " COMMAND --help\n"
+        << "\ncommands:\n";
+    std::size_t width = 0;
+    for (const auto& c : kCommands) width = std::max(width, c.name.size());
+    for (const auto& c : kCommands) {
+        out << "  " << c.name << std::string(width - c.name.size() + 2, ' ') << c.summary << '\n';
+    }
+    out << "\nExit status: 0 on success, 2 for a wrong command, flag, argument or expression.\n";
+}
+
+const rf::ToolCommand* Find(std::string_view name) {
+    for (const auto& c : kCommands) {
+        if (c.name == name) return &c;
+    }
+    return nullptr;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 2 || std::string_view(argv[1]) == "--help") {
-        std::puts("usage: rocket-factory-tool COMMAND ...");
-        return argc < 2 ? 2 : 0;
+    std::vector<std::string_view> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+    if (args.empty()) {
+        PrintUsage(std::cerr);
+        return rf::kToolExitUsage;
     }
-    std::fprintf(stderr, "rocket-factory-tool: unknown command '%s'\n", argv[1]);
-    return 2;
+    const std::string_view name = args.front();
+    if (name == "--help" || name == "-h" || name == "help") {
+        if (args.size() >= 2 && name == "help") {
+            if (const rf::ToolCommand* c = Find(args[1])) {
+                const std::string_view help[] = {"--help"};
+                return c->run(std::span<const std::string_view>(help), std::cout, std::cerr);
+            }
+            std::cerr << kTool << ": unknown command '" << args[1] << "' (see " << kTool << " --help)\n";
+            return rf::kToolExitUsage;
+        }
+        PrintUsage(std::cout);
+        return rf::kToolExitOk;
+    }
+    const rf::ToolCommand* command = Find(name);
+    if (command == nullptr) {
+        std::cerr << kTool << ": unknown command '" << name << "' (see " << kTool << " --help)\n";
+        return rf::kToolExitUsage;
+    }
+    const int status = command->run(std::span<const std::string_view>(args).subspan(1), std::cout, std::cerr);
+    std::cout.flush();
+    return status;
 }

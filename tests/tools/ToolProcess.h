@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace rf::testing {
+
+// What one run of the built rocket-factory-tool produced.
+struct ToolRun {
+    int status = -1;  // exit status; 128 + signal number when it was killed
+    std::string out;
+    std::string err;
+};
+
+// Runs the tool (RF_TOOL_PATH) with these arguments, no shell in between.
+ToolRun RunTool(const std::vector<std::string>& args);
+
+}  // namespace rf::testing
