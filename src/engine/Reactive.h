@@ -89,15 +89,28 @@ public:
     }
 
     void Emit(const T& value) {
-        ++_depth;
-        for (std::size_t i = 0; i < _slots.size(); ++i) {
+        // A throwing handler must not leave the list stuck "inside" a
+        // notification, or later additions and removals would never land.
+        struct Depth {
+            ObserverList& list;
+            explicit Depth(ObserverList& l) : list(l) { ++list._depth; }
+            ~Depth() {
+                --list._depth;
+                list.Compact();
+            }
+            Depth(const Depth&) = delete;
+            Depth& operator=(const Depth&) = delete;
+        } depth(*this);
+        for (std::size_t i = 0; i < _slots.size() && !_closed; ++i) {
             if (_slots[i].alive) {
                 _slots[i].handler(value);
             }
         }
-        --_depth;
-        Compact();
     }
+
+    // The holder has gone (or was disposed), possibly from inside one of the
+    // handlers: deliver nothing more, not even the rest of this notification.
+    void Close() { _closed = true; }
 
     bool Empty() const { return _slots.empty() && _pending.empty(); }
 
@@ -130,11 +143,25 @@ private:
     uint64_t _nextId = 1;
     int _depth = 0;
     bool _dirty = false;
+    bool _closed = false;
 };
 
 template <class T>
 class ObservableCore {
 public:
+    ObservableCore() = default;
+    ObservableCore(const ObservableCore&) = delete;
+    ObservableCore& operator=(const ObservableCore&) = delete;
+    ObservableCore(ObservableCore&& other) noexcept : _observers(std::move(other._observers)) {}
+    ObservableCore& operator=(ObservableCore&& other) noexcept {
+        if (this != &other) {
+            DropObservers();
+            _observers = std::move(other._observers);
+        }
+        return *this;
+    }
+    ~ObservableCore() { DropObservers(); }
+
     Subscription Attach(std::function<void(const T&)> handler) const {
         if (!_observers) {
             _observers = std::make_shared<ObserverList<T>>();
@@ -159,7 +186,12 @@ public:
     bool HasObservers() const { return _observers && !_observers->Empty(); }
 
     // Ending the holder ends its subscriptions.
-    void DropObservers() { _observers.reset(); }
+    void DropObservers() {
+        if (_observers) {
+            _observers->Close();
+            _observers.reset();
+        }
+    }
 
 private:
     mutable std::shared_ptr<ObserverList<T>> _observers;
