@@ -1,0 +1,71 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <string>
+#include <string_view>
+
+namespace rf {
+
+// Small per-device values kept outside the save file: 32-bit ints and
+// strings under text keys, in one JSON file ("prefs.json": an object with
+// "ints" and "strings"). The file is read when the store is opened; Set and
+// Delete change memory only, Save writes the whole file by atomic replace so
+// that a crash leaves either the old or the new file. A key holds one value:
+// setting it as an int drops a string under the same key and vice versa.
+//
+// A damaged file is kept aside as "prefs.json.damaged-<unix time>" and its
+// unreadable values read as absent. Main thread only.
+class PreferenceStore {
+public:
+    static constexpr std::string_view kFileName = "prefs.json";
+
+    // Opens (reads) the store kept in `file`. A missing file is an empty store.
+    explicit PreferenceStore(std::filesystem::path file);
+    // A store without a file, for tests and tools; Save does nothing.
+    static PreferenceStore InMemory();
+    // The store in the per-user data folder (may throw, see DataPaths).
+    static PreferenceStore InDataFolder();
+
+    PreferenceStore(PreferenceStore&&) noexcept = default;
+    PreferenceStore& operator=(PreferenceStore&&) noexcept = default;
+    PreferenceStore(const PreferenceStore&) = delete;
+    PreferenceStore& operator=(const PreferenceStore&) = delete;
+
+    bool HasKey(std::string_view key) const;
+    int32_t GetInt(std::string_view key, int32_t defaultValue = 0) const;
+    void SetInt(std::string_view key, int32_t value);
+    std::string GetString(std::string_view key, std::string_view defaultValue = {}) const;
+    void SetString(std::string_view key, std::string_view value);
+    // Removing an absent key is ignored.
+    void DeleteKey(std::string_view key);
+    void DeleteAll();
+
+    // Writes the file if anything changed since the last save. Returns false
+    // (and logs a warning naming the file) when it could not be written; the
+    // values stay in memory and the next Save tries again.
+    bool Save();
+
+    bool IsInMemory() const { return _file.empty(); }
+    const std::filesystem::path& FilePath() const { return _file; }
+    // Where the damaged file found at open was kept aside; empty if none.
+    const std::filesystem::path& KeptAsidePath() const { return _keptAside; }
+
+private:
+    PreferenceStore() = default;
+    void Load();
+    void KeepAside(const std::string& reason);
+    std::string Serialize() const;
+
+    std::filesystem::path _file;
+    std::filesystem::path _keptAside;
+    std::map<std::string, int32_t, std::less<>> _ints;
+    std::map<std::string, std::string, std::less<>> _strings;
+    bool _dirty = false;
+    // A damaged file that could not be moved away is never overwritten.
+    bool _saveBlocked = false;
+};
+
+}  // namespace rf

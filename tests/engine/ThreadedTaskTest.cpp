@@ -1,0 +1,76 @@
+#include "engine/ThreadedTask.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <future>
+#include <stdexcept>
+#include <thread>
+
+namespace rf {
+namespace {
+
+using namespace std::chrono_literals;
+
+void WaitUntilDone(const ThreadedTask& task) {
+    const auto deadline = std::chrono::steady_clock::now() + 10s;
+    while (task.keepWaiting() && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(1ms);
+    }
+}
+
+TEST(ThreadedTask, KeepsWaitingUntilTheWorkHasReturned) {
+    std::promise<void> release;
+    auto gate = release.get_future();
+    int result = 0;
+    ThreadedTask task([&] {
+        gate.wait();
+        result = 42;
+    });
+    std::this_thread::sleep_for(5ms);
+    EXPECT_TRUE(task.keepWaiting());
+    release.set_value();
+    WaitUntilDone(task);
+    EXPECT_FALSE(task.keepWaiting());
+    EXPECT_EQ(result, 42);
+    EXPECT_EQ(task.Failure(), nullptr);
+}
+
+TEST(ThreadedTask, WorkRunsOnAnotherThread) {
+    std::thread::id workerId;
+    {
+        ThreadedTask task([&] { workerId = std::this_thread::get_id(); });
+    }
+    EXPECT_NE(workerId, std::this_thread::get_id());
+}
+
+TEST(ThreadedTask, HandsOverWhatTheWorkThrew) {
+    ThreadedTask task([] { throw std::runtime_error("disk gone"); });
+    WaitUntilDone(task);
+    ASSERT_NE(task.Failure(), nullptr);
+    EXPECT_THROW(std::rethrow_exception(task.Failure()), std::runtime_error);
+}
+
+TEST(ThreadedTask, DestructionWaitsForTheWork) {
+    bool finished = false;
+    {
+        ThreadedTask task([&] {
+            std::this_thread::sleep_for(20ms);
+            finished = true;
+        });
+    }
+    EXPECT_TRUE(finished);
+}
+
+TEST(ThreadedTask, EmptyAndMovedFromTasksDoNotWait) {
+    ThreadedTask empty;
+    EXPECT_FALSE(empty.keepWaiting());
+    ThreadedTask first([] {});
+    ThreadedTask second = std::move(first);
+    EXPECT_FALSE(first.keepWaiting());
+    second.Join();
+    EXPECT_FALSE(second.keepWaiting());
+}
+
+}  // namespace
+}  // namespace rf
