@@ -1,0 +1,36 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "state/GameState.h"
+
+namespace rf {
+
+// Outcome of reading a save document: the state, or what is wrong with it.
+struct LoadResult {
+    std::unique_ptr<GameState> state;  // null when the document was refused
+    std::string error;                 // empty on success
+
+    bool Ok() const { return state != nullptr; }
+};
+
+// A GameState as the save file's JSON document (the plaintext inside the
+// cipher envelope): compact, keys in the file's fixed order, observable
+// fields as {"value":...}, amounts as {"coefficient":...,"magnitude":...}.
+// Only persisted fields are written.
+//
+// Reading ignores unknown keys and keeps the defaults for missing ones. A
+// missing (or null) record leaves that record absent, and so does an empty
+// list of lines or delivery men, since absent lists are written as []; the
+// save pipeline's validation then creates them. Anything of the wrong type
+// or out of range refuses the whole document with an error naming the
+// field, for example: wrong type at "catwalkStates[3].levelCount".
+class SaveDocument {
+public:
+    static std::string Write(const GameState& state);
+    static LoadResult Read(std::string_view json);
+};
+
+}  // namespace rf
