@@ -29,7 +29,7 @@ Factors FactorsFor(int id) {
     return {20.0, 10.0};
 }
 
-} // namespace
+}  // namespace
 
 MinerSettings& GameSettings::GetMinerSettings(int id) {
     for (auto& s : minerSettings) {
@@ -67,9 +67,9 @@ void GameSettings::GenerateMinerSettings() {
 
 std::vector<PorterMilestone> SettingsUtils::CreatePorterCapacityMilestones() {
     std::vector<PorterMilestone> rows = {
-        {1, 9, 1.33f, false},    {10, 10, 2.66f, true},   {11, 20, 1.33f, false},
-        {21, 39, 1.11f, false},  {40, 40, 2.22f, true},   {41, 79, 1.11f, false},
-        {80, 80, 2.22f, true},   {81, 199, 1.11f, false}, {200, 200, 2.22f, true},
+        {1, 9, 1.33f, false},   {10, 10, 2.66f, true},   {11, 20, 1.33f, false},
+        {21, 39, 1.11f, false}, {40, 40, 2.22f, true},   {41, 79, 1.11f, false},
+        {80, 80, 2.22f, true},  {81, 199, 1.11f, false}, {200, 200, 2.22f, true},
     };
     rows.reserve(9 + 2 * 26);
     for (int i = 0; i < 26; ++i) {
@@ -82,4 +82,4 @@ std::vector<PorterMilestone> SettingsUtils::CreatePorterCapacityMilestones() {
     return rows;
 }
 
-} // namespace rf
+}  // namespace rf

@@ -96,4 +96,4 @@ namespace SettingsUtils {
 std::vector<PorterMilestone> CreatePorterCapacityMilestones();
 }
 
-} // namespace rf
+}  // namespace rf

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "settings/GameSettings.h"
+#include "settings/SettingsError.h"
+
+namespace rf {
+
+// Reads the designer's balancing asset (JSON) into SettingsSO and checks every
+// constraint the game relies on. Unknown keys are rejected: a misspelt field in
+// a hand-edited file must not fall back to a default without anyone noticing.
+// Every failure is one SettingsError naming the file and the field path.
+class SettingsLoader {
+public:
+    static constexpr const char* kSettingsFileName = "settings.json";
+    static constexpr int kQuestTypeCount = 18;
+    static constexpr int kRocketStageCount = 5;
+    static constexpr int kMaxRollNumber = 5;
+    static constexpr int kLastMilestoneLevel = 800;
+    static constexpr int kMaxCarrierLevel = 1500;
+
+    // Reads, parses and validates the file.
+    static SettingsSO LoadFile(const std::filesystem::path& file);
+    // Parses and validates text; sourceName stands for the file in messages.
+    static SettingsSO LoadText(std::string_view text, const std::string& sourceName);
+    // Checks the value constraints of records however they were made.
+    static void Validate(const SettingsSO& settings, const std::string& sourceName);
+
+    // The asset folder: $RF_ASSET_DIR if set, else <exe>/../assets or
+    // <exe>/../share/rocket-factory/assets if present, else the folder the
+    // build was configured with. So the game runs from any working folder.
+    static std::filesystem::path DefaultAssetDir();
+    static std::filesystem::path DefaultSettingsFile();
+    // The rule above with its inputs handed in (an empty exeDir skips the
+    // executable-relative candidates).
+    static std::filesystem::path FindAssetDir(std::optional<std::string> envValue, const std::filesystem::path& exeDir,
+                                              const std::filesystem::path& builtIn);
+};
+
+}  // namespace rf
