@@ -1,0 +1,86 @@
+#include "state/PlayerData.h"
+
+#include "engine/Log.h"
+#include "state/GameState.h"
+#include "state/PrefsHelper.h"
+#include "state/SaveManager.h"
+
+namespace rf {
+
+PlayerData::PlayerData(std::vector<GameSettings>& gameSettings, SaveManager& saveManager)
+    : _gameSettings(gameSettings), _saveManager(saveManager), _self(std::make_shared<PlayerData*>(this)) {
+    TryToSignIn();
+}
+
+PlayerData::~PlayerData() {
+    *_self = nullptr;
+    _isDataReady.Dispose();
+}
+
+void PlayerData::TryToSignIn() {
+    _gameStates.clear();
+    _currentGameState = nullptr;
+    _isDataReady.SetValue(false);
+    const uint64_t generation = ++_loadGeneration;
+    std::weak_ptr<PlayerData*> self = _self;
+    _saveManager.RetrieveLocalSave(
+        [self, generation](std::unique_ptr<GameState> state) {
+            auto owner = self.lock();
+            if (!owner || !*owner || (*owner)->_loadGeneration != generation) return;
+            (*owner)->TakeState(std::move(state));
+        },
+        _gameSettings.at(0));
+}
+
+void PlayerData::TakeState(std::unique_ptr<GameState> state) {
+    const SaveLoadReport& report = _saveManager.Controller().LastLoad();
+    _damagedSave = report.damaged;
+    _damagedReason = report.reason;
+    _currentGameState = state.get();
+    _gameStates.push_back(std::move(state));
+    _isDataReady.SetValue(true);
+}
+
+GameSettings* PlayerData::GetCurrentGameSettings() const {
+    for (auto& s : _gameSettings)
+        if (s.gameType == currentGameType) return &s;
+    return nullptr;
+}
+
+void PlayerData::SaveCurrentData() {
+    if (PrefsHelper::GetTutorPhase() == 0) return;
+    if (_gameStates.empty()) {
+        Log::Warning("save requested before the game was loaded; ignored");
+        return;
+    }
+    _saveManager.SaveCurrentData(*_gameStates[0], nullptr);
+}
+
+void PlayerData::ClearState() {
+    for (auto& s : _gameStates) s->Dispose();
+    _gameStates.clear();
+    _currentGameState = nullptr;
+    ++_loadGeneration;  // a load still running belongs to the cleared game
+    _isDataReady.SetValue(false);
+}
+
+bool PlayerData::HasAllManagers() const {
+    const GameState* g = _currentGameState;
+    if (!g || !g->porterState || !g->porterState->is_auto) return false;
+    bool man = false;
+    if (g->deliveryManStates)
+        for (const auto& m : *g->deliveryManStates) man = man || m->is_auto;
+    bool line = false;
+    if (g->catwalkStates)
+        for (const auto& l : *g->catwalkStates) line = line || l->is_auto;
+    return man && line;
+}
+
+int32_t PlayerData::GetLastSaveTime() const { return _currentGameState ? _currentGameState->file_updated_time : 0; }
+
+void PlayerData::AcknowledgeDamagedSave() {
+    _damagedSave = false;
+    _damagedReason.clear();
+}
+
+}  // namespace rf

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include "state/LocalSaveController.h"
+
+namespace rf {
+
+class GameState;
+struct GameSettings;
+
+// The top layer of saving: stamps the save time, turns the game into its
+// document and back, and repairs or completes a loaded game against the
+// settings.
+class SaveManager {
+public:
+    explicit SaveManager(std::unique_ptr<LocalSaveController> controller);
+
+    // Loads the save (or starts a new game when there is none, or when
+    // FreshStart is set) and hands over the validated game.
+    void RetrieveLocalSave(std::function<void(std::unique_ptr<GameState>)> onSuccess, GameSettings& gameSetting);
+    // The design's repair of a loaded game or completion of a new one.
+    static void ValidateInfo(GameState& gameState, GameSettings& gameSetting);
+    // ValidateInfo without the settings' step (the lines, lift, delivery men
+    // and warehouse alone), for tools that have no settings.
+    static void CompleteState(GameState& gameState);
+
+    // Stamps file_updated_time and every line's lastSaveTime with now, then
+    // saves. onSuccess runs after a successful write.
+    void SaveCurrentData(GameState& gameState, std::function<void()> onSuccess);
+    void SaveLocaly(const GameState& currentSaveInfo, std::function<void()> onSuccess);
+
+    LocalSaveController& Controller() { return *_controller; }
+
+private:
+    std::unique_ptr<LocalSaveController> _controller;
+};
+
+}  // namespace rf
