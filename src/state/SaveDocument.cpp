@@ -491,6 +491,12 @@ LoadResult SaveDocument::Read(std::string_view json) {
         const auto end = what.find("] ");
         result.error = "not JSON: " + (end == std::string::npos ? what : what.substr(end + 2));
         return result;
+    } catch (const InJson::exception& e) {
+        // A number beyond the double range (1e999) and the like.
+        std::string what = e.what();
+        const auto end = what.find("] ");
+        result.error = "not JSON: " + (end == std::string::npos ? what : what.substr(end + 2));
+        return result;
     }
     try {
         auto state = std::make_unique<GameState>();

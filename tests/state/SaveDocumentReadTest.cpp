@@ -115,6 +115,7 @@ INSTANTIATE_TEST_SUITE_P(
     SaveDocumentRead, BadDocument,
     ::testing::Values(
         BadCase{"", "not JSON: "}, BadCase{"not a save", "not JSON: "},
+        BadCase{R"({"playerMoney":{"value":{"coefficient":1e999,"magnitude":0}}})", "not JSON: "},
         BadCase{R"({"gameKey":"k")", "not JSON: "}, BadCase{"{\"gameKey\":\"\xFF\"}", "not JSON: "},
         BadCase{"[]", "wrong type at the top level: expected an object, found array"},
         BadCase{R"({"catwalkStates":[{},{},{},{"levelCount":"3"}]})",
