@@ -2,29 +2,17 @@
 
 #include <bit>
 #include <cmath>
-#include <limits>
 
 namespace rf {
 
-const double LargeNumber::Powers[LargeNumber::kPowersCount] = {
-    1e0,  1e3,  1e6,  1e9,  1e12, 1e15, 1e18, 1e21,
-    1e24, 1e27, 1e30, 1e33, 1e36, 1e39, 1e42, 1e45,
-};
+namespace detail {
 
-namespace {
-
-// Magnitudes of absurd values (read from a damaged save, say) may leave the
-// int range; wrap instead of invoking undefined behaviour.
-int32_t Wrap(int64_t m) {
-    return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(m)));
-}
-
-LargeNumber Normalise(double c, int64_t m) {
+LargeNumber NormaliseSlow(double c, int64_t m) {
     if (c == 0.0 || std::isinf(c)) {
         return LargeNumber::Raw(0.0, 0);
     }
     if (std::isnan(c)) {
-        return LargeNumber::Raw(c, Wrap(m));
+        return LargeNumber::Raw(c, WrapMagnitude(m));
     }
     while (std::fabs(c) < 1.0) {
         c *= 1000.0;
@@ -34,91 +22,44 @@ LargeNumber Normalise(double c, int64_t m) {
         c /= 1000.0;
         ++m;
     }
-    return LargeNumber::Raw(c, Wrap(m));
+    return LargeNumber::Raw(c, WrapMagnitude(m));
 }
 
-// Truncation toward zero to a 32-bit integer; values the int cannot hold
-// (only possible for unnormalised input) map to INT32_MIN like the x86
-// conversion instruction does.
-int32_t TruncToInt(double x) {
-    if (!(x > -2147483649.0 && x < 2147483648.0)) {
-        return std::numeric_limits<int32_t>::min();
+int CompareSteps(const LargeNumber& self, const LargeNumber& other) {
+    const double c = self.coefficient;
+    const double oc = other.coefficient;
+    if (oc < 0.0 && c >= 0.0) {
+        return 1;
     }
-    return static_cast<int32_t>(x);
+    if (oc > 0.0 && c <= 0.0) {
+        return -1;
+    }
+    if (c == 0.0 && oc == 0.0) {
+        return 0;
+    }
+    if (oc == 0.0) {
+        return c > 0.0 ? 1 : -1;
+    }
+    if (self.magnitude != other.magnitude) {
+        const bool positive = c > 0.0;
+        const bool selfLarger = self.magnitude > other.magnitude;
+        return (selfLarger == positive) ? 1 : -1;
+    }
+    const int32_t mine = TruncToInt(c * 1000000.0);
+    const int32_t theirs = TruncToInt(oc * 1000000.0);
+    return (mine > theirs) - (mine < theirs);
 }
 
-} // namespace
-
-LargeNumber::LargeNumber(double value) : LargeNumber(Normalise(value, 0)) {}
-
-LargeNumber::LargeNumber(double c, int32_t m) : LargeNumber(Normalise(c, m)) {}
-
-LargeNumber LargeNumber::Fix(double c, int32_t m) { return Normalise(c, m); }
-
-LargeNumber LargeNumber::FixNonAlloc(LargeNumber, double c, int32_t m) { return Normalise(c, m); }
+} // namespace detail
 
 LargeNumber& LargeNumber::Recalculate(double c, int32_t m) {
-    *this = Normalise(c, m);
+    *this = detail::Normalise(c, m);
     return *this;
 }
 
 LargeNumber& LargeNumber::Abs() {
     coefficient = std::fabs(coefficient);
     return *this;
-}
-
-void LargeNumber::FindAdditionCM(const LargeNumber& a, const LargeNumber& b, double& c, int32_t& m) {
-    c = a.coefficient;
-    m = a.magnitude;
-    const int64_t diff = static_cast<int64_t>(a.magnitude) - b.magnitude;
-    if (diff == 0) {
-        c = a.coefficient + b.coefficient;
-    } else if (diff > 0) {
-        if (diff < kPowersCount) {
-            c = a.coefficient + b.coefficient / Powers[diff];
-        }
-    } else {
-        m = b.magnitude;
-        if (-diff < kPowersCount) {
-            c = a.coefficient / Powers[-diff] + b.coefficient;
-        } else {
-            c = b.coefficient;
-        }
-    }
-}
-
-void LargeNumber::FindDividingCM(const LargeNumber& a, const LargeNumber& b, double& c, int32_t& m) {
-    c = a.coefficient;
-    m = a.magnitude;
-    const int64_t diff = static_cast<int64_t>(a.magnitude) - b.magnitude;
-    if (diff == 0) {
-        c = a.coefficient - b.coefficient;
-    } else if (diff > 0) {
-        if (diff < kPowersCount) {
-            c = a.coefficient - b.coefficient / Powers[diff];
-        }
-    } else {
-        m = b.magnitude;
-        if (-diff < kPowersCount) {
-            c = a.coefficient / Powers[-diff] - b.coefficient;
-        } else {
-            c = -b.coefficient;
-        }
-    }
-}
-
-LargeNumber LargeNumber::AddNonAlloc(LargeNumber, const LargeNumber& a, const LargeNumber& b) {
-    double c;
-    int32_t m;
-    FindAdditionCM(a, b, c, m);
-    return Normalise(c, m);
-}
-
-LargeNumber LargeNumber::SubNonAlloc(LargeNumber, const LargeNumber& a, const LargeNumber& b) {
-    double c;
-    int32_t m;
-    FindDividingCM(a, b, c, m);
-    return Normalise(c, m);
 }
 
 LargeNumber LargeNumber::MulNonAlloc(LargeNumber, std::span<const LargeNumber> factors) {
@@ -128,35 +69,28 @@ LargeNumber LargeNumber::MulNonAlloc(LargeNumber, std::span<const LargeNumber> f
         c *= f.coefficient;
         m += f.magnitude;
     }
-    return Normalise(c, m);
+    return detail::Normalise(c, m);
 }
 
 LargeNumber LargeNumber::MulNonAlloc(LargeNumber result, std::initializer_list<LargeNumber> factors) {
     return MulNonAlloc(result, std::span<const LargeNumber>(factors.begin(), factors.size()));
 }
 
-LargeNumber LargeNumber::DivNonAlloc(LargeNumber, const LargeNumber& a, const LargeNumber& b) {
-    return Normalise(a.coefficient / b.coefficient, static_cast<int64_t>(a.magnitude) - b.magnitude);
-}
-
-LargeNumber LargeNumber::MulDoubleNonAlloc(LargeNumber, const LargeNumber& a, double d) {
-    return Normalise(a.coefficient * d, a.magnitude);
-}
-
 LargeNumber LargeNumber::PowerNonAlloc(LargeNumber, const LargeNumber& a, int n) {
     if (n <= 0) {
-        return Normalise(1.0, 0);
+        return detail::Normalise(1.0, 0);
     }
     double c = 1.0;
     for (int i = 0; i < n; ++i) {
         c *= a.coefficient;
     }
-    return Normalise(c, static_cast<int64_t>(n) * a.magnitude);
+    return detail::Normalise(c, static_cast<int64_t>(n) * a.magnitude);
 }
 
 LargeNumber LargeNumber::SQRT(LargeNumber, const LargeNumber& a) {
     int64_t m = a.magnitude;
     double c = a.coefficient;
+    // C++ remainders take the dividend's sign, so odd negative magnitudes give -1.
     if (m % 2 == 1) {
         c *= 1000.0;
         m -= 1;
@@ -164,41 +98,7 @@ LargeNumber LargeNumber::SQRT(LargeNumber, const LargeNumber& a) {
         c /= 1000.0;
         m += 1;
     }
-    return Normalise(std::sqrt(c), m / 2);
-}
-
-int LargeNumber::CompareTo(const LargeNumber& other) const {
-    if (other.coefficient < 0.0 && coefficient >= 0.0) {
-        return 1;
-    }
-    if (other.coefficient > 0.0 && coefficient <= 0.0) {
-        return -1;
-    }
-    if (coefficient == 0.0 && other.coefficient == 0.0) {
-        return 0;
-    }
-    if (other.coefficient == 0.0) {
-        return coefficient > 0.0 ? 1 : -1;
-    }
-    if (magnitude != other.magnitude) {
-        const bool positive = coefficient > 0.0;
-        const bool selfLarger = magnitude > other.magnitude;
-        return (selfLarger == positive) ? 1 : -1;
-    }
-    const int32_t mine = TruncToInt(coefficient * 1000000.0);
-    const int32_t theirs = TruncToInt(other.coefficient * 1000000.0);
-    if (mine > theirs) {
-        return 1;
-    }
-    if (mine < theirs) {
-        return -1;
-    }
-    return 0;
-}
-
-bool LargeNumber::Equals(const LargeNumber& other) const {
-    return magnitude == other.magnitude &&
-           TruncToInt(coefficient * 1000.0) == TruncToInt(other.coefficient * 1000.0);
+    return detail::Normalise(std::sqrt(c), m / 2);
 }
 
 int32_t LargeNumber::GetHashCode() const {
@@ -219,22 +119,10 @@ double LargeNumber::Standard() const {
 }
 
 double LargeNumber::TryParseToDouble() const {
+    // Deliberately the cheap single-precision power: 10^12 becomes
+    // 999,999,995,904 and magnitude 13 on overflows to infinity.
     const float p = static_cast<float>(std::pow(10.0, 3.0 * magnitude));
     return static_cast<double>(p) * coefficient;
-}
-
-LargeNumber operator+(const LargeNumber& a, const LargeNumber& b) { return LargeNumber::AddNonAlloc({}, a, b); }
-LargeNumber operator-(const LargeNumber& a, const LargeNumber& b) { return LargeNumber::SubNonAlloc({}, a, b); }
-LargeNumber operator-(const LargeNumber& a) { return LargeNumber::Raw(-a.coefficient, a.magnitude); }
-LargeNumber operator*(const LargeNumber& a, const LargeNumber& b) {
-    return Normalise(a.coefficient * b.coefficient, static_cast<int64_t>(a.magnitude) + b.magnitude);
-}
-LargeNumber operator/(const LargeNumber& a, const LargeNumber& b) { return LargeNumber::DivNonAlloc({}, a, b); }
-LargeNumber operator*(const LargeNumber& a, double d) { return LargeNumber::MulDoubleNonAlloc({}, a, d); }
-LargeNumber operator*(double d, const LargeNumber& a) { return LargeNumber::MulDoubleNonAlloc({}, a, d); }
-LargeNumber operator/(const LargeNumber& a, double d) { return LargeNumber::Fix(a.coefficient / d, a.magnitude); }
-LargeNumber operator/(double d, const LargeNumber& a) {
-    return LargeNumber::Fix(d / a.coefficient, Wrap(-static_cast<int64_t>(a.magnitude)));
 }
 
 } // namespace rf
