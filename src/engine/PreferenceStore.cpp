@@ -22,7 +22,15 @@ namespace {
 
 using nlohmann::json;
 
-std::string Quoted(const std::filesystem::path& p) { return "'" + p.string() + "'"; }
+std::string Quoted(const std::filesystem::path& p) {
+    // Built by appending: GCC 12 warns (-Wrestrict) on "'" + string at -O3.
+    std::string text;
+    text.reserve(p.native().size() + 2);
+    text.push_back('\'');
+    text.append(p.native());
+    text.push_back('\'');
+    return text;
+}
 
 std::string ErrnoText(int err) { return std::generic_category().message(err); }
 
