@@ -1,0 +1,50 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+namespace rf {
+
+struct Color {
+    uint8_t r = 0, g = 0, b = 0, a = 255;
+    constexpr Color WithAlpha(float alpha) const {
+        return {r, g, b, static_cast<uint8_t>(static_cast<float>(a) * (alpha < 0 ? 0 : alpha > 1 ? 1 : alpha))};
+    }
+};
+
+struct Vec2 {
+    float x = 0, y = 0;
+};
+
+// A point in output pixels (origin top left, y down) with its colour;
+// triangles interpolate the colours, which gives gradients.
+struct Vertex {
+    Vec2 position;
+    Color color;
+};
+
+struct RectI {
+    int x = 0, y = 0, w = 0, h = 0;
+};
+
+enum class TextAlign { Left, Center, Right };
+
+// What the game draws with. The SDL backend and the headless offscreen image
+// implement it; tests use a recording one. Coordinates are output pixels.
+class IRenderer {
+public:
+    virtual ~IRenderer() = default;
+    virtual int OutputWidth() const = 0;
+    virtual int OutputHeight() const = 0;
+    virtual void Clear(Color color) = 0;
+    virtual void DrawTriangles(std::span<const Vertex> vertices, std::span<const int> indices) = 0;
+    // Draws one line of text with its top at position.y; x is the left edge,
+    // the centre or the right edge depending on the alignment.
+    virtual void DrawText(std::string_view utf8, Vec2 position, float pixelSize, Color color, TextAlign align) = 0;
+    virtual Vec2 MeasureText(std::string_view utf8, float pixelSize) = 0;
+    // Limits drawing to a rectangle; an empty rectangle (w or h 0) removes the limit.
+    virtual void SetClip(RectI rect) = 0;
+};
+
+}  // namespace rf
