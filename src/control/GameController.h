@@ -1,0 +1,132 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <random>
+#include <vector>
+
+#include "control/Boosters.h"
+#include "engine/Reactive.h"
+#include "engine/Scheduler.h"
+#include "numbers/LargeNumber.h"
+#include "state/BoosterHistoryEntry.h"
+#include "state/ISaveRequester.h"
+
+namespace rf {
+
+class AppLifecycle;
+class FiniteBooster;
+class FrameTime;
+class IDeliverySystem;
+class IMainScreenNavigation;
+class IMinerSystem;
+class INotificationsManager;
+class ISceneManager;
+class PlayerData;
+
+// The main scene's game loop: once the player data is ready it advances the
+// line system and then the delivery system every frame. It batches save
+// requests into at most one save per 3-second tick, settles the time spent in
+// the background, schedules the return notifications, starts the tutorial
+// for new players, reloads on request, and hosts the boosters and the
+// offline money delivery with its welcome-back offer.
+//
+// Its timers run on the scheduler, which the main loop advances (by the
+// scaled frame duration) before it calls Update.
+class GameController final : public ISaveRequester {
+public:
+    static constexpr double saveCheckSeconds = 3.0;
+    static constexpr int targetFrameRate = 60;
+
+    // The engine pieces it runs on; `random` draws the special-roll interval.
+    GameController(Scheduler& scheduler, FrameTime& frameTime, std::mt19937& random);
+    ~GameController() override;
+    GameController(const GameController&) = delete;
+    GameController& operator=(const GameController&) = delete;
+
+    // Called once by the composition root.
+    void Construct(PlayerData& playerData, IMinerSystem& minerSystem, IDeliverySystem& deliverySystem,
+                   ISceneManager& mySceneManager, IMainScreenNavigation& navigationSystem,
+                   INotificationsManager& notificationsManager);
+    // Takes the background and foreground notifications from the platform.
+    void ListenTo(const AppLifecycle& lifecycle);
+
+    // The first frame's wiring; Update runs it if nobody did. Runs once.
+    void Start();
+    // One frame of `deltaTime` game seconds. `bKeyDown`: the B key went down
+    // this frame (a debug reset, only with the debug flag).
+    void Update(float deltaTime, bool bKeyDown = false);
+    // true: going to the background; false: coming back.
+    void OnApplicationPause(bool pause);
+
+    // Clears the game, loads the save again and returns to the loading scene.
+    void Reload();
+    void ForceSaveData() override;
+
+    void SetScreenWidth(int pixels) { _screenWidth = pixels; }
+    float GetScreenScaleCoef() const;
+    float GetTutorShift() const;
+
+    // Boosters and offline earnings.
+    const LNReactiveProperty& IdleApsBoosted() const { return _boosters.IdleApsBoosted(); }
+    const LargeNumber& LastAps() const { return _boosters.LastAps(); }
+    void CheckApsBoosters() { _boosters.CheckApsBoosters(); }
+    std::vector<BoosterHistoryEntry> GenerateBoosterHistory(int timeSkip) const {
+        return _boosters.GenerateBoosterHistory(timeSkip);
+    }
+    void CheckBoosterEvents() { _boosters.CheckBoosterEvents(); }
+    void SubscribeToBoosterTimeLeft(FiniteBooster& booster) { _boosters.SubscribeToBoosterTimeLeft(booster); }
+    void AddBoosterToState(float coof, int64_t duration, bool isAds) {
+        _boosters.AddBoosterToState(coof, duration, isAds);
+    }
+    // Opens the welcome-back popup one frame later.
+    void ShowWelcomeBackPopup(const LargeNumber& amount);
+
+    // Debug facilities (the views wire them to buttons in development builds).
+    void DebugGiveMoney();
+    void DebugFreshStart();
+
+    ReactiveProperty<bool> isCameraReady{false};
+    ReactiveProperty<bool> needSpawnSpecialRoll{true};
+    float spawnSpecialRollInterval = 0.0f;
+
+    bool CanUpdate() const { return _canUpdate; }
+    bool NeedSave() const { return _needSave; }
+
+private:
+    void OnDataReady(bool ready);
+    void OnFirstDataReady();
+    void SaveTick();
+    void ScheduleReturnNotification();
+    void TryOfflineDelivery();
+    void DeliverOfflineMoney();
+    void DebugReset();
+
+    Scheduler& _scheduler;
+    FrameTime& _frameTime;
+    PlayerData* _playerData = nullptr;
+    IMinerSystem* _minerSystem = nullptr;
+    IDeliverySystem* _deliverySystem = nullptr;
+    ISceneManager* _mySceneManager = nullptr;
+    IMainScreenNavigation* _navigationSystem = nullptr;
+    INotificationsManager* _notificationManager = nullptr;
+
+    bool _needSave = false;
+    bool _canUpdate = false;
+    bool _started = false;
+    bool _reloading = false;
+    bool _offlineResultSeen = false;
+    bool _preparedSeen = false;
+    int _screenWidth = 1125;
+
+    Boosters _boosters;
+    SubscriptionBag _disposables;
+    Subscription _idleApsSubscription;
+    TimerHandle _saveTimer;
+    std::vector<TimerHandle> _welcomeBackOffers;
+    Subscription _lifecycle;
+    // Callbacks handed to the systems may outlive the controller.
+    std::shared_ptr<GameController*> _self;
+};
+
+}  // namespace rf
