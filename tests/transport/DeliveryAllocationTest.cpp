@@ -1,0 +1,67 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+#include "transport/DeliverySystem.h"
+#include "transport/TransportFixture.h"
+
+// Counts heap allocations of this test binary while a window is open.
+namespace {
+std::atomic<bool> gCounting{false};
+std::atomic<int> gAllocations{0};
+}  // namespace
+
+// The replacements pair malloc with free on purpose.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
+void* operator new(std::size_t size) {
+    if (gCounting.load(std::memory_order_relaxed)) {
+        gAllocations.fetch_add(1, std::memory_order_relaxed);
+    }
+    if (void* p = std::malloc(size == 0 ? 1 : size)) {
+        return p;
+    }
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+namespace rf::test {
+namespace {
+
+using DeliveryAllocationTest = TransportFixture;
+
+TEST_F(DeliveryAllocationTest, RunningCarriersAllocateNothing) {
+    OpenLine(0, 1e9);
+    OpenLine(1, 1e9);
+    Warehouse().IncrementMoney(LargeNumber(1e9));
+    Game().porterState->is_auto = true;
+    FirstManRecord().is_auto = true;
+    Game().CreateNewDeliveryManState();
+    LiftViewRecorder liftView;
+    ManViewFactoryRecorder manViews;
+    WarehouseViewRecorder warehouseView;
+    DeliverySystem system(*playerData, *factory, manViews, liftView, warehouseView);
+    system.Construct();
+    // Observers as the views have them.
+    int progress = 0;
+    Subscription p = system.GetMainPorter()->LoadingProgress().Subscribe([&](const float&) { ++progress; });
+    Subscription d = system.GetMainPorter()->State().progressDistance.Subscribe([&](const float&) { ++progress; });
+    const auto frames = [&](double seconds) { Run(seconds, [&](float dt) { system.Update(dt); }, 1.0f / 60.0f); };
+    frames(30.0);  // warm: every state has run
+    const LargeNumber cashBefore = Game().Money();
+
+    gAllocations = 0;
+    gCounting = true;
+    frames(60.0);
+    gCounting = false;
+
+    EXPECT_EQ(gAllocations.load(), 0);
+    EXPECT_GT(Game().Money(), cashBefore);  // the window did carry money
+    EXPECT_GT(progress, 0);
+}
+
+}  // namespace
+}  // namespace rf::test
