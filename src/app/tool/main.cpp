@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "app/tool/CalcCommand.h"
+#include "app/tool/SimulateCommand.h"
+#include "app/tool/SaveCommand.h"
 #include "app/tool/ToolCommand.h"
 
 namespace {
@@ -14,6 +16,8 @@ namespace {
 constexpr rf::ToolCommand kCommands[] = {
     {"calc", "evaluate LargeNumber expressions and print them as the game stores and shows them",
      &rf::CalcCommand::Run},
+    {"save", "decode, encode or check a save file with the game's pass phrase", &rf::SaveCommand::Run},
+    {"simulate", "play the game headless for N seconds and report its economy as JSON lines", &rf::SimulateCommand::Run},
 };
 
 constexpr std::string_view kTool = "rocket-factory-tool";

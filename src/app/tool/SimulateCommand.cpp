@@ -1,0 +1,308 @@
+#include "app/tool/SimulateCommand.h"
+
+#include <unistd.h>
+
+#include <charconv>
+#include <cmath>
+#include <exception>
+#include <mutex>
+#include <filesystem>
+#include <ostream>
+#include <system_error>
+#include <vector>
+
+#include "app/tool/JsonWriter.h"
+#include "app/tool/ToolCommand.h"
+#include "control/GameController.h"
+#include "control/HeadlessGame.h"
+#include "control/headless/GreedyPlayer.h"
+#include "engine/Log.h"
+#include "numbers/Utils.h"
+#include "production/MinerSystem.h"
+#include "state/GameState.h"
+#include "state/LocalSaveController.h"
+#include "state/PlayerData.h"
+#include "state/PorterState.h"
+#include "state/SaveManager.h"
+
+namespace rf {
+
+namespace {
+
+constexpr std::string_view kHelp =
+    R"(usage: rocket-factory-tool simulate --seconds N [--data-dir DIR] [--strategy idle|greedy]
+                                  [--seed S] [--report-every T] [--settings FILE]
+
+Plays the game without a window: the real line system, lift, delivery men and
+game controller, frame by frame at 60 frames per second of game time, as fast
+as the machine allows. The game's clock follows game time, so N seconds
+simulated are N seconds on the clock (timers, boosters and the 3-second save
+tick included). The game in DIR is loaded (a new game when there is none) and
+saved at the end; the next run, or the game itself, continues from there.
+
+The built-in player counts as having finished the tutorial: the preferences
+in DIR get "tutor_phase_key" 2 and "key_tutor_finished" 1, as at the
+tutorial's end, so every bought line and the next one for sale are shown and
+the game is saved.
+
+Flags:
+  --seconds N        game seconds to play (a positive number; required)
+  --data-dir DIR     the folder with the save file "saves" and "prefs.json".
+                     Without it a new temporary folder is made (its path is
+                     printed on standard error), so the player's own save is
+                     never touched unless it is asked for by name.
+  --strategy S       idle (default): taps and buys nothing, as a player who
+                     left the game running;
+                     greedy: taps every idle line, the lift and the delivery
+                     men while no manager runs them, and buys the cheapest
+                     affordable purchase whenever there is one (workers, the
+                     next line, managers, lift and warehouse levels)
+  --seed S           seeds the game's random source (0 to 4294967295; default 0)
+  --report-every T   game seconds between report lines (positive; default 60)
+  --settings FILE    balancing asset to play with (default: the shipped one)
+  --help, -h         this text
+
+Output: one JSON line per report interval, and one at the end when N is not a
+multiple of T:
+  {"time":T,"cash":"1.2K","managedIncomePerSecond":"35.5","linesBought":2,
+   "workers":[12,1],"liftLevel":3,"warehouseLevel":10,
+   "managers":{"lines":1,"lift":false,"shop":true}}
+time is in game seconds; cash and managedIncomePerSecond are shown as the
+game shows them (the income per second of the lines run by managers, with
+running boosters); workers lists the worker count of every bought line in
+line order; warehouseLevel is the delivery men's level; managers counts the
+lines run by a manager and tells whether the lift and every delivery man have
+one. The greedy player's first purchase of each line and each manager hire are
+reported on standard error as they happen.
+
+Exit status: 0 when the game was played and saved; 1 when the settings are
+broken, the save could not be loaded or written; 2 for a wrong flag.
+)";
+
+constexpr std::string_view kSeeHelp = " (see rocket-factory-tool simulate --help)\n";
+
+bool ParseNumber(std::string_view text, double& out) {
+    const char* last = text.data() + text.size();
+    const auto [ptr, ec] = std::from_chars(text.data(), last, out);
+    return !text.empty() && ec == std::errc() && ptr == last && std::isfinite(out);
+}
+
+bool ParseSeed(std::string_view text, uint32_t& out) {
+    const char* last = text.data() + text.size();
+    const auto [ptr, ec] = std::from_chars(text.data(), last, out);
+    return !text.empty() && ec == std::errc() && ptr == last;
+}
+
+std::string NewTemporaryFolder() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "rf-simulate-XXXXXX").string();
+    std::vector<char> buffer(pattern.begin(), pattern.end());
+    buffer.push_back('\0');
+    if (::mkdtemp(buffer.data()) == nullptr) return {};
+    return buffer.data();
+}
+
+std::string FormatSeconds(double t) {
+    std::string s;
+    JsonWriter::AppendNumber(s, std::round(t * 100.0) / 100.0);
+    return s;
+}
+
+}  // namespace
+
+std::optional<SimulateCommand::Options> SimulateCommand::Parse(std::span<const std::string_view> args,
+                                                               std::ostream& err) {
+    Options o;
+    bool haveSeconds = false;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string_view arg = args[i];
+        if (arg == "--help" || arg == "-h") {
+            o.help = true;
+            return o;
+        }
+        // Every flag takes a value, as the next word or after '='.
+        std::string_view name = arg;
+        std::string_view value;
+        bool inlineValue = false;
+        if (const auto eq = arg.find('='); arg.starts_with("--") && eq != std::string_view::npos) {
+            name = arg.substr(0, eq);
+            value = arg.substr(eq + 1);
+            inlineValue = true;
+        }
+        const bool known = name == "--seconds" || name == "--data-dir" || name == "--strategy" || name == "--seed" ||
+                           name == "--report-every" || name == "--settings";
+        if (!known) {
+            err << "simulate: unknown " << (arg.starts_with("-") ? "flag" : "argument") << " '" << arg << "'"
+                << kSeeHelp;
+            return std::nullopt;
+        }
+        if (!inlineValue) {
+            if (i + 1 == args.size()) {
+                err << "simulate: " << name << " needs a value" << kSeeHelp;
+                return std::nullopt;
+            }
+            value = args[++i];
+        }
+        if (name == "--seconds") {
+            if (!ParseNumber(value, o.seconds) || o.seconds <= 0.0) {
+                err << "simulate: --seconds expects a positive number of seconds, got '" << value << "'" << kSeeHelp;
+                return std::nullopt;
+            }
+            haveSeconds = true;
+        } else if (name == "--report-every") {
+            if (!ParseNumber(value, o.reportEvery) || o.reportEvery <= 0.0) {
+                err << "simulate: --report-every expects a positive number of seconds, got '" << value << "'"
+                    << kSeeHelp;
+                return std::nullopt;
+            }
+        } else if (name == "--seed") {
+            if (!ParseSeed(value, o.seed)) {
+                err << "simulate: --seed expects a whole number from 0 to 4294967295, got '" << value << "'"
+                    << kSeeHelp;
+                return std::nullopt;
+            }
+        } else if (name == "--strategy") {
+            if (value == "idle") {
+                o.strategy = Strategy::Idle;
+            } else if (value == "greedy") {
+                o.strategy = Strategy::Greedy;
+            } else {
+                err << "simulate: --strategy expects idle or greedy, got '" << value << "'" << kSeeHelp;
+                return std::nullopt;
+            }
+        } else if (name == "--data-dir" || name == "--settings") {
+            if (value.empty()) {
+                err << "simulate: " << name << " needs a path" << kSeeHelp;
+                return std::nullopt;
+            }
+            (name == "--data-dir" ? o.dataDir : o.settingsFile) = std::string(value);
+        }
+    }
+    if (!haveSeconds) {
+        err << "simulate: --seconds is required" << kSeeHelp;
+        return std::nullopt;
+    }
+    return o;
+}
+
+std::string SimulateCommand::ReportLine(HeadlessGame& game, double time) {
+    GameState& state = game.State();
+    int linesBought = 0;
+    int lineManagers = 0;
+    std::string workers = "[";
+    for (const auto& line : *state.catwalkStates) {
+        if (!line->is_active) continue;
+        if (linesBought > 0) workers += ',';
+        workers += std::to_string(line->levelCount);
+        ++linesBought;
+        lineManagers += line->is_auto ? 1 : 0;
+    }
+    workers += ']';
+    bool shop = !state.deliveryManStates->empty();
+    for (const auto& man : *state.deliveryManStates) shop = shop && man->is_auto;
+
+    std::string s = "{\"time\":";
+    JsonWriter::AppendNumber(s, time);
+    s += ",\"cash\":";
+    JsonWriter::AppendString(s, Utils::LNToString(state.Money(), -1));
+    s += ",\"managedIncomePerSecond\":";
+    JsonWriter::AppendString(s, Utils::LNToString(game.Controller().IdleApsBoosted().Value(), 2));
+    s += ",\"linesBought\":" + std::to_string(linesBought);
+    s += ",\"workers\":" + workers;
+    s += ",\"liftLevel\":" + std::to_string(state.porterState->porterLevel);
+    s += ",\"warehouseLevel\":" + std::to_string(state.deliveryManStates->front()->porterLevel);
+    s += ",\"managers\":{\"lines\":" + std::to_string(lineManagers);
+    s += std::string(",\"lift\":") + (state.porterState->is_auto ? "true" : "false");
+    s += std::string(",\"shop\":") + (shop ? "true" : "false") + "}}";
+    return s;
+}
+
+int SimulateCommand::Run(std::span<const std::string_view> args, std::ostream& out, std::ostream& err) {
+    const std::optional<Options> parsed = Parse(args, err);
+    if (!parsed) return kToolExitUsage;
+    const Options& o = *parsed;
+    if (o.help) {
+        out << kHelp;
+        return kToolExitOk;
+    }
+
+    // The game's development log would drown the report; keep its warnings
+    // (which may come from the file worker).
+    static std::mutex logMutex;
+    Log::SetSink([&err](LogLevel level, std::string_view message) {
+        if (level == LogLevel::Info) return;
+        std::lock_guard lock(logMutex);
+        err << "simulate: " << message << '\n';
+    });
+
+    HeadlessGameOptions options;
+    options.dataDir = o.dataDir;
+    if (options.dataDir.empty()) {
+        options.dataDir = NewTemporaryFolder();
+        if (options.dataDir.empty()) {
+            err << "simulate: could not make a temporary folder for the game\n";
+            return kToolExitFailure;
+        }
+        err << "simulate: no --data-dir given; playing in the new folder " << options.dataDir.string() << '\n';
+    }
+    options.settingsFile = o.settingsFile;
+    options.seed = o.seed;
+    options.tutorialFinished = true;
+
+    std::unique_ptr<HeadlessGame> game;
+    try {
+        game = std::make_unique<HeadlessGame>(options);
+    } catch (const std::exception& e) {
+        err << "simulate: " << e.what() << '\n';
+        // A folder made for this run and left empty goes again.
+        std::error_code ec;
+        if (o.dataDir.empty() && std::filesystem::is_empty(options.dataDir, ec)) {
+            std::filesystem::remove(options.dataDir, ec);
+        }
+        return kToolExitFailure;
+    }
+    if (game->Data().LoadedFromDamagedSave()) {
+        err << "simulate: the save in " << options.dataDir.string()
+            << " could not be used and was kept aside; playing a new game (" << game->Data().DamagedSaveReason()
+            << ")\n";
+    }
+
+    std::unique_ptr<GreedyPlayer> player;
+    if (o.strategy == Strategy::Greedy) player = std::make_unique<GreedyPlayer>(*game);
+    std::size_t reported = 0;
+
+    const double fps = std::round(1.0 / static_cast<double>(HeadlessGame::kFrameSeconds));
+    // At least one frame, so that even a tiny N reports once.
+    const auto frames = std::max<uint64_t>(1, static_cast<uint64_t>(std::llround(o.seconds * fps)));
+    const auto reportFrames = std::max<uint64_t>(1, static_cast<uint64_t>(std::llround(o.reportEvery * fps)));
+    uint64_t lastReport = 0;
+    for (uint64_t f = 1; f <= frames; ++f) {
+        game->Frame(HeadlessGame::kFrameSeconds);
+        if (player) {
+            player->Act();
+            const auto& bought = player->History();
+            for (; reported < bought.size(); ++reported) {
+                const GreedyPlayer::Bought& b = bought[reported];
+                if (b.kind == GreedyPlayer::Kind::Worker || b.kind == GreedyPlayer::Kind::LiftLevel ||
+                    b.kind == GreedyPlayer::Kind::WarehouseLevel)
+                    continue;
+                err << "simulate: " << FormatSeconds(b.time) << " s: bought " << GreedyPlayer::Describe(b) << '\n';
+            }
+        }
+        if (f % reportFrames == 0) {
+            out << ReportLine(*game, static_cast<double>(f) / fps) << '\n';
+            lastReport = f;
+        }
+    }
+    if (lastReport != frames) out << ReportLine(*game, static_cast<double>(frames) / fps) << '\n';
+    out.flush();
+
+    if (!game->SaveAndWait()) {
+        const std::string& why = game->Saves().Controller().Storage().LastWriteError();
+        err << "simulate: the game could not be saved to " << game->SavePath().string()
+            << (why.empty() ? std::string() : ": " + why) << '\n';
+        return kToolExitFailure;
+    }
+    return kToolExitOk;
+}
+
+}  // namespace rf

@@ -1,0 +1,236 @@
+#include "control/HeadlessGame.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <stdexcept>
+#include <system_error>
+
+#include "control/GameController.h"
+#include "control/Purchases.h"
+#include "control/headless/HeadlessCatwalkPool.h"
+#include "control/headless/HeadlessDeliveryViews.h"
+#include "control/headless/HeadlessNotificationsManager.h"
+#include "control/headless/HeadlessSceneManager.h"
+#include "control/headless/RecordingNavigation.h"
+#include "production/MinerGeneratorFactory.h"
+#include "production/MinerSystem.h"
+#include "settings/SettingsLoader.h"
+#include "state/GameConfig.h"
+#include "state/GameState.h"
+#include "state/LocalSaveController.h"
+#include "state/PlayerData.h"
+#include "state/PorterState.h"
+#include "state/PrefsHelper.h"
+#include "state/SaveManager.h"
+#include "transport/DeliverySystem.h"
+#include "transport/Porter.h"
+#include "transport/PorterFactory.h"
+
+namespace rf {
+
+namespace {
+
+// The loading scene polls the worker that reads the save; this bounds the
+// wait (about ten seconds) so a stuck disk fails instead of hanging.
+constexpr int kLoadPolls = 100000;
+constexpr useconds_t kLoadPollMicros = 100;
+
+// The save time of the game in `path`, or 0 when there is none to read.
+int64_t SavedTime(const std::filesystem::path& path, const std::string& passPhrase) {
+    const FileReadResult read = LocalStorageHelper::ReadText(path.string());
+    if (read.status != FileReadResult::Status::Ok) return 0;
+    const DecodedSave decoded = LocalSaveController::Decode(read.text, passPhrase, std::numeric_limits<int32_t>::max());
+    return decoded.status == DecodedSave::Status::Ok && decoded.state ? decoded.state->file_updated_time : 0;
+}
+
+}  // namespace
+
+HeadlessGame::HeadlessGame(HeadlessGameOptions options) : _options(std::move(options)), _random(_options.seed) {
+    if (_options.dataDir.empty()) throw std::runtime_error("headless game: no data folder given");
+    std::error_code ec;
+    std::filesystem::create_directories(_options.dataDir, ec);
+    if (!std::filesystem::is_directory(_options.dataDir))
+        throw std::runtime_error("headless game: data folder " + _options.dataDir.string() + " cannot be used" +
+                                 (ec ? ": " + ec.message() : std::string()));
+    _savePath = _options.dataDir / std::string(LocalSaveController::kFileName);
+
+    // Settings first: a broken asset must fail before anything is touched.
+    const std::filesystem::path settingsFile =
+        _options.settingsFile.empty() ? SettingsLoader::DefaultSettingsFile() : _options.settingsFile;
+    _settings = SettingsLoader::LoadFile(settingsFile).games;
+    const std::string passPhrase =
+        _options.passPhrase.empty() ? GameConfig::Current().savePassPhrase : _options.passPhrase;
+
+    _previousClock = &rf::Clock::Current();
+    if (!_options.systemClock) {
+        _clockStart = _options.startUnixTime != 0 ? _options.startUnixTime : SystemClock().UnixNow();
+        // A save written by an earlier run may lie ahead of the system's
+        // clock; starting there continues its timeline instead of having the
+        // load repair its times.
+        _clockStart = std::max(_clockStart, SavedTime(_savePath, passPhrase));
+        _fakeClock = std::make_unique<FakeClock>(_clockStart);
+        rf::Clock::Install(_fakeClock.get());
+    }
+
+    _previousPrefs = PrefsHelper::Store();
+    try {
+        _prefs = std::make_unique<PreferenceStore>(_options.dataDir / std::string(PreferenceStore::kFileName));
+        PrefsHelper::Install(_prefs.get());
+        if (_options.tutorialFinished) {
+            PrefsHelper::SaveTutorPhaseFinished(2);
+            PrefsHelper::SaveTutorFinished();
+        }
+
+        // Project-wide objects, in the order of their bindings.
+        _saveManager = std::make_unique<SaveManager>(
+            std::make_unique<LocalSaveController>(passPhrase, _options.dataDir.string(), &_scheduler));
+        _playerData = std::make_unique<PlayerData>(_settings, *_saveManager);
+        _navigation = std::make_unique<RecordingNavigation>();
+        _sceneManager = std::make_unique<HeadlessSceneManager>();
+        _notifications = std::make_unique<HeadlessNotificationsManager>();
+
+        LoadSave();
+        BuildMainScene();
+    } catch (...) {
+        TearDown();
+        throw;
+    }
+}
+
+HeadlessGame::~HeadlessGame() {
+    TearDown();
+}
+
+void HeadlessGame::TearDown() {
+    // Pending writes finish before the folder's owner gets it back.
+    if (_saveManager) _saveManager->Controller().Storage().Flush();
+    _purchases.reset();
+    if (_deliverySystem) _deliverySystem->Dispose();
+    if (_minerSystem) _minerSystem->Dispose();
+    _deliverySystem.reset();
+    _porterFactory.reset();
+    _controller.reset();
+    _minerSystem.reset();
+    _lifecycle.reset();
+    _catwalkPool.reset();
+    _deliveryManPool.reset();
+    _playerData.reset();
+    _saveManager.reset();
+    PrefsHelper::Install(_previousPrefs);
+    rf::Clock::Install(_previousClock);
+}
+
+void HeadlessGame::LoadSave() {
+    // The loading scene: no game time passes while the file is read.
+    for (int i = 0; i < kLoadPolls && !_playerData->IsDataReady().Value(); ++i) {
+        _mainThreadQueue.Drain();
+        _scheduler.Advance(0.0);
+        if (!_playerData->IsDataReady().Value()) ::usleep(kLoadPollMicros);
+    }
+    if (!_playerData->IsDataReady().Value())
+        throw std::runtime_error("headless game: the save in " + _options.dataDir.string() + " did not load");
+}
+
+void HeadlessGame::BuildMainScene() {
+    // Factories and pools, then the systems in the order of their bindings.
+    _minerFactory = std::make_unique<MinerGeneratorFactory>();
+    _deliveryManPool = std::make_unique<HeadlessDeliveryManPool>();
+    _catwalkPool = std::make_unique<HeadlessCatwalkPool>();
+    _porterPresenter = std::make_unique<HeadlessPorterPresenter>();
+    _deliveryPresenter = std::make_unique<HeadlessDeliveryPresenter>();
+
+    _minerSystem = std::make_unique<MinerSystem>(*_playerData, *_minerFactory, *_catwalkPool);
+    _minerSystem->Construct();
+
+    _controller = std::make_unique<GameController>(_scheduler, _frameTime, _random);
+    _catwalkPool->SetSaveRequester(_controller.get());
+
+    _porterFactory = std::make_unique<PorterFactory>(_scheduler, *_controller, *_playerData);
+    _deliverySystem = std::make_unique<DeliverySystem>(*_playerData, *_porterFactory, *_deliveryManPool,
+                                                       *_porterPresenter, *_deliveryPresenter);
+
+    _controller->Construct(*_playerData, *_minerSystem, *_deliverySystem, *_sceneManager, *_navigation,
+                           *_notifications);
+    _deliverySystem->Construct();
+
+    _lifecycle = std::make_unique<AppLifecycle>();
+    _controller->ListenTo(*_lifecycle);
+    _purchases = std::make_unique<Purchases>(*_playerData, *_minerSystem, *_deliverySystem, _controller.get(),
+                                             &_controller->needSpawnSpecialRoll);
+}
+
+GameState& HeadlessGame::State() {
+    GameState* state = _playerData->GetCurrentState();
+    if (state == nullptr) throw std::logic_error("headless game: no game is loaded");
+    return *state;
+}
+
+GameSettings& HeadlessGame::Settings() {
+    GameSettings* settings = _playerData->GetCurrentGameSettings();
+    if (settings == nullptr) throw std::logic_error("headless game: no settings for the current game type");
+    return *settings;
+}
+
+void HeadlessGame::AdvanceClock(double gameSeconds) {
+    const double before = std::floor(_gameTime);
+    _gameTime += gameSeconds;
+    // Whole seconds crossed; a clock moved by hand (time away) keeps its lead.
+    const auto crossed = static_cast<int64_t>(std::floor(_gameTime) - before);
+    if (_fakeClock && crossed > 0) _fakeClock->Advance(crossed);
+}
+
+void HeadlessGame::Frame(float deltaSeconds) {
+    const float dt = _frameTime.ScaledDelta(deltaSeconds);
+    AdvanceClock(dt);
+    ++_frames;
+    _mainThreadQueue.Drain();
+    _scheduler.Advance(dt);
+    _controller->Update(dt);
+}
+
+void HeadlessGame::RunFor(double seconds) {
+    const auto frames = static_cast<uint64_t>(std::llround(seconds / static_cast<double>(kFrameSeconds)));
+    for (uint64_t i = 0; i < frames; ++i) Frame(kFrameSeconds);
+}
+
+bool HeadlessGame::TapLine(int id) {
+    HeadlessCatwalkPresenter* view = _catwalkPool->Find(id);
+    if (view == nullptr || view->Generator() == nullptr || !view->Generator()->IsOwned().Value()) return false;
+    return view->HandleModelClicked();
+}
+
+bool HeadlessGame::TapLift() {
+    if (_porterPresenter->GetPorter() == nullptr) return false;
+    _porterPresenter->HandleClick();
+    return true;
+}
+
+int HeadlessGame::TapDeliveryMen() {
+    int n = 0;
+    for (HeadlessDeliveryManPresenter* view : _deliveryManPool->Spawned()) {
+        view->HandleClick();
+        ++n;
+    }
+    return n;
+}
+
+void HeadlessGame::SetPaused(bool paused) {
+    _lifecycle->NotifyPause(paused);
+}
+
+bool HeadlessGame::SaveAndWait() {
+    LocalStorageHelper& storage = _saveManager->Controller().Storage();
+    const int before = storage.SucceededWriteCount();
+    _playerData->SaveCurrentData();
+    storage.Flush();
+    return storage.SucceededWriteCount() > before;
+}
+
+void HeadlessGame::FlushFiles() {
+    _saveManager->Controller().Storage().Flush();
+}
+
+}  // namespace rf

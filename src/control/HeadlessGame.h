@@ -1,0 +1,178 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "engine/Clock.h"
+#include "engine/FrameTime.h"
+#include "engine/MainThreadQueue.h"
+#include "engine/PreferenceStore.h"
+#include "engine/Scheduler.h"
+#include "settings/GameSettings.h"
+
+namespace rf {
+
+class DeliverySystem;
+class GameController;
+class GameState;
+class HeadlessCatwalkPool;
+class HeadlessCatwalkPresenter;
+class HeadlessDeliveryManPool;
+class HeadlessDeliveryPresenter;
+class HeadlessNotificationsManager;
+class HeadlessPorterPresenter;
+class HeadlessSceneManager;
+class MinerGeneratorFactory;
+class MinerSystem;
+class PlayerData;
+class PorterFactory;
+class Purchases;
+class RecordingNavigation;
+class SaveManager;
+
+struct HeadlessGameOptions {
+    // Holds the save file "saves" and the preferences "prefs.json". Required.
+    std::filesystem::path dataDir;
+    // Empty: the balancing asset shipped with the game.
+    std::filesystem::path settingsFile;
+    // Empty: the pass phrase of the game's configuration (assets/config.json).
+    std::string passPhrase;
+    // The fake clock starts here (0: the system's time now). When the save
+    // in the folder is newer than that (an earlier run played ahead of the
+    // system's clock), it starts at the save's time instead, so the run
+    // continues that timeline.
+    int64_t startUnixTime = 0;
+    // Real time instead of the fake clock that follows game time.
+    bool systemClock = false;
+    // Stores the preferences the tutorial's end leaves ("tutor_phase_key" 2,
+    // "key_tutor_finished" 1): every line can be seen and saves are allowed.
+    bool tutorialFinished = true;
+    // Seeds the game's random source.
+    uint32_t seed = 0;
+};
+
+// The whole game without a window: settings, player data and save pipeline,
+// the line system, the delivery system, the game controller and headless
+// views, built by hand in the composition root's order and run frame by
+// frame on game time. The constructor also plays the loading scene: it
+// returns once the save is loaded and the main scene is built.
+//
+// Installs its clock and preference store process-wide while it lives (and
+// puts the previous ones back), so only one may run at a time.
+class HeadlessGame {
+public:
+    static constexpr float kFrameSeconds = 1.0f / 60.0f;
+
+    // Throws SettingsError for a broken settings asset and std::runtime_error
+    // when the save cannot be loaded in time or the folder is unusable.
+    explicit HeadlessGame(HeadlessGameOptions options);
+    ~HeadlessGame();
+    HeadlessGame(const HeadlessGame&) = delete;
+    HeadlessGame& operator=(const HeadlessGame&) = delete;
+
+    // One frame of `deltaSeconds` real time (scaled by the time scale into
+    // game time): the fake clock, the main-thread queue, the scheduler
+    // (next-frame work, timers, file completions), then the controller.
+    void Frame(float deltaSeconds = kFrameSeconds);
+    // Frames of kFrameSeconds until `seconds` of game time have passed.
+    void RunFor(double seconds);
+
+    // A tap on line `id`'s worker, as the line view takes it: starts a cycle
+    // on an owned line whose previous manual cycle has ended. Returns
+    // whether it started one.
+    bool TapLine(int id);
+    // A tap on the lift (its TryToActivate); false when there is no lift.
+    bool TapLift();
+    // A tap on every delivery man; returns how many were tapped.
+    int TapDeliveryMen();
+
+    // The app going to the background and coming back.
+    void SetPaused(bool paused);
+
+    // Saves now, as the game does, and waits until the file is written.
+    // Returns false when the write failed or saving is not allowed yet.
+    bool SaveAndWait();
+    // Waits until every pending file operation has completed.
+    void FlushFiles();
+
+    double GameTime() const { return _gameTime; }
+    uint64_t FrameCount() const { return _frames; }
+    const std::filesystem::path& SavePath() const { return _savePath; }
+    // The clock the game reads (null with the system clock). It moves with
+    // game time; moving it by hand (time spent away) is kept.
+    FakeClock* Clock() { return _fakeClock.get(); }
+
+    PlayerData& Data() { return *_playerData; }
+    GameState& State();
+    GameSettings& Settings();
+    MinerSystem& Lines() { return *_minerSystem; }
+    DeliverySystem& Delivery() { return *_deliverySystem; }
+    GameController& Controller() { return *_controller; }
+    Purchases& Shop() { return *_purchases; }
+    Scheduler& GetScheduler() { return _scheduler; }
+    FrameTime& Time() { return _frameTime; }
+    MainThreadQueue& Queue() { return _mainThreadQueue; }
+    SaveManager& Saves() { return *_saveManager; }
+    PreferenceStore& Prefs() { return *_prefs; }
+
+    HeadlessCatwalkPool& CatwalkViews() { return *_catwalkPool; }
+    HeadlessDeliveryManPool& DeliveryManViews() { return *_deliveryManPool; }
+    HeadlessPorterPresenter& LiftView() { return *_porterPresenter; }
+    HeadlessDeliveryPresenter& WarehouseView() { return *_deliveryPresenter; }
+    RecordingNavigation& Navigation() { return *_navigation; }
+    HeadlessNotificationsManager& Notifications() { return *_notifications; }
+    HeadlessSceneManager& Scenes() { return *_sceneManager; }
+
+private:
+    // The loading scene: waits for the player data.
+    void LoadSave();
+    void BuildMainScene();
+    // Takes the scene down and puts the process-wide pieces back.
+    void TearDown();
+    void AdvanceClock(double gameSeconds);
+
+    HeadlessGameOptions _options;
+    std::filesystem::path _savePath;
+
+    // Process-wide pieces put back on destruction.
+    const IClock* _previousClock = nullptr;
+    PreferenceStore* _previousPrefs = nullptr;
+
+    std::unique_ptr<FakeClock> _fakeClock;
+    int64_t _clockStart = 0;
+    double _gameTime = 0.0;
+    uint64_t _frames = 0;
+
+    Scheduler _scheduler;
+    MainThreadQueue _mainThreadQueue;
+    FrameTime _frameTime;
+    std::mt19937 _random;
+    std::unique_ptr<PreferenceStore> _prefs;
+
+    // Project-wide.
+    std::vector<GameSettings> _settings;
+    std::unique_ptr<SaveManager> _saveManager;
+    std::unique_ptr<PlayerData> _playerData;
+    std::unique_ptr<RecordingNavigation> _navigation;
+    std::unique_ptr<HeadlessSceneManager> _sceneManager;
+    std::unique_ptr<HeadlessNotificationsManager> _notifications;
+
+    // Main scene.
+    std::unique_ptr<MinerGeneratorFactory> _minerFactory;
+    std::unique_ptr<HeadlessDeliveryManPool> _deliveryManPool;
+    std::unique_ptr<HeadlessCatwalkPool> _catwalkPool;
+    std::unique_ptr<HeadlessPorterPresenter> _porterPresenter;
+    std::unique_ptr<HeadlessDeliveryPresenter> _deliveryPresenter;
+    std::unique_ptr<MinerSystem> _minerSystem;
+    std::unique_ptr<GameController> _controller;
+    std::unique_ptr<PorterFactory> _porterFactory;
+    std::unique_ptr<DeliverySystem> _deliverySystem;
+    std::unique_ptr<AppLifecycle> _lifecycle;
+    std::unique_ptr<Purchases> _purchases;
+};
+
+}  // namespace rf

@@ -1,0 +1,116 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <memory>
+#include <string>
+
+#include "control/GameController.h"
+#include "control/HeadlessGame.h"
+#include "control/Purchases.h"
+#include "control/headless/HeadlessCatwalkPool.h"
+#include "control/headless/HeadlessDeliveryViews.h"
+#include "control/headless/HeadlessNotificationsManager.h"
+#include "control/headless/RecordingNavigation.h"
+#include "engine/Log.h"
+#include "engine/TestTempDir.h"
+#include "production/MinerSystem.h"
+#include "state/GameState.h"
+#include "state/GlobalConstant.h"
+#include "state/LocalSaveController.h"
+#include "state/PlayerData.h"
+#include "state/PorterState.h"
+#include "state/SaveDocument.h"
+#include "state/SaveManager.h"
+#include "state/StringCipher.h"
+#include "transport/DeliverySystem.h"
+#include "transport/Porter.h"
+
+namespace rf::testing {
+
+inline constexpr const char* kGamePassPhrase = "Test-Phrase13";
+inline constexpr int64_t kGameStart = 1'700'000'000;
+
+// The whole game on the shipped settings, in a fresh folder, on a fake clock.
+class GameFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        GlobalConstant::ResetForTests();
+        // The lines' development log ("Create catwalk 1") would bury the results.
+        Log::SetSink([](LogLevel level, std::string_view message) {
+            if (level != LogLevel::Info)
+                std::fprintf(stderr, "%.*s\n", static_cast<int>(message.size()), message.data());
+        });
+    }
+    void TearDown() override {
+        game.reset();
+        GlobalConstant::ResetForTests();
+        Log::SetSink([](LogLevel, std::string_view message) {
+            std::fprintf(stderr, "%.*s\n", static_cast<int>(message.size()), message.data());
+        });
+    }
+
+    HeadlessGameOptions Options() const {
+        HeadlessGameOptions o;
+        o.dataDir = dir.Path();
+        o.passPhrase = kGamePassPhrase;
+        o.startUnixTime = kGameStart;
+        return o;
+    }
+
+    HeadlessGame& Start() { return Start(Options()); }
+    HeadlessGame& Start(const HeadlessGameOptions& options) {
+        game = std::make_unique<HeadlessGame>(options);
+        return *game;
+    }
+
+    GameState& State() { return game->State(); }
+    MinerGenerator& Line(int id) { return *game->Lines().FindGenerator(id); }
+    CatwalkState& LineState(int id) { return *(*State().catwalkStates)[static_cast<std::size_t>(id)]; }
+    Porter& Lift() { return *game->Delivery().GetMainPorter(); }
+    Porter& DeliveryMan(std::size_t i = 0) { return *game->Delivery().DeliveryManPorters().at(i); }
+    const LargeNumber& Cash() { return State().Money(); }
+
+    // Frames until `done` holds or `seconds` of game time have passed.
+    bool RunUntil(const std::function<bool()>& done, double seconds) {
+        const double end = game->GameTime() + seconds;
+        while (!done()) {
+            if (game->GameTime() >= end) return false;
+            game->Frame();
+        }
+        return true;
+    }
+
+    // A new game with line 0 bought from the starting cash, one frame on
+    // (when the next line's view with its unlock sign appears).
+    void StartWithFirstLine() {
+        Start();
+        ASSERT_EQ(game->Shop().UnlockLine(Line(0)), PurchaseResult::Bought);
+        game->Frame();
+    }
+
+    // The game in a save file of this folder, deciphered and checked.
+    std::unique_ptr<GameState> ReadSave() const {
+        std::ifstream in(dir / "saves", std::ios::binary);
+        std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        if (!text.empty() && text.back() == '\n') text.pop_back();
+        DecodedSave decoded = LocalSaveController::Decode(text, kGamePassPhrase, kGameStart);
+        return decoded.status == DecodedSave::Status::Ok ? std::move(decoded.state) : nullptr;
+    }
+
+    // Writes `state` as this folder's save file.
+    void WriteSave(const GameState& state) const {
+        std::ofstream(dir / "saves", std::ios::binary | std::ios::trunc)
+            << StringCipher::Encrypt(SaveDocument::Write(state), kGamePassPhrase) << '\n';
+    }
+
+    TestTempDir dir;
+    std::unique_ptr<HeadlessGame> game;
+};
+
+}  // namespace rf::testing
