@@ -1,4 +1,4 @@
-#include "state/SpecialRoll.h"
+#include "state/TimedRecord.h"
 
 #include <limits>
 
@@ -27,26 +27,26 @@ int64_t SaturatingSub(int64_t a, int64_t b) {
 
 }  // namespace
 
-int64_t SpecialRoll::TimeBeforeFinish(int64_t currentTime) {
+int64_t TimedRecord::TimeBeforeFinish(int64_t currentTime) {
     const int64_t left = SaturatingSub(SaturatingAdd(duration, startTime), currentTime);
     timeLeft.SetValue(left);
     return left;
 }
 
-void SpecialRoll::StartTicking(Scheduler& scheduler) {
-    _ticker = scheduler.Interval(0.1, [this] {
-        if (isSpawned) {
+void TimedRecord::Tick(Scheduler& scheduler, double period, std::function<bool()> when) {
+    _ticker = scheduler.Interval(period, [this, when = std::move(when)] {
+        if (!when || when()) {
             TimeBeforeFinish(Clock::UnixNow());
         }
     });
 }
 
-int SpecialRoll::CompareTo(const SpecialRoll& other) const {
+int TimedRecord::CompareFinish(const TimedRecord& other) const {
     if (this == &other) {
         return 0;
     }
-    const int64_t diff = SaturatingSub(SaturatingAdd(startTime, duration), SaturatingAdd(other.startTime, other.duration));
-    // Only the sign matters to a sort; keep it when the difference is wider than an int.
+    const int64_t diff =
+        SaturatingSub(SaturatingAdd(startTime, duration), SaturatingAdd(other.startTime, other.duration));
     if (diff > std::numeric_limits<int>::max()) {
         return std::numeric_limits<int>::max();
     }
@@ -56,7 +56,7 @@ int SpecialRoll::CompareTo(const SpecialRoll& other) const {
     return static_cast<int>(diff);
 }
 
-void SpecialRoll::Dispose() {
+void TimedRecord::Dispose() {
     _ticker.Dispose();
     timeLeft.Dispose();
 }
