@@ -6,7 +6,8 @@
 // operator new ends in malloc. Worker threads of the code under test are not
 // counted.
 //
-// Defines malloc: include it in exactly one source file of a test binary.
+// Defines malloc: include it in exactly one source file of a test binary;
+// other files of the same binary define RF_MALLOC_COUNTER_ELSEWHERE first.
 // Under AddressSanitizer, which owns malloc, nothing is counted: tests check
 // kMallocCounting and skip.
 
@@ -27,6 +28,7 @@ namespace rf::test {
 inline constexpr bool kMallocCounting = true;
 }
 
+#ifndef RF_MALLOC_COUNTER_ELSEWHERE
 extern "C" void* __libc_malloc(std::size_t size);
 
 extern "C" void* malloc(std::size_t size) noexcept {
@@ -35,6 +37,7 @@ extern "C" void* malloc(std::size_t size) noexcept {
     }
     return __libc_malloc(size);
 }
+#endif
 #endif
 
 namespace rf::test {
