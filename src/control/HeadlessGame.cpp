@@ -92,8 +92,10 @@ HeadlessGame::HeadlessGame(HeadlessGameOptions options) : _options(std::move(opt
         _sceneManager = std::make_unique<HeadlessSceneManager>();
         _notifications = std::make_unique<HeadlessNotificationsManager>();
 
-        LoadSave();
-        BuildMainScene();
+        if (_options.waitForSave) {
+            LoadSave();
+            BuildMainScene();
+        }
     } catch (...) {
         TearDown();
         throw;
@@ -132,6 +134,17 @@ void HeadlessGame::LoadSave() {
     }
     if (!_playerData->IsDataReady().Value())
         throw std::runtime_error("headless game: the save in " + _options.dataDir.string() + " did not load");
+}
+
+void HeadlessGame::PumpLoading() {
+    _mainThreadQueue.Drain();
+    _scheduler.Advance(0.0);
+}
+
+void HeadlessGame::EnterMainScene() {
+    if (IsMainSceneBuilt()) throw std::logic_error("headless game: the main scene is built already");
+    if (!_playerData->IsDataReady().Value()) throw std::logic_error("headless game: the save has not loaded yet");
+    BuildMainScene();
 }
 
 void HeadlessGame::BuildMainScene() {
@@ -182,13 +195,17 @@ void HeadlessGame::AdvanceClock(double gameSeconds) {
     if (_fakeClock && crossed > 0) _fakeClock->Advance(crossed);
 }
 
-void HeadlessGame::Frame(float deltaSeconds) {
+void HeadlessGame::Frame(float deltaSeconds, bool bKeyDown) {
+    if (!IsMainSceneBuilt()) {
+        PumpLoading();
+        return;
+    }
     const float dt = _frameTime.ScaledDelta(deltaSeconds);
     AdvanceClock(dt);
     ++_frames;
     _mainThreadQueue.Drain();
     _scheduler.Advance(dt);
-    _controller->Update(dt);
+    _controller->Update(dt, bKeyDown);
 }
 
 void HeadlessGame::RunFor(double seconds) {
@@ -197,18 +214,21 @@ void HeadlessGame::RunFor(double seconds) {
 }
 
 bool HeadlessGame::TapLine(int id) {
+    if (!IsMainSceneBuilt()) return false;
     HeadlessCatwalkPresenter* view = _catwalkPool->Find(id);
     if (view == nullptr || view->Generator() == nullptr || !view->Generator()->IsOwned().Value()) return false;
     return view->HandleModelClicked();
 }
 
 bool HeadlessGame::TapLift() {
+    if (!IsMainSceneBuilt()) return false;
     if (_porterPresenter->GetPorter() == nullptr) return false;
     _porterPresenter->HandleClick();
     return true;
 }
 
 int HeadlessGame::TapDeliveryMen() {
+    if (!IsMainSceneBuilt()) return 0;
     int n = 0;
     for (HeadlessDeliveryManPresenter* view : _deliveryManPool->Spawned()) {
         view->HandleClick();
@@ -218,7 +238,7 @@ int HeadlessGame::TapDeliveryMen() {
 }
 
 void HeadlessGame::SetPaused(bool paused) {
-    _lifecycle->NotifyPause(paused);
+    if (_lifecycle) _lifecycle->NotifyPause(paused);
 }
 
 bool HeadlessGame::SaveAndWait() {

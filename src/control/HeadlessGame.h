@@ -53,6 +53,10 @@ struct HeadlessGameOptions {
     bool tutorialFinished = true;
     // Seeds the game's random source.
     uint32_t seed = 0;
+    // false: the constructor returns while the save is still loading on its
+    // worker; the owner plays its loading screen with PumpLoading and calls
+    // EnterMainScene once the data is ready.
+    bool waitForSave = true;
 };
 
 // The whole game without a window: settings, player data and save pipeline,
@@ -74,10 +78,20 @@ public:
     HeadlessGame(const HeadlessGame&) = delete;
     HeadlessGame& operator=(const HeadlessGame&) = delete;
 
+    // One loading-scene frame: file completions are picked up, no game time
+    // passes. Frame does this itself until the main scene is built.
+    void PumpLoading();
+    // Builds the main scene. Throws std::logic_error unless the data is ready
+    // and the scene is not built yet.
+    void EnterMainScene();
+    bool IsMainSceneBuilt() const { return _controller != nullptr; }
+
     // One frame of `deltaSeconds` real time (scaled by the time scale into
     // game time): the fake clock, the main-thread queue, the scheduler
     // (next-frame work, timers, file completions), then the controller.
-    void Frame(float deltaSeconds = kFrameSeconds);
+    // `bKeyDown`: the B key went down this frame (the controller's debug
+    // reset).
+    void Frame(float deltaSeconds = kFrameSeconds, bool bKeyDown = false);
     // Frames of kFrameSeconds until `seconds` of game time have passed.
     void RunFor(double seconds);
 

@@ -1,0 +1,77 @@
+#include "app/game/MainLoop.h"
+
+#include <algorithm>
+
+#include "composition/GameRoot.h"
+#include "engine/Log.h"
+#include "engine/render/IRenderer.h"
+#include "platform/IPlatformBackend.h"
+
+namespace rf {
+
+bool MainLoop::Translate(const std::vector<PlatformEvent>& events, GameInput& input) {
+    input.Clear();
+    bool open = true;
+    for (const PlatformEvent& e : events) {
+        switch (e.type) {
+            case PlatformEvent::Type::PointerDown:
+            case PlatformEvent::Type::PointerMove:
+            case PlatformEvent::Type::PointerUp: {
+                PointerInput p;
+                p.phase = e.type == PlatformEvent::Type::PointerDown ? PointerInput::Phase::Down
+                          : e.type == PlatformEvent::Type::PointerUp ? PointerInput::Phase::Up
+                                                                     : PointerInput::Phase::Move;
+                p.finger = e.finger;
+                p.x = e.x;
+                p.y = e.y;
+                input.pointers.push_back(p);
+                break;
+            }
+            case PlatformEvent::Type::Wheel:
+                input.wheelY += e.wheelY;
+                break;
+            case PlatformEvent::Type::KeyDown:
+                if (e.key == PlatformKey::Escape) input.escapeDown = true;
+                if (e.key == PlatformKey::B) input.bKeyDown = true;
+                if (e.key == PlatformKey::F11) _platform.ToggleFullscreen();
+                break;
+            case PlatformEvent::Type::Background:
+                _root.SetBackground(true);
+                break;
+            case PlatformEvent::Type::Foreground:
+                _root.SetBackground(false);
+                break;
+            case PlatformEvent::Type::Resized:
+                break;
+            case PlatformEvent::Type::Quit:
+                open = false;
+                break;
+        }
+    }
+    return open;
+}
+
+uint64_t MainLoop::Run(uint64_t frames, double fixedStep) {
+    IRenderer& renderer = _platform.Renderer();
+    double last = _platform.Seconds();
+    uint64_t count = 0;
+    while (frames == 0 || count < frames) {
+        const double start = _platform.Seconds();
+        _platform.PollEvents(_events);
+        if (!Translate(_events, _input)) break;
+        const double dt = fixedStep > 0.0 ? fixedStep : std::clamp(start - last, 0.0, kMaxFrameSeconds);
+        last = start;
+
+        _root.Frame(static_cast<float>(dt), _input, renderer.OutputWidth(), renderer.OutputHeight());
+        _root.Draw(renderer);
+        _platform.Present();
+        ++count;
+        if (_root.QuitRequested()) break;
+        if (fixedStep <= 0.0) _platform.WaitForNextFrame(start, kTargetFrameSeconds);
+    }
+    // Closing saves at once.
+    _root.SaveNow();
+    return count;
+}
+
+}  // namespace rf

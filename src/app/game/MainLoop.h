@@ -1,0 +1,41 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "composition/GameInput.h"
+#include "platform/PlatformEvent.h"
+
+namespace rf {
+
+class GameRoot;
+class IPlatformBackend;
+
+// Runs the game on a backend: events in, one game frame, the drawing, the
+// present, the pacing. The window closing (or Esc) ends it with a save.
+class MainLoop {
+public:
+    static constexpr double kTargetFrameSeconds = 1.0 / 60.0;
+    // A stall longer than this (a window drag, a debugger) is not played
+    // as one huge frame.
+    static constexpr double kMaxFrameSeconds = 0.25;
+
+    MainLoop(IPlatformBackend& platform, GameRoot& root) : _platform(platform), _root(root) {}
+
+    // Runs until the player quits, or for `frames` frames when it is not 0.
+    // A `fixedStep` above 0 gives every frame that duration instead of the
+    // real time. Returns the number of frames run.
+    uint64_t Run(uint64_t frames = 0, double fixedStep = 0.0);
+
+    // Turns the backend's events into the game's input; returns false when
+    // the window was closed.
+    bool Translate(const std::vector<PlatformEvent>& events, GameInput& input);
+
+private:
+    IPlatformBackend& _platform;
+    GameRoot& _root;
+    std::vector<PlatformEvent> _events;
+    GameInput _input;
+};
+
+}  // namespace rf

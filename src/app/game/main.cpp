@@ -1,0 +1,91 @@
+#include <cstdio>
+#include <exception>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/game/GameOptions.h"
+#include "app/game/MainLoop.h"
+#include "composition/GameRoot.h"
+#include "engine/DataPaths.h"
+#include "platform/HeadlessBackend.h"
+#include "platform/SdlWindowBackend.h"
+
+#ifndef RF_VERSION
+#define RF_VERSION "0.0.0"
+#endif
+
+namespace {
+
+int Fail(const std::string& message) {
+    std::fprintf(stderr, "rocket-factory: %s\n", message.c_str());
+    return 1;
+}
+
+int RunHeadless(const rf::GameOptions& options, const std::filesystem::path& dataDir) {
+    rf::HeadlessBackendOptions backendOptions;
+    backendOptions.width = options.width;
+    backendOptions.height = options.height;
+    backendOptions.taps = options.taps;
+    rf::HeadlessBackend backend(backendOptions);
+
+    rf::GameRootOptions rootOptions;
+    rootOptions.dataDir = dataDir;
+    rootOptions.freshStart = options.freshStart;
+    rootOptions.gameTimeClock = true;
+    rf::GameRoot root(rootOptions, backend.Audio());
+    rf::MainLoop loop(backend, root);
+    const uint64_t ran = loop.Run(options.frames, 1.0 / 60.0);
+
+    std::printf("headless: %llu frames, scene %s\n", static_cast<unsigned long long>(ran),
+                std::string(rf::SceneName(root.ActiveScene())).c_str());
+    if (!options.screenshot.empty()) {
+        const std::string error = backend.WritePng(options.screenshot);
+        if (!error.empty()) return Fail("screenshot: " + error);
+        std::printf("screenshot: %s (%dx%d)\n", options.screenshot.string().c_str(), options.width, options.height);
+    }
+    return 0;
+}
+
+int RunWindow(const rf::GameOptions& options, const std::filesystem::path& dataDir) {
+    rf::WindowOptions windowOptions;
+    windowOptions.width = options.width;
+    windowOptions.height = options.height;
+    windowOptions.fullscreen = options.fullscreen;
+    rf::SdlWindowBackend backend(windowOptions);
+
+    rf::GameRootOptions rootOptions;
+    rootOptions.dataDir = dataDir;
+    rootOptions.freshStart = options.freshStart;
+    rf::GameRoot root(rootOptions, backend.Audio());
+    rf::MainLoop loop(backend, root);
+    loop.Run();
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string_view> args(argv + 1, argv + argc);
+    const rf::GameOptionsResult parsed = rf::ParseGameOptions(args);
+    if (!parsed.error.empty()) {
+        std::fprintf(stderr, "rocket-factory: %s\nTry 'rocket-factory --help'.\n", parsed.error.c_str());
+        return 2;
+    }
+    const rf::GameOptions& options = parsed.options;
+    if (options.help) {
+        std::fputs(rf::GameUsage().c_str(), stdout);
+        return 0;
+    }
+    if (options.version) {
+        std::printf("rocket-factory %s\n", RF_VERSION);
+        return 0;
+    }
+    try {
+        if (!options.dataDir.empty()) rf::DataPaths::SetOverride(options.dataDir);
+        const std::filesystem::path dataDir = rf::DataPaths::DataDir();
+        return options.headless ? RunHeadless(options, dataDir) : RunWindow(options, dataDir);
+    } catch (const std::exception& e) {
+        return Fail(e.what());
+    }
+}

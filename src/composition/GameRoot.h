@@ -1,0 +1,94 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <random>
+
+#include "composition/GameInput.h"
+#include "composition/MySceneManager.h"
+#include "composition/WorldCamera.h"
+#include "composition/WorldFrameView.h"
+#include "engine/Scheduler.h"
+
+namespace rf {
+
+class HeadlessGame;
+class IAudioBackend;
+class IRenderer;
+class LoadingScreenPresenter;
+class SoundManager;
+
+struct GameRootOptions {
+    // Required: holds the save file and the preferences.
+    std::filesystem::path dataDir;
+    // Starts a new game; the old save is kept aside first.
+    bool freshStart = false;
+    // The Unix clock follows game time (a scripted run) instead of the
+    // system's.
+    bool gameTimeClock = false;
+    uint32_t seed = 0;
+};
+
+// The game's composition root: the project-wide objects (settings, player
+// data and save pipeline, scene manager) and the two scenes. The loading
+// scene shows its bar while the save loads on its worker; the main scene
+// holds the simulation (the line system, the delivery system and the game
+// controller, built in their bindings' order) with the world's frame drawn
+// over it. The same code runs in the window and headless.
+class GameRoot {
+public:
+    // Throws SettingsError for a broken settings asset and std::runtime_error
+    // for an unusable data folder.
+    GameRoot(GameRootOptions options, IAudioBackend& audio);
+    ~GameRoot();
+    GameRoot(const GameRoot&) = delete;
+    GameRoot& operator=(const GameRoot&) = delete;
+
+    // One frame: `deltaSeconds` of real time, the player's input, the size
+    // of the output in pixels.
+    void Frame(float deltaSeconds, const GameInput& input, int outputWidth, int outputHeight);
+    void Draw(IRenderer& renderer);
+
+    // The app going to the background (true) or coming back. Going away
+    // saves at once.
+    void SetBackground(bool background);
+    // Saves now and waits for the file (closing the window).
+    bool SaveNow();
+
+    Scenes ActiveScene() const { return _scenes.ActiveScene(); }
+    bool QuitRequested() const { return _quitRequested; }
+    HeadlessGame& Simulation() { return *_game; }
+    const WorldCamera& Camera() const { return _camera; }
+    const LoadingScreenPresenter* Loading() const { return _loading.get(); }
+    SoundManager* Sound() const { return _sound.get(); }
+
+private:
+    void MakeSimulation();
+    void FinishSceneLoad();
+    void EnterMainScene();
+    void UpdateMain(float deltaSeconds, const GameInput& input);
+    void HandleTap(Vec2 world);
+    void UpdateCameraRange();
+
+    GameRootOptions _options;
+    IAudioBackend& _audio;
+    // Runs what lives across scene loads (the sound manager's loading) on
+    // real time.
+    Scheduler _projectScheduler;
+    std::mt19937 _soundRandom;
+    MySceneManager _scenes;
+    std::unique_ptr<HeadlessGame> _game;
+    std::unique_ptr<LoadingScreenPresenter> _loading;
+    std::unique_ptr<SoundManager> _sound;
+    std::size_t _seenSceneRequests = 0;
+    WorldCamera _camera;
+    WorldFrameView _world;
+    int _width = 0;
+    int _height = 0;
+    int _lineCount = -1;
+    bool _quitRequested = false;
+    bool _background = false;
+};
+
+}  // namespace rf

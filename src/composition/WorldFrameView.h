@@ -1,0 +1,49 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "composition/ArtPainter.h"
+#include "engine/render/IRenderer.h"
+
+namespace rf {
+
+class HeadlessGame;
+class WorldCamera;
+struct WorldRect;
+
+// Draws the world's frame as procedural art: the sky and the rocket yard,
+// the warehouse, the lift's shaft and the rows of the lines, with what the
+// economy is doing shown on them (stocks, cycles, the lift and the delivery
+// men), and the cash on top. It only reads the systems.
+//
+// Each picture is one named function here, so an artist's image can later
+// replace it by name.
+class WorldFrameView {
+public:
+    void Draw(IRenderer& renderer, const WorldCamera& camera, HeadlessGame& game);
+
+    // The colour the sky starts with at its top (tests look for it).
+    static constexpr Color kSkyTop{41, 128, 222, 255};
+    static constexpr Color kHudText{255, 255, 255, 255};
+    // Where the cash panel stands on an output this wide.
+    static RectI HudPanel(int outputWidth);
+
+private:
+    void DrawSky(ArtPainter& paint, const WorldCamera& camera);
+    void DrawRocketYard(ArtPainter& paint, const WorldCamera& camera, HeadlessGame& game);
+    void DrawWarehouse(ArtPainter& paint, const WorldCamera& camera, HeadlessGame& game);
+    void DrawLine(ArtPainter& paint, const WorldCamera& camera, HeadlessGame& game, int index);
+    void DrawShaft(ArtPainter& paint, const WorldCamera& camera, HeadlessGame& game, int lineCount);
+    void DrawUnderground(ArtPainter& paint, const WorldCamera& camera, int lineCount);
+    void DrawHud(ArtPainter& paint, HeadlessGame& game);
+
+    // World rectangle to screen, with its colours.
+    static void Fill(ArtPainter& paint, const WorldCamera& camera, const WorldRect& rect, Color top, Color bottom);
+    static bool Visible(const WorldCamera& camera, float bottom, float top);
+
+    std::unique_ptr<ArtPainter> _paint;
+    std::string _text;
+};
+
+}  // namespace rf

@@ -1,0 +1,250 @@
+#include "platform/SdlWindowBackend.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+#include <string>
+
+#include "engine/Log.h"
+#include "platform/FontLocator.h"
+#include "platform/SdlAudioBackend.h"
+#include "platform/SdlRenderer.h"
+
+namespace rf {
+
+namespace {
+
+constexpr const char* kTitle = "Rocket Factory";
+
+std::runtime_error Failure(const std::string& what) {
+    return std::runtime_error(what + ": " + SDL_GetError());
+}
+
+// The largest size of the requested shape that fits the display's usable
+// area (taskbars excluded).
+void FitToDisplay(int& width, int& height) {
+    SDL_Rect usable;
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.w <= 0 || usable.h <= 0) return;
+    const double scale = std::min({1.0, 0.95 * usable.w / width, 0.95 * usable.h / height});
+    width = std::max(1, static_cast<int>(width * scale));
+    height = std::max(1, static_cast<int>(height * scale));
+}
+
+}  // namespace
+
+SdlWindowBackend::SdlWindowBackend(const WindowOptions& options) {
+    SDL_SetHint(SDL_HINT_WINDOWS_DPI_AWARENESS, "permonitorv2");
+    // Touch and mouse arrive as themselves; we do not want each copied as
+    // the other.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) throw Failure("window: cannot start SDL video");
+    _sdlStarted = true;
+    if (TTF_Init() != 0) throw std::runtime_error(std::string("window: SDL_ttf: ") + TTF_GetError());
+    _ttfStarted = true;
+
+    int width = std::max(1, options.width);
+    int height = std::max(1, options.height);
+    FitToDisplay(width, height);
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    _window = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
+    if (_window == nullptr) throw Failure("window: cannot open the window");
+    SDL_SetWindowMinimumSize(_window, 200, 300);
+
+    _sdlRenderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (_sdlRenderer == nullptr) {
+        Log::Info(std::string("window: no hardware renderer (") + SDL_GetError() + "), drawing in software");
+        _sdlRenderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_SOFTWARE);
+        _software = true;
+    }
+    if (_sdlRenderer == nullptr) throw Failure("window: cannot make a renderer");
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(_sdlRenderer, &info) == 0) {
+        _vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+        _software = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+        Log::Info(std::string("window: renderer ") + info.name + (_vsync ? " with vsync" : ""));
+    }
+
+    const std::filesystem::path font = FontLocator::FindFont(options.fontDir);
+    if (font.empty())
+        Log::Warning("text: no DejaVu font found in " + FontLocator::FontDir(options.fontDir).string() +
+                     " (install fonts-dejavu-core or set RF_FONT_DIR), text is not drawn");
+    _renderer = std::make_unique<SdlRenderer>(_sdlRenderer, font);
+    _renderer->BeginFrame();
+    _audio = std::make_unique<SdlAudioBackend>();
+
+    // The game is watched, not typed at: the screen must not dim or sleep.
+    SDL_DisableScreenSaver();
+    _counterFrequency = std::max<uint64_t>(1, SDL_GetPerformanceFrequency());
+}
+
+SdlWindowBackend::~SdlWindowBackend() {
+    _audio.reset();
+    _renderer.reset();
+    if (_sdlRenderer != nullptr) SDL_DestroyRenderer(_sdlRenderer);
+    if (_window != nullptr) SDL_DestroyWindow(_window);
+    if (_ttfStarted) TTF_Quit();
+    if (_sdlStarted) SDL_Quit();
+}
+
+IRenderer& SdlWindowBackend::Renderer() {
+    return *_renderer;
+}
+
+IAudioBackend& SdlWindowBackend::Audio() {
+    return *_audio;
+}
+
+double SdlWindowBackend::Seconds() const {
+    return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(_counterFrequency);
+}
+
+void SdlWindowBackend::Present() {
+    SDL_RenderPresent(_sdlRenderer);
+    _renderer->BeginFrame();
+}
+
+void SdlWindowBackend::WaitForNextFrame(double frameStartSeconds, double targetFrameSeconds) {
+    // With vsync the display paces us, except while minimised, where
+    // presenting may return at once.
+    if (_vsync && !_background) return;
+    if (targetFrameSeconds <= 0.0) return;
+    const double left = frameStartSeconds + targetFrameSeconds - Seconds();
+    if (left > 0.001) SDL_Delay(static_cast<Uint32>(left * 1000.0));
+}
+
+void SdlWindowBackend::ToggleFullscreen() {
+    const bool full = (SDL_GetWindowFlags(_window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    SDL_SetWindowFullscreen(_window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
+void SdlWindowBackend::ToPixels(float& x, float& y) const {
+    int ww = 0, wh = 0, pw = 0, ph = 0;
+    SDL_GetWindowSize(_window, &ww, &wh);
+    SDL_GetRendererOutputSize(_sdlRenderer, &pw, &ph);
+    if (ww > 0) x *= static_cast<float>(pw) / static_cast<float>(ww);
+    if (wh > 0) y *= static_cast<float>(ph) / static_cast<float>(wh);
+}
+
+int32_t SdlWindowBackend::FingerSlot(int64_t fingerId) {
+    auto it = _fingers.find(fingerId);
+    if (it != _fingers.end()) return it->second;
+    // The lowest free number from 1 up; the mouse is 0.
+    int32_t slot = 1;
+    while (std::any_of(_fingers.begin(), _fingers.end(), [&](const auto& f) { return f.second == slot; })) ++slot;
+    _fingers.emplace(fingerId, slot);
+    return slot;
+}
+
+void SdlWindowBackend::SetBackground(bool background, std::vector<PlatformEvent>& events) {
+    if (background == _background) return;
+    _background = background;
+    _audio->SetPaused(background);
+    PlatformEvent e;
+    e.type = background ? PlatformEvent::Type::Background : PlatformEvent::Type::Foreground;
+    events.push_back(e);
+}
+
+void SdlWindowBackend::PollEvents(std::vector<PlatformEvent>& events) {
+    events.clear();
+    SDL_Event event;
+    while (SDL_PollEvent(&event) != 0) Translate(event, events);
+}
+
+void SdlWindowBackend::Translate(const SDL_Event& event, std::vector<PlatformEvent>& events) {
+    PlatformEvent e;
+    switch (event.type) {
+        case SDL_QUIT:
+            e.type = PlatformEvent::Type::Quit;
+            events.push_back(e);
+            return;
+        case SDL_APP_WILLENTERBACKGROUND:
+            SetBackground(true, events);
+            return;
+        case SDL_APP_DIDENTERFOREGROUND:
+            SetBackground(false, events);
+            return;
+        case SDL_RENDER_TARGETS_RESET:
+        case SDL_RENDER_DEVICE_RESET:
+            _renderer->TextCache().Clear();
+            return;
+        case SDL_WINDOWEVENT:
+            switch (event.window.event) {
+                case SDL_WINDOWEVENT_MINIMIZED:
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                case SDL_WINDOWEVENT_HIDDEN:
+                    SetBackground(true, events);
+                    return;
+                case SDL_WINDOWEVENT_RESTORED:
+                case SDL_WINDOWEVENT_FOCUS_GAINED:
+                case SDL_WINDOWEVENT_SHOWN:
+                    SetBackground(false, events);
+                    return;
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    e.type = PlatformEvent::Type::Resized;
+                    events.push_back(e);
+                    return;
+                default:
+                    return;
+            }
+            return;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) return;
+            e.type = event.type == SDL_MOUSEBUTTONDOWN ? PlatformEvent::Type::PointerDown
+                                                       : PlatformEvent::Type::PointerUp;
+            e.x = static_cast<float>(event.button.x);
+            e.y = static_cast<float>(event.button.y);
+            ToPixels(e.x, e.y);
+            events.push_back(e);
+            return;
+        case SDL_MOUSEMOTION:
+            if (event.motion.which == SDL_TOUCH_MOUSEID) return;
+            e.type = PlatformEvent::Type::PointerMove;
+            e.x = static_cast<float>(event.motion.x);
+            e.y = static_cast<float>(event.motion.y);
+            ToPixels(e.x, e.y);
+            events.push_back(e);
+            return;
+        case SDL_MOUSEWHEEL:
+            if (event.wheel.which == SDL_TOUCH_MOUSEID) return;
+            e.type = PlatformEvent::Type::Wheel;
+            e.wheelY = event.wheel.preciseY * (event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f);
+            events.push_back(e);
+            return;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: {
+            int pw = 0, ph = 0;
+            SDL_GetRendererOutputSize(_sdlRenderer, &pw, &ph);
+            e.type = event.type == SDL_FINGERDOWN   ? PlatformEvent::Type::PointerDown
+                     : event.type == SDL_FINGERUP   ? PlatformEvent::Type::PointerUp
+                                                    : PlatformEvent::Type::PointerMove;
+            e.finger = FingerSlot(static_cast<int64_t>(event.tfinger.fingerId));
+            e.x = event.tfinger.x * static_cast<float>(pw);
+            e.y = event.tfinger.y * static_cast<float>(ph);
+            if (event.type == SDL_FINGERUP) _fingers.erase(static_cast<int64_t>(event.tfinger.fingerId));
+            events.push_back(e);
+            return;
+        }
+        case SDL_KEYDOWN:
+            if (event.key.repeat != 0) return;
+            e.type = PlatformEvent::Type::KeyDown;
+            switch (event.key.keysym.sym) {
+                case SDLK_ESCAPE: e.key = PlatformKey::Escape; break;
+                case SDLK_F11: e.key = PlatformKey::F11; break;
+                case SDLK_b: e.key = PlatformKey::B; break;
+                default: return;
+            }
+            events.push_back(e);
+            return;
+        default:
+            return;
+    }
+}
+
+}  // namespace rf

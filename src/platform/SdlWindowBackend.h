@@ -1,0 +1,72 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "platform/IPlatformBackend.h"
+
+struct SDL_Renderer;
+struct SDL_Window;
+union SDL_Event;
+
+namespace rf {
+
+class SdlAudioBackend;
+class SdlRenderer;
+
+struct WindowOptions {
+    // Window size in screen points; a display too small for it gets the
+    // largest window of the same shape that fits.
+    int width = 450;
+    int height = 975;
+    bool fullscreen = false;
+    // Empty: FontLocator's search.
+    std::filesystem::path fontDir;
+};
+
+// The game's window: a resizable, high-DPI aware SDL window with a hardware
+// renderer (vsync) or, when there is none, SDL's software renderer; SDL2_mixer
+// audio (silent without a device); mouse, touch, wheel, keys and the
+// minimise/focus changes as background and foreground.
+class SdlWindowBackend final : public IPlatformBackend {
+public:
+    // Throws std::runtime_error naming the reason when no window can be opened.
+    explicit SdlWindowBackend(const WindowOptions& options);
+    ~SdlWindowBackend() override;
+    SdlWindowBackend(const SdlWindowBackend&) = delete;
+    SdlWindowBackend& operator=(const SdlWindowBackend&) = delete;
+
+    IRenderer& Renderer() override;
+    IAudioBackend& Audio() override;
+    void PollEvents(std::vector<PlatformEvent>& events) override;
+    void Present() override;
+    double Seconds() const override;
+    void WaitForNextFrame(double frameStartSeconds, double targetFrameSeconds) override;
+    void ToggleFullscreen() override;
+
+    bool IsSoftware() const { return _software; }
+
+private:
+    void Translate(const SDL_Event& event, std::vector<PlatformEvent>& events);
+    // Window points to output pixels.
+    void ToPixels(float& x, float& y) const;
+    int32_t FingerSlot(int64_t fingerId);
+    void SetBackground(bool background, std::vector<PlatformEvent>& events);
+
+    bool _sdlStarted = false;
+    bool _ttfStarted = false;
+    SDL_Window* _window = nullptr;
+    SDL_Renderer* _sdlRenderer = nullptr;
+    std::unique_ptr<SdlRenderer> _renderer;
+    std::unique_ptr<SdlAudioBackend> _audio;
+    bool _software = false;
+    bool _vsync = false;
+    bool _background = false;
+    std::map<int64_t, int32_t> _fingers;
+    uint64_t _counterFrequency = 1;
+};
+
+}  // namespace rf

@@ -1,0 +1,165 @@
+#include "sound/SoundManager.h"
+
+#include <string>
+#include <utility>
+
+#include "engine/Log.h"
+#include "engine/audio/IAudioBackend.h"
+#include "state/PrefsHelper.h"
+
+namespace rf {
+
+namespace {
+
+SoundManager* gInstance = nullptr;
+bool gIsMusicEnabled = true;
+bool gIsSoundEnabled = true;
+
+bool NameContains(std::string_view name, std::string_view part) {
+    return name.find(part) != std::string_view::npos;
+}
+
+}  // namespace
+
+SoundManager* SoundManager::instance() {
+    return gInstance;
+}
+bool SoundManager::IsMusicEnabled() {
+    return gIsMusicEnabled;
+}
+bool SoundManager::IsSoundEnabled() {
+    return gIsSoundEnabled;
+}
+
+SoundManager::SoundManager(IAudioBackend& audio, Scheduler& scheduler, SoundClips clips, std::mt19937& random)
+    : _audio(audio), _scheduler(scheduler), _clips(std::move(clips)), _random(random) {
+    if (gInstance != nullptr) {
+        _removed = true;
+        return;
+    }
+    // Read before claiming the instance: a missing store throws, and a
+    // half-made manager must not stay registered.
+    const bool sound = PrefsHelper::IsSoundEnabled();
+    const bool music = PrefsHelper::IsMusicEnabled();
+    gInstance = this;
+    gIsSoundEnabled = sound;
+    gIsMusicEnabled = music;
+    if (!_audio.IsAvailable()) {
+        Log::Info("sound: no audio device, the game plays silent");
+    }
+    LoadSoundList();
+    _firstFrame = _scheduler.NextFrame([this] { PlayMainMusic(); });
+}
+
+SoundManager::~SoundManager() {
+    if (gInstance == this) gInstance = nullptr;
+}
+
+void SoundManager::LoadSoundList() {
+    _audioDataList.reserve(kAudioCount);
+    _loadSteps.reserve(kAudioCount);
+    for (int i = 0; i < kAudioCount; ++i) {
+        AudioData data = PickClip(static_cast<Audio>(i));
+        bool waited = false;
+        _loadSteps.push_back(_scheduler.Step([this, waited, data = std::move(data)](double) mutable {
+            if (!waited) {
+                waited = true;
+                return true;
+            }
+            FinishLoad(std::move(data));
+            return false;
+        }));
+    }
+}
+
+AudioData SoundManager::PickClip(Audio audio) const {
+    AudioData data;
+    data.CurrentAudio = audio;
+    const auto value = static_cast<int>(audio);
+    const std::string_view name = AudioName(audio);
+    if (value < SoundClips::kEffectFields) {
+        data.Clip = _clips.effects[static_cast<std::size_t>(value)];
+    } else if (NameContains(name, "minion")) {
+        const int k = name.back() - '0';
+        if (k >= 1 && static_cast<std::size_t>(k) <= _clips.minionSounds.size()) {
+            data.Clip = _clips.minionSounds[static_cast<std::size_t>(k - 1)];
+        } else {
+            // A short list must not take the game down: this voice stays silent.
+            Log::Error("sound: minion sound " + std::to_string(k) + " is missing (" +
+                       std::to_string(_clips.minionSounds.size()) + " minion sounds given)");
+        }
+    }
+    return data;
+}
+
+void SoundManager::FinishLoad(AudioData data) {
+    const std::string_view name = AudioName(data.CurrentAudio);
+    if (data.Clip == nullptr) {
+        Log::Error("sound: no clip for " + std::string(name) + ", it stays silent");
+    } else {
+        const int handle = _audio.LoadClip(data.Clip->samples);
+        if (handle >= 0) {
+            data.AudioPointer = handle;
+        } else if (_audio.IsAvailable()) {
+            // Without a device every load fails; the backend has said so once.
+            Log::Error("sound: could not load " + std::string(name) + " (" + data.Clip->name +
+                       "): the file does not exist or the platform's limit on audio tracks was reached");
+        }
+    }
+    _audioDataList.push_back(std::move(data));
+}
+
+void SoundManager::PlaySound(Audio audio, bool isEnginePreferred, float volume) {
+    if (_removed) return;
+    for (const AudioData& data : _audioDataList) {
+        if (data.CurrentAudio == audio) {
+            PlaySFX(data, isEnginePreferred, volume);
+            return;
+        }
+    }
+}
+
+void SoundManager::PlaySFX(const AudioData& audioData, bool isEnginePreferred, float volume) {
+    if (_removed || !gIsSoundEnabled) return;
+    if (isEnginePreferred) {
+        PlayByEnginePlayer(audioData, volume);
+        return;
+    }
+    if (audioData.AudioPointer) _audio.PlayClip(*audioData.AudioPointer);
+}
+
+void SoundManager::PlayByEnginePlayer(const AudioData& audioData, float /*volume*/) {
+    if (_removed || audioData.Clip == nullptr) return;
+    if (audioData.AudioPointer) _audio.PlayClip(*audioData.AudioPointer);
+}
+
+void SoundManager::PlayerMinionSound() {
+    if (_removed) return;
+    const int k = std::uniform_int_distribution<int>(1, kMinionSoundCount)(_random);
+    PlaySound(MinionAudio(k), false, 1.0f);
+}
+
+bool SoundManager::LoadMusicClip() {
+    if (_musicHandle) return true;
+    if (_musicLoadFailed) return false;
+    const int handle = _audio.LoadClip(_clips.MainMusic->samples);
+    if (handle < 0) {
+        _musicLoadFailed = true;
+        if (_audio.IsAvailable()) {
+            Log::Error("sound: could not load the music (" + _clips.MainMusic->name + ")");
+        }
+        return false;
+    }
+    _musicHandle = handle;
+    return true;
+}
+
+void SoundManager::PlayMainMusic() {
+    if (_removed || _clips.MainMusic == nullptr) return;
+    if (_musicSourceClip == _clips.MainMusic && _audio.IsMusicPlaying()) return;
+    _musicSourceClip = _clips.MainMusic;
+    if (!LoadMusicClip()) return;
+    if (gIsMusicEnabled) _audio.PlayMusic(*_musicHandle, true);
+}
+
+}  // namespace rf

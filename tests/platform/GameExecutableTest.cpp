@@ -1,0 +1,89 @@
+#include <gtest/gtest.h>
+#include <stb_image.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "TempDir.h"
+
+namespace rf {
+namespace {
+
+// Runs the built game without any display or sound device.
+int RunGame(const std::string& args, const std::filesystem::path& out) {
+    const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY '" + std::string(RF_GAME_PATH) + "' " + args +
+                                " >'" + out.string() + "' 2>&1";
+    const int status = std::system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST(GameExecutable, HeadlessRunWritesAPngOfTheWindowSize) {
+    test::TempDir dir;
+    const auto png = dir.Path() / "shot.png";
+    ASSERT_EQ(RunGame("--headless --frames 80 --data-dir '" + (dir.Path() / "data").string() + "' --screenshot '" +
+                          png.string() + "'",
+                      dir.Path() / "log"),
+              0);
+    int w = 0, h = 0, channels = 0;
+    unsigned char* pixels = stbi_load(png.c_str(), &w, &h, &channels, 4);
+    ASSERT_NE(pixels, nullptr);
+    EXPECT_EQ(w, 450);
+    EXPECT_EQ(h, 975);
+    // Sky blue at the top.
+    const unsigned char* top = pixels + (2 * w + 5) * 4;
+    EXPECT_GT(top[2], 180);
+    EXPECT_GT(top[2], top[0] + 60);
+    stbi_image_free(pixels);
+    EXPECT_TRUE(std::filesystem::exists(dir.Path() / "data" / "saves"));
+}
+
+TEST(GameExecutable, WindowedSizeSetsTheHeadlessImage) {
+    test::TempDir dir;
+    const auto png = dir.Path() / "small.png";
+    ASSERT_EQ(RunGame("--headless --windowed 300x650 --frames 10 --data-dir '" + dir.Path().string() +
+                          "' --screenshot '" + png.string() + "'",
+                      dir.Path() / "log"),
+              0);
+    int w = 0, h = 0, channels = 0;
+    unsigned char* pixels = stbi_load(png.c_str(), &w, &h, &channels, 4);
+    ASSERT_NE(pixels, nullptr);
+    EXPECT_EQ(w, 300);
+    EXPECT_EQ(h, 650);
+    stbi_image_free(pixels);
+}
+
+class GameExecutableBadFlags : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(GameExecutableBadFlags, ExitWithTwoAndSayWhy) {
+    test::TempDir dir;
+    const auto log = dir.Path() / "log";
+    EXPECT_EQ(RunGame(GetParam(), log), 2);
+    std::ifstream in(log);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("rocket-factory: "), std::string::npos) << text;
+    EXPECT_NE(text.find("--help"), std::string::npos) << text;
+}
+
+INSTANTIATE_TEST_SUITE_P(Flags, GameExecutableBadFlags,
+                         ::testing::Values("--bogus", "--headless", "--frames 5", "--windowed big",
+                                           "--headless --frames 3 --screenshot x.bmp"));
+
+TEST(GameExecutable, HelpAndVersionExitZero) {
+    test::TempDir dir;
+    EXPECT_EQ(RunGame("--help", dir.Path() / "log"), 0);
+    EXPECT_EQ(RunGame("--version", dir.Path() / "log"), 0);
+}
+
+TEST(GameExecutable, AnUnwritableScreenshotFailsClearly) {
+    test::TempDir dir;
+    EXPECT_EQ(RunGame("--headless --frames 2 --data-dir '" + dir.Path().string() +
+                          "' --screenshot /nonexistent-folder/x.png",
+                      dir.Path() / "log"),
+              1);
+}
+
+}  // namespace
+}  // namespace rf

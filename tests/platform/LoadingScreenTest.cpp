@@ -1,0 +1,81 @@
+#include <gtest/gtest.h>
+
+#include "composition/LoadingScreenPresenter.h"
+#include "composition/MySceneManager.h"
+#include "engine/Reactive.h"
+
+namespace rf {
+namespace {
+
+// Frames of 0.25 s add up exactly, so "one second" is four frames.
+constexpr float kFrame = 0.25f;
+
+struct LoadingFixture : ::testing::Test {
+    MySceneManager scenes;
+    ReactiveProperty<bool> dataReady{false};
+};
+
+TEST_F(LoadingFixture, WaitsOneSecondWhenTheSaveIsAlreadyLoaded) {
+    dataReady.SetValue(true);
+    LoadingScreenPresenter loading(scenes, dataReady);
+    for (int i = 0; i < 3; ++i) {
+        loading.Update(kFrame);
+        EXPECT_FALSE(scenes.isSceneLoading()) << "frame " << i;
+    }
+    EXPECT_FLOAT_EQ(loading.Progress(), 0.75f);
+    loading.Update(kFrame);
+    EXPECT_FLOAT_EQ(loading.Progress(), 1.0f);
+    EXPECT_TRUE(scenes.isSceneLoading());
+    EXPECT_EQ(scenes.LoadingTarget(), Scenes::MainScene);
+}
+
+TEST_F(LoadingFixture, WaitsForTheDataAfterTheSecond) {
+    LoadingScreenPresenter loading(scenes, dataReady);
+    for (int i = 0; i < 8; ++i) loading.Update(kFrame);
+    EXPECT_FLOAT_EQ(loading.Progress(), 1.0f);
+    EXPECT_FALSE(scenes.isSceneLoading());
+    // The flag's change is a notification of its own: the move starts then,
+    // not a frame later.
+    dataReady.SetValue(true);
+    EXPECT_TRUE(scenes.isSceneLoading());
+}
+
+TEST_F(LoadingFixture, DataBeforeTheFirstFrameDoesNotCountAsAFrame) {
+    LoadingScreenPresenter loading(scenes, dataReady);
+    dataReady.SetValue(true);
+    EXPECT_FLOAT_EQ(loading.Progress(), 0.0f);
+    for (int i = 0; i < 3; ++i) loading.Update(kFrame);
+    EXPECT_FALSE(scenes.isSceneLoading());
+}
+
+TEST_F(LoadingFixture, RepeatedRequestsWhileLoadingAreDropped) {
+    dataReady.SetValue(true);
+    LoadingScreenPresenter loading(scenes, dataReady);
+    for (int i = 0; i < 6; ++i) loading.Update(kFrame);
+    EXPECT_TRUE(scenes.isSceneLoading());
+    scenes.FinishLoad();
+    EXPECT_TRUE(scenes.IsScene(Scenes::MainScene));
+    EXPECT_FALSE(scenes.isSceneLoading());
+}
+
+TEST(MySceneManagerTest, DropsTheActiveSceneAndRequestsDuringALoad) {
+    MySceneManager scenes;
+    EXPECT_FALSE(scenes.RequestLoad(Scenes::LoadingScene));
+    EXPECT_TRUE(scenes.RequestLoad(Scenes::MainScene));
+    EXPECT_FALSE(scenes.RequestLoad(Scenes::LoadingScene));  // not queued
+    scenes.FinishLoad();
+    EXPECT_EQ(scenes.ActiveScene(), Scenes::MainScene);
+    EXPECT_FALSE(scenes.isSceneLoading());
+    scenes.LoadScene(Scenes::LoadingScene, true, true);
+    EXPECT_EQ(scenes.LoadingTarget(), Scenes::LoadingScene);
+}
+
+TEST(LoadingScreenSize, UsesAnIntegerDivisionOfTheReferenceWidth) {
+    EXPECT_FLOAT_EQ(LoadingScreenPresenter::OrthographicSize(1080, 1920), 1000.0f);
+    EXPECT_FLOAT_EQ(LoadingScreenPresenter::OrthographicSize(1125, 2436), 1218.0f);
+    // 975 × 1125 / 450 = 2437.5, truncated before halving.
+    EXPECT_FLOAT_EQ(LoadingScreenPresenter::OrthographicSize(450, 975), 1218.5f);
+}
+
+}  // namespace
+}  // namespace rf
