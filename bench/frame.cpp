@@ -1,0 +1,114 @@
+// One frame of the main scene headless at the reference size: the simulation
+// step and the drawing into the offscreen image. Also reports the peak
+// resident memory of the process.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "composition/GameInput.h"
+#include "composition/GameRoot.h"
+#include "engine/Log.h"
+#include "platform/HeadlessBackend.h"
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+// Peak resident set size in MiB, from the kernel's accounting.
+double PeakMemoryMiB() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmHWM:", 0) == 0) {
+            return std::stod(line.substr(6)) / 1024.0;
+        }
+    }
+    return 0.0;
+}
+
+struct Fixture {
+    int width;
+    int height;
+    std::filesystem::path dir;
+    rf::HeadlessBackend backend;
+    rf::GameRoot root;
+    rf::GameInput input;
+
+    static rf::HeadlessBackendOptions Options(int w, int h) {
+        rf::HeadlessBackendOptions o;
+        o.width = w;
+        o.height = h;
+        return o;
+    }
+    static rf::GameRootOptions RootOptions(const std::filesystem::path& d) {
+        rf::GameRootOptions o;
+        o.dataDir = d;
+        o.gameTimeClock = true;
+        return o;
+    }
+
+    Fixture(int w, int h, const std::filesystem::path& d)
+        : width(w), height(h), dir(d), backend(Options(w, h)), root(RootOptions(d), backend.Audio()) {}
+
+    void Step() { root.Frame(kFrame, input, width, height); }
+    void Draw() {
+        root.Draw(backend.Renderer());
+        backend.Present();
+    }
+    void Frame() {
+        Step();
+        Draw();
+    }
+};
+
+std::filesystem::path FreshDir() {
+    auto dir = std::filesystem::temp_directory_path() / ("rf-bench-frame-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    return dir;
+}
+
+enum class Part { Whole, Simulation, Drawing };
+
+// Arguments: output width and height in pixels, and which part of the frame.
+void BM_MainSceneFrame(benchmark::State& state) {
+    rf::Log::SetSink([](rf::LogLevel, std::string_view) {});
+    const auto dir = FreshDir();
+    const auto part = static_cast<Part>(state.range(2));
+    {
+        Fixture f(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), dir);
+        // Through the loading screen and into a warm main scene.
+        for (int i = 0; i < 240 && f.root.ActiveScene() != rf::Scenes::MainScene; ++i) {
+            f.Frame();
+        }
+        if (f.root.ActiveScene() != rf::Scenes::MainScene) {
+            state.SkipWithError("the main scene did not load");
+            return;
+        }
+        for (int i = 0; i < 120; ++i) {
+            f.Frame();
+        }
+        for (auto _ : state) {
+            if (part != Part::Drawing) f.Step();
+            if (part != Part::Simulation) f.Draw();
+        }
+        state.counters["peak_MiB"] = PeakMemoryMiB();
+    }
+    std::filesystem::remove_all(dir);
+}
+// The reference width (1125 pixels, one per canvas unit) and the default
+// window (450 x 975).
+BENCHMARK(BM_MainSceneFrame)
+    ->ArgNames({"w", "h", "part"})
+    ->Args({1125, 2436, 0})
+    ->Args({1125, 2436, 1})
+    ->Args({1125, 2436, 2})
+    ->Args({450, 975, 0})
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
