@@ -1,27 +1,11 @@
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
 #include "CameraFixture.h"
 #include "world/camera/CameraShake.h"
+#include "common/AllocationCounter.h"
 
-// Counts every allocation of this test binary, so a test can check that a
-// stretch of frames allocates nothing.
-namespace {
-std::atomic<long> gAllocations{0};
-}
-
-void* operator new(std::size_t size) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size == 0 ? 1 : size)) {
-        return p;
-    }
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+using rf::test::gAllocations;
+using rf::test::gCounting;
 
 namespace rf {
 namespace {
@@ -35,6 +19,7 @@ TEST_F(CameraAllocation, DragWheelGlideAndShakeFramesAllocateNothing) {
     // Warm: the tutorial watch and the first frame are set up.
     Frames(2, dt);
 
+    gCounting = true;
     const long before = gAllocations.load();
     for (int finger = 0; finger < 3; ++finger) {
         input.PointerDown(finger, {500.0f + 10.0f * static_cast<float>(finger), 1000.0f});
@@ -56,6 +41,7 @@ TEST_F(CameraAllocation, DragWheelGlideAndShakeFramesAllocateNothing) {
         Frame(dt);
     }
     const long during = gAllocations.load() - before;
+    gCounting = false;
     EXPECT_EQ(during, 0);
     EXPECT_NE(CameraY(), -20.0f);  // the frames did move the camera
 }

@@ -1,0 +1,31 @@
+#pragma once
+
+// Counts heap allocations through operator new while gCounting is set, so a
+// test can show that a stretch of warm frames allocates nothing.
+//
+// Replaces the global operator new: include it in exactly one source file of
+// a test binary.
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+namespace rf::test {
+inline std::atomic<bool> gCounting{false};
+inline std::atomic<long> gAllocations{0};
+}  // namespace rf::test
+
+// The replacements pair malloc with free on purpose.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
+void* operator new(std::size_t size) {
+    if (rf::test::gCounting.load(std::memory_order_relaxed)) {
+        rf::test::gAllocations.fetch_add(1, std::memory_order_relaxed);
+    }
+    if (void* p = std::malloc(size == 0 ? 1 : size)) {
+        return p;
+    }
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
