@@ -28,7 +28,7 @@ constexpr float kTutorShiftAtReference = 50.0f;
 
 GameController::GameController(Scheduler& scheduler, FrameTime& frameTime, std::mt19937& random)
     : _scheduler(scheduler), _frameTime(frameTime), _boosters(scheduler),
-      _self(std::make_shared<GameController*>(this)) {
+      _specialRolls(scheduler, random, needSpawnSpecialRoll), _self(std::make_shared<GameController*>(this)) {
     spawnSpecialRollInterval = static_cast<float>(std::uniform_int_distribution<int>(2, 59)(random));
 }
 
@@ -62,6 +62,7 @@ void GameController::Construct(PlayerData& playerData, IMinerSystem& minerSystem
         }
     });
     _saveTimer = _scheduler.Interval(saveCheckSeconds, [this] { SaveTick(); });
+    _specialRolls.Construct(playerData, minerSystem, spawnSpecialRollInterval);
     _frameTime.SetTargetFrameRate(targetFrameRate);
 }
 
@@ -185,6 +186,7 @@ void GameController::Update(float deltaTime, bool bKeyDown) {
     if (_canUpdate) {
         _minerSystem->Update(deltaTime);
         _deliverySystem->Update(deltaTime);
+        _specialRolls.Update(deltaTime);
     }
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "control/Boosters.h"
+#include "control/SpecialRolls.h"
 #include "engine/Reactive.h"
 #include "engine/Scheduler.h"
 #include "numbers/LargeNumber.h"
@@ -28,8 +29,8 @@ class PlayerData;
 // line system and then the delivery system every frame. It batches save
 // requests into at most one save per 3-second tick, settles the time spent in
 // the background, schedules the return notifications, starts the tutorial
-// for new players, reloads on request, and hosts the boosters and the
-// offline money delivery with its welcome-back offer.
+// for new players, reloads on request, and hosts the boosters, the special
+// rolls and the offline money delivery with its welcome-back offer.
 //
 // Its timers run on the scheduler, which the main loop advances (by the
 // scaled frame duration) before it calls Update.
@@ -79,6 +80,10 @@ public:
     void AddBoosterToState(float coof, int64_t duration, bool isAds) {
         _boosters.AddBoosterToState(coof, duration, isAds);
     }
+    // Special rolls: the line views show the offer and take its tap there.
+    SpecialRoll* SetRandomSpecialRoll() { return _specialRolls.SetRandomSpecialRoll(); }
+    SpecialRolls& GetSpecialRolls() { return _specialRolls; }
+
     // Opens the welcome-back popup one frame later.
     void ShowWelcomeBackPopup(const LargeNumber& amount);
 
@@ -120,6 +125,7 @@ private:
     int _screenWidth = 1125;
 
     Boosters _boosters;
+    SpecialRolls _specialRolls;
     SubscriptionBag _disposables;
     Subscription _idleApsSubscription;
     TimerHandle _saveTimer;

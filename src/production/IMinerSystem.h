@@ -7,6 +7,7 @@
 namespace rf {
 
 class ICatwalkPresenter;
+class MinerGenerator;
 
 // The line system as the controller and views see it.
 class IMinerSystem {
@@ -20,6 +21,9 @@ public:
     virtual int getLastTimeSkip() const = 0;
     virtual const LNReactiveProperty& IdleApsSum() const = 0;
     virtual const std::vector<ICatwalkPresenter*>& GetCatwalks() const = 0;
+    // The generator of line `id`, or null. Special rolls set their factors on
+    // it; a system without real lines has none.
+    virtual MinerGenerator* FindGenerator(int /*id*/) const { return nullptr; }
 };
 
 }  // namespace rf

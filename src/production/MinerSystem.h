@@ -75,7 +75,7 @@ public:
     // The lines in id order (empty until the data is ready).
     const std::vector<std::unique_ptr<MinerGenerator>>& GetGenerators() const { return _generators; }
     // The line with this id, or null.
-    MinerGenerator* FindGenerator(int id) const;
+    MinerGenerator* FindGenerator(int id) const override;
 
 private:
     bool IsVisible(const MinerGenerator& generator, bool tutorFinished) const;

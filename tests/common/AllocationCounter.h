@@ -3,8 +3,9 @@
 // Counts heap allocations through operator new while gCounting is set, so a
 // test can show that a stretch of warm frames allocates nothing.
 //
-// Replaces the global operator new: include it in exactly one source file of
-// a test binary.
+// Exactly one source file of a test binary defines
+// RF_ALLOCATION_COUNTER_OWNER before including it: that file brings the
+// replacement of the global operator new; the others only see the counters.
 
 #include <atomic>
 #include <cstdlib>
@@ -15,6 +16,7 @@ inline std::atomic<bool> gCounting{false};
 inline std::atomic<long> gAllocations{0};
 }  // namespace rf::test
 
+#ifdef RF_ALLOCATION_COUNTER_OWNER
 // The replacements pair malloc with free on purpose.
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 
@@ -29,3 +31,4 @@ void* operator new(std::size_t size) {
 }
 void operator delete(void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#endif

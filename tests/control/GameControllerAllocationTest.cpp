@@ -1,5 +1,6 @@
 #include "ControllerFixture.h"
 #include "state/FiniteBooster.h"
+#define RF_ALLOCATION_COUNTER_OWNER
 #include "common/AllocationCounter.h"
 
 using rf::test::gAllocations;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "GeneratorFixture.h"
+#define RF_ALLOCATION_COUNTER_OWNER
 #include "common/AllocationCounter.h"
 
 using rf::test::gAllocations;

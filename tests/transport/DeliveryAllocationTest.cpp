@@ -2,6 +2,7 @@
 
 #include "transport/DeliverySystem.h"
 #include "transport/TransportFixture.h"
+#define RF_ALLOCATION_COUNTER_OWNER
 #include "common/AllocationCounter.h"
 
 using rf::test::gAllocations;

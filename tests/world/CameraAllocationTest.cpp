@@ -2,6 +2,7 @@
 
 #include "CameraFixture.h"
 #include "world/camera/CameraShake.h"
+#define RF_ALLOCATION_COUNTER_OWNER
 #include "common/AllocationCounter.h"
 
 using rf::test::gAllocations;

@@ -1,0 +1,139 @@
+#pragma once
+
+#include <cstdint>
+#include <random>
+#include <string_view>
+#include <vector>
+
+#include "engine/Reactive.h"
+#include "numbers/LargeNumber.h"
+#include "state/SpecialRoll.h"
+#include "state/SpecialRollEffect.h"
+#include "state/SpecialRollType.h"
+
+namespace rf {
+
+class GameState;
+class IMinerSystem;
+class MinerGenerator;
+class PlayerData;
+class Scheduler;
+
+// What a tap on the offered special roll did. The line view shows the golden
+// badge from it.
+struct SpecialRollUse {
+    // empty: nothing was on offer, nothing happened.
+    SpecialRollType type = SpecialRollType::empty;
+    // Paid into the cash (golden only).
+    LargeNumber goldAmount;
+    int catwalkId = -1;
+    SpecialRoll::Vector3 catwalkPosition;
+};
+
+// The special rolls of the current game: when one is offered, on which line
+// and of which kind, its countdown, what a tap on it does, and the timed
+// green and blue effects with their factors on the lines.
+//
+// When a roll is offered: once the data is ready, spawning is allowed while
+// needSpawnSpecialRoll is true and neither a roll nor an effect is current.
+// After spawnInterval seconds of game time allowed in this way, a roll is
+// offered on a random line run by a manager; the count then starts over
+// (also when no line qualified). So the next roll comes spawnInterval
+// seconds after the previous one, or its effect, has ended.
+//
+// The offer lives for its own countdown (5 s): untapped, it is withdrawn and
+// a new one may come. The line view shows CurrentOffer() on the line
+// OfferCatwalkId() while there is one and calls UseSpecialRoll() on a tap.
+//
+// The factors of an effect (profit key 1 for green, period key
+// "BlueSpecialRoll" for blue) are set and removed here, on the lines that
+// have a view, exactly once each; views must not set them themselves.
+//
+// Hosted by the game controller, whose frame calls Update once the data is
+// ready. Main thread only; a warm Update allocates nothing.
+class SpecialRolls {
+public:
+    static constexpr int64_t kOfferSeconds = 5;
+    static constexpr int64_t kEffectSeconds = 10;
+    static constexpr float kGreenCoof = 2.0f;
+    static constexpr float kBlueCoof = 0.5f;
+    static constexpr int kGreenProfitKey = 1;
+    static constexpr std::string_view kBluePeriodKey = "BlueSpecialRoll";
+    // A golden roll pays this many cycles' profit of its line.
+    static constexpr double kGoldenCycles = 10.0;
+
+    // `needSpawnSpecialRoll` is the game controller's flag; `random` picks
+    // the line and the kind.
+    SpecialRolls(Scheduler& scheduler, std::mt19937& random, ReactiveProperty<bool>& needSpawnSpecialRoll);
+    ~SpecialRolls();
+    SpecialRolls(const SpecialRolls&) = delete;
+    SpecialRolls& operator=(const SpecialRolls&) = delete;
+
+    // Called once by the game controller. A spawnInterval that is not
+    // positive offers a roll on the first allowed frame.
+    void Construct(PlayerData& playerData, const IMinerSystem& minerSystem, float spawnInterval);
+
+    // One frame: ends a run-out effect one frame after its countdown reached
+    // zero, keeps the effect's factors on the lines that have a view,
+    // withdraws a run-out offer, and offers a roll when one is due.
+    void Update(float deltaTime);
+
+    // Offers a roll on a random line run by a manager and returns it; none
+    // when no line qualifies, the data is not ready, or a roll or an effect
+    // is current (one at a time).
+    SpecialRoll* SetRandomSpecialRoll();
+
+    // The tap on the offered roll: golden pays its goldAmount into the cash,
+    // green and blue start their 10-second effect. Does nothing without an
+    // offer.
+    SpecialRollUse UseSpecialRoll();
+
+    // The unit that carries the offer left the line untapped: the offer ends
+    // now and a new one may come.
+    void OnSpecialRollFell();
+
+    // What a view shows. Times are whole seconds, 0 when there is nothing.
+    const SpecialRoll* CurrentOffer() const;
+    int OfferCatwalkId() const;
+    int64_t OfferTimeLeft() const;
+    const SpecialRollEffect* CurrentEffect() const;
+    int64_t EffectTimeLeft() const;
+    // A roll or an effect is current (the panel is shown).
+    bool IsAvailableSpecialRoll() const;
+
+    // Game seconds of allowed spawning left before the next offer.
+    double SecondsUntilNextOffer() const { return _untilNextOffer; }
+    float SpawnInterval() const { return _spawnInterval; }
+
+    // "green", "golden", "blue" ("empty" for none): the analytics text.
+    static std::string_view TypeName(SpecialRollType type);
+
+private:
+    void OnDataReady(bool ready);
+    GameState* ReadyState() const;
+    bool IsCandidate(int catwalkId) const;
+    // Keeps the effect's factor on exactly the lines that have a view now.
+    void ApplyEffect(const SpecialRollEffect& effect);
+    void RemoveFactors();
+    // Takes the factors off, drops the effect and lets a new roll come.
+    void RemoveEffect();
+    // Disposes and clears the offered roll; `spawnAgain` raises the flag.
+    void EndOffer(bool spawnAgain);
+
+    Scheduler& _scheduler;
+    std::mt19937& _random;
+    ReactiveProperty<bool>& _needSpawnSpecialRoll;
+    PlayerData* _playerData = nullptr;
+    const IMinerSystem* _minerSystem = nullptr;
+    GameState* _state = nullptr;
+    float _spawnInterval = 0.0f;
+    double _untilNextOffer = 0.0;
+    // The effect's countdown reached zero; it goes on the next frame.
+    bool _effectRanOut = false;
+    // Lines holding the current effect's factor, and which kind it is.
+    std::vector<int> _boostedLines;
+    SpecialRollType _boostType = SpecialRollType::empty;
+    Subscription _dataReady;
+};
+
+}  // namespace rf

@@ -1,0 +1,65 @@
+#include <gtest/gtest.h>
+
+#include "ControllerFixture.h"
+#include "control/GameController.h"
+#include "control/HeadlessGame.h"
+#include "control/Purchases.h"
+#include "control/SpecialRolls.h"
+#include "production/MinerSystem.h"
+#include "state/GameState.h"
+
+namespace rf::test {
+namespace {
+
+// The whole game on the shipped settings: once line 0 has a manager, a roll
+// is offered there after the controller's interval, and its tap acts on the
+// real line.
+TEST(SpecialRollHeadlessGameTest, AManagedLineGetsARollAndItsTapActsOnTheLine) {
+    GlobalConstant::ResetForTests();
+    TempFolder folder;
+    HeadlessGameOptions options;
+    options.dataDir = folder.Path();
+    options.seed = 7;
+    HeadlessGame game(options);
+    game.State().IncrementMoney(LargeNumber(1.0, 3));
+    MinerGenerator& line = *game.Lines().FindGenerator(0);
+    if (!line.IsOwned().Value()) {
+        ASSERT_EQ(game.Shop().UnlockLine(line), PurchaseResult::Bought);
+    }
+    ASSERT_EQ(game.Shop().HireLineManager(line), PurchaseResult::Bought);
+
+    SpecialRolls& rolls = game.Controller().GetSpecialRolls();
+    game.RunFor(rolls.SpawnInterval() + 0.5);
+    const SpecialRoll* roll = rolls.CurrentOffer();
+    ASSERT_NE(roll, nullptr);
+    EXPECT_EQ(roll->catwalkId, 0);
+    EXPECT_FLOAT_EQ(roll->catwalkPosition.y, MinerSystem::GetCatwalkYPos(0));
+
+    const SpecialRollType type = roll->type;
+    const LargeNumber profit = line.GetProfitPerPeriod().Value();
+    const double period = line.GetCurrentPeriod().Value();
+    const LargeNumber cash = game.State().Money();
+    const SpecialRollUse use = rolls.UseSpecialRoll();
+    ASSERT_EQ(use.type, type);
+    switch (type) {
+        case SpecialRollType::golden:
+            EXPECT_EQ(game.State().Money(), cash + profit * 10.0);
+            break;
+        case SpecialRollType::green:
+            EXPECT_EQ(line.GetProfitPerPeriod().Value(), profit * 2.0);
+            break;
+        case SpecialRollType::blue:
+            EXPECT_DOUBLE_EQ(line.GetCurrentPeriod().Value(), period * 0.5);
+            break;
+        case SpecialRollType::empty:
+            FAIL() << "an offer has a kind";
+    }
+    game.RunFor(11.0);
+    EXPECT_EQ(rolls.CurrentEffect(), nullptr);
+    EXPECT_EQ(line.GetProfitPerPeriod().Value(), profit);
+    EXPECT_DOUBLE_EQ(line.GetCurrentPeriod().Value(), period);
+    GlobalConstant::ResetForTests();
+}
+
+}  // namespace
+}  // namespace rf::test
