@@ -1,5 +1,6 @@
 #include "state/PlayerData.h"
 
+#include "control/AnalyticsKeys.h"
 #include "engine/Log.h"
 #include "state/GameState.h"
 #include "state/PrefsHelper.h"
@@ -74,6 +75,33 @@ bool PlayerData::HasAllManagers() const {
     if (g->catwalkStates)
         for (const auto& l : *g->catwalkStates) line = line || l->is_auto;
     return man && line;
+}
+
+void PlayerData::SetCustomUserProperties() {
+    customUserProperties.clear();
+    const GameState* g = _currentGameState;
+    // Before a game is loaded there is nobody to describe.
+    if (!g) return;
+    auto set = [this](AnalyticsKeys key, AnalyticsValue value) {
+        customUserProperties[std::string(ToString(key))] = std::move(value);
+    };
+    set(AnalyticsKeys::current_balance, g->playerMoney.Value().ToString());
+    if (g->catwalkStates && !g->catwalkStates->empty()) {
+        const CatwalkState& line = *g->catwalkStates->front();
+        set(AnalyticsKeys::line_level, static_cast<int32_t>(line.levelCount));
+        set(AnalyticsKeys::line_manager_hired, line.is_auto);
+    }
+    if (g->deliveryManStates && !g->deliveryManStates->empty()) {
+        const PorterState& man = *g->deliveryManStates->front();
+        set(AnalyticsKeys::shop_level, man.porterLevel);
+        set(AnalyticsKeys::shop_manager_hired, man.is_auto);
+    }
+    // Only a game not yet completed by validation can lack its lift.
+    if (g->porterState) {
+        set(AnalyticsKeys::warehouse_level, g->porterState->porterLevel);
+        set(AnalyticsKeys::warehouse_manager_hired, g->porterState->is_auto);
+    }
+    AnalyticsManager::SetCustomUserProperties(customUserProperties);
 }
 
 int32_t PlayerData::GetLastSaveTime() const { return _currentGameState ? _currentGameState->file_updated_time : 0; }

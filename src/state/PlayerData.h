@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "control/AnalyticsManager.h"
 #include "engine/Reactive.h"
 #include "settings/GameSettings.h"
 
@@ -38,6 +39,9 @@ public:
     // The lift, a delivery man and a line all run on managers.
     bool HasAllManagers() const;
     int32_t GetLastSaveTime() const;
+    // Fills customUserProperties from the current game (cash, line 0, the
+    // first delivery man, the lift) and hands them to analytics.
+    void SetCustomUserProperties();
 
     // A save file existed but could not be used (it is kept aside); the game
     // tells the player once and then calls AcknowledgeDamagedSave.
@@ -46,7 +50,7 @@ public:
     void AcknowledgeDamagedSave();
 
     GameType currentGameType = GameType::MainGame;
-    std::map<std::string, std::string> customUserProperties;
+    std::map<std::string, AnalyticsValue> customUserProperties;
 
 private:
     void TakeState(std::unique_ptr<GameState> state);

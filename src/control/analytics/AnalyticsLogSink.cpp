@@ -1,0 +1,118 @@
+#include "control/analytics/AnalyticsLogSink.h"
+
+#include "control/analytics/AnalyticsLogLine.h"
+#include "control/analytics/RotatingLogFile.h"
+#include "engine/Clock.h"
+#include "engine/Log.h"
+
+namespace rf {
+
+AnalyticsLogSink::AnalyticsLogSink(const std::filesystem::path& dataDir, std::uintmax_t maxBytes)
+    : AnalyticsLogSink(std::make_unique<RotatingLogFile>(dataDir / kFileName, maxBytes)) {}
+
+AnalyticsLogSink::AnalyticsLogSink(std::unique_ptr<ILineFile> file) : _file(std::move(file)) {
+    _worker = std::thread([this] { Run(); });
+}
+
+AnalyticsLogSink::~AnalyticsLogSink() {
+    {
+        std::lock_guard lock(_mutex);
+        _stop = true;
+    }
+    _wake.notify_one();
+    _worker.join();
+    ReportProblem();
+}
+
+void AnalyticsLogSink::SendEvent(std::string_view name, const std::vector<AnalyticsParam>& params) {
+    Enqueue(AnalyticsLogLine::Event(Clock::UnixNow(), name, params));
+}
+
+void AnalyticsLogSink::SetUserProperties(const std::map<std::string, AnalyticsValue>& properties) {
+    Enqueue(AnalyticsLogLine::UserProperties(Clock::UnixNow(), properties));
+}
+
+void AnalyticsLogSink::Enqueue(std::string line) {
+    {
+        std::lock_guard lock(_mutex);
+        if (_queued.size() >= kMaxQueuedLines) {
+            ++_dropped;
+        } else {
+            _queued.push_back(std::move(line));
+        }
+    }
+    _wake.notify_one();
+    ReportProblem();
+}
+
+void AnalyticsLogSink::Flush() {
+    {
+        std::unique_lock lock(_mutex);
+        _idle.wait(lock, [this] { return _queued.empty() && !_writing; });
+    }
+    ReportProblem();
+}
+
+std::size_t AnalyticsLogSink::DroppedCount() const {
+    std::lock_guard lock(_mutex);
+    return _dropped;
+}
+
+void AnalyticsLogSink::ReportProblem() {
+    std::string problem;
+    bool dropped = false;
+    {
+        std::lock_guard lock(_mutex);
+        if (!_problem.empty() && !_problemReported) {
+            _problemReported = true;
+            problem = _problem;
+        }
+        if (_dropped > 0 && !_dropReported) {
+            _dropReported = true;
+            dropped = true;
+        }
+    }
+    if (!problem.empty()) {
+        Log::Warning("analytics log: " + problem);
+    }
+    if (dropped) {
+        Log::Warning("analytics log: the writer fell behind; events are being dropped");
+    }
+}
+
+void AnalyticsLogSink::Run() {
+    std::vector<std::string> batch;
+    std::unique_lock lock(_mutex);
+    for (;;) {
+        _wake.wait(lock, [this] { return _stop || !_queued.empty(); });
+        if (_queued.empty()) {
+            // Stopping with nothing left to write.
+            break;
+        }
+        batch.swap(_queued);
+        _writing = true;
+        lock.unlock();
+
+        std::string firstProblem;
+        for (const std::string& line : batch) {
+            std::string problem = _file->Append(line);
+            if (firstProblem.empty()) {
+                firstProblem = std::move(problem);
+            }
+        }
+        _file->Flush();
+        batch.clear();
+
+        lock.lock();
+        _writing = false;
+        if (_problem.empty() && !firstProblem.empty()) {
+            _problem = std::move(firstProblem);
+        }
+        if (_queued.empty()) {
+            _idle.notify_all();
+        }
+    }
+    _idle.notify_all();
+}
+
+}  // namespace rf
