@@ -1,6 +1,7 @@
 #pragma once
 
 #include <initializer_list>
+#include <string_view>
 
 #include "engine/render/IRenderer.h"
 #include "engine/render/Shapes.h"
@@ -18,6 +19,8 @@ public:
     // its buffers then stay grown.
     void Bind(IRenderer& renderer) { _shapes.SetRenderer(renderer); }
     IRenderer& Renderer() { return _shapes.Renderer(); }
+    // Maps every point drawn (shapes and the place of texts) afterwards.
+    void SetTransform(const Affine2& transform) { _shapes.SetTransform(transform); }
 
     // A rectangle whose colour runs from `top` to `bottom`.
     void Rect(float x, float y, float w, float h, Color top, Color bottom) {
@@ -37,6 +40,10 @@ public:
         _shapes.Polygon(std::span<const Vec2>(points.begin(), points.size()), color);
     }
     void Line(Vec2 a, Vec2 b, float width, Color color) { _shapes.Line(a, b, width, color); }
+    // Text is not turned with the transform; only its place moves.
+    void DrawText(std::string_view utf8, Vec2 position, float pixelSize, Color color, TextAlign align) {
+        Renderer().DrawText(utf8, _shapes.Transform().Apply(position), pixelSize, color, align);
+    }
 
 private:
     Shapes _shapes;

@@ -4,16 +4,15 @@
 #include <system_error>
 
 #include "composition/LoadingScreenPresenter.h"
-#include "composition/WorldLayout.h"
+#include "composition/MainScene.h"
 #include "control/GameController.h"
 #include "control/HeadlessGame.h"
-#include "control/headless/HeadlessSceneManager.h"
 #include "engine/Clock.h"
 #include "engine/Log.h"
-#include "control/Purchases.h"
-#include "production/MinerGenerator.h"
-#include "production/MinerSystem.h"
+#include "screens/NavigationSystem.h"
+#include "screens/adapters/SoundManagerEffectPlayer.h"
 #include "sound/SoundManager.h"
+#include "transport/DeliverySystem.h"
 #include "sound/SynthClips.h"
 #include "state/GlobalConstant.h"
 #include "state/LocalSaveController.h"
@@ -52,13 +51,20 @@ GameRoot::GameRoot(GameRootOptions options, IAudioBackend& audio)
     // preferences it reads; the music starts on the first frame.
     _sound = std::make_unique<SoundManager>(_audio, _projectScheduler, SoundClips::FromBank(SynthesizeGameClips()),
                                             _soundRandom);
+    _effects = std::make_unique<SoundManagerEffectPlayer>(*_sound);
+    _navigation = std::make_unique<NavigationSystem>(*_effects);
 }
 
 GameRoot::~GameRoot() {
-    _sound.reset();
+    _main.reset();
     _loading.reset();
     _game.reset();
+    _navigation.reset();
+    _effects.reset();
+    _sound.reset();
 }
+
+const OrthographicCamera* GameRoot::Camera() const { return _main ? &_main->Camera() : nullptr; }
 
 void GameRoot::MakeSimulation() {
     HeadlessGameOptions options;
@@ -69,23 +75,23 @@ void GameRoot::MakeSimulation() {
     // There is no tutorial to play yet; its end state lets every line show
     // and saves be written.
     options.tutorialFinished = true;
+    // The controller's reload comes straight to the scene manager.
+    options.sceneManager = &_scenes;
     _game = std::make_unique<HeadlessGame>(options);
-    _seenSceneRequests = _game->Scenes().Loads().size();
-    _loading = std::make_unique<LoadingScreenPresenter>(_scenes, _game->Data().IsDataReady());
-    _lineCount = -1;
+    _loading = std::make_unique<LoadingScreenPresenter>(_scenes, _game->Data().IsDataReady(), _socialNetwork);
 }
 
 void GameRoot::Frame(float deltaSeconds, const GameInput& input, int outputWidth, int outputHeight) {
     if (outputWidth != _width || outputHeight != _height) {
         _width = outputWidth;
         _height = outputHeight;
-        _camera.SetScreen(_width, _height);
-        _lineCount = -1;
+        if (_main) _main->SetScreenSize(_width, _height);
         if (_game->IsMainSceneBuilt()) _game->Controller().SetScreenWidth(_width);
     }
     _projectScheduler.Advance(deltaSeconds);
     if (_scenes.isSceneLoading()) FinishSceneLoad();
-    if (input.escapeDown) _quitRequested = true;
+    // Esc closes the popup on top, and quits when there is none.
+    if (input.escapeDown && !(_main && _main->CloseTopPopup())) _quitRequested = true;
 
     if (_scenes.IsScene(Scenes::LoadingScene)) {
         _game->PumpLoading();
@@ -99,8 +105,10 @@ void GameRoot::FinishSceneLoad() {
     if (_scenes.LoadingTarget() == Scenes::MainScene) {
         EnterMainScene();
     } else {
-        // A reload: the simulation goes (its files are flushed) and the
-        // loading scene starts over with the game loaded again.
+        // A reload: the main scene's views and the simulation go (its files
+        // are flushed) and the loading scene starts over with the game
+        // loaded again.
+        _main.reset();
         _game.reset();
         MakeSimulation();
     }
@@ -108,68 +116,31 @@ void GameRoot::FinishSceneLoad() {
 }
 
 void GameRoot::EnterMainScene() {
+    // The views first: the controller is handed their popup opener.
+    _main = std::make_unique<MainScene>(*_game, *_navigation, *_effects, _width, _height);
+    _game->SetMainScreenNavigation(&_main->Opener());
     _game->EnterMainScene();
     GlobalConstant::FreshStart = false;
     _loading.reset();
     _game->Controller().SetScreenWidth(_width);
-    _lineCount = -1;
-    UpdateCameraRange();
-    _camera.SetY(_camera.Top());
-}
-
-void GameRoot::UpdateCameraRange() {
-    const int lines = static_cast<int>(_game->Lines().GetCatwalks().size());
-    if (lines == _lineCount) return;
-    _lineCount = lines;
-    const float size = _camera.OrthographicSize();
-    _camera.SetLimits(WorldLayout::BottomLimit(lines, size), WorldLayout::TopLimit(size));
+    IEffectPlayer& effects = *_effects;
+    _game->Delivery().SetPlaySound([&effects](std::string_view name) {
+        if (const std::optional<Audio> audio = AudioFromName(name)) effects.PlaySound(*audio);
+    });
 }
 
 void GameRoot::UpdateMain(float deltaSeconds, const GameInput& input) {
-    Vec2 tap;
-    if (_camera.HandleInput(input, tap)) HandleTap(tap);
+    _main->HandleInput(input);
     _game->Frame(deltaSeconds, input.bKeyDown);
-    UpdateCameraRange();
-
-    // The controller asks for the loading scene when it reloads.
-    const auto& requests = _game->Scenes().Loads();
-    for (; _seenSceneRequests < requests.size(); ++_seenSceneRequests)
-        _scenes.RequestLoad(requests[_seenSceneRequests]);
-}
-
-void GameRoot::HandleTap(Vec2 world) {
-    // Stand-ins for the views' own taps until they are drawn as objects.
-    const float shaftLeft = WorldLayout::kShaftX - WorldLayout::kShaftHalfWidth;
-    const float shaftRight = WorldLayout::kShaftX + WorldLayout::kShaftHalfWidth;
-    if (world.x >= shaftLeft && world.x <= shaftRight) {
-        if (world.y <= WorldLayout::kYardGround) _game->TapLift();
-        return;
-    }
-    if (world.y > WorldLayout::Warehouse().bottom) {
-        _game->TapDeliveryMen();
-        return;
-    }
-    for (int i = 0; i < _lineCount; ++i) {
-        const WorldRect row = WorldLayout::LineBackground(i);
-        if (world.y < row.bottom || world.y >= row.Top()) continue;
-        const auto& generators = _game->Lines().GetGenerators();
-        if (i >= static_cast<int>(generators.size())) return;
-        MinerGenerator& line = *generators[static_cast<std::size_t>(i)];
-        if (line.IsOwned().Value()) {
-            _game->TapLine(i);
-        } else {
-            _game->Shop().UnlockLine(line);
-        }
-        return;
-    }
+    _main->Update(deltaSeconds);
 }
 
 void GameRoot::Draw(IRenderer& renderer) {
-    if (_scenes.IsScene(Scenes::LoadingScene)) {
+    if (_scenes.IsScene(Scenes::LoadingScene) || !_main) {
         _loading->Draw(renderer);
         return;
     }
-    _world.Draw(renderer, _camera, *_game);
+    _main->Draw(renderer);
 }
 
 void GameRoot::SetBackground(bool background) {

@@ -6,17 +6,20 @@
 #include <random>
 
 #include "composition/GameInput.h"
+#include "composition/ISocialNetwork.h"
 #include "composition/MySceneManager.h"
-#include "composition/WorldCamera.h"
-#include "composition/WorldFrameView.h"
 #include "engine/Scheduler.h"
 
 namespace rf {
 
 class HeadlessGame;
 class IAudioBackend;
+class IEffectPlayer;
 class IRenderer;
 class LoadingScreenPresenter;
+class MainScene;
+class NavigationSystem;
+class OrthographicCamera;
 class SoundManager;
 
 struct GameRootOptions {
@@ -31,11 +34,13 @@ struct GameRootOptions {
 };
 
 // The game's composition root: the project-wide objects (settings, player
-// data and save pipeline, scene manager) and the two scenes. The loading
-// scene shows its bar while the save loads on its worker; the main scene
-// holds the simulation (the line system, the delivery system and the game
-// controller, built in their bindings' order) with the world's frame drawn
-// over it. The same code runs in the window and headless.
+// data and save pipeline, scene manager, the one popup stack, the sound
+// manager) and the two scenes. The loading scene shows its bar while the
+// save loads on its worker; the main scene holds the simulation (the line
+// system, the delivery system and the game controller, built in their
+// bindings' order) with its views: the world's frame, the camera and the
+// popups. A reload goes back to the loading scene and builds both anew. The
+// same code runs in the window and headless.
 class GameRoot {
 public:
     // Throws SettingsError for a broken settings asset and std::runtime_error
@@ -59,7 +64,11 @@ public:
     Scenes ActiveScene() const { return _scenes.ActiveScene(); }
     bool QuitRequested() const { return _quitRequested; }
     HeadlessGame& Simulation() { return *_game; }
-    const WorldCamera& Camera() const { return _camera; }
+    // The world camera of the main scene (null outside it).
+    const OrthographicCamera* Camera() const;
+    // The main scene's views, or null outside it.
+    MainScene* Main() const { return _main.get(); }
+    NavigationSystem& Navigation() { return *_navigation; }
     const LoadingScreenPresenter* Loading() const { return _loading.get(); }
     SoundManager* Sound() const { return _sound.get(); }
 
@@ -68,8 +77,6 @@ private:
     void FinishSceneLoad();
     void EnterMainScene();
     void UpdateMain(float deltaSeconds, const GameInput& input);
-    void HandleTap(Vec2 world);
-    void UpdateCameraRange();
 
     GameRootOptions _options;
     IAudioBackend& _audio;
@@ -78,15 +85,15 @@ private:
     Scheduler _projectScheduler;
     std::mt19937 _soundRandom;
     MySceneManager _scenes;
+    NoSocialNetwork _socialNetwork;
+    std::unique_ptr<SoundManager> _sound;
+    std::unique_ptr<IEffectPlayer> _effects;
+    std::unique_ptr<NavigationSystem> _navigation;
     std::unique_ptr<HeadlessGame> _game;
     std::unique_ptr<LoadingScreenPresenter> _loading;
-    std::unique_ptr<SoundManager> _sound;
-    std::size_t _seenSceneRequests = 0;
-    WorldCamera _camera;
-    WorldFrameView _world;
+    std::unique_ptr<MainScene> _main;
     int _width = 0;
     int _height = 0;
-    int _lineCount = -1;
     bool _quitRequested = false;
     bool _background = false;
 };

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "composition/ArtPainter.h"
+#include "composition/ISocialNetwork.h"
 #include "composition/MySceneManager.h"
 #include "control/AnalyticsKeys.h"
 #include "control/AnalyticsManager.h"
@@ -11,9 +12,11 @@
 
 namespace rf {
 
-LoadingScreenPresenter::LoadingScreenPresenter(MySceneManager& sceneManager, const ReactiveProperty<bool>& isDataReady)
+LoadingScreenPresenter::LoadingScreenPresenter(MySceneManager& sceneManager, const ReactiveProperty<bool>& isDataReady,
+                                               ISocialNetwork& socialNetwork)
     : _sceneManager(sceneManager) {
     AnalyticsManager::SetEventWith(ToString(AnalyticsKeys::app_started));
+    socialNetwork.Init();
     // The flag delivers its value now; the frames start with the first
     // Update, and from then on every change of the flag counts too.
     _readySubscription = isDataReady.Subscribe([this](const bool& ready) {

@@ -7,6 +7,7 @@
 
 namespace rf {
 
+class ISocialNetwork;
 class MySceneManager;
 
 // The loading scene: a progress bar that fills in one second, then the move
@@ -16,8 +17,10 @@ class LoadingScreenPresenter {
 public:
     static constexpr int kReferenceWidth = 1125;
 
-    // Sends "app_started" and starts watching the data-ready flag.
-    LoadingScreenPresenter(MySceneManager& sceneManager, const ReactiveProperty<bool>& isDataReady);
+    // Sends "app_started", starts the social network and starts watching
+    // the data-ready flag.
+    LoadingScreenPresenter(MySceneManager& sceneManager, const ReactiveProperty<bool>& isDataReady,
+                           ISocialNetwork& socialNetwork);
     LoadingScreenPresenter(const LoadingScreenPresenter&) = delete;
     LoadingScreenPresenter& operator=(const LoadingScreenPresenter&) = delete;
 

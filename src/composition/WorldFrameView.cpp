@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "composition/ArtPainter.h"
-#include "composition/WorldCamera.h"
+#include "composition/WorldViewport.h"
 #include "composition/WorldLayout.h"
 #include "control/HeadlessGame.h"
 #include "numbers/Utils.h"
@@ -43,42 +43,46 @@ void Minion(ArtPainter& paint, Vec2 feet, float size) {
 
 }  // namespace
 
-bool WorldFrameView::Visible(const WorldCamera& camera, float bottom, float top) {
+bool WorldFrameView::Visible(const WorldViewport& camera, float bottom, float top) {
     return top >= camera.ViewBottom() && bottom <= camera.ViewTop();
 }
 
-void WorldFrameView::Fill(ArtPainter& paint, const WorldCamera& camera, const WorldRect& rect, Color top,
+void WorldFrameView::Fill(ArtPainter& paint, const WorldViewport& camera, const LayoutRect& rect, Color top,
                           Color bottom) {
     const Vec2 a = camera.WorldToScreen({rect.left, rect.Top()});
     const Vec2 b = camera.WorldToScreen({rect.Right(), rect.bottom});
     paint.Rect(a.x, a.y, b.x - a.x, b.y - a.y, top, bottom);
 }
 
-void WorldFrameView::Draw(IRenderer& renderer, const WorldCamera& camera, HeadlessGame& game) {
+void WorldFrameView::Draw(IRenderer& renderer, const OrthographicCamera& worldCamera, HeadlessGame& game) {
     if (!_paint) _paint = std::make_unique<ArtPainter>(renderer);
     _paint->Bind(renderer);
     ArtPainter& paint = *_paint;
     renderer.Clear({93, 64, 55, 255});
+    const WorldViewport camera(worldCamera);
+    // A shaking camera tilts the whole picture; the cash panel stays put.
+    paint.SetTransform(camera.Tilt());
     const int lineCount = game.IsMainSceneBuilt() ? static_cast<int>(game.Lines().GetCatwalks().size()) : 0;
 
     if (Visible(camera, WorldLayout::kYardGround, WorldLayout::kSkyTop)) {
         DrawSky(paint, camera);
         DrawRocketYard(paint, camera, game);
     }
-    const WorldRect warehouse = WorldLayout::Warehouse();
+    const LayoutRect warehouse = WorldLayout::Warehouse();
     if (Visible(camera, warehouse.bottom, warehouse.Top())) DrawWarehouse(paint, camera, game);
     for (int i = 0; i < lineCount; ++i) {
-        const WorldRect row = WorldLayout::LineBackground(i);
+        const LayoutRect row = WorldLayout::LineBackground(i);
         if (Visible(camera, row.bottom, row.Top())) DrawLine(paint, camera, game, i);
     }
     DrawShaft(paint, camera, game, lineCount);
     DrawUnderground(paint, camera, lineCount);
+    paint.SetTransform({});
     DrawHud(paint, game);
 }
 
 // "sky": a blue gradient with the sun and a few clouds.
-void WorldFrameView::DrawSky(ArtPainter& paint, const WorldCamera& camera) {
-    const WorldRect sky = WorldLayout::Sky();
+void WorldFrameView::DrawSky(ArtPainter& paint, const WorldViewport& camera) {
+    const LayoutRect sky = WorldLayout::Sky();
     Fill(paint, camera, sky, kSkyTop, {179, 229, 252, 255});
     const float u = camera.PixelsPerUnit();
     const Vec2 sun = camera.WorldToScreen({3.4f, 12.6f});
@@ -95,7 +99,7 @@ void WorldFrameView::DrawSky(ArtPainter& paint, const WorldCamera& camera) {
 
 // "rocket_yard": the ground, the launch pad with its rocket and scaffold,
 // and the delivery men walking between the warehouse door and the rocket.
-void WorldFrameView::DrawRocketYard(ArtPainter& paint, const WorldCamera& camera, HeadlessGame& game) {
+void WorldFrameView::DrawRocketYard(ArtPainter& paint, const WorldViewport& camera, HeadlessGame& game) {
     const float u = camera.PixelsPerUnit();
     const float ground = WorldLayout::kYardGround;
     Fill(paint, camera, {WorldLayout::kLeft, ground + 0.25f, WorldLayout::kWorldWidth, 1.2f},
@@ -139,9 +143,9 @@ void WorldFrameView::DrawRocketYard(ArtPainter& paint, const WorldCamera& camera
 
 // "warehouse": the store room under the yard, with its shelves, its sign and
 // its stock.
-void WorldFrameView::DrawWarehouse(ArtPainter& paint, const WorldCamera& camera, HeadlessGame& game) {
+void WorldFrameView::DrawWarehouse(ArtPainter& paint, const WorldViewport& camera, HeadlessGame& game) {
     const float u = camera.PixelsPerUnit();
-    const WorldRect room = WorldLayout::Warehouse();
+    const LayoutRect room = WorldLayout::Warehouse();
     const float floorY = WorldLayout::kShaftTop - WorldLayout::kCabinHeight * 0.5f;
     Fill(paint, camera, {room.left, floorY, room.width, room.Top() - floorY}, {188, 120, 72, 255},
          {141, 85, 52, 255});
@@ -163,23 +167,25 @@ void WorldFrameView::DrawWarehouse(ArtPainter& paint, const WorldCamera& camera,
         }
     }
     // The sign with the stock.
-    const Vec2 sign = camera.WorldToScreen({-1.6f, room.Top() - 0.55f});
-    paint.RoundRect(sign.x - 2.2f * u, sign.y, 4.4f * u, 0.85f * u, 0.2f * u, {62, 39, 35, 255});
-    paint.Renderer().DrawText("Warehouse", {sign.x, sign.y + 0.12f * u}, 0.55f * u, {255, 224, 130, 255},
+    const LayoutRect signRect = WorldLayout::WarehouseSign();
+    const Vec2 sign = camera.WorldToScreen({signRect.left + signRect.width * 0.5f, signRect.Top()});
+    paint.RoundRect(sign.x - signRect.width * 0.5f * u, sign.y, signRect.width * u, signRect.height * u, 0.2f * u,
+                    {62, 39, 35, 255});
+    paint.DrawText("Warehouse", {sign.x, sign.y + 0.12f * u}, 0.55f * u, {255, 224, 130, 255},
                               TextAlign::Center);
     if (!game.IsMainSceneBuilt()) return;
     if (DeliveryState* stock = game.State().DeliveryState.get()) {
         _text = Utils::LNToString(stock->warehousMoney.Value(), -1);
         const Vec2 at = camera.WorldToScreen({2.6f, floorY + 1.5f});
         paint.RoundRect(at.x - 1.0f * u, at.y - 0.1f * u, 2.0f * u, 0.75f * u, 0.2f * u, {93, 64, 55, 255});
-        paint.Renderer().DrawText(_text, {at.x, at.y}, 0.5f * u, kWhite, TextAlign::Center);
+        paint.DrawText(_text, {at.x, at.y}, 0.5f * u, kWhite, TextAlign::Center);
     }
 }
 
 // "line_background": one line's row with its machine, belt and crate.
-void WorldFrameView::DrawLine(ArtPainter& paint, const WorldCamera& camera, HeadlessGame& game, int index) {
+void WorldFrameView::DrawLine(ArtPainter& paint, const WorldViewport& camera, HeadlessGame& game, int index) {
     const float u = camera.PixelsPerUnit();
-    const WorldRect row = WorldLayout::LineBackground(index);
+    const LayoutRect row = WorldLayout::LineBackground(index);
     const bool even = index % 2 == 0;
     Fill(paint, camera, row, even ? Color{255, 204, 128, 255} : Color{255, 183, 77, 255},
          even ? Color{239, 154, 72, 255} : Color{230, 138, 52, 255});
@@ -211,7 +217,7 @@ void WorldFrameView::DrawLine(ArtPainter& paint, const WorldCamera& camera, Head
     const Vec2 plaque = camera.WorldToScreen({-4.25f, row.Top() - 0.75f});
     paint.Circle(plaque.x, plaque.y, 0.42f * u, {62, 39, 35, 255});
     _text = std::to_string(index + 1);
-    paint.Renderer().DrawText(_text, {plaque.x, plaque.y - 0.32f * u}, 0.5f * u, {255, 224, 130, 255},
+    paint.DrawText(_text, {plaque.x, plaque.y - 0.32f * u}, 0.5f * u, {255, 224, 130, 255},
                               TextAlign::Center);
 
     if (generator == nullptr) return;
@@ -221,7 +227,7 @@ void WorldFrameView::DrawLine(ArtPainter& paint, const WorldCamera& camera, Head
         paint.RoundRect(sign.x - 2.2f * u, sign.y, 4.4f * u, 1.1f * u, 0.3f * u, {255, 193, 7, 255});
         _text = "Buy ";
         _text += Utils::LNToString(generator->GetBasePrice(), -1);
-        paint.Renderer().DrawText(_text, {sign.x, sign.y + 0.22f * u}, 0.55f * u, kInk, TextAlign::Center);
+        paint.DrawText(_text, {sign.x, sign.y + 0.22f * u}, 0.55f * u, kInk, TextAlign::Center);
         return;
     }
     // A worker at the machine; the cycle fills the bar above the belt.
@@ -237,14 +243,14 @@ void WorldFrameView::DrawLine(ArtPainter& paint, const WorldCamera& camera, Head
     }
     if (const CatwalkState* state = generator->GetState()) {
         _text = Utils::LNToString(state->Money(), -1);
-        paint.Renderer().DrawText(_text, {crate.x + 0.47f * u, crate.y - 0.7f * u}, 0.45f * u, kInk,
+        paint.DrawText(_text, {crate.x + 0.47f * u, crate.y - 0.7f * u}, 0.45f * u, kInk,
                                   TextAlign::Center);
     }
 }
 
 // "shaft": the lift's shaft from the warehouse down past the lines, and the
 // cabin where the carrier is.
-void WorldFrameView::DrawShaft(ArtPainter& paint, const WorldCamera& camera, HeadlessGame& game, int lineCount) {
+void WorldFrameView::DrawShaft(ArtPainter& paint, const WorldViewport& camera, HeadlessGame& game, int lineCount) {
     const float u = camera.PixelsPerUnit();
     const float top = WorldLayout::kYardGround - 0.3f;
     const float bottom = WorldLayout::Underground(lineCount).Top();
@@ -273,8 +279,8 @@ void WorldFrameView::DrawShaft(ArtPainter& paint, const WorldCamera& camera, Hea
 }
 
 // "underground": soil and stones under the last line.
-void WorldFrameView::DrawUnderground(ArtPainter& paint, const WorldCamera& camera, int lineCount) {
-    const WorldRect ground = WorldLayout::Underground(lineCount);
+void WorldFrameView::DrawUnderground(ArtPainter& paint, const WorldViewport& camera, int lineCount) {
+    const LayoutRect ground = WorldLayout::Underground(lineCount);
     if (!Visible(camera, ground.bottom - 20.0f, ground.Top())) return;
     Fill(paint, camera, {ground.left, ground.bottom - 20.0f, ground.width, ground.height + 20.0f},
          {109, 76, 65, 255}, {62, 39, 35, 255});

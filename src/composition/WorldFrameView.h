@@ -9,8 +9,9 @@
 namespace rf {
 
 class HeadlessGame;
-class WorldCamera;
-struct WorldRect;
+class OrthographicCamera;
+class WorldViewport;
+struct LayoutRect;
 
 // Draws the world's frame as procedural art: the sky and the rocket yard,
 // the warehouse, the lift's shaft and the rows of the lines, with what the
@@ -21,7 +22,7 @@ struct WorldRect;
 // replace it by name.
 class WorldFrameView {
 public:
-    void Draw(IRenderer& renderer, const WorldCamera& camera, HeadlessGame& game);
+    void Draw(IRenderer& renderer, const OrthographicCamera& camera, HeadlessGame& game);
 
     // The colour the sky starts with at its top (tests look for it).
     static constexpr Color kSkyTop{41, 128, 222, 255};
@@ -30,17 +31,17 @@ public:
     static RectI HudPanel(int outputWidth);
 
 private:
-    void DrawSky(ArtPainter& paint, const WorldCamera& camera);
-    void DrawRocketYard(ArtPainter& paint, const WorldCamera& camera, HeadlessGame& game);
-    void DrawWarehouse(ArtPainter& paint, const WorldCamera& camera, HeadlessGame& game);
-    void DrawLine(ArtPainter& paint, const WorldCamera& camera, HeadlessGame& game, int index);
-    void DrawShaft(ArtPainter& paint, const WorldCamera& camera, HeadlessGame& game, int lineCount);
-    void DrawUnderground(ArtPainter& paint, const WorldCamera& camera, int lineCount);
+    void DrawSky(ArtPainter& paint, const WorldViewport& camera);
+    void DrawRocketYard(ArtPainter& paint, const WorldViewport& camera, HeadlessGame& game);
+    void DrawWarehouse(ArtPainter& paint, const WorldViewport& camera, HeadlessGame& game);
+    void DrawLine(ArtPainter& paint, const WorldViewport& camera, HeadlessGame& game, int index);
+    void DrawShaft(ArtPainter& paint, const WorldViewport& camera, HeadlessGame& game, int lineCount);
+    void DrawUnderground(ArtPainter& paint, const WorldViewport& camera, int lineCount);
     void DrawHud(ArtPainter& paint, HeadlessGame& game);
 
     // World rectangle to screen, with its colours.
-    static void Fill(ArtPainter& paint, const WorldCamera& camera, const WorldRect& rect, Color top, Color bottom);
-    static bool Visible(const WorldCamera& camera, float bottom, float top);
+    static void Fill(ArtPainter& paint, const WorldViewport& camera, const LayoutRect& rect, Color top, Color bottom);
+    static bool Visible(const WorldViewport& camera, float bottom, float top);
 
     std::unique_ptr<ArtPainter> _paint;
     std::string _text;

@@ -1,13 +1,12 @@
 #pragma once
 
-#include <algorithm>
-
 #include "engine/scene/OrthographicCamera.h"
+#include "world/camera/WorldRect.h"
 
 namespace rf {
 
 // An axis-aligned area of the world (y up).
-struct WorldRect {
+struct LayoutRect {
     float left = 0.0f;
     float bottom = 0.0f;
     float width = 0.0f;
@@ -38,22 +37,25 @@ public:
     static constexpr float kShaftTop = -0.388f;
     static constexpr float kCabinHeight = 2.9f;
     static constexpr float kUndergroundDepth = 3.0f;
-    // The camera's view stays this far inside the outer backgrounds.
-    static constexpr float kEdgeMargin = 2.0f;
 
     // The centre height of line `id`'s row.
     static float LineY(int id) { return static_cast<float>(id) * -kLineStep + kLineTop; }
-    static WorldRect LineBackground(int id) {
+    static LayoutRect LineBackground(int id) {
         return {kLeft, LineY(id) - kLineStep * 0.5f, kWorldWidth, kLineStep};
     }
     // The topmost background.
-    static WorldRect Sky() { return {kLeft, kYardGround, kWorldWidth, kSkyTop - kYardGround}; }
-    static WorldRect Warehouse() {
+    static LayoutRect Sky() { return {kLeft, kYardGround, kWorldWidth, kSkyTop - kYardGround}; }
+    static LayoutRect Warehouse() {
         const float bottom = LineBackground(0).Top();
         return {kLeft, bottom, kWorldWidth, kYardGround - bottom};
     }
+    // The sign on the warehouse's back wall; tapping it opens the
+    // warehouse's upgrade.
+    static LayoutRect WarehouseSign() {
+        return {-1.6f - 2.2f, kYardGround - 0.55f - 0.85f, 4.4f, 0.85f};
+    }
     // The bottommost background: the ground under `lineCount` lines.
-    static WorldRect Underground(int lineCount) {
+    static LayoutRect Underground(int lineCount) {
         const float top = lineCount > 0 ? LineBackground(lineCount - 1).bottom : Warehouse().bottom;
         return {kLeft, top - kUndergroundDepth, kWorldWidth, kUndergroundDepth};
     }
@@ -64,11 +66,12 @@ public:
     static float OrthographicSize(int screenWidth, int screenHeight) {
         return OrthographicCamera::SizeToFitWidth(kWorldWidth, screenWidth, screenHeight);
     }
-    // The scroll range of the camera's centre. A world shorter than the
-    // view pins the camera at the top.
-    static float TopLimit(float orthographicSize) { return Sky().Top() - orthographicSize - kEdgeMargin; }
-    static float BottomLimit(int lineCount, float orthographicSize) {
-        return std::min(TopLimit(orthographicSize), Underground(lineCount).bottom + orthographicSize + kEdgeMargin);
+    // The outer backgrounds the camera's scroll range is taken from (the
+    // sky, and the ground under the last line), as picture bounds.
+    static WorldRect FirstBackground() { return ToPictureBounds(Sky()); }
+    static WorldRect LastBackground(int lineCount) { return ToPictureBounds(Underground(lineCount)); }
+    static WorldRect ToPictureBounds(const LayoutRect& r) {
+        return {r.left + r.width * 0.5f, r.CenterY(), r.width, r.height};
     }
 };
 

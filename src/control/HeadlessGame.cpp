@@ -165,8 +165,10 @@ void HeadlessGame::BuildMainScene() {
     _deliverySystem = std::make_unique<DeliverySystem>(*_playerData, *_porterFactory, *_deliveryManPool,
                                                        *_porterPresenter, *_deliveryPresenter);
 
-    _controller->Construct(*_playerData, *_minerSystem, *_deliverySystem, *_sceneManager, *_navigation,
-                           *_notifications);
+    ISceneManager& scenes = _options.sceneManager != nullptr ? *_options.sceneManager : *_sceneManager;
+    IMainScreenNavigation& navigation =
+        _mainScreenNavigation != nullptr ? *_mainScreenNavigation : static_cast<IMainScreenNavigation&>(*_navigation);
+    _controller->Construct(*_playerData, *_minerSystem, *_deliverySystem, scenes, navigation, *_notifications);
     _deliverySystem->Construct();
 
     _lifecycle = std::make_unique<AppLifecycle>();

@@ -26,6 +26,8 @@ class HeadlessDeliveryPresenter;
 class HeadlessNotificationsManager;
 class HeadlessPorterPresenter;
 class HeadlessSceneManager;
+class IMainScreenNavigation;
+class ISceneManager;
 class MinerGeneratorFactory;
 class MinerSystem;
 class PlayerData;
@@ -57,6 +59,9 @@ struct HeadlessGameOptions {
     // worker; the owner plays its loading screen with PumpLoading and calls
     // EnterMainScene once the data is ready.
     bool waitForSave = true;
+    // The scene manager the controller asks for a reload; null: the loads
+    // are only recorded (Scenes()). Must outlive the game.
+    ISceneManager* sceneManager = nullptr;
 };
 
 // The whole game without a window: settings, player data and save pipeline,
@@ -103,6 +108,11 @@ public:
     bool TapLift();
     // A tap on every delivery man; returns how many were tapped.
     int TapDeliveryMen();
+
+    // The popup opener the controller gets when the main scene is built
+    // (a window's popups); null keeps the recording one (Navigation()). Set
+    // it before EnterMainScene; it must outlive the main scene.
+    void SetMainScreenNavigation(IMainScreenNavigation* navigation) { _mainScreenNavigation = navigation; }
 
     // The app going to the background and coming back.
     void SetPaused(bool paused);
@@ -172,6 +182,7 @@ private:
     std::unique_ptr<SaveManager> _saveManager;
     std::unique_ptr<PlayerData> _playerData;
     std::unique_ptr<RecordingNavigation> _navigation;
+    IMainScreenNavigation* _mainScreenNavigation = nullptr;
     std::unique_ptr<HeadlessSceneManager> _sceneManager;
     std::unique_ptr<HeadlessNotificationsManager> _notifications;
 

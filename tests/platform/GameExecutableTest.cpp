@@ -40,6 +40,36 @@ TEST(GameExecutable, HeadlessRunWritesAPngOfTheWindowSize) {
     EXPECT_TRUE(std::filesystem::exists(dir.Path() / "data" / "saves"));
 }
 
+// What scripts/screenshots.sh does for its popup picture: a tap on the
+// warehouse's sign of a new game opens the warehouse's upgrade, drawn over
+// the world with its title.
+TEST(GameExecutable, AScriptedTapOpensAPopupInTheScreenshot) {
+    test::TempDir dir;
+    const auto png = dir.Path() / "popup.png";
+    ASSERT_EQ(RunGame("--headless --frames 130 --tap 161,525@90 --data-dir '" + (dir.Path() / "data").string() +
+                          "' --screenshot '" + png.string() + "'",
+                      dir.Path() / "log"),
+              0);
+    int w = 0, h = 0, channels = 0;
+    unsigned char* pixels = stbi_load(png.c_str(), &w, &h, &channels, 4);
+    ASSERT_NE(pixels, nullptr);
+    const auto count = [&](int x0, int y0, int x1, int y1, int r, int g, int b, int tolerance) {
+        int n = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) {
+                const unsigned char* p = pixels + (y * w + x) * 4;
+                n += std::abs(p[0] - r) <= tolerance && std::abs(p[1] - g) <= tolerance &&
+                     std::abs(p[2] - b) <= tolerance;
+            }
+        return n;
+    };
+    // The panel's cream fills most of its middle; the title's dark letters
+    // stand in the yellow title bar.
+    EXPECT_GT(count(60, 420, 390, 620, 255, 246, 226, 6), 40000);
+    EXPECT_GT(count(40, 292, 330, 350, 87, 31, 0, 40), 100);
+    stbi_image_free(pixels);
+}
+
 TEST(GameExecutable, WindowedSizeSetsTheHeadlessImage) {
     test::TempDir dir;
     const auto png = dir.Path() / "small.png";

@@ -44,7 +44,7 @@ struct GameRun {
     void Run(uint64_t frames) { loop.Run(frames, kStep); }
     // A tap on the next frame where the world shows `world` now.
     void TapWorld(Vec2 world) {
-        const Vec2 p = root.Camera().WorldToScreen(world);
+        const Vec2 p = root.Camera()->WorldToScreen(world);
         backend.AddTap({p.x, p.y, backend.Frame()});
         Run(3);
     }

@@ -1,6 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <map>
+#include <string>
+#include <vector>
+
+#include "composition/ISocialNetwork.h"
 #include "composition/LoadingScreenPresenter.h"
+#include "control/AnalyticsManager.h"
 #include "composition/MySceneManager.h"
 #include "engine/Reactive.h"
 
@@ -10,14 +16,39 @@ namespace {
 // Frames of 0.25 s add up exactly, so "one second" is four frames.
 constexpr float kFrame = 0.25f;
 
+struct CountingSocialNetwork final : ISocialNetwork {
+    int inits = 0;
+    void Init() override { ++inits; }
+};
+
+struct RecordingAnalytics final : IAnalyticsSink {
+    std::vector<std::string> events;
+    void SendEvent(std::string_view name, const std::vector<AnalyticsParam>&) override { events.emplace_back(name); }
+    void SetUserProperties(const std::map<std::string, AnalyticsValue>&) override {}
+};
+
 struct LoadingFixture : ::testing::Test {
     MySceneManager scenes;
     ReactiveProperty<bool> dataReady{false};
+    CountingSocialNetwork social;
+    RecordingAnalytics analytics;
+    void SetUp() override { AnalyticsManager::Install(&analytics); }
+    void TearDown() override { AnalyticsManager::Install(nullptr); }
 };
+
+TEST_F(LoadingFixture, StartingSendsAppStartedAndStartsTheSocialNetworkOnce) {
+    LoadingScreenPresenter loading(scenes, dataReady, social);
+    EXPECT_EQ(analytics.events, std::vector<std::string>{"app_started"});
+    EXPECT_EQ(social.inits, 1);
+    for (int i = 0; i < 8; ++i) loading.Update(kFrame);
+    dataReady.SetValue(true);
+    EXPECT_EQ(analytics.events.size(), 1u);
+    EXPECT_EQ(social.inits, 1);
+}
 
 TEST_F(LoadingFixture, WaitsOneSecondWhenTheSaveIsAlreadyLoaded) {
     dataReady.SetValue(true);
-    LoadingScreenPresenter loading(scenes, dataReady);
+    LoadingScreenPresenter loading(scenes, dataReady, social);
     for (int i = 0; i < 3; ++i) {
         loading.Update(kFrame);
         EXPECT_FALSE(scenes.isSceneLoading()) << "frame " << i;
@@ -30,7 +61,7 @@ TEST_F(LoadingFixture, WaitsOneSecondWhenTheSaveIsAlreadyLoaded) {
 }
 
 TEST_F(LoadingFixture, WaitsForTheDataAfterTheSecond) {
-    LoadingScreenPresenter loading(scenes, dataReady);
+    LoadingScreenPresenter loading(scenes, dataReady, social);
     for (int i = 0; i < 8; ++i) loading.Update(kFrame);
     EXPECT_FLOAT_EQ(loading.Progress(), 1.0f);
     EXPECT_FALSE(scenes.isSceneLoading());
@@ -41,7 +72,7 @@ TEST_F(LoadingFixture, WaitsForTheDataAfterTheSecond) {
 }
 
 TEST_F(LoadingFixture, DataBeforeTheFirstFrameDoesNotCountAsAFrame) {
-    LoadingScreenPresenter loading(scenes, dataReady);
+    LoadingScreenPresenter loading(scenes, dataReady, social);
     dataReady.SetValue(true);
     EXPECT_FLOAT_EQ(loading.Progress(), 0.0f);
     for (int i = 0; i < 3; ++i) loading.Update(kFrame);
@@ -50,7 +81,7 @@ TEST_F(LoadingFixture, DataBeforeTheFirstFrameDoesNotCountAsAFrame) {
 
 TEST_F(LoadingFixture, RepeatedRequestsWhileLoadingAreDropped) {
     dataReady.SetValue(true);
-    LoadingScreenPresenter loading(scenes, dataReady);
+    LoadingScreenPresenter loading(scenes, dataReady, social);
     for (int i = 0; i < 6; ++i) loading.Update(kFrame);
     EXPECT_TRUE(scenes.isSceneLoading());
     scenes.FinishLoad();

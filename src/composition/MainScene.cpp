@@ -1,0 +1,254 @@
+#include "composition/MainScene.h"
+
+#include <any>
+#include <cmath>
+
+#include "composition/WorldLayout.h"
+#include "control/HeadlessGame.h"
+#include "control/Purchases.h"
+#include "control/WelcomeBackData.h"
+#include "engine/scene/CanvasGroup.h"
+#include "engine/scene/Sprite.h"
+#include "numbers/Utils.h"
+#include "production/MinerGenerator.h"
+#include "production/MinerSystem.h"
+#include "screens/InfoPopupData.h"
+#include "screens/ManagerInfo.h"
+#include "screens/NavigationSystem.h"
+#include "settings/GameSettings.h"
+
+namespace rf {
+
+namespace {
+
+MainCameraSettings CameraSettings() {
+    MainCameraSettings s;
+    s.worldWidth = WorldLayout::kWorldWidth;
+    s.firstBG = WorldLayout::FirstBackground();
+    s.lastBG = WorldLayout::LastBackground(0);
+    return s;
+}
+
+struct PopupSpec {
+    const char* name;
+    const char* title;
+    // Shown until the popup's own content arrives.
+    const char* body;
+};
+
+constexpr std::array<PopupSpec, MainScene::kPopupCount> kPopupSpecs{{
+    {"UpgradeElevatorPopup", "Lift upgrade", "A faster, bigger lift\nis on the drawing board."},
+    {"UpgradeShopPopup", "Warehouse upgrade", "More shelves and more\ndelivery men are coming."},
+    {"UpgradeCatwalkPopup", "Line upgrade", "Better machines for this\nline are on their way."},
+    {"UnlockCatwalkPopup", "Unlock a line", "A new line can be built here."},
+    {"ManagerPopup", "Manager", "A manager keeps a line\nworking while you are away."},
+    {"WelcomeBackPopup", "Welcome back!", ""},
+    {"InfoPopup", "Info", ""},
+}};
+
+}  // namespace
+
+MainScene::MainScene(HeadlessGame& game, NavigationSystem& navigation, IEffectPlayer& effects, int screenWidth,
+                     int screenHeight)
+    : _game(game),
+      _navigation(navigation),
+      _effects(effects),
+      _rig(_scene.Camera()),
+      _cameraHelper(_rig, CameraSettings()),
+      _drag(_rig, _touch, _cameraHelper),
+      _shake(_rig) {
+    _cameraHelper.Construct(&_navigation);
+    ScenePopupShell::RegisterArt(_art);
+    BuildPopups(_game.GetScheduler());
+    SetScreenSize(screenWidth, screenHeight);
+    _cameraHelper.Start();
+}
+
+MainScene::~MainScene() {
+    // The opener and the screens go before the nodes they drive.
+    _opener.reset();
+    _overlay.reset();
+    for (auto& popup : _popups) popup.reset();
+}
+
+void MainScene::BuildPopups(Scheduler& scheduler) {
+    Node& canvas = _scene.Canvas();
+    for (int i = 0; i < kPopupCount; ++i) {
+        const PopupSpec& spec = kPopupSpecs[static_cast<std::size_t>(i)];
+        auto shell = std::make_unique<ScenePopupShell>(canvas, spec.name, scheduler);
+        shell->SetTitle(spec.title);
+        shell->SetBody(spec.body);
+        _popups[static_cast<std::size_t>(i)] = std::move(shell);
+    }
+
+    PopupView(Popup::WelcomeBack).Screen().OnShowCallback = [this](const std::any& extra) {
+        const auto* data = std::any_cast<WelcomeBackData>(&extra);
+        if (data == nullptr) return;
+        _body = "You were away for " + Utils::GenerateLongTimeTextDays(data->timeSpent) +
+                ".\n\nYour factory earned\n+" + Utils::LNToString(data->minedOffline, -1);
+        PopupView(Popup::WelcomeBack).SetBody(_body);
+    };
+    PopupView(Popup::Info).Screen().OnShowCallback = [this](const std::any& extra) {
+        const auto* data = std::any_cast<InfoPopupData>(&extra);
+        if (data == nullptr) return;
+        PopupView(Popup::Info).SetTitle(data->title);
+        PopupView(Popup::Info).SetBody(data->description);
+    };
+    PopupView(Popup::Manager).Screen().OnShowCallback = [this](const std::any& extra) {
+        const auto* data = std::any_cast<ManagerInfo>(&extra);
+        if (data == nullptr) return;
+        _body = data->description + "\n\nHire for " + Utils::LNToString(data->price, -1);
+        PopupView(Popup::Manager).SetBody(_body);
+    };
+    PopupView(Popup::UnlockCatwalk).Screen().OnShowCallback = [this](const std::any& extra) {
+        const auto* settings = std::any_cast<const MinerSettings*>(&extra);
+        if (settings == nullptr || *settings == nullptr) return;
+        _body = "Line " + std::to_string((*settings)->id + 1) + " can be built\nfor " +
+                Utils::LNToString((*settings)->rigBaseCost, -1);
+        PopupView(Popup::UnlockCatwalk).SetBody(_body);
+    };
+
+    // A full-screen dim the navigation can lay over everything.
+    Node& overlay = canvas.CreateChild("Overlay");
+    CanvasGroup& group = overlay.AddComponent<CanvasGroup>();
+    group.SetAlpha(0.0f);
+    group.SetBlocksRaycasts(false);
+    overlay.AddComponent<Sprite>(std::string(ScenePopupShell::kBackdropArt)).SetColor({24, 28, 48, 150});
+    overlay.SetRaycastTarget(true);
+    _overlay = std::make_unique<NodeScreenRoot>(overlay);
+
+    MainScreenNavigationSystem::Popups popups;
+    popups.upgradeElevatorPopup = &PopupView(Popup::UpgradeElevator).Screen();
+    popups.upgradeShopPopup = &PopupView(Popup::UpgradeShop).Screen();
+    popups.upgradeCatwalkPopup = &PopupView(Popup::UpgradeCatwalk).Screen();
+    popups.unlockCatwalkPopup = &PopupView(Popup::UnlockCatwalk).Screen();
+    popups.managerPopup = &PopupView(Popup::Manager).Screen();
+    popups.welcomeBackPopup = &PopupView(Popup::WelcomeBack).Screen();
+    popups.infoPopup = &PopupView(Popup::Info).Screen();
+    popups.overlayController = _overlay.get();
+    _opener = std::make_unique<MainScreenNavigationSystem>(_navigation, _effects, popups);
+}
+
+void MainScene::SetScreenSize(int width, int height) {
+    _scene.SetScreenSize(width, height);
+    LayOutCanvas();
+}
+
+void MainScene::LayOutCanvas() {
+    const Vec2 canvas{Scene::kReferenceWidth, _scene.CanvasHeight()};
+    for (auto& popup : _popups) popup->SetCanvasSize(canvas);
+    _overlay->GetNode().SetSize(canvas);
+}
+
+void MainScene::UpdateBackgrounds() {
+    const int lines = static_cast<int>(_game.Lines().GetCatwalks().size());
+    if (lines == _lineCount) return;
+    const bool first = _lineCount < 0;
+    _lineCount = lines;
+    _cameraHelper.SetBackgrounds(WorldLayout::FirstBackground(), WorldLayout::LastBackground(lines));
+    // The game opens on the rocket yard.
+    if (first) {
+        Vec3f at = _rig.WorldPosition();
+        at.y = _cameraHelper.GetTopLimit();
+        _rig.SetWorldPosition(at);
+    }
+}
+
+void MainScene::HandleInput(const GameInput& input) {
+    for (const PointerInput& p : input.pointers) {
+        const Vec2 at{p.x, p.y};
+        const bool tracked = p.finger >= 0 && p.finger < Scene::kMaxFingers;
+        Press* press = tracked ? &_presses[static_cast<std::size_t>(p.finger)] : nullptr;
+        switch (p.phase) {
+            case PointerInput::Phase::Down: {
+                _scene.PointerDown(p.finger, at);
+                // A finger that lands on the canvas (a popup, a control)
+                // never drags or taps the world.
+                const bool overGui = _scene.IsFingerOverCanvas(p.finger);
+                _touch.PointerDown(p.finger, at, overGui);
+                if (press != nullptr) *press = Press{true, overGui, false, at};
+                break;
+            }
+            case PointerInput::Phase::Move:
+                _scene.PointerMove(p.finger, at);
+                _touch.PointerMove(p.finger, at);
+                if (press != nullptr && press->down &&
+                    std::hypot(at.x - press->start.x, at.y - press->start.y) > kTapSlop)
+                    press->moved = true;
+                break;
+            case PointerInput::Phase::Up:
+                _scene.PointerUp(p.finger, at);
+                _touch.PointerUp(p.finger, at);
+                if (press != nullptr && press->down) {
+                    const bool tap = !press->overGui && !press->moved &&
+                                     std::hypot(at.x - press->start.x, at.y - press->start.y) <= kTapSlop;
+                    *press = Press{};
+                    if (tap) HandleTap(_scene.Camera().ScreenToWorld(at));
+                }
+                break;
+        }
+    }
+    // The wheel scrolls the world, not what a popup covers.
+    if (input.wheelY != 0.0f && _navigation.Top() == nullptr) _drag.Scroll(input.wheelY);
+}
+
+void MainScene::HandleTap(Vec2 world) {
+    // Stand-ins for the world views' own taps until they are scene objects.
+    const LayoutRect sign = WorldLayout::WarehouseSign();
+    if (world.x >= sign.left && world.x <= sign.Right() && world.y >= sign.bottom && world.y <= sign.Top()) {
+        _opener->ShowUpgradeShop();
+        return;
+    }
+    const float shaftLeft = WorldLayout::kShaftX - WorldLayout::kShaftHalfWidth;
+    const float shaftRight = WorldLayout::kShaftX + WorldLayout::kShaftHalfWidth;
+    if (world.x >= shaftLeft && world.x <= shaftRight) {
+        if (world.y <= WorldLayout::kYardGround) _game.TapLift();
+        return;
+    }
+    if (world.y > WorldLayout::Warehouse().bottom) {
+        _game.TapDeliveryMen();
+        return;
+    }
+    for (int i = 0; i < _lineCount; ++i) {
+        const LayoutRect row = WorldLayout::LineBackground(i);
+        if (world.y < row.bottom || world.y >= row.Top()) continue;
+        const auto& generators = _game.Lines().GetGenerators();
+        if (i >= static_cast<int>(generators.size())) return;
+        MinerGenerator& line = *generators[static_cast<std::size_t>(i)];
+        if (line.IsOwned().Value()) {
+            _game.TapLine(i);
+        } else {
+            _game.Shop().UnlockLine(line);
+        }
+        return;
+    }
+}
+
+void MainScene::Update(float deltaSeconds) {
+    UpdateBackgrounds();
+    _scene.Update(deltaSeconds);
+    _cameraHelper.Update(deltaSeconds);
+    _drag.LateUpdate(deltaSeconds);
+    _shake.Update(deltaSeconds);
+    _touch.EndFrame();
+}
+
+void MainScene::Draw(IRenderer& renderer) {
+    _world.Draw(renderer, _scene.Camera(), _game);
+    if (!_sceneRenderer || _sceneRendererTarget != &renderer) {
+        _sceneRenderer = std::make_unique<SceneRenderer>(renderer, &_art);
+        _sceneRendererTarget = &renderer;
+    }
+    _sceneRenderer->Draw(_scene);
+}
+
+bool MainScene::CloseTopPopup() {
+    ScreenPresenter* top = _navigation.Top();
+    if (top == nullptr) return false;
+    // Already on its way out: a second close would only sound again.
+    if (top->OnHideTransitionAnimation && top->OnHideTransitionAnimation->IsPlaying()) return true;
+    _navigation.Close(*top);
+    return true;
+}
+
+}  // namespace rf

@@ -1,0 +1,111 @@
+#pragma once
+
+#include <array>
+#include <memory>
+#include <string>
+
+#include "composition/GameInput.h"
+#include "composition/WorldFrameView.h"
+#include "engine/scene/ArtRegistry.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneRenderer.h"
+#include "screens/MainScreenNavigationSystem.h"
+#include "screens/adapters/NodeScreenRoot.h"
+#include "screens/adapters/ScenePopupShell.h"
+#include "world/camera/CameraShake.h"
+#include "world/camera/DragCamera.h"
+#include "world/camera/MainCameraHelper.h"
+#include "world/camera/OrthographicCameraRig.h"
+#include "world/camera/TouchInput.h"
+
+namespace rf {
+
+class HeadlessGame;
+class IEffectPlayer;
+class IRenderer;
+class NavigationSystem;
+
+// The main scene's views, built each time the main scene loads: the scene
+// (the world's camera and the canvas), the world's frame drawn over the
+// simulation, the main camera (fit, scroll range, drag, shake) fed from the
+// pointers, the popups on the canvas with their opener, and the world's taps.
+//
+// Built before the simulation's main scene, so the controller can be handed
+// the opener; the simulation must be built before the first HandleInput.
+class MainScene {
+public:
+    // The popups of the opener, one themed shell each for now.
+    enum class Popup { UpgradeElevator, UpgradeShop, UpgradeCatwalk, UnlockCatwalk, Manager, WelcomeBack, Info };
+    static constexpr int kPopupCount = 7;
+    // A press that moves less than this many pixels stays a tap.
+    static constexpr float kTapSlop = 12.0f;
+
+    MainScene(HeadlessGame& game, NavigationSystem& navigation, IEffectPlayer& effects, int screenWidth,
+              int screenHeight);
+    ~MainScene();
+    MainScene(const MainScene&) = delete;
+    MainScene& operator=(const MainScene&) = delete;
+
+    void SetScreenSize(int width, int height);
+    // The frame's pointers and wheel, before the simulation's frame: the
+    // canvas takes what lands on it, the rest drags the camera or taps the
+    // world.
+    void HandleInput(const GameInput& input);
+    // After the simulation's frame: the scene's frame, then the camera's late
+    // phase (drag, then shake).
+    void Update(float deltaSeconds);
+    void Draw(IRenderer& renderer);
+
+    // Starts closing the popup on top (as its close control would); false
+    // when none is open.
+    bool CloseTopPopup();
+
+    Scene& GetScene() { return _scene; }
+    const OrthographicCamera& Camera() const { return _scene.Camera(); }
+    MainCameraHelper& CameraHelper() { return _cameraHelper; }
+    DragCamera& Drag() { return _drag; }
+    CameraShake& Shake() { return _shake; }
+    const TouchInput& Touch() const { return _touch; }
+    MainScreenNavigationSystem& Opener() { return *_opener; }
+    ScenePopupShell& PopupView(Popup popup) { return *_popups[static_cast<std::size_t>(popup)]; }
+
+private:
+    struct Press {
+        bool down = false;
+        bool overGui = false;
+        bool moved = false;
+        Vec2 start;
+    };
+
+    void BuildPopups(Scheduler& scheduler);
+    void LayOutCanvas();
+    void UpdateBackgrounds();
+    void HandleTap(Vec2 world);
+
+    HeadlessGame& _game;
+    NavigationSystem& _navigation;
+    IEffectPlayer& _effects;
+
+    // The scene first: the views below hold its nodes.
+    Scene _scene;
+    ArtRegistry _art;
+    WorldFrameView _world;
+    std::unique_ptr<SceneRenderer> _sceneRenderer;
+    const IRenderer* _sceneRendererTarget = nullptr;
+
+    OrthographicCameraRig _rig;
+    TouchInput _touch;
+    MainCameraHelper _cameraHelper;
+    DragCamera _drag;
+    CameraShake _shake;
+
+    std::array<std::unique_ptr<ScenePopupShell>, kPopupCount> _popups;
+    std::unique_ptr<NodeScreenRoot> _overlay;
+    std::unique_ptr<MainScreenNavigationSystem> _opener;
+
+    std::array<Press, Scene::kMaxFingers> _presses{};
+    int _lineCount = -1;
+    std::string _body;
+};
+
+}  // namespace rf

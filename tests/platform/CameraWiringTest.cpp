@@ -1,0 +1,143 @@
+#include <gtest/gtest.h>
+
+#include "PlayedGame.h"
+#include "composition/WorldLayout.h"
+#include "control/HeadlessGame.h"
+#include "control/Purchases.h"
+#include "production/MinerGenerator.h"
+#include "production/MinerSystem.h"
+#include "state/GameState.h"
+#include "state/GlobalConstant.h"
+#include "state/PrefsHelper.h"
+
+namespace rf {
+namespace {
+
+// A window twice as wide as the default shows half as much world height, so
+// a new game with one line already has room to scroll: 80 pixels a unit,
+// half a view of 6.09 units.
+struct CameraWiring : ::testing::Test {
+    test::PlayedGame game{900, 975};
+    const Vec2 middle{450.0f, 500.0f};
+
+    float Top() { return game.Main().Drag().TopLimit(); }
+    float Bottom() { return game.Main().Drag().BottomLimit(); }
+    void Release() { game.Pointer(PointerInput::Phase::Up, middle.x, middle.y); }
+};
+
+TEST_F(CameraWiring, TheRangeComesFromTheSkyAndTheGroundUnderTheLastLine) {
+    const float h = game.Camera().OrthographicSize();
+    EXPECT_FLOAT_EQ(h, WorldLayout::kWorldWidth * 975.0f / 900.0f * 0.5f);
+    EXPECT_FLOAT_EQ(Top(), WorldLayout::Sky().Top() - h - 2.0f);
+    const int lines = static_cast<int>(game.root.Simulation().Lines().GetCatwalks().size());
+    EXPECT_FLOAT_EQ(Bottom(), WorldLayout::Underground(lines).bottom + h + 2.0f);
+    // The game opens on the rocket yard.
+    EXPECT_NEAR(game.CameraY(), Top(), 1e-3f);
+}
+
+TEST_F(CameraWiring, ADragScrollsTheWorldAndPastTheTopItSpringsBack) {
+    const float top = Top();
+    // Up the screen: the camera goes down the column, by about the finger's
+    // movement (3 units) and a little more as the fling plays out.
+    game.DragBy(middle, -240.0f, 12);
+    Release();
+    game.Idle(60);
+    const float scrolled = game.CameraY();
+    EXPECT_LT(scrolled, top - 2.5f);
+    EXPECT_GT(scrolled, Bottom() - 1e-3f);
+
+    // Down the screen by far more than the way back to the top: the camera
+    // follows to the top, then the rubber band holds it within 3 units of it.
+    game.DragBy(middle, 800.0f, 20);
+    game.Idle(10);
+    const float pulled = game.CameraY();
+    EXPECT_GT(pulled, top + 0.3f);
+    EXPECT_LE(pulled, top + 3.0f);
+    // Let go: back to the top edge, smoothly.
+    Release();
+    game.Idle(2);
+    EXPECT_LT(game.CameraY(), pulled);
+    EXPECT_GT(game.CameraY(), top);
+    game.Idle(60);
+    EXPECT_NEAR(game.CameraY(), top, 0.01f);
+}
+
+TEST_F(CameraWiring, TheWheelScrollsDownAndStopsAtTheBottom) {
+    GameInput wheel;
+    wheel.wheelY = -1.0f;
+    game.Step(wheel);
+    game.Idle(30);
+    EXPECT_LT(game.CameraY(), Top() - 0.5f);
+    wheel.wheelY = -50.0f;
+    game.Step(wheel);
+    game.Idle(120);
+    EXPECT_NEAR(game.CameraY(), Bottom(), 0.01f);
+}
+
+TEST_F(CameraWiring, APressOnAnOpenPopupNeitherDragsNorScrollsTheWorld) {
+    game.Main().Opener().ShowUpgradeShop();
+    game.Idle(30);
+    const float y = game.CameraY();
+    game.DragBy(middle, -300.0f, 10);
+    Release();
+    GameInput wheel;
+    wheel.wheelY = -5.0f;
+    game.Step(wheel);
+    game.Idle(30);
+    EXPECT_FLOAT_EQ(game.CameraY(), y);
+}
+
+TEST_F(CameraWiring, TheTutorialsFirstPhaseLocksTheCamera) {
+    PrefsHelper::SaveTutorPhaseFinished(0);
+    GlobalConstant::tutorialStep.SetValueAndForceNotify(1);
+    const float y = game.CameraY();
+    game.DragBy(middle, -240.0f, 12);
+    Release();
+    game.Idle(30);
+    EXPECT_FLOAT_EQ(game.CameraY(), y);
+
+    PrefsHelper::SaveTutorPhaseFinished(1);
+    GlobalConstant::tutorialStep.SetValueAndForceNotify(2);
+    game.DragBy(middle, -240.0f, 12);
+    Release();
+    game.Idle(30);
+    EXPECT_LT(game.CameraY(), y - 2.0f);
+    GlobalConstant::tutorialStep.SetValue(0);
+}
+
+TEST_F(CameraWiring, AShakeMovesTheViewForASecondAndLeavesItWhereItWas) {
+    // Inside the range: at an edge the spring-back would take part too.
+    GameInput wheel;
+    wheel.wheelY = -3.0f;
+    game.Step(wheel);
+    game.Idle(60);
+    const float y = game.CameraY();
+    ASSERT_LT(y, Top() - 1.5f);
+    ASSERT_GT(y, Bottom() + 1.5f);
+    game.Main().Shake().InduceStress(1.0f);
+    float largest = 0.0f;
+    for (int i = 0; i < 30; ++i) {
+        game.Idle(1);
+        largest = std::max(largest, std::abs(game.CameraY() - y) + std::abs(game.Camera().Rotation()));
+    }
+    EXPECT_GT(largest, 0.05f);
+    game.Idle(45);
+    EXPECT_NEAR(game.CameraY(), y, 1e-3f);
+    EXPECT_NEAR(game.Camera().Rotation(), 0.0f, 1e-3f);
+}
+
+TEST(WorldLayoutTest, RowsMeetAndTheOuterBackgroundsAreThePictureBounds) {
+    EXPECT_FLOAT_EQ(WorldLayout::LineY(0), -6.25f);
+    EXPECT_FLOAT_EQ(WorldLayout::LineY(2), 2 * -4.885f - 6.25f);
+    EXPECT_FLOAT_EQ(WorldLayout::Warehouse().bottom, WorldLayout::LineBackground(0).Top());
+    EXPECT_NEAR(WorldLayout::LineBackground(1).Top(), WorldLayout::LineBackground(0).bottom, 1e-4f);
+    const WorldRect sky = WorldLayout::FirstBackground();
+    EXPECT_FLOAT_EQ(sky.Top(), WorldLayout::kSkyTop);
+    EXPECT_FLOAT_EQ(sky.Bottom(), WorldLayout::kYardGround);
+    const WorldRect ground = WorldLayout::LastBackground(3);
+    EXPECT_FLOAT_EQ(ground.Top(), WorldLayout::LineBackground(2).bottom);
+    EXPECT_FLOAT_EQ(ground.Bottom(), WorldLayout::Underground(3).bottom);
+}
+
+}  // namespace
+}  // namespace rf

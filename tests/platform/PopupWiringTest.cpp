@@ -1,0 +1,161 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "PlayedGame.h"
+#include "composition/WorldLayout.h"
+#include "control/GameController.h"
+#include "control/HeadlessGame.h"
+#include "control/headless/RecordingNavigation.h"
+#include "engine/scene/CanvasGroup.h"
+#include "production/MinerGenerator.h"
+#include "production/MinerSystem.h"
+#include "screens/NavigationSystem.h"
+#include "screens/PopupShell.h"
+
+namespace rf {
+namespace {
+
+using Popup = MainScene::Popup;
+
+int CountNear(const HeadlessBackend& b, RectI box, Color c, int tolerance) {
+    int n = 0;
+    for (int y = box.y; y < box.y + box.h; ++y)
+        for (int x = box.x; x < box.x + box.w; ++x) {
+            const Color p = b.PixelAt(x, y);
+            n += std::abs(p.r - c.r) <= tolerance && std::abs(p.g - c.g) <= tolerance &&
+                 std::abs(p.b - c.b) <= tolerance;
+        }
+    return n;
+}
+
+struct PopupWiring : ::testing::Test {
+    test::PlayedGame game;
+    // On 450 × 975 the canvas is 1125 units wide: 0.4 pixels a unit. The
+    // panel (960 × 1000 units) spans x 33…417 and y 287.5…687.5.
+    const Vec2 backdrop{225.0f, 120.0f};
+    const Vec2 panel{225.0f, 600.0f};
+
+    ScenePopupShell& View(Popup p) { return game.Main().PopupView(p); }
+    const CanvasGroup& Group(Popup p) { return *View(p).Root().GetComponent<CanvasGroup>(); }
+    int StackCount() { return game.root.Navigation().GetStackCount(); }
+    // The close control's centre in pixels.
+    Vec2 ClosePixel(Popup p) {
+        const Node& close = View(p).CloseControl();
+        return game.Main().GetScene().NodeToScreen(close).Apply({0, 0});
+    }
+    WelcomeBackData Away() {
+        WelcomeBackData data;
+        data.minedOffline = LargeNumber(1500.0);
+        data.timeSpent = 2 * 3600 + 3 * 60;
+        return data;
+    }
+};
+
+TEST_F(PopupWiring, AnOpenedPopupFadesInOnTheCanvasAndItsBackdropClosesIt) {
+    game.Main().Opener().ShowWelcomeBack(Away());
+    game.Run(1);
+    // Showing: on the stack, still fading in.
+    EXPECT_EQ(StackCount(), 1);
+    EXPECT_GT(Group(Popup::WelcomeBack).Alpha(), 0.0f);
+    EXPECT_LT(Group(Popup::WelcomeBack).Alpha(), 1.0f);
+    game.Run(20);
+    EXPECT_FLOAT_EQ(Group(Popup::WelcomeBack).Alpha(), 1.0f);
+    EXPECT_TRUE(Group(Popup::WelcomeBack).BlocksRaycasts());
+    EXPECT_EQ(View(Popup::WelcomeBack).Title().DisplayText(), "Welcome back!");
+    EXPECT_NE(View(Popup::WelcomeBack).Body().DisplayText().find("2h 3m"), std::string::npos);
+    EXPECT_NE(View(Popup::WelcomeBack).Body().DisplayText().find("1.5K"), std::string::npos);
+
+    // The panel is drawn over the world, with its title in the title bar.
+    const PopupShell::Style style;
+    EXPECT_GT(CountNear(game.backend, {60, 420, 330, 200}, style.panel, 6), 20000);
+    EXPECT_GT(CountNear(game.backend, {60, 292, 280, 58}, style.titleText, 40), 40);
+    // The backdrop dims the sky.
+    const Color dimmed = game.backend.PixelAt(static_cast<int>(backdrop.x), static_cast<int>(backdrop.y));
+    EXPECT_LT(dimmed.b, 180);
+
+    // A tap on the panel keeps it; a tap on the backdrop closes it.
+    game.backend.AddTap({panel.x, panel.y, game.backend.Frame()});
+    game.Run(30);
+    EXPECT_EQ(StackCount(), 1);
+    const long closedBefore = game.TimesPlayed(Audio::popup_closed);
+    game.backend.AddTap({backdrop.x, backdrop.y, game.backend.Frame()});
+    game.Run(3);
+    EXPECT_EQ(game.TimesPlayed(Audio::popup_closed), closedBefore + 1);
+    game.Run(30);
+    EXPECT_EQ(StackCount(), 0);
+    EXPECT_FLOAT_EQ(Group(Popup::WelcomeBack).Alpha(), 0.0f);
+    EXPECT_FALSE(Group(Popup::WelcomeBack).BlocksRaycasts());
+    // Hidden again: the sky is back.
+    EXPECT_GT(game.backend.PixelAt(static_cast<int>(backdrop.x), static_cast<int>(backdrop.y)).b, 180);
+}
+
+TEST_F(PopupWiring, TheCloseControlClosesIt) {
+    game.Main().Opener().ShowUpgradeShop();
+    game.Run(30);
+    ASSERT_EQ(StackCount(), 1);
+    const Vec2 close = ClosePixel(Popup::UpgradeShop);
+    game.TapPixel(close);
+    game.Idle(30);
+    EXPECT_EQ(StackCount(), 0);
+    EXPECT_FLOAT_EQ(Group(Popup::UpgradeShop).Alpha(), 0.0f);
+}
+
+TEST_F(PopupWiring, EscapeClosesTheTopPopupAndQuitsOnlyWithoutOne) {
+    game.Main().Opener().ShowUpgradeShop();
+    game.Idle(30);
+    const long closed = game.TimesPlayed(Audio::popup_closed);
+    game.Escape();
+    // A second Esc while it fades out neither quits nor closes it again.
+    game.Escape();
+    EXPECT_FALSE(game.root.QuitRequested());
+    EXPECT_EQ(game.TimesPlayed(Audio::popup_closed), closed + 1);
+    game.Idle(30);
+    EXPECT_EQ(StackCount(), 0);
+    game.Escape();
+    EXPECT_TRUE(game.root.QuitRequested());
+}
+
+TEST_F(PopupWiring, TheWarehouseSignOpensItsUpgradeWithItsSound) {
+    const LayoutRect sign = WorldLayout::WarehouseSign();
+    const Vec2 at = game.Camera().WorldToScreen({sign.left + 0.5f * sign.width, sign.bottom + 0.5f * sign.height});
+    const long opened = game.TimesPlayed(Audio::shop_open);
+    game.TapPixel(at);
+    game.Idle(30);
+    EXPECT_EQ(game.TimesPlayed(Audio::shop_open), opened + 1);
+    EXPECT_EQ(game.root.Navigation().Top(), &View(Popup::UpgradeShop).Screen());
+    EXPECT_EQ(View(Popup::UpgradeShop).Title().DisplayText(), "Warehouse upgrade");
+}
+
+TEST_F(PopupWiring, AnOpenPopupTakesTheTapsMeantForTheWorld) {
+    MinerGenerator& line = *game.root.Simulation().Lines().GetGenerators().at(0);
+    ASSERT_FALSE(line.IsOwned().Value());
+    game.Main().Opener().ShowUpgradeShop();
+    game.Idle(30);
+    // The first line's row lies under the panel; the tap stays the popup's.
+    game.TapPixel(game.Camera().WorldToScreen({0.0f, WorldLayout::LineY(0)}));
+    game.Idle(5);
+    EXPECT_FALSE(line.IsOwned().Value());
+    EXPECT_EQ(StackCount(), 1);
+}
+
+TEST_F(PopupWiring, TheControllersWelcomeBackOfferOpensThePopup) {
+    game.root.Simulation().Controller().ShowWelcomeBackPopup(LargeNumber(2500.0));
+    game.Idle(30);
+    EXPECT_EQ(game.root.Navigation().Top(), &View(Popup::WelcomeBack).Screen());
+    EXPECT_FLOAT_EQ(Group(Popup::WelcomeBack).Alpha(), 1.0f);
+    EXPECT_NE(View(Popup::WelcomeBack).Body().DisplayText().find("2.5K"), std::string::npos);
+    // The window's opener replaced the headless game's recorder.
+    EXPECT_TRUE(game.root.Simulation().Navigation().WelcomeBacks().empty());
+}
+
+TEST_F(PopupWiring, AShowDuringATransitionIsDropped) {
+    game.Main().Opener().ShowUpgradeShop();
+    game.Main().Opener().ShowWelcomeBack(Away());
+    game.Idle(30);
+    EXPECT_EQ(StackCount(), 1);
+    EXPECT_FLOAT_EQ(Group(Popup::WelcomeBack).Alpha(), 0.0f);
+}
+
+}  // namespace
+}  // namespace rf
