@@ -33,7 +33,7 @@ HeadlessBackend::HeadlessBackend(HeadlessBackendOptions options) : _options(std:
     if (font.empty())
         Log::Warning("text: no DejaVu font found in " + FontLocator::FontDir(_options.fontDir).string() +
                      ", text is not drawn");
-    _renderer = std::make_unique<SdlRenderer>(_sdlRenderer, font);
+    _renderer = std::make_unique<SdlRenderer>(_sdlRenderer, font, _surface);
     _renderer->BeginFrame();
 }
 

@@ -34,8 +34,9 @@ struct HeadlessBackendOptions {
     std::filesystem::path fontDir;
 };
 
-// Renders into an offscreen image with SDL's software renderer: no video
-// driver, no display and no sound device are needed. Time moves by a fixed
+// Renders into an offscreen image (shapes by our rasteriser, text by SDL's
+// software renderer): no video driver, no display and no sound device are
+// needed. Time moves by a fixed
 // step per presented frame, input comes from the script.
 class HeadlessBackend final : public IPlatformBackend {
 public:

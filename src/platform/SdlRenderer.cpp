@@ -6,10 +6,33 @@
 
 namespace rf {
 
-SdlRenderer::SdlRenderer(SDL_Renderer* renderer, const std::filesystem::path& fontFile)
-    : _renderer(renderer), _text(renderer, fontFile) {
+namespace {
+
+// The layout of a surface our rasteriser can draw into: 32 bits, 8 per
+// channel.
+bool LayoutOf(const SDL_PixelFormat* format, PixelLayout& layout) {
+    if (format == nullptr || format->BytesPerPixel != 4) return false;
+    if (format->Rloss != 0 || format->Gloss != 0 || format->Bloss != 0) return false;
+    if (format->Amask != 0 && format->Aloss != 0) return false;
+    layout.rShift = format->Rshift;
+    layout.gShift = format->Gshift;
+    layout.bShift = format->Bshift;
+    // Without alpha the spare byte is whichever the colours leave.
+    layout.aShift = format->Amask != 0 ? format->Ashift : 48 - format->Rshift - format->Gshift - format->Bshift;
+    return layout.Valid();
+}
+
+}  // namespace
+
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer, const std::filesystem::path& fontFile, SDL_Surface* softwareSurface)
+    : _renderer(renderer), _text(renderer, fontFile), _softwareSurface(softwareSurface) {
     SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
     _vertices.reserve(4096);
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(_renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0) {
+        _window = SDL_RenderGetWindow(_renderer);
+        _ownRasterizer = _softwareSurface != nullptr || _window != nullptr;
+    }
 }
 
 SdlRenderer::~SdlRenderer() = default;
@@ -30,13 +53,66 @@ void SdlRenderer::BeginFrame() {
     _text.NextFrame();
 }
 
+bool SdlRenderer::BeginDirect() {
+    if (!UsesOwnRasterizer()) return false;
+    // Only the plain case: drawing to the output itself, unscaled, with no
+    // viewport offset. Anything else stays with SDL.
+    if (SDL_GetRenderTarget(_renderer) != nullptr) return false;
+    float sx = 1.0f, sy = 1.0f;
+    SDL_RenderGetScale(_renderer, &sx, &sy);
+    SDL_Rect viewport;
+    SDL_RenderGetViewport(_renderer, &viewport);
+    if (sx != 1.0f || sy != 1.0f || viewport.x != 0 || viewport.y != 0) return false;
+    // The window's surface is the one SDL's software renderer draws into; it
+    // is made anew when the window changes size.
+    SDL_Surface* surface = _softwareSurface != nullptr ? _softwareSurface : SDL_GetWindowSurface(_window);
+    if (surface == nullptr) return false;
+    PixelBuffer buffer;
+    if (!LayoutOf(surface->format, buffer.layout)) return false;
+    // SDL may still hold text copies; they must land before our pixels.
+    SDL_RenderFlush(_renderer);
+    if (SDL_MUSTLOCK(surface)) {
+        if (SDL_LockSurface(surface) != 0) return false;
+        _locked = surface;
+    }
+    buffer.pixels = surface->pixels;
+    buffer.width = surface->w;
+    buffer.height = surface->h;
+    buffer.pitch = surface->pitch;
+    _rasterizer.SetTarget(buffer);
+    if (!buffer.Valid()) {
+        EndDirect();
+        return false;
+    }
+    return true;
+}
+
+void SdlRenderer::EndDirect() {
+    if (_locked != nullptr) SDL_UnlockSurface(_locked);
+    _locked = nullptr;
+}
+
 void SdlRenderer::Clear(Color color) {
+    if (BeginDirect()) {
+        _rasterizer.Clear(color);
+        EndDirect();
+        return;
+    }
     SDL_SetRenderDrawColor(_renderer, color.r, color.g, color.b, color.a);
     SDL_RenderClear(_renderer);
 }
 
 void SdlRenderer::DrawTriangles(std::span<const Vertex> vertices, std::span<const int> indices) {
     if (vertices.empty()) return;
+    if (BeginDirect()) {
+        _rasterizer.DrawTriangles(vertices, indices);
+        EndDirect();
+        return;
+    }
+    DrawWithSdl(vertices, indices);
+}
+
+void SdlRenderer::DrawWithSdl(std::span<const Vertex> vertices, std::span<const int> indices) {
     _vertices.resize(vertices.size());
     bool opaque = true;
     for (std::size_t i = 0; i < vertices.size(); ++i) {
@@ -76,6 +152,7 @@ Vec2 SdlRenderer::MeasureText(std::string_view utf8, float pixelSize) {
 }
 
 void SdlRenderer::SetClip(RectI rect) {
+    _rasterizer.SetClip(rect);
     if (rect.w <= 0 || rect.h <= 0) {
         SDL_RenderSetClipRect(_renderer, nullptr);
         return;
