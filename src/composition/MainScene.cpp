@@ -29,14 +29,14 @@ MainCameraSettings CameraSettings() {
     return s;
 }
 
-struct PopupSpec {
+struct PopupLook {
     const char* name;
     const char* title;
     // Shown until the popup's own content arrives.
     const char* body;
 };
 
-constexpr std::array<PopupSpec, MainScene::kPopupCount> kPopupSpecs{{
+constexpr std::array<PopupLook, MainScene::kPopupCount> kPopupLooks{{
     {"UpgradeElevatorPopup", "Lift upgrade", "A faster, bigger lift\nis on the drawing board."},
     {"UpgradeShopPopup", "Warehouse upgrade", "More shelves and more\ndelivery men are coming."},
     {"UpgradeCatwalkPopup", "Line upgrade", "Better machines for this\nline are on their way."},
@@ -74,10 +74,10 @@ MainScene::~MainScene() {
 void MainScene::BuildPopups(Scheduler& scheduler) {
     Node& canvas = _scene.Canvas();
     for (int i = 0; i < kPopupCount; ++i) {
-        const PopupSpec& spec = kPopupSpecs[static_cast<std::size_t>(i)];
-        auto shell = std::make_unique<ScenePopupShell>(canvas, spec.name, scheduler);
-        shell->SetTitle(spec.title);
-        shell->SetBody(spec.body);
+        const PopupLook& look = kPopupLooks[static_cast<std::size_t>(i)];
+        auto shell = std::make_unique<ScenePopupShell>(canvas, look.name, scheduler);
+        shell->SetTitle(look.title);
+        shell->SetBody(look.body);
         _popups[static_cast<std::size_t>(i)] = std::move(shell);
     }
 
