@@ -50,7 +50,7 @@ public:
     LocalSaveController(std::string passPhrase, std::string folder = {}, Scheduler* scheduler = nullptr);
 
     // Reads "saves" (or its backup). onSuccess gets the checked, not yet
-    // validated game; onFailure gets the design's failure text ("File not
+    // validated game; onFailure gets the failure text ("File not
     // found", "" for an empty file, "empty save file") or, when files were
     // damaged, the reason. Completion runs on the main thread.
     void LoadSaveFile(std::function<void(std::unique_ptr<GameState>)> onSuccess,

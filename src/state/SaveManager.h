@@ -20,7 +20,7 @@ public:
     // Loads the save (or starts a new game when there is none, or when
     // FreshStart is set) and hands over the validated game.
     void RetrieveLocalSave(std::function<void(std::unique_ptr<GameState>)> onSuccess, GameSettings& gameSetting);
-    // The design's repair of a loaded game or completion of a new one.
+    // Repairs a loaded game or completes a new one.
     static void ValidateInfo(GameState& gameState, GameSettings& gameSetting);
     // ValidateInfo without the settings' step (the lines, lift, delivery men
     // and warehouse alone), for tools that have no settings.

@@ -19,7 +19,7 @@ struct SaveCheck {
     std::vector<std::string> repairs;
 };
 
-// The sanity check of a game read from a save file, before the design's
+// The sanity check of a game read from a save file, before ValidateInfo
 // validation completes it. The rules, field by field, are in docs/saves.md.
 class SaveRepair {
 public:

@@ -241,7 +241,7 @@ TEST_F(LocalStorageTest, ShutDownWritesWhatIsStillQueued) {
     EXPECT_EQ(ReadAll(saves), "two\n");
 }
 
-TEST_F(LocalStorageTest, DesignReaderReportsTheDesignsFailureTexts) {
+TEST_F(LocalStorageTest, ReaderReportsTheFailureTextsOfAMissingOrEmptyFile) {
     LocalStorageHelper storage;
     std::vector<std::string> failures;
     std::string success;
