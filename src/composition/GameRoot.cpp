@@ -5,7 +5,11 @@
 
 #include "composition/LoadingScreenPresenter.h"
 #include "composition/MainScene.h"
+#include "control/AnalyticsManager.h"
 #include "control/GameController.h"
+#include "control/analytics/AnalyticsLogSink.h"
+#include "control/notifications/LocalNotificationsManager.h"
+#include "control/notifications/NotificationHelper.h"
 #include "control/HeadlessGame.h"
 #include "engine/Clock.h"
 #include "engine/Log.h"
@@ -46,13 +50,29 @@ GameRoot::GameRoot(GameRootOptions options, IAudioBackend& audio)
         KeepSaveAside(_options.dataDir);
         GlobalConstant::FreshStart = true;
     }
-    MakeSimulation();
-    // Made once for the run, after the first simulation has installed the
-    // preferences it reads; the music starts on the first frame.
-    _sound = std::make_unique<SoundManager>(_audio, _projectScheduler, SoundClips::FromBank(SynthesizeGameClips()),
-                                            _soundRandom);
-    _effects = std::make_unique<SoundManagerEffectPlayer>(*_sound);
-    _navigation = std::make_unique<NavigationSystem>(*_effects);
+    // Project-wide services, installed before the loading scene sends
+    // "app_started".
+    if (_options.analyticsLog) {
+        _analytics = std::make_unique<AnalyticsLogSink>(_options.dataDir);
+        AnalyticsManager::Install(_analytics.get());
+    }
+    if (_options.desktopNotifier != nullptr) {
+        _notifications = std::make_unique<LocalNotificationsManager>(*_options.desktopNotifier, _projectScheduler);
+        NotificationHelper(*_notifications).Initialize();
+    }
+    try {
+        MakeSimulation();
+        // Made once for the run, after the first simulation has installed the
+        // preferences it reads; the music starts on the first frame.
+        _sound = std::make_unique<SoundManager>(_audio, _projectScheduler, SoundClips::FromBank(SynthesizeGameClips()),
+                                                _soundRandom);
+        _effects = std::make_unique<SoundManagerEffectPlayer>(*_sound);
+        _navigation = std::make_unique<NavigationSystem>(*_effects);
+    } catch (...) {
+        // The bridge must not keep a sink that dies with this root.
+        if (_analytics) AnalyticsManager::Install(nullptr);
+        throw;
+    }
 }
 
 GameRoot::~GameRoot() {
@@ -62,6 +82,11 @@ GameRoot::~GameRoot() {
     _navigation.reset();
     _effects.reset();
     _sound.reset();
+    _notifications.reset();
+    if (_analytics) {
+        AnalyticsManager::Install(nullptr);
+        _analytics.reset();
+    }
 }
 
 const OrthographicCamera* GameRoot::Camera() const { return _main ? &_main->Camera() : nullptr; }
@@ -77,6 +102,7 @@ void GameRoot::MakeSimulation() {
     options.tutorialFinished = true;
     // The controller's reload comes straight to the scene manager.
     options.sceneManager = &_scenes;
+    options.notificationsManager = _notifications.get();
     _game = std::make_unique<HeadlessGame>(options);
     _loading = std::make_unique<LoadingScreenPresenter>(_scenes, _game->Data().IsDataReady(), _socialNetwork);
 }

@@ -22,6 +22,10 @@ class NavigationSystem;
 class OrthographicCamera;
 class SoundManager;
 
+class IDesktopNotifier;
+class AnalyticsLogSink;
+class LocalNotificationsManager;
+
 struct GameRootOptions {
     // Required: holds the save file and the preferences.
     std::filesystem::path dataDir;
@@ -31,6 +35,12 @@ struct GameRootOptions {
     // system's.
     bool gameTimeClock = false;
     uint32_t seed = 0;
+    // Shows the return notifications while the game is away (the desktop's
+    // notification service); null: they are only recorded. Must outlive the
+    // root.
+    IDesktopNotifier* desktopNotifier = nullptr;
+    // Writes analytics events as JSON lines into the data folder.
+    bool analyticsLog = true;
 };
 
 // The game's composition root: the project-wide objects (settings, player
@@ -86,6 +96,8 @@ private:
     std::mt19937 _soundRandom;
     MySceneManager _scenes;
     NoSocialNetwork _socialNetwork;
+    std::unique_ptr<AnalyticsLogSink> _analytics;
+    std::unique_ptr<LocalNotificationsManager> _notifications;
     std::unique_ptr<SoundManager> _sound;
     std::unique_ptr<IEffectPlayer> _effects;
     std::unique_ptr<NavigationSystem> _navigation;

@@ -168,7 +168,9 @@ void HeadlessGame::BuildMainScene() {
     ISceneManager& scenes = _options.sceneManager != nullptr ? *_options.sceneManager : *_sceneManager;
     IMainScreenNavigation& navigation =
         _mainScreenNavigation != nullptr ? *_mainScreenNavigation : static_cast<IMainScreenNavigation&>(*_navigation);
-    _controller->Construct(*_playerData, *_minerSystem, *_deliverySystem, scenes, navigation, *_notifications);
+    INotificationsManager& notifications =
+        _options.notificationsManager != nullptr ? *_options.notificationsManager : *_notifications;
+    _controller->Construct(*_playerData, *_minerSystem, *_deliverySystem, scenes, navigation, notifications);
     _deliverySystem->Construct();
 
     _lifecycle = std::make_unique<AppLifecycle>();

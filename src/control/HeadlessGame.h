@@ -28,6 +28,7 @@ class HeadlessPorterPresenter;
 class HeadlessSceneManager;
 class IMainScreenNavigation;
 class ISceneManager;
+class INotificationsManager;
 class MinerGeneratorFactory;
 class MinerSystem;
 class PlayerData;
@@ -62,6 +63,9 @@ struct HeadlessGameOptions {
     // The scene manager the controller asks for a reload; null: the loads
     // are only recorded (Scenes()). Must outlive the game.
     ISceneManager* sceneManager = nullptr;
+    // The local notifications the controller schedules on going away; null:
+    // a recorder (Notifications()). Must outlive the game.
+    INotificationsManager* notificationsManager = nullptr;
 };
 
 // The whole game without a window: settings, player data and save pipeline,

@@ -7,6 +7,7 @@
 #include "app/game/GameOptions.h"
 #include "app/game/MainLoop.h"
 #include "composition/GameRoot.h"
+#include "platform/notifications/DesktopNotifier.h"
 #include "engine/DataPaths.h"
 #include "platform/HeadlessBackend.h"
 #include "platform/SdlWindowBackend.h"
@@ -54,9 +55,11 @@ int RunWindow(const rf::GameOptions& options, const std::filesystem::path& dataD
     windowOptions.fullscreen = options.fullscreen;
     rf::SdlWindowBackend backend(windowOptions);
 
+    rf::DesktopNotifier notifier;
     rf::GameRootOptions rootOptions;
     rootOptions.dataDir = dataDir;
     rootOptions.freshStart = options.freshStart;
+    rootOptions.desktopNotifier = &notifier;
     rf::GameRoot root(rootOptions, backend.Audio());
     rf::MainLoop loop(backend, root);
     loop.Run();
