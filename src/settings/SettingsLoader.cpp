@@ -146,17 +146,8 @@ private:
         g.deliveryManSettings = ReadDeliveryMan(f.Get("deliveryManSettings"), f.PathOf("deliveryManSettings"));
         g.baseMinerSettings = ReadMiner(f.Get("baseMinerSettings"), f.PathOf("baseMinerSettings"));
 
-        const json& milestones = f.Get("milestones");
-        ExpectArray(milestones, f.PathOf("milestones"));
-        for (std::size_t i = 0; i < milestones.size(); ++i) {
-            g.milestones.push_back(ReadMilestone(milestones[i], Index(f.PathOf("milestones"), i)));
-        }
-
-        const json& targets = f.Get("questsTargets");
-        ExpectArray(targets, f.PathOf("questsTargets"));
-        for (std::size_t i = 0; i < targets.size(); ++i) {
-            g.questsTargets.push_back(Int(targets[i], Index(f.PathOf("questsTargets"), i)));
-        }
+        g.milestones = ReadList<Milestone>(f, "milestones", &AssetReader::ReadMilestone);
+        g.questsTargets = ReadList<int>(f, "questsTargets", &AssetReader::Int);
 
         g.shopManagerPrice = Large(f.Get("shopManagerPrice"), f.PathOf("shopManagerPrice"));
         g.warehouseManagerPrice = Large(f.Get("warehouseManagerPrice"), f.PathOf("warehouseManagerPrice"));
@@ -164,11 +155,7 @@ private:
         g.prestigeCoef = Number(f.Get("prestigeCoef"), f.PathOf("prestigeCoef"));
         g.upgradeBaseNumber = Int(f.Get("upgradeBaseNumber"), f.PathOf("upgradeBaseNumber"));
 
-        const json& stages = f.Get("rocketStagesMilestones");
-        ExpectArray(stages, f.PathOf("rocketStagesMilestones"));
-        for (std::size_t i = 0; i < stages.size(); ++i) {
-            g.rocketStagesMilestones.push_back(Large(stages[i], Index(f.PathOf("rocketStagesMilestones"), i)));
-        }
+        g.rocketStagesMilestones = ReadList<LargeNumber>(f, "rocketStagesMilestones", &AssetReader::Large);
         f.RejectUnknown();
         return g;
     }
@@ -207,11 +194,7 @@ private:
         d.baseUpgradeCost = Float(f.Get("baseUpgradeCost"), f.PathOf("baseUpgradeCost"));
         d.baseCapacityGrowth = Float(f.Get("baseCapacityGrowth"), f.PathOf("baseCapacityGrowth"));
         d.baseUpgradeCostGrowth = Float(f.Get("baseUpgradeCostGrowth"), f.PathOf("baseUpgradeCostGrowth"));
-        const json& levels = f.Get("incrementPorterMilestones");
-        ExpectArray(levels, f.PathOf("incrementPorterMilestones"));
-        for (std::size_t i = 0; i < levels.size(); ++i) {
-            d.incrementPorterMilestones.push_back(Int(levels[i], Index(f.PathOf("incrementPorterMilestones"), i)));
-        }
+        d.incrementPorterMilestones = ReadList<int>(f, "incrementPorterMilestones", &AssetReader::Int);
         f.RejectUnknown();
         return d;
     }
@@ -246,6 +229,20 @@ private:
         m.rollNumber = Int(f.Get("rollNumber"), f.PathOf("rollNumber"));
         f.RejectUnknown();
         return m;
+    }
+
+    // Reads the array under `key`, each element with `read` at its own path.
+    template <class T, class Read>
+    std::vector<T> ReadList(ObjectFields& f, const std::string& key, Read read) {
+        const json& items = f.Get(key);
+        const std::string path = f.PathOf(key);
+        ExpectArray(items, path);
+        std::vector<T> out;
+        out.reserve(items.size());
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            out.push_back((this->*read)(items[i], Index(path, i)));
+        }
+        return out;
     }
 
     void ExpectArray(const json& j, const std::string& path) {
