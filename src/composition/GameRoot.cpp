@@ -146,6 +146,7 @@ void GameRoot::EnterMainScene() {
     _main = std::make_unique<MainScene>(*_game, *_navigation, *_effects, _width, _height);
     _game->SetMainScreenNavigation(&_main->Opener());
     _game->EnterMainScene();
+    _main->AttachViews();
     GlobalConstant::FreshStart = false;
     _loading.reset();
     _game->Controller().SetScreenWidth(_width);

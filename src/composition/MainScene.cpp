@@ -16,6 +16,7 @@
 #include "screens/ManagerInfo.h"
 #include "screens/NavigationSystem.h"
 #include "settings/GameSettings.h"
+#include "world/WorldTapTarget.h"
 
 namespace rf {
 
@@ -65,7 +66,8 @@ MainScene::MainScene(HeadlessGame& game, NavigationSystem& navigation, IEffectPl
 }
 
 MainScene::~MainScene() {
-    // The opener and the screens go before the nodes they drive.
+    // The views, the opener and the screens go before the nodes they drive.
+    _views.clear();
     _opener.reset();
     _overlay.reset();
     for (auto& popup : _popups) popup.reset();
@@ -129,6 +131,19 @@ void MainScene::BuildPopups(Scheduler& scheduler) {
     _opener = std::make_unique<MainScreenNavigationSystem>(_navigation, _effects, popups);
 }
 
+void MainScene::AttachViews() {
+    if (!_views.empty()) return;
+    MainSceneContext context{_game, _scene,        _art,  _navigation, *_opener, _effects,
+                             _cameraHelper, _drag, _shake, _world,     *this};
+    AddLineViews(context, _views);
+    AddTransportViews(context, _views);
+    AddYardViews(context, _views);
+    AddUpgradePopups(context, _views);
+    AddHudAndPopups(context, _views);
+    AddQuestViews(context, _views);
+    LayOutCanvas();
+}
+
 void MainScene::SetScreenSize(int width, int height) {
     _scene.SetScreenSize(width, height);
     LayOutCanvas();
@@ -138,6 +153,7 @@ void MainScene::LayOutCanvas() {
     const Vec2 canvas{Scene::kReferenceWidth, _scene.CanvasHeight()};
     for (auto& popup : _popups) popup->SetCanvasSize(canvas);
     _overlay->GetNode().SetSize(canvas);
+    for (auto& views : _views) views->SetCanvasSize(canvas);
 }
 
 void MainScene::UpdateBackgrounds() {
@@ -183,7 +199,7 @@ void MainScene::HandleInput(const GameInput& input) {
                     const bool tap = !press->overGui && !press->moved &&
                                      std::hypot(at.x - press->start.x, at.y - press->start.y) <= kTapSlop;
                     *press = Press{};
-                    if (tap) HandleTap(_scene.Camera().ScreenToWorld(at));
+                    if (tap) HandleTap(at);
                 }
                 break;
         }
@@ -192,24 +208,35 @@ void MainScene::HandleInput(const GameInput& input) {
     if (input.wheelY != 0.0f && _navigation.Top() == nullptr) _drag.Scroll(input.wheelY);
 }
 
-void MainScene::HandleTap(Vec2 world) {
-    // Stand-ins for the world views' own taps until they are scene objects.
+void MainScene::HandleTap(Vec2 screen) {
+    if (Node* hit = _scene.HitTest(screen); hit != nullptr && _scene.SpaceOf(*hit) == Space::World) {
+        if (auto* target = hit->GetComponentInParent<WorldTapTarget>(); target != nullptr && target->IsEnabled()) {
+            target->Tap();
+            return;
+        }
+    }
+    HandleStandInTap(_scene.Camera().ScreenToWorld(screen));
+}
+
+void MainScene::HandleStandInTap(Vec2 world) {
+    // Stand-ins for the world views' own taps, for the pieces the frame
+    // still draws.
     const LayoutRect sign = WorldLayout::WarehouseSign();
-    if (world.x >= sign.left && world.x <= sign.Right() && world.y >= sign.bottom && world.y <= sign.Top()) {
+    if (_world.Shows(WorldFrameView::Part::Warehouse) && world.x >= sign.left && world.x <= sign.Right() && world.y >= sign.bottom && world.y <= sign.Top()) {
         _opener->ShowUpgradeShop();
         return;
     }
     const float shaftLeft = WorldLayout::kShaftX - WorldLayout::kShaftHalfWidth;
     const float shaftRight = WorldLayout::kShaftX + WorldLayout::kShaftHalfWidth;
-    if (world.x >= shaftLeft && world.x <= shaftRight) {
+    if (_world.Shows(WorldFrameView::Part::Shaft) && world.x >= shaftLeft && world.x <= shaftRight) {
         if (world.y <= WorldLayout::kYardGround) _game.TapLift();
         return;
     }
     if (world.y > WorldLayout::Warehouse().bottom) {
-        _game.TapDeliveryMen();
+        if (_world.Shows(WorldFrameView::Part::DeliveryMen)) _game.TapDeliveryMen();
         return;
     }
-    for (int i = 0; i < _lineCount; ++i) {
+    for (int i = 0; _world.Shows(WorldFrameView::Part::Lines) && i < _lineCount; ++i) {
         const LayoutRect row = WorldLayout::LineBackground(i);
         if (world.y < row.bottom || world.y >= row.Top()) continue;
         const auto& generators = _game.Lines().GetGenerators();
@@ -226,6 +253,7 @@ void MainScene::HandleTap(Vec2 world) {
 
 void MainScene::Update(float deltaSeconds) {
     UpdateBackgrounds();
+    for (auto& views : _views) views->Update(deltaSeconds);
     _scene.Update(deltaSeconds);
     _cameraHelper.Update(deltaSeconds);
     _drag.LateUpdate(deltaSeconds);

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "composition/GameInput.h"
+#include "composition/MainSceneViews.h"
 #include "composition/WorldFrameView.h"
 #include "engine/scene/ArtRegistry.h"
 #include "engine/scene/Scene.h"
@@ -46,6 +47,10 @@ public:
     MainScene(const MainScene&) = delete;
     MainScene& operator=(const MainScene&) = delete;
 
+    // Builds the views over the simulation; call once, after the
+    // simulation's main scene is built.
+    void AttachViews();
+
     void SetScreenSize(int width, int height);
     // The frame's pointers and wheel, before the simulation's frame: the
     // canvas takes what lands on it, the rest drags the camera or taps the
@@ -67,6 +72,11 @@ public:
     CameraShake& Shake() { return _shake; }
     const TouchInput& Touch() const { return _touch; }
     MainScreenNavigationSystem& Opener() { return *_opener; }
+    WorldFrameView& Frame() { return _world; }
+    const MainSceneViewList& Views() const { return _views; }
+    HeadlessGame& Game() { return _game; }
+    NavigationSystem& Navigation() { return _navigation; }
+    IEffectPlayer& Effects() { return _effects; }
     ScenePopupShell& PopupView(Popup popup) { return *_popups[static_cast<std::size_t>(popup)]; }
 
 private:
@@ -80,7 +90,8 @@ private:
     void BuildPopups(Scheduler& scheduler);
     void LayOutCanvas();
     void UpdateBackgrounds();
-    void HandleTap(Vec2 world);
+    void HandleTap(Vec2 screen);
+    void HandleStandInTap(Vec2 world);
 
     HeadlessGame& _game;
     NavigationSystem& _navigation;
@@ -102,6 +113,7 @@ private:
     std::array<std::unique_ptr<ScenePopupShell>, kPopupCount> _popups;
     std::unique_ptr<NodeScreenRoot> _overlay;
     std::unique_ptr<MainScreenNavigationSystem> _opener;
+    MainSceneViewList _views;
 
     std::array<Press, Scene::kMaxFingers> _presses{};
     int _lineCount = -1;

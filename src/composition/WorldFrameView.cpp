@@ -65,19 +65,19 @@ void WorldFrameView::Draw(IRenderer& renderer, const OrthographicCamera& worldCa
     const int lineCount = game.IsMainSceneBuilt() ? static_cast<int>(game.Lines().GetCatwalks().size()) : 0;
 
     if (Visible(camera, WorldLayout::kYardGround, WorldLayout::kSkyTop)) {
-        DrawSky(paint, camera);
+        if (Shows(Part::Sky)) DrawSky(paint, camera);
         DrawRocketYard(paint, camera, game);
     }
     const LayoutRect warehouse = WorldLayout::Warehouse();
-    if (Visible(camera, warehouse.bottom, warehouse.Top())) DrawWarehouse(paint, camera, game);
-    for (int i = 0; i < lineCount; ++i) {
+    if (Shows(Part::Warehouse) && Visible(camera, warehouse.bottom, warehouse.Top())) DrawWarehouse(paint, camera, game);
+    for (int i = 0; Shows(Part::Lines) && i < lineCount; ++i) {
         const LayoutRect row = WorldLayout::LineBackground(i);
         if (Visible(camera, row.bottom, row.Top())) DrawLine(paint, camera, game, i);
     }
-    DrawShaft(paint, camera, game, lineCount);
-    DrawUnderground(paint, camera, lineCount);
+    if (Shows(Part::Shaft)) DrawShaft(paint, camera, game, lineCount);
+    if (Shows(Part::Underground)) DrawUnderground(paint, camera, lineCount);
     paint.SetTransform({});
-    DrawHud(paint, game);
+    if (Shows(Part::Hud)) DrawHud(paint, game);
 }
 
 // "sky": a blue gradient with the sun and a few clouds.
@@ -101,6 +101,10 @@ void WorldFrameView::DrawSky(ArtPainter& paint, const WorldViewport& camera) {
 // and the delivery men walking between the warehouse door and the rocket.
 void WorldFrameView::DrawRocketYard(ArtPainter& paint, const WorldViewport& camera, HeadlessGame& game) {
     const float u = camera.PixelsPerUnit();
+    if (!Shows(Part::Yard)) {
+        DrawDeliveryMen(paint, camera, game);
+        return;
+    }
     const float ground = WorldLayout::kYardGround;
     Fill(paint, camera, {WorldLayout::kLeft, ground + 0.25f, WorldLayout::kWorldWidth, 1.2f},
          {174, 213, 129, 0}, {124, 179, 66, 255});
@@ -128,9 +132,14 @@ void WorldFrameView::DrawRocketYard(ArtPainter& paint, const WorldViewport& came
                   {229, 57, 53, 255});
     paint.Circle(rx, base - 2.9f * u, 0.3f * u, {69, 90, 100, 255});
     paint.Circle(rx, base - 2.9f * u, 0.22f * u, {129, 212, 250, 255});
+    DrawDeliveryMen(paint, camera, game);
+}
 
-    // Delivery men go from the warehouse door (stop 0) to the rocket (1).
-    if (!game.IsMainSceneBuilt()) return;
+// Delivery men go from the warehouse door (stop 0) to the rocket (1).
+void WorldFrameView::DrawDeliveryMen(ArtPainter& paint, const WorldViewport& camera, HeadlessGame& game) {
+    if (!Shows(Part::DeliveryMen) || !game.IsMainSceneBuilt()) return;
+    const float u = camera.PixelsPerUnit();
+    const float ground = WorldLayout::kYardGround;
     const float door = 1.9f, rocket = -1.6f;
     int n = 0;
     for (Porter* man : game.Delivery().DeliveryManPorters()) {

@@ -22,6 +22,14 @@ struct LayoutRect;
 // replace it by name.
 class WorldFrameView {
 public:
+    // The pieces of the frame. A piece whose scene view has taken over is
+    // hidden here, and with it the main scene's stand-in tap for it.
+    enum class Part { Sky, Yard, DeliveryMen, Warehouse, Lines, Shaft, Underground, Hud };
+    static constexpr int kPartCount = 8;
+
+    void Hide(Part part) { _hidden[static_cast<int>(part)] = true; }
+    bool Shows(Part part) const { return !_hidden[static_cast<int>(part)]; }
+
     void Draw(IRenderer& renderer, const OrthographicCamera& camera, HeadlessGame& game);
 
     // The colour the sky starts with at its top (tests look for it).
@@ -33,6 +41,7 @@ public:
 private:
     void DrawSky(ArtPainter& paint, const WorldViewport& camera);
     void DrawRocketYard(ArtPainter& paint, const WorldViewport& camera, HeadlessGame& game);
+    void DrawDeliveryMen(ArtPainter& paint, const WorldViewport& camera, HeadlessGame& game);
     void DrawWarehouse(ArtPainter& paint, const WorldViewport& camera, HeadlessGame& game);
     void DrawLine(ArtPainter& paint, const WorldViewport& camera, HeadlessGame& game, int index);
     void DrawShaft(ArtPainter& paint, const WorldViewport& camera, HeadlessGame& game, int lineCount);
@@ -44,6 +53,7 @@ private:
     static bool Visible(const WorldViewport& camera, float bottom, float top);
 
     std::unique_ptr<ArtPainter> _paint;
+    bool _hidden[kPartCount] = {};
     std::string _text;
 };
 

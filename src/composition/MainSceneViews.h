@@ -1,0 +1,59 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "engine/render/IRenderer.h"
+
+namespace rf {
+
+class ArtRegistry;
+class CameraShake;
+class DragCamera;
+class HeadlessGame;
+class IEffectPlayer;
+class MainCameraHelper;
+class MainScene;
+class MainScreenNavigationSystem;
+class NavigationSystem;
+class Scene;
+class WorldFrameView;
+
+// What the main scene's views are built from. Everything outlives the views.
+struct MainSceneContext {
+    HeadlessGame& game;
+    Scene& scene;
+    ArtRegistry& art;
+    NavigationSystem& navigation;
+    MainScreenNavigationSystem& opener;
+    IEffectPlayer& effects;
+    MainCameraHelper& cameraHelper;
+    DragCamera& drag;
+    CameraShake& shake;
+    WorldFrameView& frame;
+    MainScene& main;
+};
+
+// One group of the main scene's views. The main scene builds the groups once
+// the simulation exists, drives them every frame and takes them down before
+// the scene's nodes.
+class MainSceneViews {
+public:
+    virtual ~MainSceneViews() = default;
+    // After the simulation's frame, before the scene's own frame.
+    virtual void Update(float /*deltaSeconds*/) {}
+    // The canvas is 1125 units wide; its height follows the screen.
+    virtual void SetCanvasSize(Vec2 /*size*/) {}
+};
+using MainSceneViewList = std::vector<std::unique_ptr<MainSceneViews>>;
+
+// Each group's builder lives in its own file under composition/views/; they
+// run in this order.
+void AddLineViews(MainSceneContext& context, MainSceneViewList& views);
+void AddTransportViews(MainSceneContext& context, MainSceneViewList& views);
+void AddYardViews(MainSceneContext& context, MainSceneViewList& views);
+void AddUpgradePopups(MainSceneContext& context, MainSceneViewList& views);
+void AddHudAndPopups(MainSceneContext& context, MainSceneViewList& views);
+void AddQuestViews(MainSceneContext& context, MainSceneViewList& views);
+
+}  // namespace rf
