@@ -3,7 +3,7 @@
 #include <any>
 #include <cmath>
 
-#include "composition/WorldLayout.h"
+#include "world/WorldLayout.h"
 #include "control/HeadlessGame.h"
 #include "control/Purchases.h"
 #include "control/WelcomeBackData.h"

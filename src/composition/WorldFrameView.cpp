@@ -5,7 +5,7 @@
 
 #include "composition/ArtPainter.h"
 #include "composition/WorldViewport.h"
-#include "composition/WorldLayout.h"
+#include "world/WorldLayout.h"
 #include "control/HeadlessGame.h"
 #include "numbers/Utils.h"
 #include "production/ICatwalkPresenter.h"

@@ -10,7 +10,7 @@
 #include "composition/GameRoot.h"
 #include "composition/LoadingScreenPresenter.h"
 #include "composition/WorldFrameView.h"
-#include "composition/WorldLayout.h"
+#include "world/WorldLayout.h"
 #include "control/HeadlessGame.h"
 #include "engine/audio/IAudioBackend.h"
 #include "platform/HeadlessBackend.h"

@@ -3,7 +3,7 @@
 #include <cstdlib>
 
 #include "PlayedGame.h"
-#include "composition/WorldLayout.h"
+#include "world/WorldLayout.h"
 #include "control/GameController.h"
 #include "control/HeadlessGame.h"
 #include "control/headless/RecordingNavigation.h"

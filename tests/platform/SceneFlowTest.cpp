@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "PlayedGame.h"
-#include "composition/WorldLayout.h"
+#include "world/WorldLayout.h"
 #include "control/GameController.h"
 #include "control/HeadlessGame.h"
 #include "control/Purchases.h"
