@@ -139,6 +139,7 @@ void MainScene::AttachViews() {
     AddTransportViews(context, _views);
     AddYardViews(context, _views);
     AddUpgradePopups(context, _views);
+    AddManagerAndSettings(context, _views);
     AddHudAndPopups(context, _views);
     AddQuestViews(context, _views);
     LayOutCanvas();

@@ -53,6 +53,7 @@ void AddLineViews(MainSceneContext& context, MainSceneViewList& views);
 void AddTransportViews(MainSceneContext& context, MainSceneViewList& views);
 void AddYardViews(MainSceneContext& context, MainSceneViewList& views);
 void AddUpgradePopups(MainSceneContext& context, MainSceneViewList& views);
+void AddManagerAndSettings(MainSceneContext& context, MainSceneViewList& views);
 void AddHudAndPopups(MainSceneContext& context, MainSceneViewList& views);
 void AddQuestViews(MainSceneContext& context, MainSceneViewList& views);
 
