@@ -134,7 +134,7 @@ void MainScene::BuildPopups(Scheduler& scheduler) {
 void MainScene::AttachViews() {
     if (!_views.empty()) return;
     MainSceneContext context{_game, _scene,        _art,  _navigation, *_opener, _effects,
-                             _cameraHelper, _drag, _shake, _world,     *this};
+                             _cameraHelper, _drag, _shake, _world,     *this, {}};
     AddLineViews(context, _views);
     AddTransportViews(context, _views);
     AddYardViews(context, _views);

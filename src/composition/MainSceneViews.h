@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -32,6 +33,8 @@ struct MainSceneContext {
     CameraShake& shake;
     WorldFrameView& frame;
     MainScene& main;
+    // Set by the builder of the settings screen; the HUD's control calls it.
+    std::function<void()> openSettings;
 };
 
 // One group of the main scene's views. The main scene builds the groups once
