@@ -168,6 +168,19 @@ Node* Scene::HitTest(Vec2 screen) {
     return nullptr;
 }
 
+bool Scene::HitsNode(Vec2 screen, const Node& target) {
+    for (Node* root : {_canvas.get(), _world.get()}) {
+        _hitOrder.Build(*root, DrawOrder::kRaycastTargets);
+        for (const auto& entry : _hitOrder.Entries()) {
+            if (!entry.group.blocksRaycasts) continue;
+            bool inside = false;
+            for (const Node* n = entry.node; n != nullptr && !inside; n = n->Parent()) inside = n == &target;
+            if (inside && entry.node->RectContains(ScreenToNodeLocal(*entry.node, screen))) return true;
+        }
+    }
+    return false;
+}
+
 bool Scene::Dispatch(Node* start, Phase phase, PointerEvent& event, Node** usedAt) {
     for (Node* n = start; n != nullptr; n = n->Parent()) {
         for (std::size_t i = 0; i < n->ComponentCount(); ++i) {

@@ -74,6 +74,9 @@ public:
     // the world; inactive nodes and canvas groups that do not block
     // raycasts are passed through.
     Node* HitTest(Vec2 screen);
+    // Whether any raycast target at the point, covered or not, is `target`
+    // or lies inside it (a hit test through everything on top).
+    bool HitsNode(Vec2 screen, const Node& target);
     // True while the finger is down and went down on a canvas object.
     bool IsFingerOverCanvas(int finger) const;
     bool IsFingerDown(int finger) const;

@@ -1,0 +1,91 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "engine/scene/Sprite.h"
+#include "engine/scene/Node.h"
+#include "quests/tutorial/TutorArrow.h"
+#include "quests/tutorial/TutorialSteps.h"
+
+namespace rf {
+
+class ArtRegistry;
+class Button;
+class Scene;
+
+// The tutorial's full-screen overlay on the canvas. A highlight points the
+// arrow at one target and lets only that target be tapped: the tutorial's
+// reaction runs first, then the target's own control. In the hard phase the
+// overlay stays (nearly clear) between highlights, so nothing else on the
+// screen reacts until the next one.
+//
+// Targets are canvas controls (a Button in the target's subtree is clicked
+// after the reaction) or world objects (their WorldTapTarget is tapped).
+class TutorScreenController {
+public:
+    static constexpr std::string_view kOverlayArt = "tutor_overlay";
+    // What is left of the overlay between highlights: invisible, but it
+    // still catches every tap.
+    static constexpr float kIdleAlpha = 0.01f;
+    // The overlay's look until its first highlight closes.
+    static constexpr Color kDim{20, 24, 40, 110};
+    static void RegisterArt(ArtRegistry& art);
+
+    TutorScreenController(Scene& scene, Node& rootCanvas);
+    ~TutorScreenController();
+    TutorScreenController(const TutorScreenController&) = delete;
+    TutorScreenController& operator=(const TutorScreenController&) = delete;
+
+    void SetCanvasSize(Vec2 size);
+
+    void ShowAreaHighlight(std::string_view tutorText, Vec3 pos, ArrowPosition arrowPosition,
+                           std::vector<Node*> buttons, std::function<void()> clickListener);
+    bool IsHardTutorial() const { return _isHardTutorial; }
+    // false also takes the overlay down; true only sets the flag.
+    void SetIsHardTutorial(bool hard);
+    // Close(), then the highlight's reaction. Returns false.
+    bool ButtonClicked(Node& go);
+    void Close();
+    Node& GetRootCanvas() const { return _rootCanvas; }
+    void ShowBlockingOverlay();
+    void ShowTutorWithMessage(std::function<void()> clickListener);
+    void SetOnClose(std::function<void()> onCloseAction) { _onClose = std::move(onCloseAction); }
+
+    // A press on the overlay, in screen pixels.
+    void OnOverlayPressed(Vec2 screen);
+
+    bool IsShown() const { return _overlay.ActiveSelf(); }
+    float OverlayAlpha() const { return _image.Alpha(); }
+    Node& Overlay() const { return _overlay; }
+    TutorArrow& Arrow() { return _arrow; }
+
+private:
+    class OverlayInput;
+
+    void ForgetButtonSubscriptions();
+    // The target's control, clicked after the reaction.
+    static void InvokeOwnClick(Node& target);
+
+    Scene& _scene;
+    Node& _rootCanvas;
+    Node& _overlay;
+    Sprite& _image;
+    TutorArrow _arrow;
+    std::vector<Node*> _listGOButtons;
+    std::vector<std::weak_ptr<const void>> _targetTokens;
+    bool _hasTargets = false;
+    std::function<void()> _clickListener;
+    std::function<void()> _onClose;
+    bool _isBlockingOverlay = false;
+    // A highlight (or a message) is up and not yet closed.
+    bool _open = false;
+    bool _isHardTutorial = false;
+    // The click subscriptions of the current highlight's buttons.
+    std::vector<std::pair<Button*, int>> _compositeDis;
+    std::vector<std::weak_ptr<const void>> _compositeTokens;
+};
+
+}  // namespace rf
