@@ -133,8 +133,10 @@ void MainScene::BuildPopups(Scheduler& scheduler) {
 
 void MainScene::AttachViews() {
     if (!_views.empty()) return;
-    MainSceneContext context{_game, _scene,        _art,  _navigation, *_opener, _effects,
-                             _cameraHelper, _drag, _shake, _world,     *this, {}};
+    // Kept: builders may hold on to the context.
+    _context = std::make_unique<MainSceneContext>(MainSceneContext{
+        _game, _scene, _art, _navigation, *_opener, _effects, _cameraHelper, _drag, _shake, _world, *this, {}});
+    MainSceneContext& context = *_context;
     AddLineViews(context, _views);
     AddTransportViews(context, _views);
     AddYardViews(context, _views);

@@ -113,6 +113,7 @@ private:
     std::array<std::unique_ptr<ScenePopupShell>, kPopupCount> _popups;
     std::unique_ptr<NodeScreenRoot> _overlay;
     std::unique_ptr<MainScreenNavigationSystem> _opener;
+    std::unique_ptr<MainSceneContext> _context;
     MainSceneViewList _views;
 
     std::array<Press, Scene::kMaxFingers> _presses{};

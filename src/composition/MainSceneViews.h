@@ -20,7 +20,8 @@ class NavigationSystem;
 class Scene;
 class WorldFrameView;
 
-// What the main scene's views are built from. Everything outlives the views.
+// What the main scene's views are built from. The main scene keeps it, and
+// everything in it, for as long as the views live.
 struct MainSceneContext {
     HeadlessGame& game;
     Scene& scene;
