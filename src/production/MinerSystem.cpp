@@ -168,6 +168,10 @@ void MinerSystem::CheckPresentersVisibility() {
             Log::Info("Create catwalk " + std::to_string(id));
             if (ICatwalkPresenter* created = CreateCatwalk(generator)) {
                 created->SetPositionY(GetCatwalkYPos(id));
+                // A line that comes into view unbought (its upper neighbour was
+                // just bought) must offer itself, or it could not be bought
+                // before the next start.
+                if (!generator.IsOwned().Value()) created->SetUnlockAvailable();
             }
         } else if (!visible && view != _catwalks.end()) {
             Log::Info("REMOVE CATWALK " + std::to_string(id));

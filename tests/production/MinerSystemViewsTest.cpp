@@ -55,6 +55,8 @@ TEST_F(MinerSystemViews, BuyingALineShowsTheNextOneOnTheNextFrame) {
     EXPECT_EQ(View(3).generator, &Line(3));
     EXPECT_FLOAT_EQ(*View(3).positionY, -20.905f);
     EXPECT_FLOAT_EQ(MinerSystem::GetCatwalkYPos(29), 29 * -4.885f - 6.25f);
+    // The newly seen line is for sale at once.
+    EXPECT_GT(View(3).unlockOffers, 0);
 
     lines.Update(0.016f);
     EXPECT_EQ(ViewIds().size(), 4u);
