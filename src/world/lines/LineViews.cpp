@@ -1,0 +1,112 @@
+#include "world/lines/LineViews.h"
+
+#include "control/GameController.h"
+#include "control/HeadlessGame.h"
+#include "control/SpecialRolls.h"
+#include "control/headless/HeadlessCatwalkPool.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Scene.h"
+#include "production/CatwalkState.h"
+#include "production/MinerSystem.h"
+#include "screens/IEffectPlayer.h"
+#include "screens/MainScreenNavigationSystem.h"
+#include "world/WorldLayout.h"
+#include "world/art/LineArt.h"
+#include "world/art/ManagerArt.h"
+#include "world/specialrolls/SpecialGoldenTextPresenter.h"
+
+namespace rf {
+
+LineViews::LineViews(MainSceneContext& context) : _context(context) {
+    LineArt::Register(context.art);
+    ManagerArt::Register(context.art);
+    _root = &context.scene.World().CreateChild("Lines");
+    Node& rollPool = _root->CreateChild("RollPool");
+    _rolls = std::make_unique<ToiletRollFactory>(rollPool);
+    _rolls->SetSpecialHandlers([this](ToiletRollPresenter& r) { OnSpecialTap(r); },
+                               [this](ToiletRollPresenter& r) { OnSpecialFell(r); });
+    MainScreenNavigationSystem& opener = _context.opener;
+    _services = std::unique_ptr<CatwalkServices>(new CatwalkServices{
+        context.game, &context.effects, *_rolls,
+        [&opener](IMinerGenerator& g) { opener.ShowUpgradeModelPopup(g); },
+        [&opener](const MinerSettings& s) { opener.ShowUnlockCatwalk(s); },
+        [&opener](const ManagerInfo& info) { opener.ShowManagerPopup(info); }, nullptr});
+    Node& viewPool = _root->CreateChild("CatwalkPool");
+    _pool = std::make_unique<CatwalkPresenter::ViewPool>(
+        viewPool, kInitialViews, [this](Node& parent) -> CatwalkPresenter& { return CatwalkPresenter::Create(parent, *_services); });
+    _badge = &SpecialGoldenTextPresenter::Create(*_root);
+    _views.reserve(40);
+}
+
+LineViews::~LineViews() = default;
+
+CatwalkPresenter* LineViews::Find(int id) const {
+    for (const Entry& e : _views)
+        if (e.id == id) return e.view;
+    return nullptr;
+}
+
+void LineViews::Sync() {
+    HeadlessCatwalkPool& sources = _context.game.CatwalkViews();
+    // Views whose headless line went away (or now shows another line) go back.
+    for (std::size_t i = _views.size(); i-- > 0;) {
+        Entry& e = _views[i];
+        const bool same = e.source->IsSpawned() && e.source->State() != nullptr && e.source->State()->id == e.id;
+        if (!same) {
+            e.view->Dispose();
+            _views.erase(_views.begin() + static_cast<std::ptrdiff_t>(i));
+        }
+    }
+    const int lineCount = static_cast<int>(_context.game.Lines().GetGenerators().size());
+    for (int id = 0; id < lineCount; ++id) {
+        HeadlessCatwalkPresenter* source = sources.Find(id);
+        if (source == nullptr || Find(id) != nullptr) continue;
+        CatwalkPresenter& view = _pool->Spawn(*source);
+        _views.push_back({&view, source, id});
+    }
+}
+
+void LineViews::Update(float deltaSeconds) {
+    if (!_context.game.IsMainSceneBuilt()) return;
+    Sync();
+    const OrthographicCamera& camera = _context.scene.Camera();
+    const float top = camera.Position().y + camera.OrthographicSize();
+    const float bottom = camera.Position().y - camera.OrthographicSize();
+    const float half = WorldLayout::kLineStep * 0.5f + 0.5f;
+    for (const Entry& e : _views) {
+        e.view->Tick(deltaSeconds);
+        // Lines off screen are not drawn.
+        const float y = e.view->GetNode().LocalPosition().y;
+        const bool visible = y + half >= bottom && y - half <= top;
+        if (e.view->GetNode().ActiveSelf() != visible) e.view->GetNode().SetActive(visible);
+    }
+    _rolls->Tick(deltaSeconds);
+    _badge->Tick(deltaSeconds);
+}
+
+void LineViews::OnSpecialTap(ToiletRollPresenter& roll) {
+    SpecialRolls& rolls = _context.game.Controller().GetSpecialRolls();
+    if (rolls.CurrentOffer() != roll.CarriedSpecialRoll()) {
+        roll.SetSpecialRoll(nullptr, {});
+        return;
+    }
+    const Vec3 at = roll.GetNode().WorldPosition();
+    const SpecialRollUse use = rolls.UseSpecialRoll();
+    roll.SetSpecialRoll(nullptr, {});
+    switch (use.type) {
+        case SpecialRollType::golden:
+            _context.effects.PlaySound(Audio::coin);
+            _badge->ShowBadge(at, use.goldAmount);
+            break;
+        case SpecialRollType::green: _context.effects.PlaySound(Audio::upgraded); break;
+        case SpecialRollType::blue: _context.effects.PlaySound(Audio::milestone_reached); break;
+        default: break;
+    }
+}
+
+void LineViews::OnSpecialFell(ToiletRollPresenter& roll) {
+    SpecialRolls& rolls = _context.game.Controller().GetSpecialRolls();
+    if (rolls.CurrentOffer() != nullptr && rolls.CurrentOffer() == roll.CarriedSpecialRoll()) rolls.OnSpecialRollFell();
+}
+
+}  // namespace rf

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "composition/MainSceneViews.h"
+#include "engine/scene/Pool.h"
+#include "world/lines/CatwalkPresenter.h"
+#include "world/lines/ToiletRollFactory.h"
+
+namespace rf {
+
+class HeadlessCatwalkPresenter;
+class SpecialGoldenTextPresenter;
+
+// The main scene's lines: one pooled line view for every line the line
+// system shows (its headless views), the units' pool, and the golden badge.
+// Taps on special rolls go to the special rolls of the game controller.
+class LineViews final : public MainSceneViews {
+public:
+    static constexpr std::size_t kInitialViews = 7;
+
+    // Registers the line and manager pictures into `context.art`.
+    explicit LineViews(MainSceneContext& context);
+    ~LineViews() override;
+
+    void Update(float deltaSeconds) override;
+
+    // The view of line `id`, or null.
+    CatwalkPresenter* Find(int id) const;
+    std::size_t ViewCount() const { return _views.size(); }
+    SpecialGoldenTextPresenter& Badge() const { return *_badge; }
+    ToiletRollFactory& Rolls() { return *_rolls; }
+
+private:
+    void Sync();
+    void OnSpecialTap(ToiletRollPresenter& roll);
+    void OnSpecialFell(ToiletRollPresenter& roll);
+
+    // A copy: the context the builder gets is gone after the build.
+    MainSceneContext _context;
+    Node* _root = nullptr;
+    std::unique_ptr<ToiletRollFactory> _rolls;
+    std::unique_ptr<CatwalkServices> _services;
+    std::unique_ptr<CatwalkPresenter::ViewPool> _pool;
+    SpecialGoldenTextPresenter* _badge = nullptr;
+    struct Entry {
+        CatwalkPresenter* view;
+        HeadlessCatwalkPresenter* source;
+        int id;
+    };
+    std::vector<Entry> _views;
+};
+
+}  // namespace rf

@@ -1,0 +1,83 @@
+#include "world/lines/UnlockNextCatwalkPresenter.h"
+
+#include "control/AnalyticsKeys.h"
+#include "control/AnalyticsManager.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Sprite.h"
+#include "engine/scene/Text.h"
+#include "numbers/Utils.h"
+#include "state/GameState.h"
+#include "state/PlayerData.h"
+#include "world/WorldTapTarget.h"
+#include "world/art/LineArt.h"
+
+namespace rf {
+
+UnlockNextCatwalkPresenter& UnlockNextCatwalkPresenter::Create(Node& parent, PlayerData& playerData) {
+    Node& node = parent.CreateChild("UnlockSign");
+    node.SetSize({5.0f, 1.55f});
+    node.SetRaycastTarget(true);
+    node.AddComponent<Sprite>(std::string(LineArt::kUnlockSign));
+    auto& sign = node.AddComponent<UnlockNextCatwalkPresenter>(playerData);
+    node.AddComponent<WorldTapTarget>([&sign] { sign.HandleClick(); });
+
+    Node& title = node.CreateChild("Title");
+    title.SetSize({3.6f, 0.5f});
+    title.SetLocalPosition(0.45f, 0.32f);
+    title.SetSorting(0, 8);
+    auto& titleText = title.AddComponent<Text>("Unlock Conveyer");
+    titleText.SetFontSize(0.44f);
+    titleText.SetColor(LineArt::kInk);
+
+    Node& plate = node.CreateChild("PricePlate");
+    plate.SetSize({3.2f, 0.62f});
+    plate.SetLocalPosition(0.45f, -0.33f);
+    plate.SetSorting(0, 8);
+    plate.AddComponent<Sprite>(std::string(LineArt::kStockPlate));
+    Node& price = plate.CreateChild("Price");
+    price.SetSize({2.6f, 0.5f});
+    price.SetLocalPosition(0.25f, 0.0f);
+    price.SetSorting(0, 9);
+    sign._priceText = &price.AddComponent<Text>();
+    sign._priceText->SetFontSize(0.42f);
+    sign._priceText->SetColor(kUnaffordable);
+    return sign;
+}
+
+void UnlockNextCatwalkPresenter::SetExternalInfo(const LargeNumber& price, bool isBlock,
+                                                 std::function<void()> onButtonClick) {
+    _unlockPrice = price;
+    if (_priceText != nullptr) _priceText->SetText(Utils::LNToString(price, -1));
+    _onUnlockClick = std::move(onButtonClick);
+    _isBlock = isBlock;
+}
+
+void UnlockNextCatwalkPresenter::SubscribeToEvents() {
+    _subscriptions.Clear();
+    _money = Subscription();
+    _subscriptions += _playerData.IsDataReady().Subscribe([this](const bool& ready) {
+        GameState* state = _playerData.GetCurrentState();
+        if (!ready || state == nullptr) return;
+        _money = state->playerMoney.Subscribe([this](const LargeNumber& money) { OnMoney(money); });
+    });
+}
+
+void UnlockNextCatwalkPresenter::OnMoney(const LargeNumber& money) {
+    _interactable = money >= _unlockPrice;
+    if (_priceText != nullptr) _priceText->SetColor(_interactable ? kAffordable : kUnaffordable);
+}
+
+void UnlockNextCatwalkPresenter::HandleClick() {
+    if (_isBlock) return;
+    GameState* state = _playerData.GetCurrentState();
+    if (state == nullptr) return;
+    if (state->Money() < _unlockPrice) {
+        AnalyticsManager::SetEventWithParams(
+            ToString(AnalyticsKeys::unlocked_fashion_style_clicked),
+            {{std::string(ToString(AnalyticsKeys::enough_money)), std::string("false")}});
+        return;
+    }
+    if (_onUnlockClick) _onUnlockClick();
+}
+
+}  // namespace rf
