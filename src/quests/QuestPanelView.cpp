@@ -1,0 +1,109 @@
+#include "quests/QuestPanelView.h"
+
+#include <algorithm>
+
+#include "engine/scene/CanvasGroup.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
+#include "engine/scene/Text.h"
+#include "quests/art/QuestArt.h"
+
+namespace rf {
+
+namespace {
+
+constexpr float kBadgeSize = 140.0f;
+constexpr float kContentX = 85.0f;
+constexpr float kBarHeight = 58.0f;
+constexpr float kBarInset = 6.0f;
+constexpr float kBarY = -42.0f;
+// Where the card waits while hidden: just past the canvas's left edge.
+constexpr float kOffscreen = -QuestPanelView::kWidth - 40.0f;
+
+Node& Picture(Node& parent, const char* name, std::string_view art, Vec2 at, Vec2 size) {
+    Node& node = parent.CreateChild(name);
+    node.SetLocalPosition(at.x, at.y);
+    node.SetSize(size);
+    node.AddComponent<Sprite>(std::string(art));
+    return node;
+}
+
+Text& Label(Node& parent, const char* name, Vec2 at, Vec2 size, float fontSize, Color color, TextAlign align) {
+    Node& node = parent.CreateChild(name);
+    node.SetLocalPosition(at.x, at.y);
+    node.SetSize(size);
+    Text& text = node.AddComponent<Text>();
+    text.SetFontSize(fontSize);
+    text.SetColor(color);
+    text.SetAlignment(align);
+    return text;
+}
+
+}  // namespace
+
+QuestPanelView::QuestPanelView(Scene& scene) : _scene(scene), _root(scene.Canvas().CreateChild("QuestPanel")) {
+    // Below the popups and the rest of the canvas.
+    _root.SetAsFirstSibling();
+    _root.SetSize({kWidth, kHeight});
+    _root.AddComponent<Sprite>(std::string(QuestArt::kPanel));
+    _group = &_root.AddComponent<CanvasGroup>();
+    // The card is information only; taps go through to the world.
+    _group->SetBlocksRaycasts(false);
+    Picture(_root, "Badge", QuestArt::kBadge, {-kWidth * 0.5f + 100.0f, 0.0f}, {kBadgeSize, kBadgeSize});
+    _name = &Label(_root, "Name", {kContentX, 36.0f}, {kBarWidth, 64.0f}, 42.0f, QuestArt::kNameText,
+                   TextAlign::Left);
+    Picture(_root, "Bar", QuestArt::kBarBack, {kContentX, kBarY}, {kBarWidth, kBarHeight});
+    _fill = &Picture(_root, "Fill", QuestArt::kBarFill, {kContentX - kBarWidth * 0.5f + kBarInset, kBarY},
+                     {0.0f, kBarHeight - 2 * kBarInset});
+    _fill->SetPivot({0.0f, 0.5f});
+    _amount = &Label(_root, "Amount", {kContentX, kBarY}, {kBarWidth, kBarHeight}, 38.0f, {255, 255, 255, 255},
+                     TextAlign::Center);
+    _root.SetActive(false);
+}
+
+QuestPanelView::~QuestPanelView() = default;
+
+void QuestPanelView::SetCanvasSize(Vec2 size) {
+    _home = {-size.x * 0.5f + kMarginX + kWidth * 0.5f, size.y * 0.5f - kMarginTop - kHeight * 0.5f};
+    if (!_slide.IsActive()) _root.SetLocalPosition(_home.x, _home.y);
+}
+
+bool QuestPanelView::IsShown() const { return _root.ActiveSelf(); }
+
+void QuestPanelView::SetShown(bool shown) {
+    if (!shown) _slide.Dispose();
+    _root.SetActive(shown);
+}
+
+void QuestPanelView::SetQuestName(std::string_view name) { _name->SetText(name); }
+
+void QuestPanelView::SetProgress(std::string_view text, float bar) {
+    _amount->SetText(text);
+    _bar = std::clamp(bar, 0.0f, 1.0f);
+    _fill->SetSize({(kBarWidth - 2 * kBarInset) * _bar, kBarHeight - 2 * kBarInset});
+}
+
+void QuestPanelView::Slide(float fromX, float toX, float fromAlpha, float toAlpha, Ease ease) {
+    _root.SetLocalPosition(fromX, _home.y);
+    _group->SetAlpha(fromAlpha);
+    TweenOptions options;
+    options.ease = ease;
+    options.owner = &_root;
+    // One tween drives both, so the panel's state is one handle.
+    _slide = _scene.Tweens().Float(
+        0.0f, 1.0f, kSlideSeconds,
+        [this, fromX, toX, fromAlpha, toAlpha](float t) {
+            _root.SetLocalPosition(fromX + (toX - fromX) * t, _home.y);
+            _group->SetAlpha(fromAlpha + (toAlpha - fromAlpha) * std::clamp(t, 0.0f, 1.0f));
+        },
+        options);
+}
+
+void QuestPanelView::PlayShowAnimation() { Slide(_home.x + kOffscreen, _home.x, 0.0f, 1.0f, Ease::OutBack); }
+
+void QuestPanelView::PlayHideAnimation() { Slide(_home.x, _home.x + kOffscreen, 1.0f, 0.0f, Ease::InBack); }
+
+bool QuestPanelView::IsAnimationPlaying() const { return _slide.IsActive(); }
+
+}  // namespace rf
