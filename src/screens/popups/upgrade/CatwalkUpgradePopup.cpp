@@ -1,0 +1,144 @@
+#include "screens/popups/upgrade/CatwalkUpgradePopup.h"
+
+#include <any>
+
+#include "engine/Log.h"
+#include "engine/scene/Button.h"
+#include "numbers/StringBuilderExtensions.h"
+#include "production/IMinerGenerator.h"
+#include "screens/HoldToRepeat.h"
+#include "screens/IEffectPlayer.h"
+#include "screens/adapters/ButtonHoldToRepeat.h"
+#include "screens/adapters/ScenePopupShell.h"
+#include "screens/art/UpgradePopupArt.h"
+#include "screens/popups/upgrade/UpgradeTexts.h"
+#include "state/GameState.h"
+#include "state/GlobalConstant.h"
+#include "state/PlayerData.h"
+
+namespace rf {
+
+namespace {
+
+constexpr std::array<UpgradePopupView::RowLook, UpgradePopupView::kRows> kRows{{
+    {UpgradePopupArt::kIconCoins, "Income per cycle"},
+    {UpgradePopupArt::kIconRate, "Income per sec"},
+    {UpgradePopupArt::kIconMinion, "Minions per cycle"},
+}};
+
+}  // namespace
+
+CatwalkUpgradePopup::CatwalkUpgradePopup(ScenePopupShell& shell, PlayerData& playerData, Purchases& purchases,
+                                         IEffectPlayer& effects, Scheduler& scheduler)
+    : _shell(shell),
+      _playerData(playerData),
+      _purchases(purchases),
+      _effects(effects),
+      _view(shell, UpgradePopupArt::kIconConveyer, kRows, "Hire a worker") {
+    _shell.Screen().OnShowCallback = [this](const std::any& extra) {
+        auto* const* line = std::any_cast<IMinerGenerator*>(&extra);
+        if (line == nullptr || *line == nullptr) {
+            Log::Error("CatwalkUpgradePopup: shown without a line generator");
+            return;
+        }
+        Show(**line);
+    };
+    _view.UpgradeButton().AddListener([this] { TryToBuyUpgrade(); });
+    // A cleared game takes its lines with it.
+    _dataReady = _playerData.IsDataReady().SubscribeChanges([this](const bool& ready) {
+        if (ready) return;
+        _compositeDisposable.Clear();
+        _minerGenerator = nullptr;
+    });
+    if (GlobalConstant::isDebug) {
+        _hold = std::make_unique<HoldToRepeat>(scheduler, [this] { TryToBuyUpgrade(); }, 0.1f, 1.0f);
+        _holdInput = std::make_unique<ButtonHoldToRepeat>(_view.UpgradeButton(), *_hold);
+    }
+}
+
+CatwalkUpgradePopup::~CatwalkUpgradePopup() = default;
+
+int CatwalkUpgradePopup::Level() const { return _minerGenerator->GetMinerCount().Value(); }
+
+void CatwalkUpgradePopup::Show(IMinerGenerator& line) {
+    _compositeDisposable.Clear();
+    _minerGenerator = &line;
+    _title.assign("Conveyer ");
+    StringBuilderExtensions::ConvertAndAppend(_title, line.GetMinerId() + 1);
+    _shell.SetTitle(_title);
+    _compositeDisposable += line.GetMinerCount().SubscribeChanges([this](const int&) { ConfigureViews(); });
+    if (GameState* state = _playerData.GetCurrentState())
+        _compositeDisposable += state->playerMoney.SubscribeChanges([this](const LargeNumber&) { CheckUpgradeButton(); });
+    ConfigureViews();
+    if (TutorialHook) TutorialHook(_view.UpgradeButton(), _shell.CloseControl());
+}
+
+void CatwalkUpgradePopup::ConfigureViews() {
+    if (_minerGenerator == nullptr) return;
+    IMinerGenerator& line = *_minerGenerator;
+    const int level = Level();
+    _view.SetDeltasVisible(true);
+
+    const LargeNumber profit = line.CalculatePurePPPForLevel(level);
+    const LargeNumber nextProfit = line.CalculatePurePPPForLevel(level + 1);
+    UpgradeTexts::SetAmount(*_view.RowAt(0).value, _collection, profit, -1);
+    UpgradeTexts::SetIncrease(*_view.RowAt(0).delta, _collectionDelta, nextProfit - profit, -1);
+
+    const LargeNumber aps = line.GetPureAPS(level);
+    const LargeNumber nextAps = line.GetPureAPS(level + 1);
+    UpgradeTexts::SetAmount(*_view.RowAt(1).value, _aps, aps, 2);
+    UpgradeTexts::SetIncrease(*_view.RowAt(1).delta, _apsDelta, nextAps - aps, 2);
+
+    upgradeCost = _purchases.QuoteWorker(line).price;
+    UpgradeTexts::SetAmount(_view.PriceText(), _cost, upgradeCost, -1);
+    UpgradeTexts::SetNumber(_view.LevelText(), _level, "Level ", level);
+
+    const int next = line.GetNextMilestoneLevel();
+    UpgradeTexts::SetNumber(_view.MilestoneText(), _milestone, GlobalConstant::next_boost_at_level, next);
+    const Milestone* current = line.GetCurrentMilestone();
+    const int from = current != nullptr ? current->level : 1;
+    // At a last boost below the top there is nothing left to fill.
+    _view.SetProgress(next > from ? static_cast<float>(level - from) / static_cast<float>(next - from) : 1.0f);
+
+    rollNumber = current != nullptr ? current->rollNumber : 1;
+    const Milestone* after = line.GetMilestoneForLevel(level + 1);
+    nextRollNumber = after != nullptr ? after->rollNumber : 1;
+    UpgradeTexts::SetNumber(*_view.RowAt(2).value, _period, "", rollNumber);
+    UpgradeTexts::SetNumber(*_view.RowAt(2).delta, _periodDelta, "+", nextRollNumber - rollNumber);
+
+    if (level >= maxLevel) {
+        UpgradeTexts::SetNumber(_view.LevelText(), _level, "Level ", level, " (MAX)");
+        _view.MilestoneText().SetText(GlobalConstant::max_level_reached);
+        _view.SetDeltasVisible(false);
+        _view.SetProgress(1.0f);
+    }
+    CheckUpgradeButton();
+}
+
+void CatwalkUpgradePopup::CheckUpgradeButton() {
+    if (_minerGenerator == nullptr) return;
+    if (Level() >= maxLevel) {
+        _view.SetActionVisible(false);
+        return;
+    }
+    _view.SetActionVisible(true);
+    _view.SetAffordable(_purchases.QuoteWorker(*_minerGenerator).affordable);
+}
+
+void CatwalkUpgradePopup::TryToBuyUpgrade() {
+    if (_minerGenerator == nullptr) return;
+    IMinerGenerator& line = *_minerGenerator;
+    const int level = Level();
+    // The price on the button is the one paid, or nothing happens.
+    const PurchaseQuote quote = _purchases.QuoteWorker(line);
+    if (!quote.affordable || quote.price != upgradeCost) {
+        ConfigureViews();
+        return;
+    }
+    const Audio sound = line.GetNextMilestoneLevel() == level + 1 ? Audio::milestone_reached : Audio::upgraded;
+    if (_purchases.BuyWorker(line) == PurchaseResult::Bought) _effects.PlaySound(sound);
+}
+
+void CatwalkUpgradePopup::Update(float /*deltaSeconds*/) { _view.Update(); }
+
+}  // namespace rf

@@ -1,0 +1,166 @@
+#include "screens/popups/upgrade/ShopUpgradePopup.h"
+
+#include <algorithm>
+#include <any>
+
+#include "control/Purchases.h"
+#include "engine/scene/Button.h"
+#include "screens/HoldToRepeat.h"
+#include "screens/IEffectPlayer.h"
+#include "screens/adapters/ButtonHoldToRepeat.h"
+#include "screens/adapters/ScenePopupShell.h"
+#include "screens/art/UpgradePopupArt.h"
+#include "screens/popups/upgrade/CarrierBoost.h"
+#include "screens/popups/upgrade/UpgradeTexts.h"
+#include "settings/GameSettings.h"
+#include "state/GameState.h"
+#include "state/GlobalConstant.h"
+#include "state/PlayerData.h"
+#include "state/PorterState.h"
+#include "transport/IDeliverySystem.h"
+#include "transport/Porter.h"
+
+namespace rf {
+
+namespace {
+
+constexpr std::array<UpgradePopupView::RowLook, UpgradePopupView::kRows> kRows{{
+    {UpgradePopupArt::kIconCourier, "Delivery men"},
+    {UpgradePopupArt::kIconCrate, "Total capacity"},
+    {UpgradePopupArt::kIconRate, "Income per sec"},
+}};
+
+// The warehouse's rate is this share of the capacity, as a float.
+constexpr double kApsShare = static_cast<double>(0.2f);
+
+}  // namespace
+
+ShopUpgradePopup::ShopUpgradePopup(ScenePopupShell& shell, PlayerData& playerData, IDeliverySystem& deliverySystem,
+                                   Purchases& purchases, IEffectPlayer& effects, Scheduler& scheduler)
+    : _shell(shell),
+      _playerData(playerData),
+      _deliverySystem(deliverySystem),
+      _purchases(purchases),
+      _effects(effects),
+      _view(shell, UpgradePopupArt::kIconWarehouse, kRows, "Upgrade") {
+    _shell.SetTitle("Warehouse upgrade");
+    _shell.Screen().OnShowCallback = [this](const std::any&) { Refresh(); };
+    _view.UpgradeButton().AddListener([this] { TryToBuyUpgrade(); });
+    if (GlobalConstant::isDebug) {
+        _hold = std::make_unique<HoldToRepeat>(scheduler, [this] { TryToBuyUpgrade(); }, 0.1f, 1.0f);
+        _holdInput = std::make_unique<ButtonHoldToRepeat>(_view.UpgradeButton(), *_hold);
+    }
+    _capacity = _deliverySystem.TotalDeliveryCapacity().Subscribe([this](const LargeNumber& capacity) {
+        if (_deliverySystem.Prepared().Value()) ConfigureViews(capacity);
+    });
+    _prepared = _deliverySystem.Prepared().Subscribe([this](const bool& prepared) {
+        if (prepared) Refresh();
+    });
+    _dataReady = _playerData.IsDataReady().Subscribe([this](const bool& ready) { OnDataReady(ready); });
+}
+
+ShopUpgradePopup::~ShopUpgradePopup() = default;
+
+Porter* ShopUpgradePopup::FirstDeliveryMan() const {
+    const auto& men = _deliverySystem.DeliveryManPorters();
+    return men.empty() ? nullptr : men.front();
+}
+
+void ShopUpgradePopup::Refresh() { ConfigureViews(_deliverySystem.TotalDeliveryCapacity().Value()); }
+
+void ShopUpgradePopup::OnDataReady(bool ready) {
+    _money.Dispose();
+    GameState* state = _playerData.GetCurrentState();
+    if (!ready || state == nullptr) return;
+    // The lift's table, whose top equals the delivery men's.
+    if (const GameSettings* settings = _playerData.GetCurrentGameSettings();
+        settings != nullptr && !settings->porterSettings.porterMilestones.empty())
+        maxLevel = settings->porterSettings.porterMilestones.back().levelMax;
+    if (const Porter* man = FirstDeliveryMan()) currentShopLevel = man->State().porterLevel;
+    _money = state->playerMoney.Subscribe([this](const LargeNumber& money) { CheckButton(money); });
+}
+
+void ShopUpgradePopup::ConfigureViews(const LargeNumber& newCapacity) {
+    const Porter* man = FirstDeliveryMan();
+    const GameSettings* settings = _playerData.GetCurrentGameSettings();
+    if (man == nullptr || settings == nullptr) return;
+    const int level = man->State().porterLevel;
+    currentShopLevel = level;
+    _view.SetDeltasVisible(true);
+
+    UpgradeTexts::SetNumber(*_view.RowAt(0).value, _amount, "",
+                            static_cast<int>(_deliverySystem.DeliveryManPorters().size()));
+    UpgradeTexts::SetAmount(*_view.RowAt(1).value, _capacityText, newCapacity, -1);
+    UpgradeTexts::SetAmount(*_view.RowAt(2).value, _aps, _deliverySystem.ShopDeliveryAps().Value(), 2);
+
+    const LargeNumber increase = _deliverySystem.CalculateNextLevelDeliveryCapacity() - newCapacity;
+    UpgradeTexts::SetIncrease(*_view.RowAt(1).delta, _capacityDelta, increase, -1);
+    UpgradeTexts::SetIncrease(*_view.RowAt(2).delta, _apsDelta, increase * kApsShare, 2);
+    UpgradeTexts::SetNumber(_view.LevelText(), _level, "Level ", level);
+
+    _nextUpgradeCost = _purchases.QuoteWarehouseUpgrade().price;
+    UpgradeTexts::SetAmount(_view.PriceText(), _cost, _nextUpgradeCost, -1);
+
+    UpgradeTexts::SetNumber(*_view.RowAt(0).delta, _amountDelta, "+", HiresAt(level + 1) ? 1 : 0);
+
+    const CarrierBoost boost = CarrierBoost::For(settings->deliveryManSettings.capacityMilestones, level);
+    _view.MilestoneText().GetNode().SetActive(boost.hasNext);
+    if (boost.hasNext)
+        UpgradeTexts::SetNumber(_view.MilestoneText(), _milestone, GlobalConstant::next_boost_at_level,
+                                boost.nextLevel);
+    _view.SetProgress(boost.progress);
+
+    if (level >= maxLevel) {
+        UpgradeTexts::SetNumber(_view.LevelText(), _level, "Level ", level, " (MAX)");
+        _view.MilestoneText().GetNode().SetActive(true);
+        _view.MilestoneText().SetText(GlobalConstant::max_level_reached);
+        _view.SetDeltasVisible(false);
+        _view.SetProgress(1.0f);
+    }
+    if (const GameState* state = _playerData.GetCurrentState()) CheckButton(state->playerMoney.Value());
+}
+
+void ShopUpgradePopup::CheckButton(const LargeNumber& /*playerMoney*/) {
+    const Porter* man = FirstDeliveryMan();
+    if (man == nullptr) return;
+    if (man->State().porterLevel >= maxLevel) {
+        _view.SetActionVisible(false);
+        return;
+    }
+    _view.SetActionVisible(true);
+    const bool affordable = _purchases.QuoteWarehouseUpgrade().affordable;
+    _view.SetAffordable(affordable);
+    _deliverySystem.ShopUpdateEnabled(affordable);
+}
+
+bool ShopUpgradePopup::HiresAt(int level) const {
+    const GameSettings* settings = _playerData.GetCurrentGameSettings();
+    if (settings == nullptr) return false;
+    const auto& hires = settings->deliveryManSettings.incrementPorterMilestones;
+    return std::find(hires.begin(), hires.end(), level) != hires.end();
+}
+
+bool ShopUpgradePopup::IsNextLevelMilestone() const {
+    const GameSettings* settings = _playerData.GetCurrentGameSettings();
+    return settings != nullptr &&
+           CarrierBoost::IsNextLevelMilestone(settings->deliveryManSettings.capacityMilestones, currentShopLevel);
+}
+
+void ShopUpgradePopup::TryToBuyUpgrade() {
+    const PurchaseQuote quote = _purchases.QuoteWarehouseUpgrade();
+    if (!quote.affordable || quote.price != _nextUpgradeCost) {
+        Refresh();
+        return;
+    }
+    // A level that hires a man is sounded by the delivery system itself.
+    const bool hires = HiresAt(currentShopLevel + 1);
+    const Audio sound = IsNextLevelMilestone() ? Audio::milestone_reached : Audio::upgraded;
+    if (_purchases.UpgradeWarehouse() != PurchaseResult::Bought) return;
+    if (!hires) _effects.PlaySound(sound);
+    // A level that leaves the capacity as it was still changes the rest.
+    Refresh();
+}
+
+void ShopUpgradePopup::Update(float /*deltaSeconds*/) { _view.Update(); }
+
+}  // namespace rf

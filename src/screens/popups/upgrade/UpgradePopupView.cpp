@@ -1,0 +1,150 @@
+#include "screens/popups/upgrade/UpgradePopupView.h"
+
+#include <string>
+
+#include "engine/scene/Button.h"
+#include "engine/scene/Sprite.h"
+#include "screens/ColorManager.h"
+#include "screens/adapters/ScenePopupShell.h"
+#include "screens/art/UpgradePopupArt.h"
+
+namespace rf {
+
+namespace {
+
+// Panel units: the panel is 960 x 1000 around its centre, the title bar
+// takes its top 160.
+constexpr float kHeaderY = 235.0f;
+constexpr float kTextX = -190.0f;  // where the header's texts start
+constexpr float kTextWidth = 620.0f;
+constexpr float kBarHeight = 40.0f;
+constexpr float kFirstRowY = 52.0f;
+constexpr float kRowStep = 126.0f;
+constexpr Vec2 kRowSize{860.0f, 112.0f};
+constexpr float kButtonY = -385.0f;
+constexpr Vec2 kButtonSize{600.0f, 150.0f};
+
+Node& Child(Node& parent, const char* name, Vec2 at, Vec2 size) {
+    Node& node = parent.CreateChild(name);
+    node.SetLocalPosition(at.x, at.y);
+    node.SetSize(size);
+    return node;
+}
+
+Sprite& Picture(Node& parent, const char* name, std::string_view art, Vec2 at, Vec2 size) {
+    return Child(parent, name, at, size).AddComponent<Sprite>(std::string(art));
+}
+
+Text& Label(Node& parent, const char* name, Vec2 at, Vec2 size, float fontSize, Color color, TextAlign align,
+            std::string_view text = {}) {
+    Text& t = Child(parent, name, at, size).AddComponent<Text>(text);
+    t.SetFontSize(fontSize);
+    t.SetColor(color);
+    t.SetAlignment(align);
+    return t;
+}
+
+// A left-aligned text whose box starts at `left`.
+Text& LeftLabel(Node& parent, const char* name, float left, float y, float width, float height, float fontSize,
+                Color color) {
+    return Label(parent, name, {left + width * 0.5f, y}, {width, height}, fontSize, color, TextAlign::Left);
+}
+
+Node& MakeHeader(ScenePopupShell& shell, std::string_view badgeIcon) {
+    Node& header = Child(shell.Panel(), "Header", {0, kHeaderY}, {900, 200});
+    Picture(header, "Badge", UpgradePopupArt::kBadge, {-335, 0}, {190, 190});
+    Picture(header, "Icon", badgeIcon, {-335, 2}, {150, 150});
+    Picture(header, "BarTrack", UpgradePopupArt::kBarTrack, {kTextX + UpgradePopupView::kBarWidth * 0.5f, -62},
+            {UpgradePopupView::kBarWidth, kBarHeight});
+    return header;
+}
+
+Node& MakeBarFill(Node& header) {
+    Node& fill = Child(*header.Find("BarTrack"), "Fill", {-UpgradePopupView::kBarWidth * 0.5f, 0},
+                       {0, kBarHeight - 8.0f});
+    fill.SetPivot({0.0f, 0.5f});
+    fill.AddComponent<Sprite>(std::string(UpgradePopupArt::kBarFill));
+    return fill;
+}
+
+UpgradePopupView::Row MakeRow(Node& panel, int index, const UpgradePopupView::RowLook& look) {
+    static constexpr const char* kNames[] = {"Row0", "Row1", "Row2"};
+    const float y = kFirstRowY - kRowStep * static_cast<float>(index);
+    Node& card = Child(panel, kNames[index], {0, y}, kRowSize);
+    card.AddComponent<Sprite>(std::string(UpgradePopupArt::kCard));
+    Picture(card, "Icon", look.icon, {-370, 0}, {84, 84});
+    UpgradePopupView::Row row;
+    row.node = &card;
+    // The label above the value; the increase on the right, so long amounts
+    // have the whole row.
+    row.label = &LeftLabel(card, "Label", -315, 26, 470, 44, 34, UpgradePopupView::kLabelColor);
+    row.label->SetText(look.label);
+    row.value = &LeftLabel(card, "Value", -315, -20, 470, 60, 50, UpgradePopupView::kTextColor);
+    row.delta = &Label(card, "Delta", {285, 0}, {250, 90}, 48, UpgradePopupView::kDeltaColor, TextAlign::Right);
+    return row;
+}
+
+Node& MakeActionPanel(Node& panel) { return Child(panel, "ActionPanel", {0, kButtonY}, kButtonSize); }
+
+Button& MakeButton(Node& action, std::string_view label) {
+    Node& node = Child(action, "UpgradeButton", {0, 0}, kButtonSize);
+    node.AddComponent<Sprite>(std::string(UpgradePopupArt::kButton));
+    Button& button = node.AddComponent<Button>();
+    Label(node, "Label", {0, 38}, {kButtonSize.x - 40, 50}, 38, {30, 96, 24, 255}, TextAlign::Center, label);
+    Picture(node, "Coin", UpgradePopupArt::kCoin, {-200, -22}, {72, 72});
+    return button;
+}
+
+Text& MakePrice(Button& button) {
+    return Label(button.GetNode(), "Price", {30, -22}, {400, 76}, 62, UpgradePopupView::kPriceColor,
+                 TextAlign::Center);
+}
+
+Node& MakeMaxRibbon(Node& panel) {
+    Node& ribbon = Child(panel, "MaxRibbon", {0, kButtonY}, {560, 120});
+    ribbon.AddComponent<Sprite>(std::string(UpgradePopupArt::kMaxRibbon));
+    Label(ribbon, "Text", {0, 4}, {420, 100}, 64, {255, 255, 255, 255}, TextAlign::Center, "MAX LEVEL");
+    ribbon.SetActive(false);
+    return ribbon;
+}
+
+}  // namespace
+
+UpgradePopupView::UpgradePopupView(ScenePopupShell& shell, std::string_view badgeIcon,
+                                   const std::array<RowLook, kRows>& rows, std::string_view buttonLabel)
+    : _header(MakeHeader(shell, badgeIcon)),
+      _level(LeftLabel(_header, "Level", kTextX, 58, kTextWidth, 80, 64, kTextColor)),
+      _milestone(LeftLabel(_header, "NextMilestone", kTextX, -4, kTextWidth, 56, 40, kTextColor)),
+      _barFill(MakeBarFill(_header)),
+      _barTarget(_barFill),
+      _bar(_barTarget, 0.0f, true, kBarWidth - 8.0f),
+      _rows{MakeRow(shell.Panel(), 0, rows[0]), MakeRow(shell.Panel(), 1, rows[1]), MakeRow(shell.Panel(), 2, rows[2])},
+      _actionPanel(MakeActionPanel(shell.Panel())),
+      _button(MakeButton(_actionPanel, buttonLabel)),
+      _buttonSprite(*_button.GetNode().GetComponent<Sprite>()),
+      _price(MakePrice(_button)),
+      _maxRibbon(MakeMaxRibbon(shell.Panel())) {
+    // The stand-in text of the shell gives way to the layout.
+    shell.SetBody("");
+    // The fill sits 4 units inside the track.
+    _barFill.SetLocalPosition(-kBarWidth * 0.5f + 4.0f, 0.0f);
+    // Started now, so a refresh before the first frame already moves it.
+    _bar.Update();
+}
+
+void UpgradePopupView::SetDeltasVisible(bool visible) {
+    for (Row& row : _rows) row.delta->GetNode().SetActive(visible);
+}
+
+void UpgradePopupView::SetActionVisible(bool visible) {
+    _actionPanel.SetActive(visible);
+    _maxRibbon.SetActive(!visible);
+}
+
+void UpgradePopupView::SetAffordable(bool affordable) {
+    _button.SetInteractable(affordable);
+    _buttonSprite.SetColor(affordable ? Color{255, 255, 255, 255} : kDisabledTint);
+    _price.SetColor(affordable ? kPriceColor : ColorManager::GetRedTextColor());
+}
+
+}  // namespace rf

@@ -1,0 +1,90 @@
+#pragma once
+
+#include <array>
+#include <string_view>
+
+#include "engine/scene/Node.h"
+#include "engine/scene/Text.h"
+#include "screens/ProgressBarHelper.h"
+#include "screens/adapters/NodeRectTarget.h"
+
+namespace rf {
+
+class Button;
+class ScenePopupShell;
+class Sprite;
+
+// The layout the three upgrade popups share, built into a popup shell's
+// panel: a header with the building's badge, the level, the next boost and
+// its bar; three figure rows, each with its value now and its increase at
+// the next level; and the buy button carrying the price (or, at the top, a
+// MAX ribbon in its place). The popups only write into it.
+class UpgradePopupView {
+public:
+    struct RowLook {
+        std::string_view icon;
+        std::string_view label;
+    };
+    struct Row {
+        Node* node = nullptr;
+        Text* label = nullptr;
+        Text* value = nullptr;
+        Text* delta = nullptr;
+    };
+    static constexpr int kRows = 3;
+    static constexpr float kBarWidth = 600.0f;
+
+    static constexpr Color kTextColor{93, 52, 24, 255};
+    static constexpr Color kLabelColor{150, 100, 60, 255};
+    static constexpr Color kDeltaColor{40, 158, 48, 255};
+    static constexpr Color kPriceColor{255, 255, 255, 255};
+    // The grey of a button that cannot be used.
+    static constexpr Color kDisabledTint{165, 165, 165, 255};
+
+    // `buttonLabel` is the text above the price ("Upgrade", "Build").
+    UpgradePopupView(ScenePopupShell& shell, std::string_view badgeIcon, const std::array<RowLook, kRows>& rows,
+                     std::string_view buttonLabel);
+    UpgradePopupView(const UpgradePopupView&) = delete;
+    UpgradePopupView& operator=(const UpgradePopupView&) = delete;
+
+    Row& RowAt(int index) { return _rows[static_cast<std::size_t>(index)]; }
+    const Row& RowAt(int index) const { return _rows[static_cast<std::size_t>(index)]; }
+    Text& LevelText() { return _level; }
+    const Text& LevelText() const { return _level; }
+    Text& MilestoneText() { return _milestone; }
+    const Text& MilestoneText() const { return _milestone; }
+    Text& PriceText() { return _price; }
+    const Text& PriceText() const { return _price; }
+    Button& UpgradeButton() { return _button; }
+    const Button& UpgradeButton() const { return _button; }
+    Node& ActionPanel() const { return _actionPanel; }
+    Node& MaxRibbon() const { return _maxRibbon; }
+    Node& Header() const { return _header; }
+    const ProgressBarHelper& Bar() const { return _bar; }
+
+    // The three increase texts.
+    void SetDeltasVisible(bool visible);
+    void SetProgress(float progress) { _bar.Progress(progress); }
+    // The buy controls shown (or the MAX ribbon instead) and whether the
+    // button can be used: white price on green, or red price on grey.
+    void SetActionVisible(bool visible);
+    void SetAffordable(bool affordable);
+    // Once per frame: the bar follows its progress.
+    void Update() { _bar.Update(); }
+
+private:
+    Node& _header;
+    Text& _level;
+    Text& _milestone;
+    Node& _barFill;
+    NodeRectTarget _barTarget;
+    ProgressBarHelper _bar;
+    std::array<Row, kRows> _rows;
+    Node& _actionPanel;
+    Button& _button;
+    Sprite& _buttonSprite;
+    Text& _price;
+    Node& _maxRibbon;
+};
+
+}  // namespace rf

@@ -1,0 +1,35 @@
+#include "screens/popups/upgrade/UpgradeTexts.h"
+
+#include "engine/scene/Text.h"
+#include "numbers/DecimalFormat.h"
+#include "numbers/StringBuilderExtensions.h"
+#include "numbers/Utils.h"
+
+namespace rf::UpgradeTexts {
+
+void SetAmount(Text& text, std::string& buffer, const LargeNumber& amount, int precision) {
+    buffer.clear();
+    buffer += Utils::LNToString(amount, precision);
+    text.SetText(buffer);
+}
+
+void SetIncrease(Text& text, std::string& buffer, const LargeNumber& amount, int precision) {
+    buffer.assign("+");
+    buffer += Utils::LNToString(amount, precision);
+    text.SetText(buffer);
+}
+
+void SetNumber(Text& text, std::string& buffer, std::string_view prefix, int value, std::string_view suffix) {
+    buffer.assign(prefix);
+    StringBuilderExtensions::ConvertAndAppend(buffer, value);
+    buffer += suffix;
+    text.SetText(buffer);
+}
+
+void SetDecimal(Text& text, std::string& buffer, std::string_view prefix, double value) {
+    buffer.assign(prefix);
+    DecimalFormat::Append(buffer, value, 2, false);
+    text.SetText(buffer);
+}
+
+}  // namespace rf::UpgradeTexts

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "numbers/LargeNumber.h"
+
+namespace rf {
+
+class Text;
+
+// Writes the popups' figures into a text through a buffer the caller keeps,
+// so a refresh reuses its memory.
+namespace UpgradeTexts {
+
+// The amount as the game shows it (precision -1 for money, 2 for rates).
+void SetAmount(Text& text, std::string& buffer, const LargeNumber& amount, int precision);
+// "+" and the amount.
+void SetIncrease(Text& text, std::string& buffer, const LargeNumber& amount, int precision);
+// A prefix followed by a whole number ("Level 12", "+1").
+void SetNumber(Text& text, std::string& buffer, std::string_view prefix, int value, std::string_view suffix = {});
+// At most two decimals, trailing zeros dropped ("1.5", "2"), with an
+// optional "+".
+void SetDecimal(Text& text, std::string& buffer, std::string_view prefix, double value);
+
+}  // namespace UpgradeTexts
+}  // namespace rf

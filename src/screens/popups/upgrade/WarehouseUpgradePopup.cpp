@@ -1,0 +1,161 @@
+#include "screens/popups/upgrade/WarehouseUpgradePopup.h"
+
+#include <any>
+
+#include "control/Purchases.h"
+#include "engine/scene/Button.h"
+#include "screens/HoldToRepeat.h"
+#include "screens/IEffectPlayer.h"
+#include "screens/adapters/ButtonHoldToRepeat.h"
+#include "screens/adapters/ScenePopupShell.h"
+#include "screens/art/UpgradePopupArt.h"
+#include "screens/popups/upgrade/CarrierBoost.h"
+#include "screens/popups/upgrade/UpgradeTexts.h"
+#include "settings/GameSettings.h"
+#include "state/GameState.h"
+#include "state/GlobalConstant.h"
+#include "state/PlayerData.h"
+#include "state/PorterState.h"
+#include "transport/IDeliverySystem.h"
+#include "transport/Porter.h"
+
+namespace rf {
+
+namespace {
+
+constexpr std::array<UpgradePopupView::RowLook, UpgradePopupView::kRows> kRows{{
+    {UpgradePopupArt::kIconCrate, "Capacity"},
+    {UpgradePopupArt::kIconSpeed, "Speed"},
+    {UpgradePopupArt::kIconLoading, "Loading per sec"},
+}};
+
+// The share of its capacity the lift loads per second.
+constexpr double kLoadingShare = 0.25;
+
+const std::vector<PorterMilestone>* LiftMilestones(PlayerData& data) {
+    const GameSettings* settings = data.GetCurrentGameSettings();
+    return settings != nullptr ? &settings->porterSettings.porterMilestones : nullptr;
+}
+
+}  // namespace
+
+WarehouseUpgradePopup::WarehouseUpgradePopup(ScenePopupShell& shell, PlayerData& playerData,
+                                             IDeliverySystem& deliverySystem, Purchases& purchases,
+                                             IEffectPlayer& effects, Scheduler& scheduler)
+    : _shell(shell),
+      _playerData(playerData),
+      _deliverySystem(deliverySystem),
+      _purchases(purchases),
+      _effects(effects),
+      _view(shell, UpgradePopupArt::kIconElevator, kRows, "Upgrade") {
+    _shell.SetTitle("Elevator upgrade");
+    _shell.Screen().OnShowCallback = [this](const std::any&) {
+        if (const Porter* lift = Lift()) ConfigureViews(lift->Capacity().Value());
+    };
+    _view.UpgradeButton().AddListener([this] { TryToBuyUpgrade(); });
+    if (GlobalConstant::isDebug) {
+        _hold = std::make_unique<HoldToRepeat>(scheduler, [this] { TryToBuyUpgrade(); }, 0.1f, 1.0f);
+        _holdInput = std::make_unique<ButtonHoldToRepeat>(_view.UpgradeButton(), *_hold);
+    }
+    _prepared = _deliverySystem.Prepared().Subscribe([this](const bool& prepared) {
+        Porter* lift = prepared ? Lift() : nullptr;
+        if (lift == nullptr) {
+            _capacity.Dispose();
+            return;
+        }
+        _capacity = lift->Capacity().Subscribe([this](const LargeNumber& capacity) { ConfigureViews(capacity); });
+    });
+    _dataReady = _playerData.IsDataReady().Subscribe([this](const bool& ready) { OnDataReady(ready); });
+}
+
+WarehouseUpgradePopup::~WarehouseUpgradePopup() = default;
+
+Porter* WarehouseUpgradePopup::Lift() const { return _deliverySystem.GetMainPorter(); }
+
+void WarehouseUpgradePopup::OnDataReady(bool ready) {
+    _money.Dispose();
+    GameState* state = _playerData.GetCurrentState();
+    if (!ready || state == nullptr) return;
+    if (const auto* milestones = LiftMilestones(_playerData); milestones != nullptr && !milestones->empty())
+        maxLevel = milestones->back().levelMax;
+    if (const Porter* lift = Lift()) currentPorterLevel = lift->State().porterLevel;
+    _money = state->playerMoney.Subscribe([this](const LargeNumber& money) { CheckButton(money); });
+}
+
+void WarehouseUpgradePopup::ConfigureViews(const LargeNumber& newCapacity) {
+    const Porter* lift = Lift();
+    if (lift == nullptr) return;
+    const int level = lift->State().porterLevel;
+    currentPorterLevel = level;
+    _view.SetDeltasVisible(true);
+
+    UpgradeTexts::SetAmount(*_view.RowAt(0).value, _capacityText, newCapacity, -1);
+    const LargeNumber increase = lift->CalculateCapacityForLevel(level + 1) - newCapacity;
+    UpgradeTexts::SetIncrease(*_view.RowAt(0).delta, _capacityDelta, increase, -1);
+    UpgradeTexts::SetNumber(_view.LevelText(), _level, "Level ", level);
+
+    _nextUpgradeCost = _purchases.QuoteLiftUpgrade().price;
+    UpgradeTexts::SetAmount(_view.PriceText(), _cost, _nextUpgradeCost, -1);
+
+    const auto* milestones = LiftMilestones(_playerData);
+    const CarrierBoost boost = milestones != nullptr ? CarrierBoost::For(*milestones, level) : CarrierBoost{};
+    _view.MilestoneText().GetNode().SetActive(boost.hasNext);
+    if (boost.hasNext)
+        UpgradeTexts::SetNumber(_view.MilestoneText(), _milestone, GlobalConstant::next_boost_at_level,
+                                boost.nextLevel);
+    _view.SetProgress(boost.progress);
+
+    const float speed = lift->CalculateMovementSpeed(level);
+    const float nextSpeed = lift->CalculateMovementSpeed(level + 1);
+    UpgradeTexts::SetDecimal(*_view.RowAt(1).value, _speed, "", speed);
+    UpgradeTexts::SetDecimal(*_view.RowAt(1).delta, _speedDelta, "+", nextSpeed - speed);
+
+    UpgradeTexts::SetAmount(*_view.RowAt(2).value, _loading, newCapacity * kLoadingShare, -1);
+    UpgradeTexts::SetIncrease(*_view.RowAt(2).delta, _loadingDelta, increase * kLoadingShare, -1);
+
+    if (level >= maxLevel) {
+        UpgradeTexts::SetNumber(_view.LevelText(), _level, "Level ", level, " (MAX)");
+        _view.MilestoneText().GetNode().SetActive(true);
+        _view.MilestoneText().SetText(GlobalConstant::max_level_reached);
+        _view.SetDeltasVisible(false);
+        _view.SetProgress(1.0f);
+    }
+    if (const GameState* state = _playerData.GetCurrentState()) CheckButton(state->playerMoney.Value());
+}
+
+void WarehouseUpgradePopup::CheckButton(const LargeNumber& /*playerMoney*/) {
+    const Porter* lift = Lift();
+    if (lift == nullptr) return;
+    // At the top the arrow is the warehouse view's to keep hidden.
+    if (lift->State().porterLevel >= maxLevel) {
+        _view.SetActionVisible(false);
+        return;
+    }
+    _view.SetActionVisible(true);
+    // The quote reads the same cash the notification carries.
+    const bool affordable = _purchases.QuoteLiftUpgrade().affordable;
+    _view.SetAffordable(affordable);
+    _deliverySystem.WarehouseUpdateEnabled(affordable);
+}
+
+bool WarehouseUpgradePopup::IsNextLevelMilestone() const {
+    const auto* milestones = LiftMilestones(_playerData);
+    return milestones != nullptr && CarrierBoost::IsNextLevelMilestone(*milestones, currentPorterLevel);
+}
+
+void WarehouseUpgradePopup::TryToBuyUpgrade() {
+    const PurchaseQuote quote = _purchases.QuoteLiftUpgrade();
+    if (!quote.affordable || quote.price != _nextUpgradeCost) {
+        if (const Porter* lift = Lift()) ConfigureViews(lift->Capacity().Value());
+        return;
+    }
+    const Audio sound = IsNextLevelMilestone() ? Audio::milestone_reached : Audio::upgraded;
+    if (_purchases.UpgradeLift() != PurchaseResult::Bought) return;
+    _effects.PlaySound(sound);
+    // A level that leaves the capacity as it was still changes the rest.
+    if (const Porter* lift = Lift()) ConfigureViews(lift->Capacity().Value());
+}
+
+void WarehouseUpgradePopup::Update(float /*deltaSeconds*/) { _view.Update(); }
+
+}  // namespace rf
