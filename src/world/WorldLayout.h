@@ -73,6 +73,43 @@ public:
     static WorldRect ToPictureBounds(const LayoutRect& r) {
         return {r.left + r.width * 0.5f, r.CenterY(), r.width, r.height};
     }
+
+    // Transport: the warehouse's floor, the delivery men's walk over the
+    // yard (from the rocket's side at distance 0 to the warehouse's hatch at
+    // distance 1), and the sorting layers of the transport's pictures.
+    static constexpr float kWarehouseFloor = kShaftTop - kCabinHeight * 0.5f;
+    static constexpr float kDeliveryWalkRocketX = -1.35f;
+    static constexpr float kDeliveryWalkWarehouseX = 2.35f;
+    static constexpr float kDeliveryWalkY = kYardGround + 0.3f;
+    static constexpr int kWarehouseSortingLayer = 10;
+    static constexpr int kShaftSortingLayer = 20;
+    static constexpr int kDeliveryMenSortingLayer = 30;
+};
+
+// The rocket yard: the ground band above the warehouse roof where the rocket
+// stands and the minions walk (y grows away from the viewer), and the rocket.
+struct YardLayout {
+    // Minions walk between these heights; beyond the screen's edges on x so
+    // that leaving walks off the picture.
+    static constexpr float kWalkBottom = WorldLayout::kYardGround + 0.3f;
+    static constexpr float kWalkTop = WorldLayout::kYardGround + 1.45f;
+    static constexpr float kWalkHalfWidth = 6.6f;
+    // Leaving minions head for x = +-kExitX (off screen).
+    static constexpr float kExitX = 6.0f;
+    // The foot of the rocket on its pad, and the rocket's body width.
+    static constexpr float kRocketX = -2.45f;
+    static constexpr float kRocketBase = WorldLayout::kYardGround + 1.25f;
+    static constexpr float kRocketBodyWidth = 1.5f;
+    // Where the minions pour out: the delivery men unload here.
+    static constexpr float kSpawnX = WorldLayout::kDeliveryWalkRocketX;
+    static constexpr float kSpawnY = WorldLayout::kYardGround + 0.55f;
+    // The builder's feet.
+    static constexpr float kBuilderX = -0.55f;
+    static constexpr float kBuilderY = WorldLayout::kYardGround + 1.15f;
+    // The sky and ground draw under everything; the rocket, the builder and
+    // the minions share one layer and overlap by depth.
+    static constexpr int kBackdropSortingLayer = -20;
+    static constexpr int kYardSortingLayer = 25;
 };
 
 }  // namespace rf

@@ -1,0 +1,59 @@
+#include "world/delivery/DeliveryManPool.h"
+
+#include "control/HeadlessGame.h"
+#include "control/headless/HeadlessDeliveryViews.h"
+#include "engine/scene/Node.h"
+#include "screens/ProgressBarHelper.h"
+#include "screens/adapters/NodeRectTarget.h"
+#include "transport/DeliverySystem.h"
+#include "world/WorldLayout.h"
+#include "world/art/TransportArt.h"
+
+namespace rf {
+
+DeliveryManPool::DeliveryManPool(Node& world, HeadlessGame& game, IEffectPlayer& effects)
+    : _game(game),
+      _parent(world.CreateChild("DeliveryMen")),
+      _pool(_parent, kInitialSize,
+            [&effects](Node& parent) -> DeliveryManPresenter& { return DeliveryManPresenter::Build(parent, effects); }) {
+    _views.reserve(8);
+}
+
+// The views stay in the scene until it goes: unbound and switched off, no
+// carrier event or tap reaches this pool any more.
+DeliveryManPool::~DeliveryManPool() {
+    for (DeliveryManPresenter* view : _views) {
+        view->onUnload = nullptr;
+        view->OnDespawned();
+    }
+    _parent.SetActive(false);
+}
+
+void DeliveryManPool::Update(float deltaSeconds, const OrthographicCamera& camera) {
+    static const std::vector<IDeliveryManPresenter*> kNone;
+    const std::vector<IDeliveryManPresenter*>& live =
+        _game.IsMainSceneBuilt() ? _game.Delivery().DeliveryManPresenters() : kNone;
+    std::size_t bound = 0;
+    for (IDeliveryManPresenter* presenter : live) {
+        auto* headless = dynamic_cast<HeadlessDeliveryManPresenter*>(presenter);
+        if (headless == nullptr) continue;
+        if (bound < _views.size()) {
+            if (_views[bound]->Headless() != headless) _views[bound]->OnSpawned(*headless, _pool);
+        } else {
+            DeliveryManPresenter& view = _pool.Spawn(*headless);
+            view.onUnload = [this] {
+                if (onUnload) onUnload();
+            };
+            _views.push_back(&view);
+        }
+        ++bound;
+    }
+    while (_views.size() > bound) {
+        _pool.Despawn(*_views.back());
+        _views.pop_back();
+    }
+    for (DeliveryManPresenter* view : _views) view->Follow(deltaSeconds);
+    _parent.SetActive(TransportArt::InView(camera, WorldLayout::kYardGround, WorldLayout::kYardGround + 2.5f));
+}
+
+}  // namespace rf

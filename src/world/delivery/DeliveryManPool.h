@@ -1,0 +1,45 @@
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <vector>
+
+#include "engine/scene/Pool.h"
+#include "world/delivery/DeliveryManPresenter.h"
+
+namespace rf {
+
+class HeadlessGame;
+class IEffectPlayer;
+class Node;
+class OrthographicCamera;
+
+// The delivery men on screen: one pooled view for each delivery man the
+// delivery system has spawned, in spawn order, rebound when the game is
+// reloaded. Views beyond the pool's size are built when a man is added.
+class DeliveryManPool {
+public:
+    static constexpr std::size_t kInitialSize = 2;
+
+    DeliveryManPool(Node& world, HeadlessGame& game, IEffectPlayer& effects);
+    ~DeliveryManPool();
+    DeliveryManPool(const DeliveryManPool&) = delete;
+    DeliveryManPool& operator=(const DeliveryManPool&) = delete;
+
+    void Update(float deltaSeconds, const OrthographicCamera& camera);
+
+    // Runs at the start of every unloading at the rocket.
+    std::function<void()> onUnload;
+
+    // The views in spawn order.
+    const std::vector<DeliveryManPresenter*>& Views() const { return _views; }
+    std::size_t PoolSize() const { return _pool.CountAll(); }
+
+private:
+    HeadlessGame& _game;
+    Node& _parent;
+    Pool<DeliveryManPresenter> _pool;
+    std::vector<DeliveryManPresenter*> _views;
+};
+
+}  // namespace rf

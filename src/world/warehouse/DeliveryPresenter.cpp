@@ -1,0 +1,257 @@
+#include "world/warehouse/DeliveryPresenter.h"
+
+#include <cmath>
+
+#include "control/HeadlessGame.h"
+#include "control/Purchases.h"
+#include "control/headless/HeadlessDeliveryViews.h"
+#include "state/PlayerData.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/OrthographicCamera.h"
+#include "engine/scene/Sprite.h"
+#include "engine/scene/Text.h"
+#include "numbers/Utils.h"
+#include "screens/ColorManager.h"
+#include "state/DeliveryState.h"
+#include "state/GameState.h"
+#include "state/GlobalConstant.h"
+#include "state/PorterState.h"
+#include "transport/DeliverySystem.h"
+#include "transport/Porter.h"
+#include "world/WorldLayout.h"
+#include "world/WorldTapTarget.h"
+#include "world/art/TransportArt.h"
+
+namespace rf {
+
+namespace {
+
+constexpr Vec2 kButtonSize{2.4f, 1.5f};
+constexpr float kButtonY = 0.62f;
+constexpr float kStockX = -0.55f;
+constexpr float kStockY = 0.12f;
+constexpr Color kWhite{255, 255, 255, 255};
+constexpr Color kGold{255, 224, 130, 255};
+
+}  // namespace
+
+DeliveryPresenter::DeliveryPresenter(Node& world, HeadlessGame& game, IEffectPlayer& effects, Actions actions)
+    : _game(game), _effects(effects), _actions(std::move(actions)) {
+    const LayoutRect room = WorldLayout::Warehouse();
+    _root = &TransportArt::AddSprite(world, "Warehouse", TransportArt::kRoom, {room.width, room.height},
+                                     {room.left + room.width * 0.5f, room.CenterY()});
+    const float cy = room.CenterY();
+    const auto local = [cy](float x, float worldY) { return Vec2{x, worldY - cy}; };
+
+    Node& sign = TransportArt::AddSprite(*_root, "Sign", TransportArt::kSign, {3.4f, 0.72f}, local(kStockX, 1.32f));
+    TransportArt::AddText(sign, "Title", {3.2f, 0.6f}, {0.0f, 0.0f}, 0.46f, kGold).SetText("Warehouse");
+    // The sign is a second way to the warehouse's upgrade.
+    sign.SetRaycastTarget(true);
+    sign.AddComponent<WorldTapTarget>([this] {
+        if (_actions.openUpgradeShop) _actions.openUpgradeShop();
+    });
+
+    _stockPanel = &TransportArt::AddSprite(*_root, "MoneyPanel", TransportArt::kStockPanel, {3.0f, 1.05f},
+                                           local(kStockX, kStockY));
+    _stock = &TransportArt::AddText(*_stockPanel, "Amount", {1.7f, 0.7f}, {-0.25f, 0.02f}, 0.56f, kWhite);
+    _stock->SetText("0");
+    // The gauge's bars stand in the panel's slots (see the panel's art).
+    for (int j = 0; j < 4; ++j) {
+        const float bh = 0.25f + 0.13f * static_cast<float>(j);
+        const float bx = 1.5f - 1.15f + 0.26f * static_cast<float>(j) + 0.09f;
+        _bars[j] = &TransportArt::AddSprite(*_stockPanel, "Capacity" + std::to_string(j), TransportArt::kGaugeBar,
+                                            {0.16f, bh - 0.02f}, {bx, -0.525f + 0.2f + bh * 0.5f});
+        const Color tint = j < 2 ? Color{255, 255, 255, 255} : j == 2 ? Color{255, 235, 180, 255}
+                                                                      : Color{255, 200, 140, 255};
+        _bars[j]->GetComponent<Sprite>()->SetColor(tint);
+        _bars[j]->SetActive(false);
+    }
+
+    _shop = BuildUpgrade("UpgradeShop", "Warehouse", local(-4.15f, kButtonY), [this] {
+        if (_actions.openUpgradeShop) _actions.openUpgradeShop();
+    });
+    _lift = BuildUpgrade("UpgradeElevator", "Elevator", local(2.25f, kButtonY), [this] {
+        if (_actions.openUpgradeElevator) _actions.openUpgradeElevator();
+    });
+
+    const float floor = WorldLayout::kWarehouseFloor - cy;
+    _shopManager = &ManagerPresenter::Create(*_root, ManagerType::shop, game.Data(), _actions.openManagerPopup, &effects);
+    _shopManager->GetNode().SetLocalPosition(-4.15f, floor);
+    _liftManager = &ManagerPresenter::Create(*_root, ManagerType::lift, game.Data(), _actions.openManagerPopup, &effects);
+    _liftManager->GetNode().SetLocalPosition(2.25f, floor);
+
+    // Where the delivery men come up into the yard.
+    _hatch = &TransportArt::AddSprite(world, "WarehouseHatch", TransportArt::kHatch, {1.5f, 1.2f},
+                                      {WorldLayout::kDeliveryWalkWarehouseX + 0.2f, WorldLayout::kYardGround + 0.5f});
+    TransportArt::SetLayerTree(*_root, WorldLayout::kWarehouseSortingLayer);
+    TransportArt::SetLayerTree(*_hatch, WorldLayout::kDeliveryMenSortingLayer);
+    TransportArt::AddOrderTree(*_hatch, -5);
+}
+
+// The nodes stay in the scene until it goes; switched off they take no
+// taps that would reach this object.
+DeliveryPresenter::~DeliveryPresenter() {
+    for (Upgrade* u : {&_lift, &_shop}) {
+        if (auto* tap = u->button->GetComponent<WorldTapTarget>()) tap->SetEnabled(false);
+    }
+    if (Node* sign = _root->Find("Sign")) sign->GetComponent<WorldTapTarget>()->SetEnabled(false);
+    _shopManager->ClearInfo();
+    _liftManager->ClearInfo();
+    _root->SetActive(false);
+    _hatch->SetActive(false);
+}
+
+DeliveryPresenter::Upgrade DeliveryPresenter::BuildUpgrade(std::string_view name, std::string_view title, Vec2 at,
+                                                           std::function<void()> open) {
+    Upgrade u;
+    u.button = &TransportArt::AddSprite(*_root, name, TransportArt::kUpgradeButton, kButtonSize, at);
+    u.button->SetRaycastTarget(true);
+    u.button->AddComponent<WorldTapTarget>(std::move(open));
+    Node& plaque = TransportArt::AddSprite(*u.button, "Title", TransportArt::kPlaque, {2.0f, 0.44f},
+                                           {0.0f, kButtonSize.y * 0.5f + 0.12f});
+    TransportArt::AddText(plaque, "Text", {1.9f, 0.4f}, {0.0f, 0.0f}, 0.32f, kGold).SetText(title);
+    u.level = &TransportArt::AddText(*u.button, "Level", {2.2f, 0.5f}, {0.0f, 0.3f}, 0.36f, kWhite);
+    u.price = &TransportArt::AddText(*u.button, "Price", {2.1f, 0.5f}, {0.0f, -0.36f}, 0.38f,
+                                     ColorManager::GetBlueTextColor());
+    u.arrow = &TransportArt::AddSprite(*u.button, "LevelUpArrow", TransportArt::kLevelUpArrow, {0.55f, 0.7f},
+                                       {kButtonSize.x * 0.5f - 0.05f, kButtonSize.y * 0.5f - 0.1f});
+    u.arrow->SetActive(false);
+    return u;
+}
+
+int DeliveryPresenter::GaugeBars(const LargeNumber& stock, const LargeNumber& capacity) {
+    if (!(stock.coefficient > 0.0)) return 0;
+    const double f = capacity.IsZero() ? 1.0 : (stock / capacity).TryParseToDouble();
+    const auto n = static_cast<int>(std::trunc(static_cast<float>(f) * 99.0f));
+    // Child j shows for n / 25 >= j: child 0 always, then one per quarter.
+    int bars = 0;
+    for (int j = 0; j < 4; ++j) bars += (n / 25 >= j) ? 1 : 0;
+    return bars;
+}
+
+void DeliveryPresenter::Update(float deltaSeconds, const OrthographicCamera& camera) {
+    _time += deltaSeconds;
+    const LayoutRect room = WorldLayout::Warehouse();
+    const bool inView = TransportArt::InView(camera, room.bottom, WorldLayout::kYardGround + 1.2f);
+    _root->SetActive(inView);
+    _hatch->SetActive(inView);
+    if (!_game.IsMainSceneBuilt() || _game.Data().GetCurrentState() == nullptr) return;
+    UpdateStock();
+    UpdateManagers();
+
+    const Purchases& shop = _game.Shop();
+    const PurchaseQuote liftQuote = shop.QuoteLiftUpgrade();
+    const PurchaseQuote shopQuote = shop.QuoteWarehouseUpgrade();
+    const Porter* lift = _game.Delivery().GetMainPorter();
+    const auto& men = _game.Delivery().DeliveryManPorters();
+    Refresh(_lift, lift != nullptr ? lift->State().porterLevel : 0, liftQuote.available, liftQuote.affordable,
+            liftQuote.price);
+    Refresh(_shop, men.empty() ? 0 : men.front()->State().porterLevel, shopQuote.available, shopQuote.affordable,
+            shopQuote.price);
+    // The arrows go through the delivery system, which hands them back to
+    // the warehouse view it knows.
+    const bool liftOn = liftQuote.available && liftQuote.affordable;
+    const bool shopOn = shopQuote.available && shopQuote.affordable;
+    _game.Delivery().WarehouseUpdateEnabled(liftOn);
+    _game.Delivery().ShopUpdateEnabled(shopOn);
+    const float bob = 0.08f * std::sin(_time * 5.0f);
+    for (Upgrade* u : {&_lift, &_shop}) {
+        const bool on = u == &_lift ? _game.WarehouseView().LiftArrowShown() : _game.WarehouseView().ShopArrowShown();
+        u->arrow->SetActive(on);
+        if (on) u->arrow->SetLocalPosition(kButtonSize.x * 0.5f - 0.05f, kButtonSize.y * 0.5f - 0.1f + bob);
+    }
+}
+
+void DeliveryPresenter::Refresh(Upgrade& u, int level, bool available, bool affordable, const LargeNumber& price) {
+    if (level != u.shownLevel) {
+        u.shownLevel = level;
+        u.levelText = "Level ";
+        u.levelText += std::to_string(level);
+        u.level->SetText(u.levelText);
+    }
+    if (!(price == u.shownPrice) || available != u.shownAvailable) {
+        u.shownPrice = price;
+        u.shownAvailable = available;
+        u.priceText = available ? Utils::LNToString(price, -1) : "MAX";
+        u.price->SetText(u.priceText);
+    }
+    // At the top level the price stays blue; out of reach it turns red.
+    const int look = available && !affordable ? 1 : 0;
+    if (look != u.look) {
+        u.look = look;
+        u.price->SetColor(look == 1 ? ColorManager::GetRedTextColor() : ColorManager::GetBlueTextColor());
+    }
+}
+
+void DeliveryPresenter::UpdateStock() {
+    const DeliveryState* state = _game.State().DeliveryState.get();
+    const Porter* lift = _game.Delivery().GetMainPorter();
+    if (state == nullptr || lift == nullptr) return;
+    const LargeNumber& stock = state->Money();
+    const LargeNumber& capacity = lift->Capacity().Value();
+    if (stock == _shownStock && capacity == _shownCapacity) return;
+    if (!(stock == _shownStock)) {
+        _stockText = Utils::LNToString(stock, -1);
+        _stock->SetText(_stockText);
+    }
+    _shownStock = stock;
+    _shownCapacity = capacity;
+    const int bars = GaugeBars(stock, capacity);
+    for (int j = 0; j < 4; ++j) _bars[j]->SetActive(j < bars);
+}
+
+void DeliveryPresenter::UpdateManagers() {
+    const Porter* lift = _game.Delivery().GetMainPorter();
+    const auto& men = _game.Delivery().DeliveryManPorters();
+    bool allAuto = !men.empty();
+    for (const Porter* man : men) allAuto = allAuto && man->State().is_auto;
+    const bool liftAuto = lift != nullptr && lift->State().is_auto;
+
+    const auto follow = [this](ManagerPresenter& spot, bool automatic, bool hasStation, LargeNumber price,
+                               const std::string& description, ManagerType type, bool shop) {
+        if (automatic) {
+            if (!spot.IsOwn()) {
+                spot.ClearInfo();
+                spot.SetToActiveState();
+            }
+            return;
+        }
+        if (spot.IsOwn()) spot.SetToCloseState();
+        if (spot.Info() != nullptr || !hasStation) return;
+        ManagerInfo info;
+        info.price = price;
+        info.description = description;
+        info.managerType = type;
+        info.isManagerWithMicro = false;
+        info.onButtonDown = [this, &spot, shop] {
+            const PurchaseResult result = shop ? _game.Shop().HireShopManager() : _game.Shop().HireLiftManager();
+            if (result == PurchaseResult::Bought) {
+                spot.ClearInfo();
+                spot.SetToActiveState();
+            }
+        };
+        spot.SetInfo(std::move(info));
+    };
+    const GameSettings& settings = _game.Settings();
+    follow(*_shopManager, allAuto, !men.empty(), settings.shopManagerPrice, GlobalConstant::shop_manager_description,
+           ManagerType::shop, true);
+    follow(*_liftManager, liftAuto, lift != nullptr, settings.warehouseManagerPrice,
+           GlobalConstant::warehouse_manager_description, ManagerType::lift, false);
+}
+
+const std::string& DeliveryPresenter::StockText() const { return _stock->DisplayText(); }
+int DeliveryPresenter::GaugeBarsShown() const {
+    int n = 0;
+    for (const Node* bar : _bars) n += bar->ActiveSelf() ? 1 : 0;
+    return n;
+}
+const std::string& DeliveryPresenter::LiftLevelText() const { return _lift.level->DisplayText(); }
+const std::string& DeliveryPresenter::LiftPriceText() const { return _lift.price->DisplayText(); }
+Color DeliveryPresenter::LiftPriceColor() const { return _lift.price->GetColor(); }
+bool DeliveryPresenter::LiftArrowShown() const { return _lift.arrow->ActiveSelf(); }
+const std::string& DeliveryPresenter::ShopLevelText() const { return _shop.level->DisplayText(); }
+const std::string& DeliveryPresenter::ShopPriceText() const { return _shop.price->DisplayText(); }
+Color DeliveryPresenter::ShopPriceColor() const { return _shop.price->GetColor(); }
+bool DeliveryPresenter::ShopArrowShown() const { return _shop.arrow->ActiveSelf(); }
+
+}  // namespace rf

@@ -1,0 +1,99 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "engine/render/IRenderer.h"
+#include "numbers/LargeNumber.h"
+#include "world/managers/ManagerPresenter.h"
+
+namespace rf {
+
+class HeadlessGame;
+class IEffectPlayer;
+class Node;
+class OrthographicCamera;
+class Text;
+
+// The warehouse on screen: the store room with its stock and a four-bar
+// gauge of it against the lift's capacity, the lift's ("Elevator") and the
+// delivery men's ("Warehouse") levels and next prices on their upgrade
+// buttons with the level-up arrows, and the two managers' spots. Prices come
+// from the purchase quotes, so the price shown is the price paid; hiring
+// goes through the purchases too.
+class DeliveryPresenter {
+public:
+    struct Actions {
+        std::function<void()> openUpgradeElevator;
+        std::function<void()> openUpgradeShop;
+        ManagerPresenter::OpenPopup openManagerPopup;
+    };
+
+    DeliveryPresenter(Node& world, HeadlessGame& game, IEffectPlayer& effects, Actions actions);
+    ~DeliveryPresenter();
+    DeliveryPresenter(const DeliveryPresenter&) = delete;
+    DeliveryPresenter& operator=(const DeliveryPresenter&) = delete;
+
+    void Update(float deltaSeconds, const OrthographicCamera& camera);
+
+    // How many of the gauge's four bars a stock shows against the lift's
+    // capacity; 0 hides the gauge.
+    static int GaugeBars(const LargeNumber& stock, const LargeNumber& capacity);
+
+    Node& Root() const { return *_root; }
+    Node& StockPanel() const { return *_stockPanel; }
+    Node& ElevatorButton() const { return *_lift.button; }
+    Node& ShopButton() const { return *_shop.button; }
+    ManagerPresenter& LiftManager() const { return *_liftManager; }
+    ManagerPresenter& ShopManager() const { return *_shopManager; }
+    const std::string& StockText() const;
+    int GaugeBarsShown() const;
+    const std::string& LiftLevelText() const;
+    const std::string& LiftPriceText() const;
+    Color LiftPriceColor() const;
+    bool LiftArrowShown() const;
+    const std::string& ShopLevelText() const;
+    const std::string& ShopPriceText() const;
+    Color ShopPriceColor() const;
+    bool ShopArrowShown() const;
+
+private:
+    // One upgrade control: the level, the next price and the arrow.
+    struct Upgrade {
+        Node* button = nullptr;
+        Text* level = nullptr;
+        Text* price = nullptr;
+        Node* arrow = nullptr;
+        int shownLevel = -1;
+        LargeNumber shownPrice{-1.0};
+        bool shownAvailable = false;
+        std::string levelText;
+        std::string priceText;
+        int look = -1;
+    };
+    Upgrade BuildUpgrade(std::string_view name, std::string_view title, Vec2 at, std::function<void()> open);
+    void Refresh(Upgrade& upgrade, int level, bool available, bool affordable, const LargeNumber& price);
+    void UpdateStock();
+    void UpdateManagers();
+
+    HeadlessGame& _game;
+    IEffectPlayer& _effects;
+    Actions _actions;
+
+    Node* _root = nullptr;
+    Node* _hatch = nullptr;
+    Node* _stockPanel = nullptr;
+    Text* _stock = nullptr;
+    Node* _bars[4] = {};
+    Upgrade _lift;
+    Upgrade _shop;
+    ManagerPresenter* _liftManager = nullptr;
+    ManagerPresenter* _shopManager = nullptr;
+
+    LargeNumber _shownStock{-1.0};
+    LargeNumber _shownCapacity{-1.0};
+    std::string _stockText;
+    float _time = 0.0f;
+};
+
+}  // namespace rf
