@@ -33,6 +33,17 @@ void FitToDisplay(int& width, int& height) {
     height = std::max(1, static_cast<int>(height * scale));
 }
 
+// The usable areas of every display.
+std::vector<WindowPlacement::Area> DisplayAreas() {
+    std::vector<WindowPlacement::Area> areas;
+    const int count = SDL_GetNumVideoDisplays();
+    for (int i = 0; i < count; ++i) {
+        SDL_Rect r;
+        if (SDL_GetDisplayUsableBounds(i, &r) == 0) areas.push_back({r.x, r.y, r.w, r.h});
+    }
+    return areas;
+}
+
 }  // namespace
 
 SdlWindowBackend::SdlWindowBackend(const WindowOptions& options) {
@@ -51,9 +62,27 @@ SdlWindowBackend::SdlWindowBackend(const WindowOptions& options) {
     FitToDisplay(width, height);
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    _window = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
+    int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
+    if (options.x && options.y) {
+        WindowPlacement wanted;
+        wanted.width = width;
+        wanted.height = height;
+        wanted.x = options.x;
+        wanted.y = options.y;
+        const std::vector<WindowPlacement::Area> displays = DisplayAreas();
+        if (wanted.IsReachableOn(displays)) {
+            x = *options.x;
+            y = *options.y;
+        } else {
+            Log::Info("window: the remembered position is off every display, centring the window");
+        }
+    }
+    _window = SDL_CreateWindow(kTitle, x, y, width, height, flags);
     if (_window == nullptr) throw Failure("window: cannot open the window");
-    SDL_SetWindowMinimumSize(_window, 200, 300);
+    SDL_SetWindowMinimumSize(_window, WindowPlacement::kMinWidth, WindowPlacement::kMinHeight);
+    _placement.width = width;
+    _placement.height = height;
+    RememberPlacement();
 
     _sdlRenderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (_sdlRenderer == nullptr) {
@@ -122,6 +151,21 @@ void SdlWindowBackend::ToggleFullscreen() {
     SDL_SetWindowFullscreen(_window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
 }
 
+void SdlWindowBackend::RememberPlacement() {
+    const Uint32 flags = SDL_GetWindowFlags(_window);
+    if ((flags & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_MAXIMIZED |
+                  SDL_WINDOW_MINIMIZED)) != 0)
+        return;
+    int x = 0, y = 0, w = 0, h = 0;
+    SDL_GetWindowPosition(_window, &x, &y);
+    SDL_GetWindowSize(_window, &w, &h);
+    if (w < WindowPlacement::kMinWidth || h < WindowPlacement::kMinHeight) return;
+    _placement.width = w;
+    _placement.height = h;
+    _placement.x = x;
+    _placement.y = y;
+}
+
 void SdlWindowBackend::ToPixels(float& x, float& y) const {
     int ww = 0, wh = 0, pw = 0, ph = 0;
     SDL_GetWindowSize(_window, &ww, &wh);
@@ -184,7 +228,11 @@ void SdlWindowBackend::Translate(const SDL_Event& event, std::vector<PlatformEve
                 case SDL_WINDOWEVENT_SHOWN:
                     SetBackground(false, events);
                     return;
+                case SDL_WINDOWEVENT_MOVED:
+                    RememberPlacement();
+                    return;
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    RememberPlacement();
                     e.type = PlatformEvent::Type::Resized;
                     events.push_back(e);
                     return;

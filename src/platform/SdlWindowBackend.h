@@ -4,9 +4,11 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "platform/IPlatformBackend.h"
+#include "platform/WindowPlacement.h"
 
 struct SDL_Renderer;
 struct SDL_Window;
@@ -22,6 +24,10 @@ struct WindowOptions {
     // largest window of the same shape that fits.
     int width = 450;
     int height = 975;
+    // Where the window stood last time; used only when enough of it lies on
+    // a display, else the window is centred.
+    std::optional<int> x;
+    std::optional<int> y;
     bool fullscreen = false;
     // Empty: FontLocator's search.
     std::filesystem::path fontDir;
@@ -48,6 +54,9 @@ public:
     void ToggleFullscreen() override;
 
     bool IsSoftware() const { return _software; }
+    // The window's last size and position while it was neither full screen
+    // nor maximised: what the next run opens with.
+    const WindowPlacement& Placement() const { return _placement; }
 
 private:
     void Translate(const SDL_Event& event, std::vector<PlatformEvent>& events);
@@ -55,6 +64,7 @@ private:
     void ToPixels(float& x, float& y) const;
     int32_t FingerSlot(int64_t fingerId);
     void SetBackground(bool background, std::vector<PlatformEvent>& events);
+    void RememberPlacement();
 
     bool _sdlStarted = false;
     bool _ttfStarted = false;
@@ -67,6 +77,7 @@ private:
     bool _background = false;
     std::map<int64_t, int32_t> _fingers;
     uint64_t _counterFrequency = 1;
+    WindowPlacement _placement;
 };
 
 }  // namespace rf

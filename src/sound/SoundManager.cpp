@@ -154,6 +154,22 @@ bool SoundManager::LoadMusicClip() {
     return true;
 }
 
+void SoundManager::SetMusicEnabled(bool enabled) {
+    if (_removed) return;
+    gIsMusicEnabled = enabled;
+    if (!enabled) {
+        if (_audio.IsMusicPlaying()) _audio.StopMusic();
+        return;
+    }
+    // Before the first frame the music has not been set up yet; it starts then.
+    if (_musicSourceClip != nullptr) PlayMainMusic();
+}
+
+void SoundManager::SetSoundEnabled(bool enabled) {
+    if (_removed) return;
+    gIsSoundEnabled = enabled;
+}
+
 void SoundManager::PlayMainMusic() {
     if (_removed || _clips.MainMusic == nullptr) return;
     if (_musicSourceClip == _clips.MainMusic && _audio.IsMusicPlaying()) return;

@@ -44,6 +44,11 @@ public:
     static bool IsMusicEnabled();
     static bool IsSoundEnabled();
 
+    // The settings screen's switches, applied at once (the preferences are
+    // the caller's to store): music off stops it, on starts it again.
+    void SetMusicEnabled(bool enabled);
+    void SetSoundEnabled(bool enabled);
+
     // True for a second manager that stepped aside.
     bool IsRemoved() const { return _removed; }
 

@@ -4,6 +4,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "engine/Log.h"
+
 namespace rf {
 
 namespace {
@@ -120,6 +122,7 @@ GameOptionsResult ParseGameOptions(std::span<const std::string_view> args) {
                 return result;
             }
             windowed = true;
+            o.sizeGiven = true;
         } else if (flag == "--frames") {
             if (!value(v)) return result;
             int64_t n = 0;
@@ -180,6 +183,31 @@ GameOptionsResult ParseGameOptions(std::span<const std::string_view> args) {
         }
     }
     return result;
+}
+
+WindowOptions WindowOptionsFor(const GameOptions& options, const std::filesystem::path& dataDir) {
+    WindowOptions window;
+    window.width = options.width;
+    window.height = options.height;
+    window.fullscreen = options.fullscreen;
+    const WindowPlacementLoad remembered = WindowPlacementFile::Load(WindowPlacementFile::PathIn(dataDir));
+    if (!remembered.error.empty()) {
+        Log::Warning("window: " + remembered.error + "; opening at the default size");
+        return window;
+    }
+    if (!remembered.placement) return window;
+    if (!options.sizeGiven) {
+        window.width = remembered.placement->width;
+        window.height = remembered.placement->height;
+    }
+    window.x = remembered.placement->x;
+    window.y = remembered.placement->y;
+    return window;
+}
+
+void RememberWindow(const WindowPlacement& placement, const std::filesystem::path& dataDir) {
+    const std::string error = WindowPlacementFile::Save(WindowPlacementFile::PathIn(dataDir), placement);
+    if (!error.empty()) Log::Warning("window: " + error + "; its size is not remembered");
 }
 
 }  // namespace rf

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/HeadlessBackend.h"
+#include "platform/SdlWindowBackend.h"
 
 namespace rf {
 
@@ -17,6 +18,8 @@ struct GameOptions {
     bool freshStart = false;
     int width = 450;
     int height = 975;
+    // --windowed was given: its size wins over the remembered one.
+    bool sizeGiven = false;
     bool fullscreen = false;
     bool help = false;
     bool version = false;
@@ -35,5 +38,12 @@ struct GameOptionsResult {
 // Parses the arguments after the program's name.
 GameOptionsResult ParseGameOptions(std::span<const std::string_view> args);
 std::string GameUsage();
+
+// The window to open: the size --windowed asked for, else the one remembered
+// in the data folder, else the default; the remembered position with either.
+// A damaged memory gives the default size and a log line.
+WindowOptions WindowOptionsFor(const GameOptions& options, const std::filesystem::path& dataDir);
+// Keeps the window's placement for the next run; a failure is logged.
+void RememberWindow(const WindowPlacement& placement, const std::filesystem::path& dataDir);
 
 }  // namespace rf

@@ -11,6 +11,8 @@
 #include "engine/DataPaths.h"
 #include "platform/HeadlessBackend.h"
 #include "platform/SdlWindowBackend.h"
+#include "platform/UrlOpener.h"
+#include "screens/settings/BrowserLink.h"
 
 #ifndef RF_VERSION
 #define RF_VERSION "0.0.0"
@@ -48,12 +50,16 @@ int RunHeadless(const rf::GameOptions& options, const std::filesystem::path& dat
     return 0;
 }
 
+// The screens' links go to the player's browser.
+class BrowserOpener final : public rf::IUrlOpener {
+public:
+    void OpenUrl(std::string_view url) override { rf::UrlOpener::Open(url); }
+};
+
 int RunWindow(const rf::GameOptions& options, const std::filesystem::path& dataDir) {
-    rf::WindowOptions windowOptions;
-    windowOptions.width = options.width;
-    windowOptions.height = options.height;
-    windowOptions.fullscreen = options.fullscreen;
-    rf::SdlWindowBackend backend(windowOptions);
+    rf::SdlWindowBackend backend(rf::WindowOptionsFor(options, dataDir));
+    BrowserOpener browser;
+    rf::BrowserLink::Install(&browser);
 
     rf::DesktopNotifier notifier;
     rf::GameRootOptions rootOptions;
@@ -63,6 +69,8 @@ int RunWindow(const rf::GameOptions& options, const std::filesystem::path& dataD
     rf::GameRoot root(rootOptions, backend.Audio());
     rf::MainLoop loop(backend, root);
     loop.Run();
+    rf::BrowserLink::Install(nullptr);
+    rf::RememberWindow(backend.Placement(), dataDir);
     return 0;
 }
 

@@ -1,0 +1,145 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/game/MainLoop.h"
+#include "composition/GameRoot.h"
+#include "composition/MainScene.h"
+#include "composition/views/ManagerAndSettingsViews.h"
+#include "engine/PreferenceStore.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Text.h"
+#include "platform/HeadlessBackend.h"
+#include "platform/PlayedGame.h"
+#include "platform/TempDir.h"
+#include "screens/NavigationSystem.h"
+#include "screens/settings/BrowserLink.h"
+#include "screens/settings/CustomToggle.h"
+#include "sound/SoundManager.h"
+#include "state/PrefsHelper.h"
+
+namespace rf {
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+class RecordingBrowser final : public IUrlOpener {
+public:
+    void OpenUrl(std::string_view url) override { opened.emplace_back(url); }
+    std::vector<std::string> opened;
+};
+
+// The game run after run on one data folder, as a player quits and starts
+// it again.
+class Runs {
+public:
+    void Start() {
+        audio = std::make_unique<test::RecordingAudio>();
+        backend = std::make_unique<HeadlessBackend>(HeadlessBackendOptions{});
+        root = std::make_unique<GameRoot>(test::PlayedGame::Options(dir.Path()), *audio);
+        loop = std::make_unique<MainLoop>(*backend, *root);
+        loop->Run(80, kFrame);
+        ASSERT_NE(root->Main(), nullptr);
+    }
+    void Stop() {
+        loop.reset();
+        root.reset();
+        backend.reset();
+    }
+    SettingsScreen& Settings() { return ManagerAndSettingsViews::Find(root->Main()->Views())->Settings(); }
+    Scene& GetScene() { return root->Main()->GetScene(); }
+    Vec2 Centre(const Node& node) { return GetScene().NodeToScreen(node).Apply({0, 0}); }
+    void Step(const GameInput& in) { root->Frame(kFrame, in, 450, 975); }
+    void Tap(Vec2 at) {
+        for (PointerInput::Phase phase : {PointerInput::Phase::Down, PointerInput::Phase::Up}) {
+            GameInput in;
+            in.pointers.push_back({phase, 0, at.x, at.y});
+            Step(in);
+        }
+    }
+    void Open() {
+        root->Navigation().Show(Settings().Screen());
+        loop->Run(45, kFrame);
+    }
+    void Idle(int frames) { loop->Run(static_cast<uint64_t>(frames), kFrame); }
+
+    test::TempDir dir;
+    std::unique_ptr<test::RecordingAudio> audio;
+    std::unique_ptr<HeadlessBackend> backend;
+    std::unique_ptr<GameRoot> root;
+    std::unique_ptr<MainLoop> loop;
+};
+
+// Tapping the two switches stops the music and the effects at once, stores
+// both as off, and the next start stays silent with both switches off.
+TEST(SettingsScreen, SwitchesTurnMusicAndSoundOffAcrossARestart) {
+    Runs runs;
+    runs.Start();
+    ASSERT_TRUE(runs.audio->music);
+    runs.Open();
+    ASSERT_TRUE(runs.Settings().MusicToggle().IsOn);
+    ASSERT_TRUE(runs.Settings().SoundToggle().IsOn);
+
+    runs.Tap(runs.Centre(runs.Settings().MusicToggle().GetNode()));
+    runs.Tap(runs.Centre(runs.Settings().SoundToggle().GetNode()));
+    EXPECT_FALSE(runs.Settings().MusicToggle().IsOn);
+    EXPECT_FALSE(runs.Settings().SoundToggle().IsOn);
+    EXPECT_FALSE(runs.audio->music);
+    EXPECT_FALSE(SoundManager::IsSoundEnabled());
+    EXPECT_EQ(PrefsHelper::Store()->GetInt("music_enabled_key", -1), 0);
+    EXPECT_EQ(PrefsHelper::Store()->GetInt("sound_enabled_key", -1), 0);
+    const std::size_t played = runs.audio->played.size();
+    SoundManager::instance()->PlaySound(Audio::coin);
+    EXPECT_EQ(runs.audio->played.size(), played);
+    runs.Stop();
+
+    runs.Start();
+    EXPECT_FALSE(runs.audio->music);
+    EXPECT_FALSE(SoundManager::IsMusicEnabled());
+    EXPECT_FALSE(SoundManager::IsSoundEnabled());
+    EXPECT_FALSE(runs.Settings().MusicToggle().IsOn);
+    EXPECT_FALSE(runs.Settings().SoundToggle().IsOn);
+    SoundManager::instance()->PlaySound(Audio::coin);
+    EXPECT_TRUE(runs.audio->played.empty());
+
+    // And back on: the music comes back without a restart.
+    runs.Open();
+    runs.Tap(runs.Centre(runs.Settings().MusicToggle().GetNode()));
+    EXPECT_TRUE(runs.audio->music);
+    EXPECT_EQ(PrefsHelper::Store()->GetInt("music_enabled_key", -1), 1);
+    runs.Stop();
+}
+
+// The legal line's links open the two pages in the browser; a tap beside
+// them opens nothing.
+TEST(SettingsScreen, LegalLinksOpenTheirPages) {
+    RecordingBrowser browser;
+    BrowserLink::Install(&browser);
+    Runs runs;
+    runs.Start();
+    runs.Open();
+    Text& legal = runs.Settings().LegalText();
+    const Vec2 centre = runs.Centre(legal.GetNode());
+    // Find each link's first pixel along the line as last drawn.
+    std::vector<float> linkAt(2, -1.0f);
+    for (float x = 0; x < 450; x += 1.0f) {
+        const int link = legal.FindLinkAt({x, centre.y});
+        if (link >= 0 && linkAt[static_cast<std::size_t>(link)] < 0) linkAt[static_cast<std::size_t>(link)] = x + 3;
+    }
+    ASSERT_GE(linkAt[0], 0.0f);
+    ASSERT_GE(linkAt[1], 0.0f);
+    runs.Tap({centre.x, centre.y - 100});
+    EXPECT_TRUE(browser.opened.empty());
+    runs.Tap({linkAt[0], centre.y});
+    runs.Tap({linkAt[1], centre.y});
+    ASSERT_EQ(browser.opened.size(), 2u);
+    EXPECT_TRUE(browser.opened[0].ends_with("/privacy")) << browser.opened[0];
+    EXPECT_TRUE(browser.opened[1].ends_with("/terms")) << browser.opened[1];
+    runs.Stop();
+    BrowserLink::Install(nullptr);
+}
+
+}  // namespace
+}  // namespace rf
