@@ -60,7 +60,10 @@ MainScene::MainScene(HeadlessGame& game, NavigationSystem& navigation, IEffectPl
       _shake(_rig) {
     _cameraHelper.Construct(&_navigation);
     ScenePopupShell::RegisterArt(_art);
+    TutorScreenController::RegisterArt(_art);
     BuildPopups(_game.GetScheduler());
+    // Above the popups: a highlight may point into one.
+    _tutor = std::make_unique<TutorScreenController>(_scene, _scene.Canvas());
     SetScreenSize(screenWidth, screenHeight);
     _cameraHelper.Start();
 }
@@ -68,6 +71,8 @@ MainScene::MainScene(HeadlessGame& game, NavigationSystem& navigation, IEffectPl
 MainScene::~MainScene() {
     // The views, the opener and the screens go before the nodes they drive.
     _views.clear();
+    _context.reset();
+    _tutor.reset();
     _opener.reset();
     _overlay.reset();
     for (auto& popup : _popups) popup.reset();
@@ -134,8 +139,9 @@ void MainScene::BuildPopups(Scheduler& scheduler) {
 void MainScene::AttachViews() {
     if (!_views.empty()) return;
     // Kept: builders may hold on to the context.
-    _context = std::make_unique<MainSceneContext>(MainSceneContext{
-        _game, _scene, _art, _navigation, *_opener, _effects, _cameraHelper, _drag, _shake, _world, *this, {}});
+    _context = std::make_unique<MainSceneContext>(MainSceneContext{_game, _scene, _art, _navigation, *_opener,
+                                                                   _effects, _cameraHelper, _drag, _shake, _world,
+                                                                   *this, *_tutor, {}});
     MainSceneContext& context = *_context;
     AddLineViews(context, _views);
     AddTransportViews(context, _views);
@@ -144,6 +150,7 @@ void MainScene::AttachViews() {
     AddManagerAndSettings(context, _views);
     AddHudAndPopups(context, _views);
     AddQuestViews(context, _views);
+    AddTutorial(context, _views);
     LayOutCanvas();
 }
 
@@ -156,6 +163,7 @@ void MainScene::LayOutCanvas() {
     const Vec2 canvas{Scene::kReferenceWidth, _scene.CanvasHeight()};
     for (auto& popup : _popups) popup->SetCanvasSize(canvas);
     _overlay->GetNode().SetSize(canvas);
+    if (_tutor) _tutor->SetCanvasSize(canvas);
     for (auto& views : _views) views->SetCanvasSize(canvas);
 }
 

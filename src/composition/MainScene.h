@@ -10,6 +10,7 @@
 #include "engine/scene/ArtRegistry.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneRenderer.h"
+#include "quests/tutorial/TutorScreenController.h"
 #include "screens/MainScreenNavigationSystem.h"
 #include "screens/adapters/NodeScreenRoot.h"
 #include "screens/adapters/ScenePopupShell.h"
@@ -72,6 +73,7 @@ public:
     CameraShake& Shake() { return _shake; }
     const TouchInput& Touch() const { return _touch; }
     MainScreenNavigationSystem& Opener() { return *_opener; }
+    TutorScreenController& Tutor() { return *_tutor; }
     WorldFrameView& Frame() { return _world; }
     const MainSceneViewList& Views() const { return _views; }
     HeadlessGame& Game() { return _game; }
@@ -113,6 +115,7 @@ private:
     std::array<std::unique_ptr<ScenePopupShell>, kPopupCount> _popups;
     std::unique_ptr<NodeScreenRoot> _overlay;
     std::unique_ptr<MainScreenNavigationSystem> _opener;
+    std::unique_ptr<TutorScreenController> _tutor;
     std::unique_ptr<MainSceneContext> _context;
     MainSceneViewList _views;
 

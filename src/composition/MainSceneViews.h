@@ -18,6 +18,7 @@ class MainScene;
 class MainScreenNavigationSystem;
 class NavigationSystem;
 class Scene;
+class TutorScreenController;
 class WorldFrameView;
 
 // What the main scene's views are built from. The main scene keeps it, and
@@ -34,6 +35,8 @@ struct MainSceneContext {
     CameraShake& shake;
     WorldFrameView& frame;
     MainScene& main;
+    // The one tutorial overlay of the scene.
+    TutorScreenController& tutor;
     // Set by the builder of the settings screen; the HUD's control calls it.
     std::function<void()> openSettings;
 };
@@ -60,5 +63,6 @@ void AddUpgradePopups(MainSceneContext& context, MainSceneViewList& views);
 void AddManagerAndSettings(MainSceneContext& context, MainSceneViewList& views);
 void AddHudAndPopups(MainSceneContext& context, MainSceneViewList& views);
 void AddQuestViews(MainSceneContext& context, MainSceneViewList& views);
+void AddTutorial(MainSceneContext& context, MainSceneViewList& views);
 
 }  // namespace rf
