@@ -10,8 +10,16 @@
 
 #include "composition/GameInput.h"
 #include "composition/GameRoot.h"
+#include "composition/MainScene.h"
+#include "control/HeadlessGame.h"
+#include "control/Purchases.h"
 #include "engine/Log.h"
+#include "engine/scene/Node.h"
 #include "platform/HeadlessBackend.h"
+#include "production/MinerGenerator.h"
+#include "production/MinerSystem.h"
+#include "state/GameState.h"
+#include "world/yard/MinionSpawner.h"
 
 namespace {
 
@@ -108,6 +116,55 @@ BENCHMARK(BM_MainSceneFrame)
     ->Args({1125, 2436, 2})
     ->Args({450, 975, 0})
     ->Unit(benchmark::kMillisecond);
+
+// The busy end of the game at the reference size: 30 lines bought and the
+// yard full, 150 minions walking and working while the camera looks at it.
+void BM_FullYardFrame(benchmark::State& state) {
+    rf::Log::SetSink([](rf::LogLevel, std::string_view) {});
+    const auto dir = FreshDir();
+    {
+        Fixture f(1125, 2436, dir);
+        for (int i = 0; i < 240 && f.root.ActiveScene() != rf::Scenes::MainScene; ++i) f.Frame();
+        if (f.root.ActiveScene() != rf::Scenes::MainScene) {
+            state.SkipWithError("the main scene did not load");
+            return;
+        }
+        rf::HeadlessGame& game = f.root.Simulation();
+        game.State().playerMoney.SetValue(rf::LargeNumber(1.0, 40));
+        for (int guard = 0; guard < 200 && game.Lines().GetCatwalks().size() < 30; ++guard) {
+            for (const auto& line : game.Lines().GetGenerators()) {
+                if (!line->IsOwned().Value()) {
+                    game.Shop().UnlockLine(*line);
+                    break;
+                }
+            }
+            f.Frame();
+        }
+        rf::Node* crowd = f.root.Main()->GetScene().Find("World/RocketYard/Minions");
+        auto* spawner = crowd != nullptr ? crowd->GetComponent<rf::MinionSpawner>() : nullptr;
+        if (game.Lines().GetCatwalks().size() < 30 || spawner == nullptr) {
+            state.SkipWithError("could not own 30 lines or find the yard");
+            return;
+        }
+        const auto crowdSize = static_cast<int>(state.range(0));
+        const auto fill = [&] {
+            const auto out = static_cast<int>(spawner->ActiveCount()) + spawner->PendingSpawns();
+            if (out < crowdSize) spawner->SpawnMinions(crowdSize - out);
+        };
+        fill();
+        for (int i = 0; i < 120; ++i) f.Frame();
+        for (auto _ : state) {
+            fill();
+            f.Frame();
+        }
+        state.counters["minions"] = static_cast<double>(spawner->ActiveCount());
+        state.counters["lines"] = static_cast<double>(game.Lines().GetCatwalks().size());
+        state.counters["camera_y"] = f.root.Main()->Camera().Position().y;
+    }
+    std::filesystem::remove_all(dir);
+}
+// Argument: the minions kept in the yard (none shows what the rest costs).
+BENCHMARK(BM_FullYardFrame)->ArgName("minions")->Arg(150)->Arg(0)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
