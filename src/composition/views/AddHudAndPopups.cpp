@@ -1,8 +1,91 @@
+#include <memory>
+#include <string>
+
+#include "composition/MainScene.h"
 #include "composition/MainSceneViews.h"
+#include "composition/WorldFrameView.h"
+#include "control/GameController.h"
+#include "control/HeadlessGame.h"
+#include "control/ads/RewardedAdsHelper.h"
+#include "control/ads/TestModeAdsService.h"
+#include "engine/scene/Scene.h"
+#include "screens/NavigationSystem.h"
+#include "screens/ads/TestVideoView.h"
+#include "screens/adapters/ScenePopupShell.h"
+#include "screens/art/HudArt.h"
+#include "screens/hud/CoinPop.h"
+#include "screens/hud/HeaderPresenter.h"
+#include "screens/hud/WalletPresenter.h"
+#include "screens/popups/booster/BoosterPopupPresenter.h"
+#include "screens/popups/info/InfoPopup.h"
+#include "screens/popups/welcome/WelcomeBackPopup.h"
+#include "state/GlobalConstant.h"
 
 namespace rf {
 
-// The main scene's views of the HUD, the manager, booster, welcome-back, info and settings popups.
-void AddHudAndPopups(MainSceneContext& /*context*/, MainSceneViewList& /*views*/) {}
+namespace {
+
+// The HUD with its wallet and controls, the booster popup with the one ads
+// helper over the local test-video service, the test video player, and the
+// welcome-back and info popups' content.
+class HudAndPopups final : public MainSceneViews {
+public:
+    explicit HudAndPopups(MainSceneContext& context)
+        : _ads(context.game.GetScheduler(), GlobalConstant::myPlacementId()),
+          _adsHelper(_ads, context.game.GetScheduler()),
+          _header(context.scene.Canvas(), context.effects),
+          _wallet(_header.WalletAmountText(), _header.IdleCashText(), context.effects,
+                  [this] { _header.CoinAnimation().Restart(); }),
+          _boosterShell(context.scene.Canvas(), "BoosterPopup", context.game.GetScheduler()),
+          _booster(_boosterShell, _adsHelper, context.effects,
+                   [&controller = context.game.Controller()](float coof, int64_t duration, bool isAds) {
+                       controller.AddBoosterToState(coof, duration, isAds);
+                   }),
+          _welcomeBack(context.main.PopupView(MainScene::Popup::WelcomeBack), context.effects),
+          _info(context.main.PopupView(MainScene::Popup::Info), context.effects),
+          // Built last: it lies over every popup.
+          _video(context.scene.Canvas(), _ads) {
+        PlayerData& data = context.game.Data();
+        _wallet.Construct(data, context.game.Controller());
+        _header.Construct(data);
+        _booster.Construct(data);
+        _header.SetOnBooster([&navigation = context.navigation, this] { navigation.Show(_boosterShell.Screen()); });
+        _header.SetOnSettings(context.openSettings);
+    }
+
+    void Update(float deltaSeconds) override {
+        _booster.Update();
+        _video.Update(deltaSeconds);
+    }
+
+    void SetCanvasSize(Vec2 size) override {
+        _header.SetCanvasSize(size);
+        _boosterShell.SetCanvasSize(size);
+        _video.SetCanvasSize(size);
+    }
+
+    BoosterPopupPresenter& Booster() { return _booster; }
+
+private:
+    // The service first: everything below listens to it.
+    TestModeAdsService _ads;
+    RewardedAdsHelper _adsHelper;
+    HeaderPresenter _header;
+    WalletPresenter _wallet;
+    ScenePopupShell _boosterShell;
+    BoosterPopupPresenter _booster;
+    WelcomeBackPopup _welcomeBack;
+    InfoPopup _info;
+    TestVideoView _video;
+};
+
+}  // namespace
+
+// The main scene's views of the HUD, the booster, welcome-back and info popups.
+void AddHudAndPopups(MainSceneContext& context, MainSceneViewList& views) {
+    HudArt::Register(context.art);
+    context.frame.Hide(WorldFrameView::Part::Hud);
+    views.push_back(std::make_unique<HudAndPopups>(context));
+}
 
 }  // namespace rf

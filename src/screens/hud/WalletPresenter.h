@@ -1,0 +1,51 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "engine/Reactive.h"
+#include "numbers/LargeNumber.h"
+
+namespace rf {
+
+class GameController;
+class IEffectPlayer;
+class PlayerData;
+class Text;
+
+// The cash display: the cash as a short amount, the managed income per
+// second with boosters, and a coin sound and animation whenever the cash
+// grows (a purchase updates the text silently).
+class WalletPresenter {
+public:
+    // `restartCoinAnimation` plays the coin's animation from its beginning.
+    WalletPresenter(Text& walletAmountText, Text& idleCashText, IEffectPlayer& effects,
+                    std::function<void()> restartCoinAnimation);
+    WalletPresenter(const WalletPresenter&) = delete;
+    WalletPresenter& operator=(const WalletPresenter&) = delete;
+
+    // Follows the current game's cash once the player data is ready (at once
+    // if it is), and the controller's boosted income.
+    void Construct(PlayerData& playerData, const GameController& gameController);
+    // Follows these two values; the first cash value is taken silently.
+    void Bind(const LNReactiveProperty& cash, const LNReactiveProperty& idleApsBoosted);
+    void Unbind();
+
+    const LargeNumber& PreviousAmount() const { return previousAmount; }
+
+private:
+    void OnCash(const LargeNumber& v);
+    void OnIncome(const LargeNumber& v);
+
+    Text& walletAmountText;
+    Text& idleCashText;
+    IEffectPlayer& _effects;
+    std::function<void()> _restartCoinAnimation;
+    LargeNumber previousAmount;
+    std::string _incomeText;
+    Subscription _cash;
+    Subscription _income;
+    Subscription _ready;
+};
+
+}  // namespace rf

@@ -1,0 +1,175 @@
+#include "screens/popups/booster/BoosterPopupPresenter.h"
+
+#include <string>
+
+#include "control/ads/RewardedAdsHelper.h"
+#include "engine/scene/Button.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Sprite.h"
+#include "engine/scene/Text.h"
+#include "numbers/Utils.h"
+#include "screens/IEffectPlayer.h"
+#include "screens/adapters/ScenePopupShell.h"
+#include "screens/art/HudArt.h"
+#include "state/GameState.h"
+#include "state/PlayerData.h"
+
+namespace rf {
+
+namespace {
+
+constexpr Vec2 kBarSize{800.0f, 64.0f};
+constexpr float kBarY = -20.0f;
+constexpr float kButtonY = -300.0f;
+constexpr Color kInk{93, 52, 24, 255};
+constexpr Color kWhite{255, 255, 255, 255};
+constexpr Color kDarkFill{255, 204, 128, 255};
+constexpr Color kLightFill{255, 160, 0, 255};
+constexpr Color kWatchTint{67, 160, 71, 255};
+constexpr Color kWaitTint{120, 144, 156, 255};
+
+Node& Child(Node& parent, const char* name, Vec2 at, Vec2 size) {
+    Node& node = parent.CreateChild(name);
+    node.SetLocalPosition(at.x, at.y);
+    node.SetSize(size);
+    return node;
+}
+
+Node& Picture(Node& parent, const char* name, std::string_view art, Vec2 at, Vec2 size, Color tint = kWhite) {
+    Node& node = Child(parent, name, at, size);
+    node.AddComponent<Sprite>(std::string(art)).SetColor(tint);
+    return node;
+}
+
+Text& Label(Node& parent, const char* name, Vec2 at, Vec2 size, float fontSize, Color color) {
+    Text& text = Child(parent, name, at, size).AddComponent<Text>();
+    text.SetFontSize(fontSize);
+    text.SetColor(color);
+    return text;
+}
+
+// A bar's fill grows to the right from the frame's left edge.
+Node& Fill(Node& frame, const char* name, Color tint) {
+    Node& node = Picture(frame, name, HudArt::kBarFill, {-kBarSize.x * 0.5f, 0}, {0, kBarSize.y}, tint);
+    node.SetPivot({0.0f, 0.5f});
+    return node;
+}
+
+Node& BarFrame(Node& panel) { return Picture(panel, "Bar", HudArt::kBarFrame, {0, kBarY}, kBarSize); }
+
+}  // namespace
+
+BoosterPopupPresenter::BoosterPopupPresenter(ScenePopupShell& shell, RewardedAdsHelper& rewardAdsHelper,
+                                             IEffectPlayer& effects, AddBooster addBooster)
+    : _shell(shell),
+      _rewardAdsHelper(rewardAdsHelper),
+      _effects(effects),
+      _addBooster(std::move(addBooster)),
+      _progressTexts(Child(shell.Panel(), "ProgressTexts", {0, 0}, {0, 0})),
+      _remainingTimeText(Label(_progressTexts, "RemainingTime", {30.0f, 90.0f}, {500.0f, 90.0f}, 64.0f, kInk)),
+      _darkFill(Fill(BarFrame(shell.Panel()), "Dark", kDarkFill)),
+      _lightFill(Fill(*_darkFill.Parent(), "Light", kLightFill)),
+      _smallButton(Picture(shell.Panel(), "SmallButton", HudArt::kPillButton, {0, kButtonY}, {580.0f, 150.0f},
+                           kWatchTint)),
+      _watchAdButton(_smallButton.AddComponent<Button>()),
+      _smallButtonText(Label(_smallButton, "Text", {0, 4.0f}, {560.0f, 150.0f}, 64.0f, kWhite)),
+      _largeButton(Picture(shell.Panel(), "LargeButton", HudArt::kPillButton, {0, kButtonY}, {820.0f, 150.0f},
+                           kWaitTint)),
+      _largeButtonText(Label(_largeButton, "Text", {0, 4.0f}, {800.0f, 150.0f}, 56.0f, kWhite)),
+      _darkRect(_darkFill),
+      _lightRect(_lightFill),
+      darkProgressBar(_darkRect, 0.0f, true, kBarSize.x),
+      lightProgressBar(_lightRect, 0.0f, true, kBarSize.x) {
+    shell.SetTitle("Double income");
+    Node& body = shell.Body().GetNode();
+    body.SetLocalPosition(0.0f, 240.0f);
+    body.SetSize({860.0f, 200.0f});
+    shell.SetBody("Watch a short video to\ndouble your income\nfor two hours!");
+    Picture(_progressTexts, "Clock", HudArt::kClock, {-230.0f, 90.0f}, {84.0f, 84.0f});
+    Label(_progressTexts, "Max", {kBarSize.x * 0.5f - 40.0f, kBarY - 80.0f}, {160.0f, 60.0f}, 42.0f, kInk)
+        .SetText("12h");
+    Label(_progressTexts, "Min", {-kBarSize.x * 0.5f + 30.0f, kBarY - 80.0f}, {160.0f, 60.0f}, 42.0f, kInk)
+        .SetText("0h");
+    // The bars start at once, so no redraw before their first frame is lost.
+    _nextVideoText.reserve(40);
+    darkProgressBar.Update();
+    lightProgressBar.Update();
+    _watchAdButton.AddListener([this] { Watch(); });
+    _rewardAdsHelper.Initialize();
+    Redraw(0);
+}
+
+BoosterPopupPresenter::~BoosterPopupPresenter() = default;
+
+void BoosterPopupPresenter::Construct(PlayerData& playerData) {
+    _ready = playerData.IsDataReady().Subscribe([this, &playerData](const bool& ready) {
+        GameState* state = playerData.GetCurrentState();
+        if (ready && state != nullptr) {
+            SubscribeToEvents(*state);
+        } else {
+            _timeLeft.Dispose();
+            _state = nullptr;
+        }
+    });
+}
+
+void BoosterPopupPresenter::SubscribeToEvents(GameState& state) {
+    _state = &state;
+    _timeLeft = state.adsBoosterTimeLeft.Subscribe([this](const int64_t& tl) { Redraw(tl); });
+}
+
+void BoosterPopupPresenter::Watch() {
+    if (_waitForResult.IsActive()) return;
+    if (!_rewardAdsHelper.IsAdsReady()) return;
+    _effects.PlaySound(Audio::buttop_tap);
+    // Only the next outcome counts: subscribe before the video can end.
+    _waitForResult = _rewardAdsHelper.onAdsChangedState.Subscribe(
+        [this](const RewardedVideoAdsState& state) { OnAdsState(state); });
+    _rewardAdsHelper.ShowRewardedVideo();
+}
+
+void BoosterPopupPresenter::OnAdsState(RewardedVideoAdsState state) {
+    _waitForResult.Dispose();
+    if (state != RewardedVideoAdsState::AdsWatchedSuccess) return;
+    if (_addBooster) _addBooster(kBoosterFactor, boosterDuration, true);
+    // The count went up with the grant; the time left may not have changed yet.
+    if (_state != nullptr) Redraw(_state->adsBoosterTimeLeft.Value());
+}
+
+void BoosterPopupPresenter::Redraw(int64_t timeLeft) {
+    const int64_t t = timeLeft < 0 ? 0 : timeLeft;
+    const std::string text = Utils::GenerateShotTimeTextHours(static_cast<int>(t));
+    _remainingTimeText.SetText(text);
+    _nextVideoText.assign("Next video: ");
+    _nextVideoText += text;
+    _largeButtonText.SetText(_nextVideoText);
+    lightProgressBar.Progress(static_cast<float>(t) / static_cast<float>(maxBoosterDuration));
+    const int counted = _state != nullptr ? _state->adsCounter : 0;
+    if (t >= 1 && counted >= maxAdsAllowed) {
+        _smallButton.SetActive(false);
+        _largeButton.SetActive(true);
+        _progressTexts.SetActive(true);
+        darkProgressBar.Progress(0.0f);
+    } else if (t >= 1) {
+        _largeButton.SetActive(false);
+        _smallButton.SetActive(true);
+        _progressTexts.SetActive(true);
+        _smallButtonText.SetText("Watch More");
+        darkProgressBar.Progress(static_cast<float>(t + boosterDuration) / static_cast<float>(maxBoosterDuration));
+    } else {
+        _largeButton.SetActive(false);
+        _smallButton.SetActive(true);
+        _progressTexts.SetActive(false);
+        _smallButtonText.SetText("Watch Ad");
+        darkProgressBar.Progress(1.0f / 6.0f);
+    }
+    // The bars show the new values in this frame already.
+    Update();
+}
+
+void BoosterPopupPresenter::Update() {
+    darkProgressBar.Update();
+    lightProgressBar.Update();
+}
+
+}  // namespace rf

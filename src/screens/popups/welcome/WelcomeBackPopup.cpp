@@ -1,0 +1,95 @@
+#include "screens/popups/welcome/WelcomeBackPopup.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "control/AnalyticsKeys.h"
+#include "control/AnalyticsManager.h"
+#include "engine/Clock.h"
+#include "engine/scene/Button.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Sprite.h"
+#include "engine/scene/Text.h"
+#include "numbers/Utils.h"
+#include "screens/IEffectPlayer.h"
+#include "screens/adapters/ScenePopupShell.h"
+#include "screens/art/HudArt.h"
+#include "state/PrefsHelper.h"
+
+namespace rf {
+
+namespace {
+
+constexpr Color kInk{93, 52, 24, 255};
+constexpr Color kAmount{230, 120, 0, 255};
+constexpr Color kWhite{255, 255, 255, 255};
+
+Node& Child(Node& parent, const char* name, Vec2 at, Vec2 size) {
+    Node& node = parent.CreateChild(name);
+    node.SetLocalPosition(at.x, at.y);
+    node.SetSize(size);
+    return node;
+}
+
+Text& Label(Node& parent, const char* name, Vec2 at, Vec2 size, float fontSize, Color color) {
+    Text& text = Child(parent, name, at, size).AddComponent<Text>();
+    text.SetFontSize(fontSize);
+    text.SetColor(color);
+    return text;
+}
+
+Button& ActionControl(Node& panel, const char* caption) {
+    Node& node = Child(panel, "Action", {0, -330.0f}, {520.0f, 150.0f});
+    node.AddComponent<Sprite>(std::string(HudArt::kPillButton)).SetColor({67, 160, 71, 255});
+    Label(node, "Text", {0, 4.0f}, {500.0f, 150.0f}, 64.0f, kWhite).SetText(caption);
+    return node.AddComponent<Button>();
+}
+
+}  // namespace
+
+WelcomeBackPopup::WelcomeBackPopup(ScenePopupShell& shell, IEffectPlayer& effects)
+    : _shell(shell),
+      _effects(effects),
+      earningAmountText(Label(shell.Panel(), "EarningAmount", {0, -120.0f}, {860.0f, 130.0f}, 110.0f, kAmount)),
+      timeSpentText(Label(shell.Panel(), "TimeSpent", {0, 210.0f}, {860.0f, 90.0f}, 66.0f, kInk)),
+      actionButton(ActionControl(shell.Panel(), "Collect")) {
+    shell.SetTitle("Welcome back!");
+    Node& body = shell.Body().GetNode();
+    body.SetLocalPosition(0.0f, 290.0f);
+    body.SetSize({860.0f, 70.0f});
+    shell.SetBody("You were away for");
+    Label(shell.Panel(), "Earned", {0, 130.0f}, {860.0f, 70.0f}, 50.0f, kInk).SetText("and your factory earned");
+    Node& pile = Child(shell.Panel(), "Coins", {0, 20.0f}, {150.0f, 150.0f});
+    pile.AddComponent<Sprite>(std::string(HudArt::kCoinPile));
+    actionButton.AddListener([this] {
+        _effects.PlaySound(Audio::buttop_tap);
+        _shell.Screen().RequestClose();
+    });
+    shell.Screen().OnShowCallback = [this](const std::any& extra) {
+        if (const auto* data = std::any_cast<WelcomeBackData>(&extra)) OnShow(*data);
+    };
+}
+
+void WelcomeBackPopup::OnShow(const WelcomeBackData& data) {
+    ConfigureViews(data.minedOffline);
+    timeSpentText.SetText(Utils::GenerateLongTimeTextDays(data.timeSpent));
+    // Measured from the leave time the preferences keep, not from timeSpent.
+    // The analytics bridge sends 32-bit integers only, so the seconds are
+    // clamped into one rather than dropped.
+    const int64_t away = Clock::UnixNow() - PrefsHelper::GetLeaveTime();
+    const auto offline = static_cast<int32_t>(std::clamp<int64_t>(away, std::numeric_limits<int32_t>::min(),
+                                                                 std::numeric_limits<int32_t>::max()));
+    AnalyticsManager::SetEventWithParams(
+        ToString(AnalyticsKeys::claimed_offline),
+        {{std::string(ToString(AnalyticsKeys::offline_time)), AnalyticsValue{offline}},
+         {std::string(ToString(AnalyticsKeys::money)), AnalyticsValue{data.minedOffline.ToString()}}});
+}
+
+void WelcomeBackPopup::ConfigureViews(const LargeNumber& newCapacity) {
+    earningAmountText.SetText(Utils::LNToString(newCapacity, -1));
+}
+
+}  // namespace rf

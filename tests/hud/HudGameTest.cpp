@@ -1,0 +1,262 @@
+#include <gtest/gtest.h>
+
+#include <any>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "../engine/MallocCounter.h"
+#include "control/GameController.h"
+#include "control/HeadlessGame.h"
+#include "control/Purchases.h"
+#include "control/WelcomeBackData.h"
+#include "engine/Clock.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Text.h"
+#include "numbers/Utils.h"
+#include "platform/PlayedGame.h"
+#include "production/MinerGenerator.h"
+#include "production/MinerSystem.h"
+#include "screens/NavigationSystem.h"
+#include "state/FiniteBooster.h"
+#include "state/GameState.h"
+#include "state/GlobalConstant.h"
+
+namespace rf {
+namespace {
+
+constexpr int kFramesPerSecond = 60;
+
+// The whole game with the HUD and its popups on screen, driven by taps on
+// their controls as a player would.
+class HudGame : public ::testing::Test {
+protected:
+    HeadlessGame& Sim() { return g.root.Simulation(); }
+    GameState& State() { return Sim().State(); }
+    Scene& GetScene() { return g.Main().GetScene(); }
+    Node& NodeAt(const char* path) {
+        Node* node = GetScene().Find(path);
+        if (node == nullptr) throw std::runtime_error(std::string("no node ") + path);
+        return *node;
+    }
+    const Text& TextAt(const char* path) { return *NodeAt(path).GetComponent<Text>(); }
+    void Tap(const char* path) {
+        Node& node = NodeAt(path);
+        g.TapPixel(GetScene().NodeToScreen(node).Apply({0, 0}));
+    }
+    void Seconds(double s) { g.Idle(static_cast<int>(s * kFramesPerSecond)); }
+    std::string TopPopup() {
+        ScreenPresenter* top = g.root.Navigation().Top();
+        return top != nullptr ? std::string(top->Name()) : std::string();
+    }
+    void GiveCash(double amount) { State().playerMoney.SetValue(LargeNumber(amount)); }
+    void HireEveryManager() {
+        GiveCash(1e12);
+        MinerGenerator& line = *Sim().Lines().GetGenerators()[0];
+        if (!line.IsOwned().Value()) {
+            ASSERT_EQ(Sim().Shop().UnlockLine(line), PurchaseResult::Bought);
+        }
+        ASSERT_EQ(Sim().Shop().HireLineManager(line), PurchaseResult::Bought);
+        ASSERT_EQ(Sim().Shop().HireLiftManager(), PurchaseResult::Bought);
+        ASSERT_EQ(Sim().Shop().HireShopManager(), PurchaseResult::Bought);
+    }
+    void WatchVideo(bool toTheEnd) {
+        Seconds(3.0);  // the next video loads and the helper polls it
+        Tap("Canvas/BoosterPopup/Panel/SmallButton");
+        g.Idle(1);
+        ASSERT_TRUE(NodeAt("Canvas/TestVideo").ActiveSelf()) << "the video plays";
+        if (toTheEnd) {
+            Seconds(6.5);
+        } else {
+            Seconds(3.5);
+            Tap("Canvas/TestVideo/Skip");
+            g.Idle(1);
+        }
+        ASSERT_FALSE(NodeAt("Canvas/TestVideo").ActiveSelf());
+    }
+
+    test::PlayedGame g;
+};
+
+TEST_F(HudGame, TheWalletFollowsTheCashAndSoundsOnGains) {
+    const long coins = g.TimesPlayed(Audio::coin);
+    // Each step differs in the amount's first three decimals, so it is a change.
+    const double amounts[] = {1234567.0, 1239000.0, 50.0, 7.5e9};
+    const long expectedCoins[] = {1, 2, 2, 3};
+    for (int i = 0; i < 4; ++i) {
+        GiveCash(amounts[i]);
+        g.Idle(1);
+        EXPECT_EQ(TextAt("Canvas/Hud/Wallet/Amount").DisplayText(), Utils::LNToString(LargeNumber(amounts[i]), -1));
+        EXPECT_EQ(g.TimesPlayed(Audio::coin) - coins, expectedCoins[i]) << amounts[i];
+    }
+    // The world frame's stand-in cash panel has given way to the HUD.
+    EXPECT_FALSE(g.Main().Frame().Shows(WorldFrameView::Part::Hud));
+}
+
+TEST_F(HudGame, AFinishedVideoDoublesTheIncomeAndASkippedOneGrantsNothing) {
+    HireEveryManager();
+    Seconds(1.0);
+    const LargeNumber aps = Sim().Controller().LastAps();
+    ASSERT_GT(aps, LargeNumber{});
+    EXPECT_EQ(TextAt("Canvas/Hud/Income/Text").DisplayText(), Utils::LNToString(aps, -1) + "/s");
+
+    Tap("Canvas/Hud/Booster");
+    Seconds(1.0);
+    ASSERT_EQ(TopPopup(), "BoosterPopup");
+    EXPECT_EQ(TextAt("Canvas/BoosterPopup/Panel/SmallButton/Text").DisplayText(), "Watch Ad");
+
+    WatchVideo(false);
+    EXPECT_TRUE(State().finiteBoosters.empty()) << "a skipped video grants nothing";
+    EXPECT_EQ(State().adsCounter, 0);
+
+    WatchVideo(true);
+    ASSERT_EQ(State().finiteBoosters.size(), 1u);
+    const FiniteBooster& booster = *State().finiteBoosters[0];
+    EXPECT_EQ(booster.id, GlobalConstant::adsId);
+    EXPECT_FLOAT_EQ(booster.coof, 2.0f);
+    EXPECT_EQ(booster.duration, 7200);
+    Seconds(1.5);
+    const LargeNumber doubled = aps * LargeNumber(2.0);
+    EXPECT_EQ(Sim().Controller().IdleApsBoosted().Value(), doubled);
+    EXPECT_EQ(TextAt("Canvas/Hud/Income/Text").DisplayText(), Utils::LNToString(doubled, -1) + "/s");
+    EXPECT_EQ(TextAt("Canvas/BoosterPopup/Panel/SmallButton/Text").DisplayText(), "Watch More");
+    EXPECT_NE(TextAt("Canvas/Hud/Booster/Caption").DisplayText(), "x2 Boost") << "the HUD shows the time left";
+
+    WatchVideo(true);
+    ASSERT_EQ(State().finiteBoosters.size(), 1u) << "a second video extends the booster";
+    EXPECT_EQ(State().finiteBoosters[0]->duration, 14400);
+    EXPECT_FLOAT_EQ(State().finiteBoosters[0]->coof, 2.0f);
+    EXPECT_EQ(State().adsCounter, 2);
+    Seconds(1.5);
+    EXPECT_EQ(TextAt("Canvas/Hud/Income/Text").DisplayText(), Utils::LNToString(doubled, -1) + "/s");
+}
+
+TEST_F(HudGame, AReturnAfterFortyFiveMinutesOpensTheWelcomeBackButFiftySecondsDoNot) {
+    HireEveryManager();
+    Seconds(2.0);
+    ScreenPresenter& welcome = g.Main().PopupView(MainScene::Popup::WelcomeBack).Screen();
+    std::optional<WelcomeBackData> shown;
+    LargeNumber cashAtShow;
+    auto popupsOwn = welcome.OnShowCallback;
+    welcome.OnShowCallback = [&](const std::any& extra) {
+        shown = std::any_cast<WelcomeBackData>(extra);
+        cashAtShow = State().playerMoney.Value();
+        popupsOwn(extra);
+    };
+
+    const LargeNumber cashBefore = State().playerMoney.Value();
+    g.root.SetBackground(true);
+    Sim().Clock()->Advance(2700);
+    g.root.SetBackground(false);
+    Seconds(1.5);
+    ASSERT_TRUE(shown.has_value());
+    EXPECT_EQ(TopPopup(), "WelcomeBackPopup");
+    EXPECT_EQ(shown->timeSpent, 2700);
+    EXPECT_GT(shown->minedOffline, LargeNumber{});
+    EXPECT_GE(cashAtShow, cashBefore + shown->minedOffline) << "the amount is already in the cash";
+    EXPECT_EQ(TextAt("Canvas/WelcomeBackPopup/Panel/EarningAmount").DisplayText(),
+              Utils::LNToString(shown->minedOffline, -1));
+    EXPECT_EQ(TextAt("Canvas/WelcomeBackPopup/Panel/TimeSpent").DisplayText(), Utils::GenerateLongTimeTextDays(2700));
+
+    const long taps = g.TimesPlayed(Audio::buttop_tap);
+    Tap("Canvas/WelcomeBackPopup/Panel/Action");
+    Seconds(1.0);
+    EXPECT_EQ(TopPopup(), "");
+    EXPECT_EQ(g.TimesPlayed(Audio::buttop_tap) - taps, 1);
+
+    shown.reset();
+    g.root.SetBackground(true);
+    Sim().Clock()->Advance(50);
+    g.root.SetBackground(false);
+    Seconds(2.0);
+    EXPECT_FALSE(shown.has_value());
+    EXPECT_EQ(TopPopup(), "");
+}
+
+TEST_F(HudGame, TheInfoPopupShowsItsDataAndBothControlsCloseIt) {
+    for (const char* control : {"Canvas/InfoPopup/Panel/Action", "Canvas/InfoPopup/Panel/Close"}) {
+        bool ran = false;
+        g.Main().Opener().ShowInfoPopup({"NOT ENOUGH CASH", "You need more cash to unlock this.", [&] { ran = true; }});
+        Seconds(1.0);
+        ASSERT_EQ(TopPopup(), "InfoPopup");
+        EXPECT_EQ(TextAt("Canvas/InfoPopup/Panel/Title").DisplayText(), "NOT ENOUGH CASH");
+        EXPECT_EQ(TextAt("Canvas/InfoPopup/Panel/Body").DisplayText(), "You need more cash to unlock this.");
+        Tap(control);
+        Seconds(1.0);
+        EXPECT_EQ(TopPopup(), "") << control;
+        EXPECT_FALSE(ran) << "the popup does not run the caller's callback";
+    }
+}
+
+// Takes the drawing and keeps only counts.
+class CountingRenderer final : public IRenderer {
+public:
+    int OutputWidth() const override { return 450; }
+    int OutputHeight() const override { return 975; }
+    void Clear(Color) override {}
+    void DrawTriangles(std::span<const Vertex>, std::span<const int>) override {}
+    void DrawText(std::string_view, Vec2, float, Color, TextAlign) override { ++texts; }
+    Vec2 MeasureText(std::string_view utf8, float pixelSize) override {
+        return {0.6f * pixelSize * static_cast<float>(utf8.size()), pixelSize};
+    }
+    void SetClip(RectI) override {}
+    int texts = 0;
+};
+
+// With a booster counting down on the HUD and in the open booster popup, and
+// the cash growing (the wallet's text, coin sound and coin animation at
+// work), a warm frame takes nothing from the heap. The cash is paid in by
+// the test, so the world's own events (deliveries, special rolls, saves)
+// stay out of the count.
+TEST_F(HudGame, AWarmFrameWithTheHudAllocatesNothing) {
+    if (!test::kMallocCounting) GTEST_SKIP() << "allocations are not counted under AddressSanitizer";
+    Sim().Controller().AddBoosterToState(2.0f, 7200, true);
+    Tap("Canvas/Hud/Booster");
+    CountingRenderer counting;
+    GameInput none;
+    LargeNumber cash(1000.0);
+    const LargeNumber step(1.05);
+    int frameNo = 0;
+    const std::function<void()> frame = [&] {
+        // A gain every tenth frame.
+        if (++frameNo % 10 == 0) {
+            cash = cash * step;
+            State().playerMoney.SetValue(cash);
+        }
+        g.root.Frame(test::PlayedGame::kFrame, none, 450, 975);
+        g.root.Draw(counting);
+    };
+    for (int i = 0; i < 20 * kFramesPerSecond; ++i) frame();
+    ASSERT_EQ(TopPopup(), "BoosterPopup");
+    const std::string captionBefore = TextAt("Canvas/Hud/Booster/Caption").DisplayText();
+    const std::string walletBefore = TextAt("Canvas/Hud/Wallet/Amount").DisplayText();
+    const long coinsBefore = g.TimesPlayed(Audio::coin);
+    const int textsBefore = counting.texts;
+    // The test's own recording of the sounds must not grow in the window.
+    g.audio.played.reserve(g.audio.played.size() + 100000);
+    // Over a minute: the booster caption's text changes on the way. A save
+    // of the controller's (a file write, on its 3-second tick) would be
+    // left out: its frames are known by the save time it stamps.
+    const int frames = 62 * kFramesPerSecond;
+    long mallocs = 0;
+    int saveFrames = 0;
+    for (int i = 0; i < frames; ++i) {
+        const int32_t savedAt = State().file_updated_time;
+        const long m = test::MallocsDuring(frame);
+        if (State().file_updated_time != savedAt) {
+            ++saveFrames;
+            continue;
+        }
+        mallocs += m;
+    }
+    EXPECT_EQ(mallocs, 0);
+    EXPECT_LE(saveFrames, frames / (3 * kFramesPerSecond) + 1);
+    EXPECT_NE(TextAt("Canvas/Hud/Booster/Caption").DisplayText(), captionBefore) << "the countdown moved";
+    EXPECT_NE(TextAt("Canvas/Hud/Wallet/Amount").DisplayText(), walletBefore) << "the wallet followed";
+    EXPECT_GT(g.TimesPlayed(Audio::coin) - coinsBefore, frames / 20) << "the coin sounded";
+    EXPECT_GT(counting.texts - textsBefore, frames * 4) << "the HUD's texts were drawn";
+}
+
+}  // namespace
+}  // namespace rf
