@@ -1,6 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <span>
+#include <string>
+#include <string_view>
+
 #include "../engine/MallocCounter.h"
+#include "composition/GameInput.h"
+#include "engine/render/IRenderer.h"
+#include "state/PlayerData.h"
 #include "control/GameController.h"
 #include "control/HeadlessGame.h"
 #include "control/Purchases.h"
@@ -19,32 +26,33 @@
 #include "world/lines/UnlockNextCatwalkPresenter.h"
 #include "world/lines/ToiletRollPresenter.h"
 #include "world/specialrolls/SpecialGoldenTextPresenter.h"
+#include "world_lines/LinesGame.h"
 
 namespace rf {
 namespace {
 
-struct LinesGame : ::testing::Test {
-    HeadlessGame& Sim() { return g.root.Simulation(); }
-    GameState& State() { return Sim().State(); }
-    MinerGenerator& Line(int id) { return *Sim().Lines().GetGenerators()[static_cast<std::size_t>(id)]; }
-    LineViews& Views() {
-        for (const auto& v : g.Main().Views())
-            if (auto* lines = dynamic_cast<LineViews*>(v.get())) return *lines;
-        throw std::logic_error("no line views");
+// Takes the drawing and keeps only counts: the frame's own drawing without
+// the SDL side (its text cache rasterises each new string; its software
+// rasteriser makes scratch images), which the platform's tests cover.
+class CountingRenderer final : public IRenderer {
+public:
+    int OutputWidth() const override { return 450; }
+    int OutputHeight() const override { return 975; }
+    void Clear(Color) override {}
+    void DrawTriangles(std::span<const Vertex>, std::span<const int> indices) override {
+        triangles += indices.size() / 3;
     }
-    void Rich() { State().playerMoney.SetValue(LargeNumber(1.0, 5)); }
-    // Buys lines 0..last (with the cash to do so) and lets a frame pass.
-    void Own(int last) {
-        Rich();
-        for (int id = 0; id <= last; ++id) {
-            if (!Line(id).IsOwned().Value()) {
-                ASSERT_EQ(Sim().Shop().UnlockLine(Line(id)), PurchaseResult::Bought) << id;
-            }
-            g.Idle(1);
-        }
+    void DrawText(std::string_view, Vec2, float, Color, TextAlign) override { ++texts; }
+    Vec2 MeasureText(std::string_view utf8, float pixelSize) override {
+        return {0.6f * pixelSize * static_cast<float>(utf8.size()), pixelSize};
     }
-    test::PlayedGame g;
+    void SetClip(RectI) override {}
+
+    std::size_t triangles = 0;
+    int texts = 0;
 };
+
+using test::LinesGame;
 
 TEST_F(LinesGame, ATapOnAnIdleLineRunsOneCycleAndItsMoneyShowsInTheStockText) {
     Own(0);
@@ -94,19 +102,11 @@ TEST_F(LinesGame, ATappedGoldenUnitPaysTenCyclesAndShowsTheBadge) {
     Rich();
     ASSERT_EQ(Sim().Shop().HireLineManager(Line(0)), PurchaseResult::Bought);
     g.Idle(30);
-    SpecialRolls& rolls = Sim().Controller().GetSpecialRolls();
-    const SpecialRoll* offer = nullptr;
-    for (int i = 0; i < 60 && (offer == nullptr || offer->type != SpecialRollType::golden); ++i) {
-        if (rolls.CurrentOffer() != nullptr) rolls.OnSpecialRollFell();
-        offer = rolls.SetRandomSpecialRoll();
-    }
+    SpecialRolls& rolls = Rolls();
+    const SpecialRoll* offer = OfferOf(SpecialRollType::golden);
     ASSERT_NE(offer, nullptr);
-    ASSERT_EQ(offer->type, SpecialRollType::golden);
     g.Idle(1);
-    CatwalkPresenter* view = Views().Find(0);
-    ToiletRollPresenter* carrier = nullptr;
-    for (std::size_t i = 0; i < view->QueueSize(); ++i)
-        if (view->QueueAt(i).CarriedSpecialRoll() == offer) carrier = &view->QueueAt(i);
+    ToiletRollPresenter* carrier = Carrier(0, offer);
     ASSERT_NE(carrier, nullptr) << "the offer is on a unit of its line";
     EXPECT_TRUE(carrier->IsSpecialLookShown());
 
@@ -139,13 +139,57 @@ TEST_F(LinesGame, AWarmFrameWithManyLinesOnScreenAllocatesNothing) {
     Own(9);
     Rich();
     for (int id = 0; id <= 9; ++id) Sim().Shop().HireLineManager(Line(id));
-    // Warm: every unit has fallen a few times, the pools are grown.
-    g.Run(600);
-    const long updating = test::MallocsDuring([&] { g.Idle(120); });
-    EXPECT_EQ(updating, 0) << "the frame's update";
-    const long mallocs = test::MallocsDuring([&] { g.Run(120); });
-    EXPECT_EQ(mallocs, 0);
+    SpecialRolls& rolls = Sim().Controller().GetSpecialRolls();
+    const auto offerOneNow = [&] {
+        if (rolls.CurrentOffer() == nullptr && rolls.CurrentEffect() == nullptr) {
+            ASSERT_NE(rolls.SetRandomSpecialRoll(), nullptr);
+        }
+    };
+    // A frame as the main loop runs it (update, then drawing), without the
+    // loop's closing save.
+    const GameInput none;
+    CountingRenderer counting;
+    const auto frame = [&] {
+        g.Step(none);
+        g.root.Draw(counting);
+    };
+    // Warm: every unit has fallen a few times, the pools and the drawing's
+    // buffers are grown, the special-roll panel has shown and hidden once.
+    for (int i = 0; i < 300; ++i) frame();
+    offerOneNow();
+    for (int i = 0; i < 600; ++i) frame();
+    // The recorder of played sounds is the test's, not the game's.
+    g.audio.played.reserve(g.audio.played.size() + 256);
+    // Another offer from the window's start, so its unit, the panel's
+    // countdown and its hiding are measured.
+    offerOneNow();
+
+    // Left out: frames in which the 3-second save tick wrote the game, and
+    // frames in which the simulation created a new offer or effect record;
+    // neither is the views' frame path.
+    constexpr int kFrames = 600;
+    int measured = 0;
+    long mallocs = 0;
+    std::string where;
+    const std::size_t trianglesBefore = counting.triangles;
+    for (int f = 0; f < kFrames; ++f) {
+        const bool needSave = Sim().Controller().NeedSave();
+        const int32_t savedAt = Sim().Data().GetLastSaveTime();
+        const void* offer = rolls.CurrentOffer();
+        const void* effect = rolls.CurrentEffect();
+        const long n = test::MallocsDuring(frame);
+        const bool saved = (needSave && !Sim().Controller().NeedSave()) || Sim().Data().GetLastSaveTime() != savedAt;
+        const bool created = (rolls.CurrentOffer() != nullptr && rolls.CurrentOffer() != offer) ||
+                             (rolls.CurrentEffect() != nullptr && rolls.CurrentEffect() != effect);
+        if (saved || created) continue;
+        ++measured;
+        mallocs += n;
+        if (n != 0) where += " frame " + std::to_string(f) + ": " + std::to_string(n);
+    }
+    EXPECT_EQ(mallocs, 0) << where;
+    EXPECT_GE(measured, kFrames * 9 / 10) << "too few frames without a save to say anything";
     EXPECT_GE(Views().ViewCount(), 10u);
+    EXPECT_GT(counting.triangles - trianglesBefore, 1000u * kFrames) << "the lines were drawn";
 }
 
 }  // namespace

@@ -133,17 +133,18 @@ void CatwalkPresenter::Build(Node& node) {
     plaque.AddComponent<Sprite>(std::string(LineArt::kNumberPlaque));
     _lineNumberText = &AddText(plaque, 0.4f, {255, 224, 130, 255});
 
-    _upgradeButton = &Child(node, "UpgradeButton", {2.7f, 1.15f}, -0.75f, 1.45f, 4);
+    _upgradeButton = &Child(node, "UpgradeButton", {3.2f, 1.15f}, -0.75f, 1.45f, 4);
     _upgradeButton->SetRaycastTarget(true);
     _upgradeButton->AddComponent<Sprite>(std::string(LineArt::kUpgradeButton)).SetColor({255, 248, 225, 255});
     _upgradeButton->AddComponent<WorldTapTarget>([this] {
         if (_minerGenerator != nullptr && _services.showUpgrade) _services.showUpgrade(*_minerGenerator);
     });
-    Node& caption = Child(*_upgradeButton, "Caption", {1.2f, 0.35f}, -0.62f, 0.24f, 4);
+    // The count on the left, the next worker's price on the right, apart.
+    Node& caption = Child(*_upgradeButton, "Caption", {1.0f, 0.35f}, -0.95f, 0.24f, 4);
     AddText(caption, 0.28f, {121, 85, 72, 255}).SetText("LEVEL");
-    Node& level = Child(*_upgradeButton, "Level", {1.2f, 0.5f}, -0.62f, -0.17f, 4);
+    Node& level = Child(*_upgradeButton, "Level", {1.0f, 0.5f}, -0.95f, -0.17f, 4);
     _buttonLevelText = &AddText(level, 0.46f, LineArt::kInk);
-    Node& cost = Child(*_upgradeButton, "Cost", {1.4f, 0.5f}, 0.6f, -0.02f, 4);
+    Node& cost = Child(*_upgradeButton, "Cost", {1.9f, 0.5f}, 0.55f, -0.02f, 4);
     _upgradeCostText = &AddText(cost, 0.4f, ColorManager::GetRedTextColor());
     _upgradeArrow = &Child(node, "UpgradeArrow", {0.55f, 0.7f}, 0.85f, 2.05f, 5);
     _upgradeArrow->AddComponent<Sprite>(std::string(LineArt::kUpgradeArrow));

@@ -13,13 +13,17 @@
 #include "world/WorldLayout.h"
 #include "world/art/LineArt.h"
 #include "world/art/ManagerArt.h"
+#include "world/art/SpecialRollArt.h"
+#include "world/camera/DragCamera.h"
 #include "world/specialrolls/SpecialGoldenTextPresenter.h"
+#include "world/specialrolls/SpecialRollsPanelPresenter.h"
 
 namespace rf {
 
 LineViews::LineViews(MainSceneContext& context) : _context(context) {
     LineArt::Register(context.art);
     ManagerArt::Register(context.art);
+    SpecialRollArt::Register(context.art);
     _root = &context.scene.World().CreateChild("Lines");
     Node& rollPool = _root->CreateChild("RollPool");
     _rolls = std::make_unique<ToiletRollFactory>(rollPool);
@@ -36,7 +40,21 @@ LineViews::LineViews(MainSceneContext& context) : _context(context) {
         viewPool, kInitialViews, [this](Node& parent) -> CatwalkPresenter& { return CatwalkPresenter::Create(parent, *_services); });
     _badge = &SpecialGoldenTextPresenter::Create(*_root);
     _views.reserve(40);
+
+    DragCamera& drag = context.drag;
+    _panel = &SpecialRollsPanelPresenter::Create(context.scene.Canvas(), context.game.Data(), &context.effects,
+                                                 [&drag](float worldY) {
+                                                     // Input that someone else blocked stays blocked.
+                                                     const bool blocked = drag.IsFingerInputBlocked();
+                                                     drag.MoveToPosition({0.0f, worldY, 0.0f}, [&drag, blocked] {
+                                                         if (!blocked) drag.UnblockFingerInput();
+                                                     });
+                                                 });
+    // Under the HUD and every popup.
+    _panel->GetNode().SetAsFirstSibling();
 }
+
+void LineViews::SetCanvasSize(Vec2 size) { _panel->SetCanvasSize(size); }
 
 LineViews::~LineViews() = default;
 
@@ -82,6 +100,7 @@ void LineViews::Update(float deltaSeconds) {
     }
     _rolls->Tick(deltaSeconds);
     _badge->Tick(deltaSeconds);
+    _panel->Tick(deltaSeconds);
 }
 
 void LineViews::OnSpecialTap(ToiletRollPresenter& roll) {

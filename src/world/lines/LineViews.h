@@ -12,10 +12,12 @@ namespace rf {
 
 class HeadlessCatwalkPresenter;
 class SpecialGoldenTextPresenter;
+class SpecialRollsPanelPresenter;
 
 // The main scene's lines: one pooled line view for every line the line
 // system shows (its headless views), the units' pool, and the golden badge.
-// Taps on special rolls go to the special rolls of the game controller.
+// Taps on special rolls go to the special rolls of the game controller; the
+// special-roll panel on the canvas announces the offer and the effect.
 class LineViews final : public MainSceneViews {
 public:
     static constexpr std::size_t kInitialViews = 7;
@@ -25,11 +27,13 @@ public:
     ~LineViews() override;
 
     void Update(float deltaSeconds) override;
+    void SetCanvasSize(Vec2 size) override;
 
     // The view of line `id`, or null.
     CatwalkPresenter* Find(int id) const;
     std::size_t ViewCount() const { return _views.size(); }
     SpecialGoldenTextPresenter& Badge() const { return *_badge; }
+    SpecialRollsPanelPresenter& Panel() const { return *_panel; }
     ToiletRollFactory& Rolls() { return *_rolls; }
 
 private:
@@ -44,6 +48,7 @@ private:
     std::unique_ptr<CatwalkServices> _services;
     std::unique_ptr<CatwalkPresenter::ViewPool> _pool;
     SpecialGoldenTextPresenter* _badge = nullptr;
+    SpecialRollsPanelPresenter* _panel = nullptr;
     struct Entry {
         CatwalkPresenter* view;
         HeadlessCatwalkPresenter* source;
