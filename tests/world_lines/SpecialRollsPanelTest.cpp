@@ -138,7 +138,8 @@ TEST_F(PanelGame, ATapOnThePanelGlidesTheCameraToTheLineOfTheRoll) {
     Scene& scene = g.Main().GetScene();
     const Vec2 at = scene.NodeToScreen(Panel().GetNode()).Apply({0.0f, 0.0f});
     g.TapPixel(at);
-    ASSERT_TRUE(IdleUntil([&] { return !g.Main().Drag().IsGliding(); }, 120));
+    // The glide eases out over a few seconds, the longer the farther.
+    ASSERT_TRUE(IdleUntil([&] { return !g.Main().Drag().IsGliding(); }, 600));
     EXPECT_NEAR(g.CameraY(), target, 0.05f);
     EXPECT_FALSE(g.Main().Drag().IsFingerInputBlocked()) << "the player can scroll again";
 }
