@@ -13,6 +13,7 @@
 #include "control/HeadlessGame.h"
 #include "engine/Clock.h"
 #include "engine/Log.h"
+#include "engine/PreferenceStore.h"
 #include "screens/NavigationSystem.h"
 #include "screens/adapters/SoundManagerEffectPlayer.h"
 #include "sound/SoundManager.h"
@@ -21,6 +22,7 @@
 #include "state/GlobalConstant.h"
 #include "state/LocalSaveController.h"
 #include "state/PlayerData.h"
+#include "state/PrefsHelper.h"
 
 namespace rf {
 
@@ -97,13 +99,21 @@ void GameRoot::MakeSimulation() {
     options.systemClock = !_options.gameTimeClock;
     options.seed = _options.seed;
     options.waitForSave = false;
-    // There is no tutorial to play yet; its end state lets every line show
-    // and saves be written.
-    options.tutorialFinished = true;
+    options.tutorialFinished = _options.tutorialFinished;
     // The controller's reload comes straight to the scene manager.
     options.sceneManager = &_scenes;
     options.notificationsManager = _notifications.get();
     _game = std::make_unique<HeadlessGame>(options);
+    // A fresh game is a new player's: the tutorial's progress goes with the
+    // old save (not again at a reload, which keeps the game). Nothing reads
+    // it before the save has loaded.
+    if (GlobalConstant::FreshStart && !_options.tutorialFinished) {
+        if (PreferenceStore* prefs = PrefsHelper::Store()) {
+            prefs->DeleteKey("tutor_phase_key");
+            prefs->DeleteKey("key_tutor_finished");
+            prefs->Save();
+        }
+    }
     _loading = std::make_unique<LoadingScreenPresenter>(_scenes, _game->Data().IsDataReady(), _socialNetwork);
 }
 

@@ -41,6 +41,10 @@ struct GameRootOptions {
     IDesktopNotifier* desktopNotifier = nullptr;
     // Writes analytics events as JSON lines into the data folder.
     bool analyticsLog = true;
+    // Stores the tutorial's end ("tutor_phase_key" 2, "key_tutor_finished"
+    // 1) before the game starts, for runs that must not be led through it.
+    // Off, a new player (and a fresh start) gets the guided first minutes.
+    bool tutorialFinished = false;
 };
 
 // The game's composition root: the project-wide objects (settings, player

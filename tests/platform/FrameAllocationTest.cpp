@@ -45,6 +45,7 @@ TEST(FrameAllocation, AWarmFrameOfTheGameAllocatesNothing) {
     GameRootOptions options;
     options.dataDir = dir.Path();
     options.gameTimeClock = true;
+    options.tutorialFinished = true;
     GameRoot root(options, backend.Audio());
     MainLoop loop(backend, root);
     loop.Run(300, 1.0 / 60.0);

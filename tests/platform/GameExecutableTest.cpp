@@ -23,8 +23,8 @@ int RunGame(const std::string& args, const std::filesystem::path& out) {
 TEST(GameExecutable, HeadlessRunWritesAPngOfTheWindowSize) {
     test::TempDir dir;
     const auto png = dir.Path() / "shot.png";
-    ASSERT_EQ(RunGame("--headless --frames 80 --data-dir '" + (dir.Path() / "data").string() + "' --screenshot '" +
-                          png.string() + "'",
+    ASSERT_EQ(RunGame("--headless --frames 80 --skip-tutorial --data-dir '" + (dir.Path() / "data").string() +
+                          "' --screenshot '" + png.string() + "'",
                       dir.Path() / "log"),
               0);
     int w = 0, h = 0, channels = 0;
@@ -32,10 +32,10 @@ TEST(GameExecutable, HeadlessRunWritesAPngOfTheWindowSize) {
     ASSERT_NE(pixels, nullptr);
     EXPECT_EQ(w, 450);
     EXPECT_EQ(h, 975);
-    // Sky blue at the top.
-    const unsigned char* top = pixels + (2 * w + 5) * 4;
-    EXPECT_GT(top[2], 180);
-    EXPECT_GT(top[2], top[0] + 60);
+    // Sky blue under the head-up display.
+    const unsigned char* sky = pixels + (120 * w + 440) * 4;
+    EXPECT_GT(sky[2], 200);
+    EXPECT_GT(sky[2], sky[0] + 40);
     stbi_image_free(pixels);
     EXPECT_TRUE(std::filesystem::exists(dir.Path() / "data" / "saves"));
 }
@@ -46,7 +46,7 @@ TEST(GameExecutable, HeadlessRunWritesAPngOfTheWindowSize) {
 TEST(GameExecutable, AScriptedTapOpensAPopupInTheScreenshot) {
     test::TempDir dir;
     const auto png = dir.Path() / "popup.png";
-    ASSERT_EQ(RunGame("--headless --frames 130 --tap 161,525@90 --data-dir '" + (dir.Path() / "data").string() +
+    ASSERT_EQ(RunGame("--headless --frames 130 --skip-tutorial --tap 161,525@90 --data-dir '" + (dir.Path() / "data").string() +
                           "' --screenshot '" + png.string() + "'",
                       dir.Path() / "log"),
               0);
@@ -63,9 +63,9 @@ TEST(GameExecutable, AScriptedTapOpensAPopupInTheScreenshot) {
             }
         return n;
     };
-    // The panel's cream fills most of its middle; the title's dark letters
+    // The panel's cream shows between its cards; the title's dark letters
     // stand in the yellow title bar.
-    EXPECT_GT(count(60, 420, 390, 620, 255, 246, 226, 6), 40000);
+    EXPECT_GT(count(40, 350, 410, 680, 255, 246, 226, 6), 10000);
     EXPECT_GT(count(40, 292, 330, 350, 87, 31, 0, 40), 100);
     stbi_image_free(pixels);
 }

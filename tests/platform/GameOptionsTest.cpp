@@ -24,7 +24,8 @@ TEST(GameOptions, DefaultsAreAPortraitWindow) {
 
 TEST(GameOptions, HeadlessRunWithTapsAndScreenshot) {
     const GameOptionsResult r = Parse({"--headless", "--frames", "90", "--tap", "225.5,400@10", "--tap", "10,20@0",
-                                       "--screenshot", "out/shot.PNG", "--data-dir", "/tmp/x", "--fresh-start"});
+                                       "--screenshot", "out/shot.PNG", "--data-dir", "/tmp/x", "--fresh-start",
+                                       "--skip-tutorial"});
     ASSERT_EQ(r.error, "");
     const GameOptions& o = r.options;
     EXPECT_TRUE(o.headless);
@@ -37,6 +38,8 @@ TEST(GameOptions, HeadlessRunWithTapsAndScreenshot) {
     EXPECT_EQ(o.screenshot, "out/shot.PNG");
     EXPECT_EQ(o.dataDir, "/tmp/x");
     EXPECT_TRUE(o.freshStart);
+    EXPECT_TRUE(o.skipTutorial);
+    EXPECT_FALSE(Parse({"--headless", "--frames", "1"}).options.skipTutorial);
 }
 
 TEST(GameOptions, WindowSizeAndHelp) {

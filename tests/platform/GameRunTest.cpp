@@ -9,7 +9,7 @@
 #include "app/game/MainLoop.h"
 #include "composition/GameRoot.h"
 #include "composition/LoadingScreenPresenter.h"
-#include "composition/WorldFrameView.h"
+#include "composition/MainScene.h"
 #include "world/WorldLayout.h"
 #include "control/HeadlessGame.h"
 #include "engine/audio/IAudioBackend.h"
@@ -39,6 +39,7 @@ struct GameRun {
         GameRootOptions o;
         o.dataDir = dataDir;
         o.gameTimeClock = true;
+        o.tutorialFinished = true;
         return o;
     }
     void Run(uint64_t frames) { loop.Run(frames, kStep); }
@@ -47,6 +48,17 @@ struct GameRun {
         const Vec2 p = root.Camera()->WorldToScreen(world);
         backend.AddTap({p.x, p.y, backend.Frame()});
         Run(3);
+    }
+    // A tap on line 0's unlock sign opens its popup; a tap on the popup's
+    // button buys the line.
+    void BuyFirstLine() {
+        TapWorld({0.0f, WorldLayout::LineY(0)});
+        Run(30);
+        Node* buy = root.Main()->PopupView(MainScene::Popup::UnlockCatwalk).Panel().Find("ActionButton");
+        ASSERT_NE(buy, nullptr);
+        const Vec2 p = root.Main()->GetScene().NodeToScreen(*buy).Apply({0, 0});
+        backend.AddTap({p.x, p.y, backend.Frame()});
+        Run(30);
     }
     MinerGenerator& Line(int id) { return *root.Simulation().Lines().GetGenerators().at(static_cast<std::size_t>(id)); }
 
@@ -88,18 +100,17 @@ TEST(GameRun, TheWorldFrameShowsSkyAtTheTopAndTheCash) {
     game.Run(90);
     ASSERT_EQ(game.root.ActiveScene(), Scenes::MainScene);
     const HeadlessBackend& b = game.backend;
-    // Between the clouds and the sun.
-    for (int x : {5, 120, 445}) {
-        const Color top = b.PixelAt(x, 1);
-        EXPECT_GT(top.b, 180) << "x " << x;
-        EXPECT_GT(top.b, top.r + 60) << "x " << x;
+    // Sky under the head-up display, beside the sun and over the hills.
+    for (Vec2 at : {Vec2{440, 120}, Vec2{225, 205}, Vec2{20, 210}}) {
+        const Color sky = b.PixelAt(static_cast<int>(at.x), static_cast<int>(at.y));
+        EXPECT_GT(sky.b, 200) << at.x << "," << at.y;
+        EXPECT_GT(sky.b, sky.r + 40) << at.x << "," << at.y;
     }
     // Underground at the very bottom: brown, not blue.
     const Color bottom = b.PixelAt(20, 970);
     EXPECT_GT(bottom.r, bottom.b);
-    // The cash text is white inside its panel.
-    const RectI panel = WorldFrameView::HudPanel(450);
-    EXPECT_GT(CountNear(b, panel, WorldFrameView::kHudText, 30), 30);
+    // The cash, white in the wallet at the top.
+    EXPECT_GT(CountNear(b, {190, 30, 110, 45}, {255, 255, 255, 255}, 30), 30);
 }
 
 TEST(GameRun, TapsBuyAndStartTheFirstLineAndClosingSavesIt) {
@@ -109,7 +120,7 @@ TEST(GameRun, TapsBuyAndStartTheFirstLineAndClosingSavesIt) {
         game.Run(80);
         ASSERT_FALSE(game.Line(0).IsOwned().Value());
         const LargeNumber cashBefore = game.root.Simulation().State().Money();
-        game.TapWorld({0.0f, WorldLayout::LineY(0)});
+        game.BuyFirstLine();
         ASSERT_TRUE(game.Line(0).IsOwned().Value());
         EXPECT_LT(game.root.Simulation().State().Money(), cashBefore);
         game.TapWorld({0.0f, WorldLayout::LineY(0)});
@@ -131,7 +142,7 @@ TEST(GameRun, GoingToTheBackgroundSavesAtOnce) {
     {
         GameRun game(dir.Path());
         game.Run(80);
-        game.TapWorld({0.0f, WorldLayout::LineY(0)});
+        game.BuyFirstLine();
         game.TapWorld({0.0f, WorldLayout::LineY(0)});
         ASSERT_TRUE(game.Line(0).IsActivated());
         LocalStorageHelper& storage = game.root.Simulation().Saves().Controller().Storage();
@@ -154,7 +165,7 @@ TEST(GameRun, TheLiftRidesWhenTapped) {
     test::TempDir dir;
     GameRun game(dir.Path());
     game.Run(80);
-    game.TapWorld({0.0f, WorldLayout::LineY(0)});
+    game.BuyFirstLine();
     game.TapWorld({0.0f, WorldLayout::LineY(0)});
     game.TapWorld({WorldLayout::kShaftX, WorldLayout::kShaftTop});
     game.Run(60);
@@ -166,7 +177,7 @@ TEST(GameRun, FreshStartKeepsTheOldSaveAside) {
     {
         GameRun game(dir.Path());
         game.Run(80);
-        game.TapWorld({0.0f, WorldLayout::LineY(0)});
+        game.BuyFirstLine();
         ASSERT_TRUE(game.Line(0).IsOwned().Value());
     }
     {

@@ -37,8 +37,10 @@ public:
 struct PlayedGame {
     static constexpr float kFrame = 1.0f / 60.0f;
 
-    explicit PlayedGame(int width = 450, int height = 975)
-        : backend(Backend(width, height)), root(Options(dir.Path()), audio), loop(backend, root) {
+    // `tutorialFinished` false: a new player's game, led through the
+    // tutorial.
+    explicit PlayedGame(int width = 450, int height = 975, bool tutorialFinished = true)
+        : backend(Backend(width, height)), root(Options(dir.Path(), tutorialFinished), audio), loop(backend, root) {
         loop.Run(80, kFrame);
     }
 
@@ -48,10 +50,12 @@ struct PlayedGame {
         o.height = height;
         return o;
     }
-    static GameRootOptions Options(const std::filesystem::path& dataDir) {
+    static GameRootOptions Options(const std::filesystem::path& dataDir, bool tutorialFinished = true) {
         GameRootOptions o;
         o.dataDir = dataDir;
         o.gameTimeClock = true;
+        // The views' tests play past the tutorial.
+        o.tutorialFinished = tutorialFinished;
         return o;
     }
 

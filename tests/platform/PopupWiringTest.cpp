@@ -33,10 +33,18 @@ struct PopupWiring : ::testing::Test {
     test::PlayedGame game;
     // On 450 × 975 the canvas is 1125 units wide: 0.4 pixels a unit. The
     // panel (960 × 1000 units) spans x 33…417 and y 287.5…687.5.
-    const Vec2 backdrop{225.0f, 120.0f};
-    const Vec2 panel{225.0f, 600.0f};
+    // The backdrop point is sky beside the quest panel; the panel point is
+    // clear of the popup's own controls.
+    const Vec2 backdrop{440.0f, 200.0f};
+    const Vec2 panel{225.0f, 420.0f};
 
     ScenePopupShell& View(Popup p) { return game.Main().PopupView(p); }
+    // The text a node of the popup's panel shows ("" when there is none).
+    std::string Shown(Popup p, const char* path) {
+        const Node* node = View(p).Panel().Find(path);
+        const Text* text = node != nullptr ? node->GetComponent<Text>() : nullptr;
+        return text != nullptr ? text->DisplayText() : std::string();
+    }
     const CanvasGroup& Group(Popup p) { return *View(p).Root().GetComponent<CanvasGroup>(); }
     int StackCount() { return game.root.Navigation().GetStackCount(); }
     // The close control's centre in pixels.
@@ -63,8 +71,8 @@ TEST_F(PopupWiring, AnOpenedPopupFadesInOnTheCanvasAndItsBackdropClosesIt) {
     EXPECT_FLOAT_EQ(Group(Popup::WelcomeBack).Alpha(), 1.0f);
     EXPECT_TRUE(Group(Popup::WelcomeBack).BlocksRaycasts());
     EXPECT_EQ(View(Popup::WelcomeBack).Title().DisplayText(), "Welcome back!");
-    EXPECT_NE(View(Popup::WelcomeBack).Body().DisplayText().find("2h 3m"), std::string::npos);
-    EXPECT_NE(View(Popup::WelcomeBack).Body().DisplayText().find("1.5K"), std::string::npos);
+    EXPECT_NE(Shown(Popup::WelcomeBack, "TimeSpent").find("2h 3m"), std::string::npos);
+    EXPECT_NE(Shown(Popup::WelcomeBack, "EarningAmount").find("1.5K"), std::string::npos);
 
     // The panel is drawn over the world, with its title in the title bar.
     const PopupShell::Style style;
@@ -144,7 +152,7 @@ TEST_F(PopupWiring, TheControllersWelcomeBackOfferOpensThePopup) {
     game.Idle(30);
     EXPECT_EQ(game.root.Navigation().Top(), &View(Popup::WelcomeBack).Screen());
     EXPECT_FLOAT_EQ(Group(Popup::WelcomeBack).Alpha(), 1.0f);
-    EXPECT_NE(View(Popup::WelcomeBack).Body().DisplayText().find("2.5K"), std::string::npos);
+    EXPECT_NE(Shown(Popup::WelcomeBack, "EarningAmount").find("2.5K"), std::string::npos);
     // The window's opener replaced the headless game's recorder.
     EXPECT_TRUE(game.root.Simulation().Navigation().WelcomeBacks().empty());
 }

@@ -16,7 +16,8 @@ namespace {
 TEST(SceneFlow, AReloadGoesBackToTheLoadingSceneAndBuildsAFreshMainScene) {
     test::PlayedGame game;
     ASSERT_EQ(game.root.ActiveScene(), Scenes::MainScene);
-    game.TapPixel(game.Camera().WorldToScreen({0.0f, WorldLayout::LineY(0)}));
+    MinerGenerator& first = *game.root.Simulation().Lines().GetGenerators().at(0);
+    ASSERT_EQ(game.root.Simulation().Shop().UnlockLine(first), PurchaseResult::Bought);
     ASSERT_TRUE(game.root.Simulation().Lines().GetGenerators().at(0)->IsOwned().Value());
     game.root.Simulation().SaveAndWait();
 

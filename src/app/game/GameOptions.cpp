@@ -65,6 +65,7 @@ std::string GameUsage() {
            "\n"
            "  --data-dir DIR         keep the save and the preferences in DIR\n"
            "  --fresh-start          start a new game (the old save is kept aside)\n"
+           "  --skip-tutorial        play as someone who has finished the tutorial\n"
            "  --windowed WxH         window size in points (default 450x975)\n"
            "  --fullscreen           start in full screen (F11 toggles)\n"
            "  --headless             run without a window, sound or display:\n"
@@ -103,6 +104,8 @@ GameOptionsResult ParseGameOptions(std::span<const std::string_view> args) {
             o.version = true;
         } else if (flag == "--fresh-start") {
             o.freshStart = true;
+        } else if (flag == "--skip-tutorial") {
+            o.skipTutorial = true;
         } else if (flag == "--fullscreen") {
             o.fullscreen = true;
         } else if (flag == "--headless") {

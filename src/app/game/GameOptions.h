@@ -16,6 +16,8 @@ namespace rf {
 struct GameOptions {
     std::filesystem::path dataDir;
     bool freshStart = false;
+    // Stores the tutorial's end first (screenshots, testers).
+    bool skipTutorial = false;
     int width = 450;
     int height = 975;
     // --windowed was given: its size wins over the remembered one.

@@ -35,6 +35,7 @@ int RunHeadless(const rf::GameOptions& options, const std::filesystem::path& dat
     rf::GameRootOptions rootOptions;
     rootOptions.dataDir = dataDir;
     rootOptions.freshStart = options.freshStart;
+    rootOptions.tutorialFinished = options.skipTutorial;
     rootOptions.gameTimeClock = true;
     rf::GameRoot root(rootOptions, backend.Audio());
     rf::MainLoop loop(backend, root);
@@ -65,6 +66,7 @@ int RunWindow(const rf::GameOptions& options, const std::filesystem::path& dataD
     rf::GameRootOptions rootOptions;
     rootOptions.dataDir = dataDir;
     rootOptions.freshStart = options.freshStart;
+    rootOptions.tutorialFinished = options.skipTutorial;
     rootOptions.desktopNotifier = &notifier;
     rf::GameRoot root(rootOptions, backend.Audio());
     rf::MainLoop loop(backend, root);

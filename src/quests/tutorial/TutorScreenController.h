@@ -58,6 +58,10 @@ public:
     void OnOverlayPressed(Vec2 screen);
 
     bool IsShown() const { return _overlay.ActiveSelf(); }
+    // A highlight (or a message) is up and not yet closed.
+    bool IsOpen() const { return _open; }
+    // The current highlight's targets (kept after it closes, until the next).
+    const std::vector<Node*>& Targets() const { return _listGOButtons; }
     float OverlayAlpha() const { return _image.Alpha(); }
     Node& Overlay() const { return _overlay; }
     TutorArrow& Arrow() { return _arrow; }

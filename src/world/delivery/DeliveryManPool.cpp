@@ -3,6 +3,7 @@
 #include "control/HeadlessGame.h"
 #include "control/headless/HeadlessDeliveryViews.h"
 #include "engine/scene/Node.h"
+#include "quests/tutorial/ViewLink.h"
 #include "screens/ProgressBarHelper.h"
 #include "screens/adapters/NodeRectTarget.h"
 #include "transport/DeliverySystem.h"
@@ -17,6 +18,7 @@ DeliveryManPool::DeliveryManPool(Node& world, HeadlessGame& game, IEffectPlayer&
       _pool(_parent, kInitialSize,
             [&effects](Node& parent) -> DeliveryManPresenter& { return DeliveryManPresenter::Build(parent, effects); }) {
     _views.reserve(8);
+    _parent.AddComponent<ViewLink<DeliveryManPool>>(*this);
 }
 
 // The views stay in the scene until it goes: unbound and switched off, no
@@ -26,6 +28,7 @@ DeliveryManPool::~DeliveryManPool() {
         view->onUnload = nullptr;
         view->OnDespawned();
     }
+    if (auto* link = _parent.GetComponent<ViewLink<DeliveryManPool>>()) link->Forget();
     _parent.SetActive(false);
 }
 

@@ -18,6 +18,7 @@
 #include "transport/Porter.h"
 #include "world/WorldLayout.h"
 #include "world/WorldTapTarget.h"
+#include "quests/tutorial/ViewLink.h"
 #include "world/art/TransportArt.h"
 
 namespace rf {
@@ -41,6 +42,7 @@ PorterPresenter::PorterPresenter(Node& world, HeadlessGame& game, IEffectPlayer&
     _root->SetSize({kCabinSize.x + 0.2f, kCabinSize.y});
     _root->SetRaycastTarget(true);
     _root->AddComponent<WorldTapTarget>([this] { HandleClick(); });
+    _root->AddComponent<ViewLink<PorterPresenter>>(*this);
     _cable = &TransportArt::AddSprite(*_root, "Cable", TransportArt::kCable, {0.08f, 0.0f}, {0.0f, 0.0f});
     TransportArt::AddSprite(*_root, "Cabin", TransportArt::kCabin, kCabinSize, {0.0f, 0.0f});
     const float floorTop = -kCabinSize.y * 0.5f + 0.58f;
@@ -86,6 +88,7 @@ PorterPresenter::PorterPresenter(Node& world, HeadlessGame& game, IEffectPlayer&
 // taps that would reach this object.
 PorterPresenter::~PorterPresenter() {
     _subscriptions.Clear();
+    if (auto* link = _root->GetComponent<ViewLink<PorterPresenter>>()) link->Forget();
     if (auto* tap = _root->GetComponent<WorldTapTarget>()) tap->SetEnabled(false);
     _root->SetActive(false);
     _shaft->SetActive(false);
@@ -140,7 +143,7 @@ void PorterPresenter::Update(float deltaSeconds, const OrthographicCamera& camer
     LayOutShaft(camera);
     _progress->Update();
     if (_porter == nullptr || Replaying()) {
-        _root->SetActive(_porter != nullptr && TransportArt::InView(camera, _root->LocalPosition().y - 2.0f,
+        _root->SetActive(!_hidden && _porter != nullptr && TransportArt::InView(camera, _root->LocalPosition().y - 2.0f,
                                                                    _root->LocalPosition().y + 2.5f));
         return;
     }
@@ -168,7 +171,7 @@ void PorterPresenter::Update(float deltaSeconds, const OrthographicCamera& camer
     }
 
     const float y = _root->LocalPosition().y;
-    _root->SetActive(TransportArt::InView(camera, y - kCabinSize.y * 0.5f, y + kCabinSize.y * 0.5f + 1.6f));
+    _root->SetActive(!_hidden && TransportArt::InView(camera, y - kCabinSize.y * 0.5f, y + kCabinSize.y * 0.5f + 1.6f));
     const float cabinTop = y + kCabinSize.y * 0.5f;
     const float cable = std::max(0.0f, kShaftTop - cabinTop);
     _cable->SetActive(cable > 0.0f);

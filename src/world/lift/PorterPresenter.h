@@ -56,6 +56,9 @@ public:
     // tutorial decides whether to show it when the lift goes idle.
     void SetReminderShown(bool shown);
     std::function<void(PorterPresenter&)> onCameToRest;
+    // The tutorial keeps the cabin out of sight until its lift step.
+    void SetHidden(bool hidden) { _hidden = hidden; }
+    bool IsHidden() const { return _hidden; }
 
     Node& Root() const { return *_root; }
     Node& Shaft() const { return *_shaft; }
@@ -100,6 +103,7 @@ private:
     std::string _amountText;
     StateNames _lastState = StateNames::Idle;
     float _reminderTime = 0.0f;
+    bool _hidden = false;
 };
 
 }  // namespace rf

@@ -11,6 +11,7 @@
 #include "engine/scene/Sprite.h"
 #include "engine/scene/Text.h"
 #include "numbers/Utils.h"
+#include "quests/tutorial/ViewLink.h"
 #include "screens/ColorManager.h"
 #include "state/DeliveryState.h"
 #include "state/GameState.h"
@@ -40,6 +41,7 @@ DeliveryPresenter::DeliveryPresenter(Node& world, HeadlessGame& game, IEffectPla
     const LayoutRect room = WorldLayout::Warehouse();
     _root = &TransportArt::AddSprite(world, "Warehouse", TransportArt::kRoom, {room.width, room.height},
                                      {room.left + room.width * 0.5f, room.CenterY()});
+    _root->AddComponent<ViewLink<DeliveryPresenter>>(*this);
     const float cy = room.CenterY();
     const auto local = [cy](float x, float worldY) { return Vec2{x, worldY - cy}; };
 
@@ -97,6 +99,7 @@ DeliveryPresenter::~DeliveryPresenter() {
     if (Node* sign = _root->Find("Sign")) sign->GetComponent<WorldTapTarget>()->SetEnabled(false);
     _shopManager->ClearInfo();
     _liftManager->ClearInfo();
+    if (auto* link = _root->GetComponent<ViewLink<DeliveryPresenter>>()) link->Forget();
     _root->SetActive(false);
     _hatch->SetActive(false);
 }

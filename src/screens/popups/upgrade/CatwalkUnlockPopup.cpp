@@ -8,6 +8,7 @@
 #include "engine/scene/Text.h"
 #include "numbers/StringBuilderExtensions.h"
 #include "numbers/Utils.h"
+#include "quests/tutorial/ViewLink.h"
 #include "production/MinerGenerator.h"
 #include "production/MinerSystem.h"
 #include "screens/ColorManager.h"
@@ -79,6 +80,11 @@ CatwalkUnlockPopup::CatwalkUnlockPopup(ScenePopupShell& shell, PlayerData& playe
         Show(**settings);
     };
     _button.AddListener([this] { TryToUnlock(); });
+    _shell.Root().AddComponent<ViewLink<CatwalkUnlockPopup>>(*this);
+}
+
+CatwalkUnlockPopup::~CatwalkUnlockPopup() {
+    if (auto* link = _shell.Root().GetComponent<ViewLink<CatwalkUnlockPopup>>()) link->Forget();
 }
 
 void CatwalkUnlockPopup::Show(const MinerSettings& settings) {

@@ -28,6 +28,7 @@ public:
     // Installs its show callback on the shell. Everything must outlive it.
     CatwalkUnlockPopup(ScenePopupShell& shell, PlayerData& playerData, MinerSystem& lines, Purchases& purchases,
                        IEffectPlayer& effects);
+    ~CatwalkUnlockPopup();
     CatwalkUnlockPopup(const CatwalkUnlockPopup&) = delete;
     CatwalkUnlockPopup& operator=(const CatwalkUnlockPopup&) = delete;
 

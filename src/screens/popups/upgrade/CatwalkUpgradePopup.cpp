@@ -6,6 +6,7 @@
 #include "engine/scene/Button.h"
 #include "numbers/StringBuilderExtensions.h"
 #include "production/IMinerGenerator.h"
+#include "quests/tutorial/ViewLink.h"
 #include "screens/HoldToRepeat.h"
 #include "screens/IEffectPlayer.h"
 #include "screens/adapters/ButtonHoldToRepeat.h"
@@ -54,9 +55,12 @@ CatwalkUpgradePopup::CatwalkUpgradePopup(ScenePopupShell& shell, PlayerData& pla
         _hold = std::make_unique<HoldToRepeat>(scheduler, [this] { TryToBuyUpgrade(); }, 0.1f, 1.0f);
         _holdInput = std::make_unique<ButtonHoldToRepeat>(_view.UpgradeButton(), *_hold);
     }
+    _shell.Root().AddComponent<ViewLink<CatwalkUpgradePopup>>(*this);
 }
 
-CatwalkUpgradePopup::~CatwalkUpgradePopup() = default;
+CatwalkUpgradePopup::~CatwalkUpgradePopup() {
+    if (auto* link = _shell.Root().GetComponent<ViewLink<CatwalkUpgradePopup>>()) link->Forget();
+}
 
 int CatwalkUpgradePopup::Level() const { return _minerGenerator->GetMinerCount().Value(); }
 

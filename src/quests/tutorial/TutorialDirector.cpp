@@ -1,0 +1,657 @@
+#include "quests/tutorial/TutorialDirector.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <utility>
+
+#include "control/HeadlessGame.h"
+#include "control/headless/HeadlessDeliveryViews.h"
+#include "engine/scene/Button.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Scene.h"
+#include "production/CatwalkState.h"
+#include "production/MinerGenerator.h"
+#include "production/MinerSystem.h"
+#include "quests/QuestChain.h"
+#include "quests/tutorial/TutorScreenController.h"
+#include "screens/NavigationSystem.h"
+#include "screens/popups/manager/ManagerPopupPresenter.h"
+#include "screens/popups/upgrade/CatwalkUnlockPopup.h"
+#include "screens/popups/upgrade/CatwalkUpgradePopup.h"
+#include "settings/GameSettings.h"
+#include "state/DeliveryState.h"
+#include "state/GameState.h"
+#include "state/GlobalConstant.h"
+#include "state/PlayerData.h"
+#include "state/PorterState.h"
+#include "state/PrefsHelper.h"
+#include "state/QuestState.h"
+#include "transport/DeliverySystem.h"
+#include "transport/Porter.h"
+#include "world/art/TransportArt.h"
+#include "world/camera/DragCamera.h"
+#include "world/delivery/DeliveryManPool.h"
+#include "world/delivery/DeliveryManPresenter.h"
+#include "world/lift/PorterPresenter.h"
+#include "world/lines/CatwalkPresenter.h"
+#include "world/lines/LineViews.h"
+#include "world/lines/UnlockNextCatwalkPresenter.h"
+#include "world/managers/ManagerPresenter.h"
+#include "world/warehouse/DeliveryPresenter.h"
+
+namespace rf {
+
+namespace {
+
+constexpr int Step(TutorialSteps s) { return static_cast<int>(s); }
+
+void SetStep(TutorialSteps s) { GlobalConstant::tutorialStep.SetValueAndForceNotify(Step(s)); }
+
+// Steps of the guided phase: the overlay blocks everything but the target.
+bool IsGuided(int step) {
+    switch (static_cast<TutorialSteps>(step)) {
+        case TutorialSteps::unlock_first_line:
+        case TutorialSteps::activate_first_line_3x:
+        case TutorialSteps::activate_elevator:
+        case TutorialSteps::activate_courier:
+        case TutorialSteps::show_upgradebutton_arrow:
+        case TutorialSteps::show_close_upgrade_popup_arrow:
+        case TutorialSteps::activate_first_line_v2:
+        case TutorialSteps::activate_elevator_v2:
+        case TutorialSteps::activate_courier_v2:
+        case TutorialSteps::show_shop_manager_arrow:
+        case TutorialSteps::show_hire_button_arrow:
+        case TutorialSteps::show_warehouse_manager_arrow: return true;
+        default: return false;
+    }
+}
+
+struct CanvasRect {
+    float left, right, bottom, top;
+};
+
+// A node's rectangle in canvas units (y up), whatever space it lives in.
+CanvasRect RectOf(const Scene& scene, const Node& node) {
+    const Affine2 toScreen = scene.NodeToScreen(node);
+    const Vec2 min = node.RectMin();
+    const Vec2 size = node.Size();
+    CanvasRect r{1e9f, -1e9f, 1e9f, -1e9f};
+    for (const Vec2 corner : {min, Vec2{min.x + size.x, min.y}, Vec2{min.x, min.y + size.y},
+                              Vec2{min.x + size.x, min.y + size.y}}) {
+        const Vec2 c = scene.ScreenToCanvas(toScreen.Apply(corner));
+        r.left = std::min(r.left, c.x);
+        r.right = std::max(r.right, c.x);
+        r.bottom = std::min(r.bottom, c.y);
+        r.top = std::max(r.top, c.y);
+    }
+    return r;
+}
+
+}  // namespace
+
+TutorialDirector::TutorialDirector(Views views) : _v(views) {
+    _proxies.reserve(8);
+    _lineReminders.reserve(16);
+    _menRest.reserve(8);
+    HookPopups();
+    if (_v.lift != nullptr) {
+        _v.lift->onCameToRest = [this](PorterPresenter&) {
+            _liftRest.armed = true;
+            _liftRest.timer = 0.0f;
+        };
+    }
+    // The step the controller set before the views existed counts only if it
+    // starts a new player's tutorial; anything else is left from a game
+    // before this one.
+    _step = GlobalConstant::tutorialStep.Subscribe([this](const int& step) {
+        if (!_initialStepSeen) {
+            _initialStepSeen = true;
+            if (step != Step(TutorialSteps::unlock_first_line) || !TutorialRuns()) return;
+        }
+        OnStep(step);
+    });
+}
+
+TutorialDirector::~TutorialDirector() {
+    _step.Dispose();
+    // The views went before this group; only the overlay is left, and it
+    // must not call back into a director that is gone.
+    _v.tutor.ShowBlockingOverlay();
+    _v.tutor.SetIsHardTutorial(false);
+}
+
+bool TutorialDirector::TutorialRuns() const { return !PrefsHelper::IsTutorFinished(); }
+
+Node* TutorialDirector::HighlightTarget() const { return _v.tutor.IsOpen() ? _target : nullptr; }
+
+// ---------------------------------------------------------------------------
+// The chain
+
+void TutorialDirector::OnStep(int step) {
+    _currentStep = step;
+    if (step == Step(TutorialSteps::none)) return;
+    if (step != Step(TutorialSteps::tutorial_finished) && !TutorialRuns()) return;
+    if (IsGuided(step)) _v.tutor.SetIsHardTutorial(true);
+    switch (static_cast<TutorialSteps>(step)) {
+        case TutorialSteps::unlock_first_line:
+            _tutorActiveCounter = 0;
+            _pendingUnlockHighlight = true;
+            HideWarehousePieces();
+            break;
+        case TutorialSteps::activate_elevator:
+            if (_v.lift != nullptr) _v.lift->SetHidden(false);
+            HighlightLift([this] {
+                _v.game.State().firstElevatorDelivered = 1;
+                if (_v.warehouse != nullptr) _v.warehouse->StockPanel().SetActive(true);
+                SetDeliveryMenShown(true);
+                SetStep(TutorialSteps::activate_courier);
+            });
+            break;
+        case TutorialSteps::activate_courier:
+            HighlightFirstDeliveryMan([this] {
+                _v.game.State().firstCuriersRollDelivered = 1;
+                SetStep(TutorialSteps::show_upgradebutton_arrow);
+            });
+            break;
+        case TutorialSteps::show_upgradebutton_arrow:
+            if (CatwalkPresenter* line = LineZeroView()) Highlight(line->UpgradeButton(), ArrowPosition::top, [] {});
+            break;
+        case TutorialSteps::activate_first_line_v2:
+            if (CatwalkPresenter* line = LineZeroView()) line->Manager().GetNode().SetActive(false);
+            HighlightLineStart([] { SetStep(TutorialSteps::activate_elevator_v2); });
+            break;
+        case TutorialSteps::activate_elevator_v2:
+            if (_v.lift != nullptr) _v.lift->SetHidden(false);
+            HighlightLift([this] {
+                if (_v.warehouse != nullptr) _v.warehouse->StockPanel().SetActive(true);
+                SetDeliveryMenShown(true);
+                SetStep(TutorialSteps::activate_courier_v2);
+            });
+            break;
+        case TutorialSteps::activate_courier_v2:
+            HighlightFirstDeliveryMan([this] { AfterSecondDelivery(); });
+            break;
+        case TutorialSteps::hard_firstpart_finish:
+            _v.tutor.SetIsHardTutorial(false);
+            if (_v.warehouse != nullptr) {
+                _v.warehouse->ShopButton().SetActive(true);
+                _v.warehouse->StockPanel().SetActive(true);
+            }
+            break;
+        case TutorialSteps::show_shop_manager_arrow:
+            _seenShopManagerStep = true;
+            HighlightManager(true);
+            break;
+        case TutorialSteps::show_warehouse_manager_arrow:
+            _seenLiftManagerStep = true;
+            if (_v.lift != nullptr) _v.lift->SetReminderShown(false);
+            HighlightManager(false);
+            break;
+        case TutorialSteps::unlock_catwalk_manager:
+            if (CatwalkPresenter* line = LineZeroView()) line->Manager().GetNode().SetActive(true);
+            if (_v.warehouse != nullptr) _v.warehouse->ElevatorButton().SetActive(true);
+            CheckLiftReminder();
+            break;
+        case TutorialSteps::tutorial_finished:
+            _v.tutor.SetIsHardTutorial(false);
+            if (_v.lift != nullptr) _v.lift->SetReminderShown(false);
+            break;
+        default: break;
+    }
+}
+
+void TutorialDirector::HighlightUnlockSign() {
+    CatwalkPresenter* line = LineZeroView();
+    if (line == nullptr || !line->IsUnlockSignShown()) return;
+    _pendingUnlockHighlight = false;
+    // The sign opens the unlock popup, whose buy button is highlighted next;
+    // the purchase itself moves the chain on.
+    Highlight(line->UnlockSign().GetNode(), ArrowPosition::top, [] {});
+    _wait = Wait::Unlock;
+    _waitTime = 0.0f;
+}
+
+void TutorialDirector::TutorAfterUnlockCatwalk() {
+    GameState& state = _v.game.State();
+    if (!state.questState || state.questState->questType != QuestType::produce_rolls_3x) {
+        auto quest = std::make_unique<QuestState>();
+        quest->questType = QuestType::produce_rolls_3x;
+        quest->targetAmount = 3;
+        state.questState = std::move(quest);
+    }
+    SetStep(TutorialSteps::activate_first_line_3x);
+    if (CatwalkPresenter* line = LineZeroView()) line->Manager().GetNode().SetActive(false);
+    HighlightLineStart([this] {
+        ++_tutorActiveCounter;
+        _v.game.State().firstLineRollCounter = _tutorActiveCounter;
+        if (_tutorActiveCounter < 3) {
+            TutorAfterUnlockCatwalk();
+        } else {
+            SetStep(TutorialSteps::activate_elevator);
+        }
+    });
+}
+
+void TutorialDirector::HighlightLineStart(std::function<void()> onCycleEnd) {
+    CatwalkPresenter* line = LineZeroView();
+    if (line == nullptr) return;
+    Node& proxy = ProxyFor(line->TapArea());
+    Highlight(proxy, ArrowPosition::top, [this, line, onCycleEnd] {
+        DropProxies();
+        _wait = Wait::LineCycle;
+        _sawRunning = false;
+        _waitTime = 0.0f;
+        _onLineCycleEnd = onCycleEnd;
+        line->HandleModelClicked();
+    });
+}
+
+void TutorialDirector::HighlightLift(std::function<void()> onFinish) {
+    if (_v.lift == nullptr) return;
+    Node& proxy = ProxyFor(_v.lift->Root());
+    Highlight(proxy, ArrowPosition::top, [this, onFinish] {
+        DropProxies();
+        _v.lift->HandleClick(onFinish);
+    });
+}
+
+void TutorialDirector::HighlightFirstDeliveryMan(std::function<void()> onFinish) {
+    DeliveryManPresenter* man = FirstDeliveryMan();
+    if (man == nullptr) return;
+    Node& proxy = ProxyFor(man->GetNode());
+    Highlight(proxy, ArrowPosition::top, [this, man, onFinish] {
+        DropProxies();
+        man->HandleClick(onFinish);
+    });
+}
+
+void TutorialDirector::AfterSecondDelivery() {
+    // The quest "Collect 100 Cash" reads the cash when this signal is raised;
+    // raised while the cash is short it would never complete, so it waits.
+    _pendingCollectSignal = true;
+    RaiseCollectSignal();
+    // The delivery manager is shown only once he can be paid: until then the
+    // player is led through one more round of line, lift and delivery.
+    const GameState& state = _v.game.State();
+    if (state.Money() >= _v.game.Settings().shopManagerPrice) {
+        SetStep(TutorialSteps::show_shop_manager_arrow);
+    } else {
+        SetStep(TutorialSteps::activate_first_line_v2);
+    }
+}
+
+void TutorialDirector::HighlightManager(bool shop) {
+    if (_v.warehouse == nullptr) return;
+    _lastManagerShop = shop;
+    ManagerPresenter& spot = shop ? _v.warehouse->ShopManager() : _v.warehouse->LiftManager();
+    spot.GetNode().SetActive(true);
+    if (_v.navigation != nullptr && _v.navigation->Top() != nullptr) _v.navigation->ForceCloseCurrentScreen();
+    ShowIfOffScreen(spot.GetNode());
+    // The spot's own tap opens the manager popup after the step has moved
+    // on, so the popup highlights its hire button.
+    Highlight(spot.GetNode(), ArrowPosition::left, [] { SetStep(TutorialSteps::show_hire_button_arrow); });
+}
+
+void TutorialDirector::HideWarehousePieces() {
+    if (_v.warehouse != nullptr) {
+        _v.warehouse->ShopButton().SetActive(false);
+        _v.warehouse->ElevatorButton().SetActive(false);
+        _v.warehouse->ShopManager().GetNode().SetActive(false);
+        _v.warehouse->LiftManager().GetNode().SetActive(false);
+        _v.warehouse->StockPanel().SetActive(false);
+    }
+    if (_v.lift != nullptr) _v.lift->SetHidden(true);
+    SetDeliveryMenShown(false);
+}
+
+void TutorialDirector::SetDeliveryMenShown(bool shown) {
+    _menHidden = !shown;
+    if (_v.men == nullptr) return;
+    for (DeliveryManPresenter* man : _v.men->Views()) man->GetNode().SetActive(shown);
+}
+
+void TutorialDirector::HookPopups() {
+    if (_v.unlockPopup != nullptr) {
+        _v.unlockPopup->TutorialHook = [this](Button& actionButton) {
+            // Only the first line's purchase is guided; later unlocks keep
+            // their popup free.
+            if (!TutorialRuns() || _currentStep != Step(TutorialSteps::unlock_first_line)) return;
+            Highlight(actionButton.GetNode(), ArrowPosition::top, [] {});
+        };
+    }
+    if (_v.linePopup != nullptr) {
+        _v.linePopup->TutorialHook = [this](Button& upgradeButton, Node& cancelButton) {
+            if (PrefsHelper::GetTutorPhase() != 0 || _currentStep != Step(TutorialSteps::show_upgradebutton_arrow))
+                return;
+            Node* cancel = &cancelButton;
+            Highlight(upgradeButton.GetNode(), ArrowPosition::top, [this, cancel] {
+                _v.game.State().firstLineUpgraded = 1;
+                SetStep(TutorialSteps::show_close_upgrade_popup_arrow);
+                Highlight(*cancel, ArrowPosition::left, [] { SetStep(TutorialSteps::activate_first_line_v2); });
+            });
+        };
+    }
+    if (_v.managerPopup != nullptr) {
+        ManagerPopupPresenter* popup = _v.managerPopup;
+        ManagerPopupPresenter::TutorialHooks hooks;
+        hooks.showAreaHighlight = [this, popup](Vec3, Node& hireButton) {
+            // Only the offer the tutorial pointed at: any other popup opened
+            // while the step is elsewhere stays free.
+            if (_currentStep != Step(TutorialSteps::show_hire_button_arrow) || !TutorialRuns()) return;
+            Highlight(hireButton, ArrowPosition::bottom, [popup] { popup->OnHighlightedHireTap(); });
+        };
+        hooks.endHardTutorial = [this] { _v.tutor.SetIsHardTutorial(false); };
+        popup->SetTutorialHooks(std::move(hooks));
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Highlights
+
+void TutorialDirector::Highlight(Node& target, ArrowPosition side, std::function<void()> reaction) {
+    _target = &target;
+    _side = side;
+    Node* const aimed = &target;
+    _v.tutor.ShowAreaHighlight("", ArrowPoint(target, side), side, {&target},
+                               [this, aimed, reaction = std::move(reaction)] {
+                                   if (_target == aimed) _target = nullptr;
+                                   if (reaction) reaction();
+                               });
+}
+
+Vec3 TutorialDirector::ArrowPoint(const Node& target, ArrowPosition side) const {
+    const CanvasRect r = RectOf(_v.scene, target);
+    const float cx = (r.left + r.right) * 0.5f;
+    const float cy = (r.bottom + r.top) * 0.5f;
+    switch (side) {
+        case ArrowPosition::top: return {cx, r.top + kArrowGap, 0.0f};
+        case ArrowPosition::bottom: return {cx, r.bottom - kArrowGap, 0.0f};
+        case ArrowPosition::left: return {r.left - kArrowGap, cy, 0.0f};
+        case ArrowPosition::right: return {r.right + kArrowGap, cy, 0.0f};
+    }
+    return {cx, cy, 0.0f};
+}
+
+void TutorialDirector::FollowHighlight() {
+    // Targets move (a popup scaling in, the camera gliding): the arrow keeps
+    // to them.
+    if (_target == nullptr || !_v.tutor.IsOpen()) return;
+    _v.tutor.Arrow().Root().SetLocalPosition(ArrowPoint(*_target, _side));
+}
+
+void TutorialDirector::RecoverLostTarget(float deltaSeconds) {
+    // The manager popup refused to open (another popup was still moving):
+    // the spot is pointed at again.
+    const bool hireStalled = _currentStep == Step(TutorialSteps::show_hire_button_arrow) && !_v.tutor.IsOpen() &&
+                             _v.tutor.IsHardTutorial() && (_v.navigation == nullptr || _v.navigation->Top() == nullptr);
+    _hireStalled = hireStalled ? _hireStalled + deltaSeconds : 0.0f;
+    if (_hireStalled > 1.0f) {
+        _hireStalled = 0.0f;
+        HighlightManager(_lastManagerShop);
+        return;
+    }
+    // A popup closed some other way (the back key) takes its highlighted
+    // button with it, and the overlay would block the game for good.
+    // Canvas targets are popup controls: a closed popup only stops taking
+    // taps, its nodes stay.
+    const bool reachable = _target != nullptr && _target->ActiveInHierarchy() &&
+                           (_v.scene.SpaceOf(*_target) != Space::Canvas || _v.navigation == nullptr ||
+                            _v.navigation->Top() != nullptr);
+    if (_target == nullptr || !_v.tutor.IsOpen() || reachable) {
+        _targetGone = 0.0f;
+        return;
+    }
+    _targetGone += deltaSeconds;
+    if (_targetGone < 0.5f) return;
+    _targetGone = 0.0f;
+    switch (static_cast<TutorialSteps>(_currentStep)) {
+        case TutorialSteps::unlock_first_line: HighlightUnlockSign(); break;
+        case TutorialSteps::show_upgradebutton_arrow:
+            if (CatwalkPresenter* line = LineZeroView()) Highlight(line->UpgradeButton(), ArrowPosition::top, [] {});
+            break;
+        case TutorialSteps::show_close_upgrade_popup_arrow:
+            _target = nullptr;
+            _v.tutor.Close();
+            SetStep(TutorialSteps::activate_first_line_v2);
+            break;
+        case TutorialSteps::show_hire_button_arrow: HighlightManager(_lastManagerShop); break;
+        default: break;
+    }
+}
+
+void TutorialDirector::ShowIfOffScreen(const Node& target) {
+    if (_v.drag == nullptr) return;
+    const CanvasRect r = RectOf(_v.scene, target);
+    const float halfHeight = _v.scene.CanvasHeight() * 0.5f;
+    if (r.bottom > -halfHeight && r.top < halfHeight) return;
+    const Vec3 at = target.WorldPosition();
+    _v.drag->MoveToPosition({at.x, at.y, 0.0f});
+    // Nothing else may stay blocked: the overlay takes the fingers anyway.
+    _v.drag->UnblockFingerInput();
+}
+
+Node& TutorialDirector::ProxyFor(Node& owner) {
+    for (Node* proxy : _proxies) {
+        if (proxy->Parent() == &owner) {
+            proxy->SetActive(true);
+            return *proxy;
+        }
+    }
+    // A stand-in over the object without its tap: the highlight's reaction
+    // taps the object itself, with the tutorial's callback.
+    Node& proxy = owner.CreateChild("TutorTarget");
+    proxy.SetSize(owner.Size());
+    proxy.SetPivot(owner.Pivot());
+    proxy.SetRaycastTarget(true);
+    _proxies.push_back(&proxy);
+    return proxy;
+}
+
+void TutorialDirector::DropProxies() {
+    for (Node* proxy : _proxies) proxy->SetActive(false);
+}
+
+// ---------------------------------------------------------------------------
+// Every frame
+
+void TutorialDirector::Update(float deltaSeconds) {
+    if (!_v.game.IsMainSceneBuilt() || _v.game.Data().GetCurrentState() == nullptr) return;
+
+    if (_menHidden && _v.men != nullptr)
+        for (DeliveryManPresenter* man : _v.men->Views()) man->GetNode().SetActive(false);
+    if (_v.men != nullptr && _v.men->Views().size() != _hookedMen) {
+        // Men added since: their rest reminders.
+        const auto& men = _v.men->Views();
+        _menRest.resize(men.size());
+        for (std::size_t i = _hookedMen; i < men.size(); ++i) {
+            men[i]->onCameToRest = [this, i](DeliveryManPresenter&) {
+                _menRest[i].armed = true;
+                _menRest[i].timer = 0.0f;
+            };
+        }
+        _hookedMen = men.size();
+    }
+
+    if (!_spotsChecked && _v.warehouse != nullptr && _v.game.Delivery().GetMainPorter() != nullptr &&
+        !_v.game.Delivery().DeliveryManPorters().empty()) {
+        _spotsChecked = true;
+        // Until their steps, the transport managers stay out of sight unless
+        // already hired.
+        if (TutorialRuns()) {
+            const bool liftAuto = _v.game.Delivery().GetMainPorter()->State().is_auto;
+            const bool menAuto = _v.game.Delivery().DeliveryManPorters().front()->State().is_auto;
+            _v.warehouse->LiftManager().GetNode().SetActive(liftAuto);
+            _v.warehouse->ShopManager().GetNode().SetActive(menAuto);
+        }
+    }
+
+    if (_pendingUnlockHighlight) HighlightUnlockSign();
+
+    const auto& generators = _v.game.Lines().GetGenerators();
+    MinerGenerator* lineZero = generators.empty() ? nullptr : generators.front().get();
+    if (_wait == Wait::Unlock && lineZero != nullptr) {
+        _waitTime += deltaSeconds;
+        if (lineZero->IsOwned().Value()) {
+            _wait = Wait::None;
+            if (_currentStep == Step(TutorialSteps::unlock_first_line)) TutorAfterUnlockCatwalk();
+        } else if (!_v.tutor.IsOpen() && (_v.navigation == nullptr || _v.navigation->Top() == nullptr) &&
+                   _waitTime > 1.0f) {
+            // The popup was left without buying: point at the sign again.
+            HighlightUnlockSign();
+        }
+    } else if (_wait == Wait::LineCycle && lineZero != nullptr) {
+        _waitTime += deltaSeconds;
+        const bool running = lineZero->OnChangeActiveState().Value();
+        if (running) {
+            _sawRunning = true;
+        } else if (_sawRunning) {
+            _wait = Wait::None;
+            std::function<void()> onEnd = std::move(_onLineCycleEnd);
+            _onLineCycleEnd = nullptr;
+            if (onEnd) onEnd();
+        } else if (_waitTime > 1.0f) {
+            // The tap started nothing: offer it again.
+            _wait = Wait::None;
+            std::function<void()> onEnd = std::move(_onLineCycleEnd);
+            _onLineCycleEnd = nullptr;
+            HighlightLineStart(std::move(onEnd));
+        }
+    }
+
+    RaiseCollectSignal();
+    CheckFreePhaseTriggers();
+    FollowHighlight();
+    RecoverLostTarget(deltaSeconds);
+    UpdateLineReminders(deltaSeconds);
+    UpdateRestReminders(deltaSeconds);
+}
+
+void TutorialDirector::RaiseCollectSignal() {
+    if (!_pendingCollectSignal) return;
+    GameState& state = _v.game.State();
+    if (QuestChain::LNtoInt(state.Money()) < kCollectQuestCash) return;
+    // While an earlier quest is still being completed the quest panel would
+    // miss the signal.
+    if (state.questState && state.questState->questType < QuestType::collect_coins_100x &&
+        state.questState->questType != QuestType::undefined)
+        return;
+    _pendingCollectSignal = false;
+    state.secondCuriersRollDelivered = 1;
+}
+
+void TutorialDirector::CheckFreePhaseTriggers() {
+    if (!TutorialRuns() || PrefsHelper::GetTutorPhase() == 0 || _v.tutor.IsOpen()) return;
+    const GameState& state = _v.game.State();
+    const Porter* lift = _v.game.Delivery().GetMainPorter();
+    const auto& men = _v.game.Delivery().DeliveryManPorters();
+    if (lift == nullptr || men.empty()) return;
+    const bool menAuto = men.front()->State().is_auto;
+    const GameSettings& settings = _v.game.Settings();
+    if (!_seenShopManagerStep && !menAuto && state.Money() >= settings.shopManagerPrice &&
+        state.DeliveryState != nullptr && state.DeliveryState->Money().coefficient != 0.0) {
+        SetStep(TutorialSteps::show_shop_manager_arrow);
+        return;
+    }
+    if (!_seenLiftManagerStep && menAuto && !lift->State().is_auto &&
+        state.Money() >= settings.warehouseManagerPrice) {
+        SetStep(TutorialSteps::show_warehouse_manager_arrow);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Reminders
+
+void TutorialDirector::UpdateLineReminders(float deltaSeconds) {
+    if (_v.lines == nullptr) return;
+    const bool offered = TutorialRuns() && PrefsHelper::GetTutorPhase() != 0 && !_v.tutor.IsHardTutorial();
+    const int lineCount = static_cast<int>(_v.game.Lines().GetGenerators().size());
+    for (int id = 0; id < lineCount && offered; ++id) {
+        CatwalkPresenter* view = _v.lines->Find(id);
+        if (view == nullptr) continue;
+        bool known = false;
+        for (const LineReminder& r : _lineReminders) known = known || r.view == view;
+        if (known) continue;
+        // Over the worker's head, drawn above the line.
+        Node& node = TransportArt::AddSprite(view->GetNode(), "TutorReminder", TransportArt::kReminder, {0.6f, 0.7f},
+                                             {-4.95f, 0.0f});
+        node.SetSorting(0, 8);
+        node.SetActive(false);
+        _lineReminders.push_back({view, &node, 0.0f});
+    }
+    for (LineReminder& r : _lineReminders) {
+        IMinerGenerator* generator = r.view->Generator();
+        const bool idle = offered && generator != nullptr && generator->IsOwned().Value() &&
+                          !generator->IsAutoMiner() && !generator->OnChangeActiveState().Value();
+        r.idle = idle ? r.idle + deltaSeconds : 0.0f;
+        const bool shown = idle && r.idle >= kReminderDelay;
+        if (r.node->ActiveSelf() != shown) r.node->SetActive(shown);
+        if (shown) r.node->SetLocalPosition(-4.95f, 0.2f + 0.12f * std::sin(r.idle * 6.0f));
+    }
+}
+
+void TutorialDirector::UpdateRestReminders(float deltaSeconds) {
+    // The lift waits for line 0 to hold stock, a delivery man for the
+    // warehouse to; a second later the reminder is offered.
+    const auto& generators = _v.game.Lines().GetGenerators();
+    const bool lineStock = !generators.empty() && generators.front()->GetState() != nullptr &&
+                           generators.front()->GetState()->Money().coefficient != 0.0;
+    if (_liftRest.armed) {
+        const Porter* lift = _v.game.Delivery().GetMainPorter();
+        if (!TutorialRuns() || lift == nullptr || lift->State().is_auto) {
+            _liftRest.armed = false;
+        } else if (lineStock) {
+            _liftRest.timer += deltaSeconds;
+            if (_liftRest.timer >= kReminderDelay) {
+                _liftRest.armed = false;
+                CheckLiftReminder();
+            }
+        }
+    }
+    if (_v.men == nullptr) return;
+    const DeliveryState* warehouse = _v.game.State().DeliveryState.get();
+    const bool warehouseStock = warehouse != nullptr && warehouse->Money().coefficient != 0.0;
+    const auto& men = _v.men->Views();
+    for (std::size_t i = 0; i < men.size() && i < _menRest.size(); ++i) {
+        RestReminder& rest = _menRest[i];
+        if (!rest.armed) continue;
+        const Porter* porter = men[i]->Headless() != nullptr ? men[i]->Headless()->GetPorter() : nullptr;
+        if (!TutorialRuns() || porter == nullptr || porter->State().is_auto) {
+            rest.armed = false;
+        } else if (warehouseStock) {
+            rest.timer += deltaSeconds;
+            if (rest.timer >= kReminderDelay) {
+                rest.armed = false;
+                CheckManReminder(*men[i]);
+            }
+        }
+    }
+}
+
+void TutorialDirector::CheckLiftReminder() {
+    const Porter* lift = _v.game.Delivery().GetMainPorter();
+    if (_v.lift == nullptr || lift == nullptr) return;
+    if (TutorialRuns() && PrefsHelper::GetTutorPhase() != 0 && lift->GetStateName() == StateNames::Idle &&
+        !_v.tutor.IsHardTutorial())
+        _v.lift->SetReminderShown(true);
+}
+
+void TutorialDirector::CheckManReminder(DeliveryManPresenter& man) {
+    const Porter* porter = man.Headless() != nullptr ? man.Headless()->GetPorter() : nullptr;
+    if (porter == nullptr) return;
+    if (TutorialRuns() && PrefsHelper::GetTutorPhase() != 0 && porter->GetStateName() == StateNames::Idle &&
+        !_v.tutor.IsHardTutorial())
+        man.SetReminderShown(true);
+}
+
+// ---------------------------------------------------------------------------
+// Lookups
+
+CatwalkPresenter* TutorialDirector::LineZeroView() const { return _v.lines != nullptr ? _v.lines->Find(0) : nullptr; }
+
+DeliveryManPresenter* TutorialDirector::FirstDeliveryMan() const {
+    if (_v.men == nullptr || _v.men->Views().empty()) return nullptr;
+    return _v.men->Views().front();
+}
+
+}  // namespace rf

@@ -1,0 +1,381 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <stdexcept>
+#include <memory>
+#include <vector>
+
+#include "composition/views/ManagerAndSettingsViews.h"
+#include "control/HeadlessGame.h"
+#include "engine/Reactive.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Scene.h"
+#include "platform/PlayedGame.h"
+#include "production/MinerGenerator.h"
+#include "production/MinerSystem.h"
+#include "quests/tutorial/TutorScreenController.h"
+#include "quests/tutorial/TutorialSteps.h"
+#include "settings/GameSettings.h"
+#include "state/DeliveryState.h"
+#include "state/GameState.h"
+#include "state/GlobalConstant.h"
+#include "state/LocalSaveController.h"
+#include "state/PlayerData.h"
+#include "state/PrefsHelper.h"
+#include "state/QuestState.h"
+#include "transport/DeliverySystem.h"
+#include "transport/Porter.h"
+#include "world/camera/MainCameraHelper.h"
+#include "quests/tutorial/ViewLink.h"
+#include "world/lift/PorterPresenter.h"
+#include "world/lines/CatwalkPresenter.h"
+#include "world/lines/LineViews.h"
+#include "world/managers/ManagerPresenter.h"
+
+namespace rf {
+namespace {
+
+constexpr int S(TutorialSteps s) { return static_cast<int>(s); }
+
+// What held when a step was announced.
+struct Seen {
+    int step;
+    int phase;
+    bool saved;
+    bool canScroll;
+};
+
+// A new player's game, played by tapping where the tutorial points.
+struct TutorialGame : ::testing::Test {
+    TutorialGame() {
+        steps = GlobalConstant::tutorialStep.Subscribe([this](const int& step) {
+            seen.push_back({step, PrefsHelper::GetTutorPhase(), Saved(), g->Main().CameraHelper().canScroll});
+        });
+    }
+
+    Scene& GetScene() { return g->Main().GetScene(); }
+    TutorScreenController& Tutor() { return g->Main().Tutor(); }
+    HeadlessGame& Game() { return g->root.Simulation(); }
+    GameState& State() { return Game().State(); }
+    int Step() const { return GlobalConstant::tutorialStep.Value(); }
+    bool Saved() { return std::filesystem::exists(g->dir.Path() / std::string(LocalSaveController::kFileName)); }
+    LineViews& Lines() {
+        for (const auto& v : g->Main().Views())
+            if (auto* lines = dynamic_cast<LineViews*>(v.get())) return *lines;
+        throw std::runtime_error("no line views");
+    }
+    ManagerPopupPresenter& ManagerPopup() { return ManagerAndSettingsViews::Find(g->Main().Views())->Manager(); }
+
+    // The screen pixel at a node's centre.
+    Vec2 CentreOf(const Node& n) {
+        const Vec2 min = n.RectMin();
+        const Vec2 size = n.Size();
+        return GetScene().NodeToScreen(n).Apply({min.x + size.x * 0.5f, min.y + size.y * 0.5f});
+    }
+    Node* Target() { return Tutor().IsOpen() && !Tutor().Targets().empty() ? Tutor().Targets().front() : nullptr; }
+    // Frames until a highlight is up, at most `seconds` of game time.
+    bool WaitForHighlight(float seconds = 40.0f) {
+        for (int i = 0; i < static_cast<int>(seconds * 60.0f); ++i) {
+            if (Target() != nullptr) return true;
+            g->Idle(1);
+        }
+        return false;
+    }
+    // Taps the highlighted object where it is drawn, and lets a few frames
+    // pass (popups have their transitions).
+    void TapHighlight() {
+        ASSERT_TRUE(WaitForHighlight()) << "no highlight at step " << Step();
+        g->Idle(30);  // a popup's scale-in
+        Node* target = Target();
+        ASSERT_NE(target, nullptr);
+        g->TapPixel(CentreOf(*target));
+        g->Idle(5);
+    }
+    // With RF_TUTORIAL_SHOTS set to a folder, the frame as drawn goes there.
+    void Shot(const char* name) {
+        const char* folder = std::getenv("RF_TUTORIAL_SHOTS");
+        if (folder == nullptr) return;
+        g->Run(1);
+        g->backend.WritePng(std::filesystem::path(folder) / name);
+    }
+    void SetCash(double amount) { State().playerMoney.SetValueAndForceNotify(LargeNumber(amount)); }
+    // Taps wherever the tutorial points until `step` is announced; returns
+    // with its highlight (if it has one) untouched.
+    void PlayUntil(TutorialSteps step) {
+        for (int guard = 0; guard < 60; ++guard) {
+            for (int i = 0; i < 60 * 40 && Target() == nullptr && Step() != S(step); ++i) g->Idle(1);
+            if (Step() == S(step)) {
+                WaitForHighlight(1.0f);
+                return;
+            }
+            ASSERT_NE(Target(), nullptr) << "no highlight at step " << Step();
+            TapHighlight();
+        }
+        FAIL() << "never reached step " << S(step) << ", at " << Step();
+    }
+
+    std::unique_ptr<test::PlayedGame> g = std::make_unique<test::PlayedGame>(450, 975, false);
+    std::vector<Seen> seen;
+    Subscription steps;
+};
+
+TEST_F(TutorialGame, TappingWhereItPointsPlaysTheWholeTutorial) {
+    ASSERT_EQ(PrefsHelper::GetTutorPhase(), 0);
+    ASSERT_FALSE(PrefsHelper::IsTutorFinished());
+    ASSERT_EQ(Step(), S(TutorialSteps::unlock_first_line));
+
+    // The guided phase: every step points somewhere until the delivery
+    // manager is hired.
+    if (std::getenv("RF_TUTORIAL_SHOTS") != nullptr) {
+        ASSERT_TRUE(WaitForHighlight());
+        g->Idle(40);
+        Shot("step01-unlock-sign.png");
+        PlayUntil(TutorialSteps::activate_elevator);
+        g->Idle(40);
+        Shot("step03-lift.png");
+        PlayUntil(TutorialSteps::show_upgradebutton_arrow);
+        g->Idle(40);
+        Shot("step05-upgrade-button.png");
+        PlayUntil(TutorialSteps::show_hire_button_arrow);
+        g->Idle(40);
+        Shot("step12-hire-button.png");
+    }
+    PlayUntil(TutorialSteps::hard_firstpart_finish);
+    ASSERT_EQ(Step(), S(TutorialSteps::hard_firstpart_finish));
+    EXPECT_EQ(PrefsHelper::GetTutorPhase(), 1);
+    EXPECT_FALSE(Tutor().IsShown()) << "the overlay goes with the hard phase";
+
+    // The free phase: the lift manager's step comes with his price.
+    g->Idle(30);
+    if (std::getenv("RF_TUTORIAL_SHOTS") != nullptr) {
+        g->Idle(60);
+        Shot("step10-free-phase.png");
+    }
+    EXPECT_NE(Step(), S(TutorialSteps::show_warehouse_manager_arrow));
+    SetCash(Game().Settings().warehouseManagerPrice.TryParseToDouble() + 50);
+    TapHighlight();  // the lift manager's spot
+    ASSERT_EQ(Step(), S(TutorialSteps::show_hire_button_arrow));
+    TapHighlight();  // his hire button
+    ASSERT_EQ(Step(), S(TutorialSteps::unlock_catwalk_manager));
+    EXPECT_TRUE(Game().Delivery().GetMainPorter()->State().is_auto);
+    EXPECT_EQ(PrefsHelper::GetTutorPhase(), 2);
+
+    // No more pointing: the player hires a line manager on his own.
+    g->Idle(30);
+    EXPECT_FALSE(Tutor().IsOpen());
+    CatwalkPresenter* line = Lines().Find(0);
+    ASSERT_NE(line, nullptr);
+    ASSERT_TRUE(line->Manager().GetNode().ActiveInHierarchy()) << "step 14 shows line 0's manager";
+    SetCash(5000);
+    g->TapPixel(CentreOf(line->Manager().GetNode()));
+    g->Idle(40);
+    g->TapPixel(CentreOf(ManagerPopup().HireButton()));
+    g->Idle(5);
+    EXPECT_EQ(Step(), S(TutorialSteps::tutorial_finished));
+    EXPECT_TRUE(PrefsHelper::IsTutorFinished());
+    EXPECT_TRUE(Game().Lines().GetGenerators().front()->IsAutoMiner());
+
+    const std::vector<int> chain = {1, 2, 2, 2, 3, 4, 5, 6, 7, 8, 9, 11, 12, 10, 13, 12, 14, 15};
+    std::vector<int> got;
+    for (const Seen& s : seen) got.push_back(s.step);
+    EXPECT_EQ(got, chain);
+    for (const Seen& s : seen) {
+        const bool hard = s.step != 10 && s.step < 13 && s.phase == 0;
+        // Announced before the delivery manager is hired: locked and unsaved.
+        if (hard) {
+            EXPECT_FALSE(s.saved) << "saved during the guided phase, at step " << s.step;
+            EXPECT_FALSE(s.canScroll) << "camera free during the guided phase, at step " << s.step;
+        }
+    }
+
+    // The quest chain has moved past every tutorial quest, and saving works.
+    for (int i = 0; i < 60 * 20 && State().questState->questType != QuestType::collect_coins_2000x; ++i) g->Idle(1);
+    EXPECT_EQ(State().questState->questType, QuestType::collect_coins_2000x);
+    g->Idle(60 * 4);
+    EXPECT_TRUE(Saved());
+}
+
+// Points beside the highlighted object, in canvas units from its edges.
+struct Beside {
+    const char* where;
+    float dx, dy;  // in multiples of the target's half size
+};
+
+TEST_F(TutorialGame, TapsBesideTheTargetMoveNothingOn) {
+    const Beside points[] = {{"left", -1.6f, 0.0f},   {"right", 1.6f, 0.0f},   {"below", 0.0f, -2.2f},
+                             {"above", 0.0f, 3.0f},   {"top corner", -50, 60}, {"bottom corner", 50, -60}};
+    const auto tapBeside = [&](const char* stage) {
+        ASSERT_TRUE(WaitForHighlight());
+        g->Idle(30);
+        Node* target = Target();
+        ASSERT_NE(target, nullptr);
+        const int step = Step();
+        const Vec2 centre = CentreOf(*target);
+        const Vec2 half{target->Size().x * 0.5f, target->Size().y * 0.5f};
+        const Vec2 min = target->RectMin();
+        const Vec2 c{min.x + target->Size().x * 0.5f, min.y + target->Size().y * 0.5f};
+        for (const Beside& b : points) {
+            // Far points are clamped to the screen.
+            Vec2 at = GetScene().NodeToScreen(*target).Apply({c.x + b.dx * half.x, c.y + b.dy * half.y});
+            at.x = std::clamp(at.x, 2.0f, 448.0f);
+            at.y = std::clamp(at.y, 2.0f, 973.0f);
+            if (std::abs(at.x - centre.x) < 1.0f && std::abs(at.y - centre.y) < 1.0f) continue;
+            g->TapPixel(at);
+            g->Idle(20);
+            EXPECT_EQ(Step(), step) << stage << ": a tap " << b.where << " moved the tutorial on";
+            EXPECT_EQ(Target(), target) << stage << ": a tap " << b.where << " closed the highlight";
+        }
+    };
+
+    // Step 1: the line stays locked and no popup opens.
+    tapBeside("unlock sign");
+    EXPECT_FALSE(Game().Lines().GetGenerators().front()->IsOwned().Value());
+    EXPECT_EQ(g->root.Main()->Navigation().GetStackCount(), 0);
+
+    // The lift's step: it stays at rest, nothing is spent.
+    PlayUntil(TutorialSteps::activate_elevator);
+    ASSERT_EQ(Step(), S(TutorialSteps::activate_elevator));
+    const LargeNumber before = State().Money();
+    tapBeside("lift");
+    EXPECT_EQ(Game().Delivery().GetMainPorter()->GetStateName(), StateNames::Idle);
+    EXPECT_FALSE(Game().Lines().GetGenerators().front()->OnChangeActiveState().Value())
+        << "line 0 started beside the lift's highlight";
+    EXPECT_TRUE(State().Money() == before);
+
+    // Between highlights (the lift on its trip) the overlay still blocks:
+    // the line does not start.
+    TapHighlight();
+    ASSERT_EQ(Target(), nullptr);
+    ASSERT_TRUE(Tutor().IsShown());
+    CatwalkPresenter* line = Lines().Find(0);
+    ASSERT_NE(line, nullptr);
+    g->TapPixel(CentreOf(line->TapArea()));
+    g->Idle(5);
+    EXPECT_FALSE(Game().Lines().GetGenerators().front()->OnChangeActiveState().Value())
+        << "line 0 started while the tutorial waited for the lift";
+}
+
+// The cash is short of the delivery manager's price after the second guided
+// delivery: the manager is not offered yet, and the quest "Collect 100 Cash"
+// still completes once the cash is there.
+TEST_F(TutorialGame, ShortCashAfterTheSecondDeliveryWaitsForTheManagerAndTheQuest) {
+    PlayUntil(TutorialSteps::activate_courier_v2);
+    ASSERT_EQ(Step(), S(TutorialSteps::activate_courier_v2));
+    const LargeNumber price = Game().Settings().shopManagerPrice;
+    // Too little in the warehouse for the price, and nothing in the wallet.
+    DeliveryState& warehouse = *State().DeliveryState;
+    warehouse.DecrementAmount(warehouse.Money());
+    warehouse.IncrementMoney(LargeNumber(price.TryParseToDouble() * 0.2));
+    SetCash(0);
+    ASSERT_EQ(State().questState->questType, QuestType::collect_coins_100x);
+
+    TapHighlight();  // the delivery man
+    ASSERT_TRUE(WaitForHighlight());
+    EXPECT_LT(State().Money().TryParseToDouble(), price.TryParseToDouble());
+    EXPECT_NE(Step(), S(TutorialSteps::show_shop_manager_arrow)) << "offered a manager the player cannot pay";
+    EXPECT_EQ(Step(), S(TutorialSteps::activate_first_line_v2)) << "another guided round earns the price";
+    g->Idle(120);
+    EXPECT_EQ(State().questState->questType, QuestType::collect_coins_100x);
+
+    // Rounds until the manager is offered: by then he can be paid, and the
+    // quest has counted the cash.
+    double cashAtOffer = -1;
+    Subscription offer = GlobalConstant::tutorialStep.Subscribe([&](const int& step) {
+        if (step == S(TutorialSteps::show_shop_manager_arrow)) cashAtOffer = State().Money().TryParseToDouble();
+    });
+    PlayUntil(TutorialSteps::show_shop_manager_arrow);
+    ASSERT_EQ(Step(), S(TutorialSteps::show_shop_manager_arrow));
+    EXPECT_GE(cashAtOffer, price.TryParseToDouble());
+    for (int i = 0; i < 60 * 5 && State().questState->questType == QuestType::collect_coins_100x; ++i) g->Idle(1);
+    EXPECT_EQ(State().questState->questType, QuestType::hire_shop_manager_1x);
+
+    TapHighlight();  // the manager's spot
+    TapHighlight();  // hire
+    EXPECT_EQ(Step(), S(TutorialSteps::hard_firstpart_finish));
+    EXPECT_TRUE(Game().Delivery().DeliveryManPorters().front()->State().is_auto);
+}
+
+// The back key closes a popup under its highlight: the tutorial points at
+// what opens it again instead of leaving the overlay blocking for good.
+TEST_F(TutorialGame, APopupClosedUnderItsHighlightIsOfferedAgain) {
+    PlayUntil(TutorialSteps::show_upgradebutton_arrow);
+    CatwalkPresenter* line = Lines().Find(0);
+    ASSERT_NE(line, nullptr);
+    ASSERT_EQ(Target(), &line->UpgradeButton());
+    TapHighlight();  // opens the line popup, whose buy button is pointed at
+    ASSERT_NE(Target(), nullptr);
+    ASSERT_NE(Target(), &line->UpgradeButton());
+    g->Escape();
+    g->Idle(60);
+    EXPECT_EQ(Target(), &line->UpgradeButton());
+    PlayUntil(TutorialSteps::activate_first_line_v2);
+    EXPECT_EQ(State().firstLineUpgraded, 1);
+}
+
+// From the free phase on an idle manual line, and the lift once it rests
+// while line 0 holds stock, invite a tap a second later; the tap takes the
+// invitation away. Nothing is offered in the guided phase.
+TEST_F(TutorialGame, IdleObjectsInviteATapInTheFreePhaseOnly) {
+    PorterPresenter* lift = GetScene().World().GetComponentInChildren<ViewLink<PorterPresenter>>()->Get();
+    ASSERT_NE(lift, nullptr);
+    CatwalkPresenter* line = nullptr;
+    const auto lineReminder = [&] {
+        line = Lines().Find(0);
+        const Node* r = line != nullptr ? line->GetNode().Find("TutorReminder") : nullptr;
+        return r != nullptr && r->ActiveInHierarchy();
+    };
+    MinerGenerator& lineZero = *Game().Lines().GetGenerators().front();
+    const auto waitLineIdle = [&] {
+        for (int i = 0; i < 60 * 20 && lineZero.OnChangeActiveState().Value(); ++i) g->Idle(1);
+    };
+
+    PlayUntil(TutorialSteps::activate_elevator);
+    g->Idle(90);
+    EXPECT_FALSE(lineReminder()) << "offered during the guided phase";
+
+    PlayUntil(TutorialSteps::hard_firstpart_finish);
+    waitLineIdle();
+    g->Idle(70);
+    ASSERT_TRUE(lineReminder());
+    g->TapPixel(CentreOf(line->TapArea()));
+    g->Idle(2);
+    ASSERT_TRUE(lineZero.OnChangeActiveState().Value()) << "the tap started the line";
+    EXPECT_FALSE(lineReminder());
+    EXPECT_FALSE(lift->ReminderShown());
+    waitLineIdle();
+    g->Idle(30);
+    EXPECT_FALSE(lineReminder()) << "before a second has passed";
+    g->Idle(40);
+    EXPECT_TRUE(lineReminder());
+
+    // The lift's trip; then it rests, and line 0 gets stock again.
+    g->TapPixel(CentreOf(lift->Root()));
+    g->Idle(60);
+    const Porter& porter = *Game().Delivery().GetMainPorter();
+    for (int i = 0; i < 60 * 30 && porter.GetStateName() != StateNames::Idle; ++i) g->Idle(1);
+    EXPECT_FALSE(lift->ReminderShown()) << "line 0 holds nothing to fetch";
+    g->TapPixel(CentreOf(line->TapArea()));
+    g->Idle(2);
+    waitLineIdle();
+    g->Idle(70);
+    EXPECT_TRUE(lift->ReminderShown());
+    g->TapPixel(CentreOf(lift->Root()));
+    g->Idle(2);
+    EXPECT_FALSE(lift->ReminderShown());
+}
+
+// A player who has finished the tutorial (the other views' tests) meets no
+// overlay and a free camera, whatever step an earlier game left behind.
+TEST(TutorialFinishedGame, MeetsNoOverlay) {
+    GlobalConstant::tutorialStep.SetValueAndForceNotify(static_cast<int>(TutorialSteps::activate_elevator));
+    test::PlayedGame g;
+    g.Idle(60);
+    EXPECT_FALSE(g.Main().Tutor().IsShown());
+    EXPECT_TRUE(g.Main().CameraHelper().canScroll);
+}
+
+}  // namespace
+}  // namespace rf
