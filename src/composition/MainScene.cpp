@@ -33,19 +33,21 @@ MainCameraSettings CameraSettings() {
 struct PopupLook {
     const char* name;
     const char* title;
-    // Shown until the popup's own content arrives.
-    const char* body;
 };
 
+// The shells; each popup's own view fills its panel.
 constexpr std::array<PopupLook, MainScene::kPopupCount> kPopupLooks{{
-    {"UpgradeElevatorPopup", "Lift upgrade", "A faster, bigger lift\nis on the drawing board."},
-    {"UpgradeShopPopup", "Warehouse upgrade", "More shelves and more\ndelivery men are coming."},
-    {"UpgradeCatwalkPopup", "Line upgrade", "Better machines for this\nline are on their way."},
-    {"UnlockCatwalkPopup", "Unlock a line", "A new line can be built here."},
-    {"ManagerPopup", "Manager", "A manager keeps a line\nworking while you are away."},
-    {"WelcomeBackPopup", "Welcome back!", ""},
-    {"InfoPopup", "Info", ""},
+    {"UpgradeElevatorPopup", "Lift upgrade"},
+    {"UpgradeShopPopup", "Warehouse upgrade"},
+    {"UpgradeCatwalkPopup", "Line upgrade"},
+    {"UnlockCatwalkPopup", "Unlock a line"},
+    {"ManagerPopup", "Manager"},
+    {"WelcomeBackPopup", "Welcome back!"},
+    {"InfoPopup", "Info"},
 }};
+
+// Under the world's backgrounds, seen only past the ends of the column.
+constexpr Color kBackdrop{93, 64, 55, 255};
 
 }  // namespace
 
@@ -84,36 +86,8 @@ void MainScene::BuildPopups(Scheduler& scheduler) {
         const PopupLook& look = kPopupLooks[static_cast<std::size_t>(i)];
         auto shell = std::make_unique<ScenePopupShell>(canvas, look.name, scheduler);
         shell->SetTitle(look.title);
-        shell->SetBody(look.body);
         _popups[static_cast<std::size_t>(i)] = std::move(shell);
     }
-
-    PopupView(Popup::WelcomeBack).Screen().OnShowCallback = [this](const std::any& extra) {
-        const auto* data = std::any_cast<WelcomeBackData>(&extra);
-        if (data == nullptr) return;
-        _body = "You were away for " + Utils::GenerateLongTimeTextDays(data->timeSpent) +
-                ".\n\nYour factory earned\n+" + Utils::LNToString(data->minedOffline, -1);
-        PopupView(Popup::WelcomeBack).SetBody(_body);
-    };
-    PopupView(Popup::Info).Screen().OnShowCallback = [this](const std::any& extra) {
-        const auto* data = std::any_cast<InfoPopupData>(&extra);
-        if (data == nullptr) return;
-        PopupView(Popup::Info).SetTitle(data->title);
-        PopupView(Popup::Info).SetBody(data->description);
-    };
-    PopupView(Popup::Manager).Screen().OnShowCallback = [this](const std::any& extra) {
-        const auto* data = std::any_cast<ManagerInfo>(&extra);
-        if (data == nullptr) return;
-        _body = data->description + "\n\nHire for " + Utils::LNToString(data->price, -1);
-        PopupView(Popup::Manager).SetBody(_body);
-    };
-    PopupView(Popup::UnlockCatwalk).Screen().OnShowCallback = [this](const std::any& extra) {
-        const auto* settings = std::any_cast<const MinerSettings*>(&extra);
-        if (settings == nullptr || *settings == nullptr) return;
-        _body = "Line " + std::to_string((*settings)->id + 1) + " can be built\nfor " +
-                Utils::LNToString((*settings)->rigBaseCost, -1);
-        PopupView(Popup::UnlockCatwalk).SetBody(_body);
-    };
 
     // A full-screen dim the navigation can lay over everything.
     Node& overlay = canvas.CreateChild("Overlay");
@@ -140,7 +114,7 @@ void MainScene::AttachViews() {
     if (!_views.empty()) return;
     // Kept: builders may hold on to the context.
     _context = std::make_unique<MainSceneContext>(MainSceneContext{_game, _scene, _art, _navigation, *_opener,
-                                                                   _effects, _cameraHelper, _drag, _shake, _world,
+                                                                   _effects, _cameraHelper, _drag, _shake,
                                                                    *this, *_tutor, {}});
     MainSceneContext& context = *_context;
     AddLineViews(context, _views);
@@ -220,46 +194,9 @@ void MainScene::HandleInput(const GameInput& input) {
 }
 
 void MainScene::HandleTap(Vec2 screen) {
-    if (Node* hit = _scene.HitTest(screen); hit != nullptr && _scene.SpaceOf(*hit) == Space::World) {
-        if (auto* target = hit->GetComponentInParent<WorldTapTarget>(); target != nullptr && target->IsEnabled()) {
-            target->Tap();
-            return;
-        }
-    }
-    HandleStandInTap(_scene.Camera().ScreenToWorld(screen));
-}
-
-void MainScene::HandleStandInTap(Vec2 world) {
-    // Stand-ins for the world views' own taps, for the pieces the frame
-    // still draws.
-    const LayoutRect sign = WorldLayout::WarehouseSign();
-    if (_world.Shows(WorldFrameView::Part::Warehouse) && world.x >= sign.left && world.x <= sign.Right() && world.y >= sign.bottom && world.y <= sign.Top()) {
-        _opener->ShowUpgradeShop();
-        return;
-    }
-    const float shaftLeft = WorldLayout::kShaftX - WorldLayout::kShaftHalfWidth;
-    const float shaftRight = WorldLayout::kShaftX + WorldLayout::kShaftHalfWidth;
-    if (_world.Shows(WorldFrameView::Part::Shaft) && world.x >= shaftLeft && world.x <= shaftRight) {
-        if (world.y <= WorldLayout::kYardGround) _game.TapLift();
-        return;
-    }
-    if (world.y > WorldLayout::Warehouse().bottom) {
-        if (_world.Shows(WorldFrameView::Part::DeliveryMen)) _game.TapDeliveryMen();
-        return;
-    }
-    for (int i = 0; _world.Shows(WorldFrameView::Part::Lines) && i < _lineCount; ++i) {
-        const LayoutRect row = WorldLayout::LineBackground(i);
-        if (world.y < row.bottom || world.y >= row.Top()) continue;
-        const auto& generators = _game.Lines().GetGenerators();
-        if (i >= static_cast<int>(generators.size())) return;
-        MinerGenerator& line = *generators[static_cast<std::size_t>(i)];
-        if (line.IsOwned().Value()) {
-            _game.TapLine(i);
-        } else {
-            _game.Shop().UnlockLine(line);
-        }
-        return;
-    }
+    Node* hit = _scene.HitTest(screen);
+    if (hit == nullptr || _scene.SpaceOf(*hit) != Space::World) return;
+    if (auto* target = hit->GetComponentInParent<WorldTapTarget>(); target != nullptr) target->Tap();
 }
 
 void MainScene::Update(float deltaSeconds) {
@@ -273,7 +210,7 @@ void MainScene::Update(float deltaSeconds) {
 }
 
 void MainScene::Draw(IRenderer& renderer) {
-    _world.Draw(renderer, _scene.Camera(), _game);
+    renderer.Clear(kBackdrop);
     if (!_sceneRenderer || _sceneRendererTarget != &renderer) {
         _sceneRenderer = std::make_unique<SceneRenderer>(renderer, &_art);
         _sceneRendererTarget = &renderer;

@@ -6,7 +6,6 @@
 
 #include "composition/GameInput.h"
 #include "composition/MainSceneViews.h"
-#include "composition/WorldFrameView.h"
 #include "engine/scene/ArtRegistry.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneRenderer.h"
@@ -74,7 +73,6 @@ public:
     const TouchInput& Touch() const { return _touch; }
     MainScreenNavigationSystem& Opener() { return *_opener; }
     TutorScreenController& Tutor() { return *_tutor; }
-    WorldFrameView& Frame() { return _world; }
     const MainSceneViewList& Views() const { return _views; }
     HeadlessGame& Game() { return _game; }
     NavigationSystem& Navigation() { return _navigation; }
@@ -92,8 +90,8 @@ private:
     void BuildPopups(Scheduler& scheduler);
     void LayOutCanvas();
     void UpdateBackgrounds();
+    // A tap that did not drag: the world object under it, if it takes taps.
     void HandleTap(Vec2 screen);
-    void HandleStandInTap(Vec2 world);
 
     HeadlessGame& _game;
     NavigationSystem& _navigation;
@@ -102,7 +100,6 @@ private:
     // The scene first: the views below hold its nodes.
     Scene _scene;
     ArtRegistry _art;
-    WorldFrameView _world;
     std::unique_ptr<SceneRenderer> _sceneRenderer;
     const IRenderer* _sceneRendererTarget = nullptr;
 

@@ -19,7 +19,6 @@ class MainScreenNavigationSystem;
 class NavigationSystem;
 class Scene;
 class TutorScreenController;
-class WorldFrameView;
 
 // What the main scene's views are built from. The main scene keeps it, and
 // everything in it, for as long as the views live.
@@ -33,7 +32,6 @@ struct MainSceneContext {
     MainCameraHelper& cameraHelper;
     DragCamera& drag;
     CameraShake& shake;
-    WorldFrameView& frame;
     MainScene& main;
     // The one tutorial overlay of the scene.
     TutorScreenController& tutor;

@@ -90,8 +90,6 @@ TEST_F(HudGame, TheWalletFollowsTheCashAndSoundsOnGains) {
         EXPECT_EQ(TextAt("Canvas/Hud/Wallet/Amount").DisplayText(), Utils::LNToString(LargeNumber(amounts[i]), -1));
         EXPECT_EQ(g.TimesPlayed(Audio::coin) - coins, expectedCoins[i]) << amounts[i];
     }
-    // The world frame's stand-in cash panel has given way to the HUD.
-    EXPECT_FALSE(g.Main().Frame().Shows(WorldFrameView::Part::Hud));
 }
 
 TEST_F(HudGame, AFinishedVideoDoublesTheIncomeAndASkippedOneGrantsNothing) {

@@ -3,7 +3,6 @@
 
 #include "composition/MainScene.h"
 #include "composition/MainSceneViews.h"
-#include "composition/WorldFrameView.h"
 #include "control/GameController.h"
 #include "control/HeadlessGame.h"
 #include "control/ads/RewardedAdsHelper.h"
@@ -84,7 +83,6 @@ private:
 // The main scene's views of the HUD, the booster, welcome-back and info popups.
 void AddHudAndPopups(MainSceneContext& context, MainSceneViewList& views) {
     HudArt::Register(context.art);
-    context.frame.Hide(WorldFrameView::Part::Hud);
     views.push_back(std::make_unique<HudAndPopups>(context));
 }
 

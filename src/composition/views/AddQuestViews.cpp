@@ -2,7 +2,6 @@
 #include <random>
 
 #include "composition/MainSceneViews.h"
-#include "composition/WorldFrameView.h"
 #include "control/HeadlessGame.h"
 #include "engine/scene/Scene.h"
 #include "production/MinerSystem.h"
@@ -92,7 +91,6 @@ private:
 void AddQuestViews(MainSceneContext& context, MainSceneViewList& views) {
     QuestArt::Register(context.art);
     AmbientArt::Register(context.art);
-    context.frame.Hide(WorldFrameView::Part::Underground);
     auto quests = std::make_unique<QuestViews>(context);
     if (auto* rocket = context.scene.World().GetComponentInChildren<PlaygroundPresenter>()) quests->DriveRocket(*rocket);
     views.push_back(std::move(quests));

@@ -2,7 +2,6 @@
 
 #include "composition/MainScene.h"
 #include "composition/MainSceneViews.h"
-#include "composition/WorldFrameView.h"
 #include "engine/scene/Scene.h"
 #include "screens/MainScreenNavigationSystem.h"
 #include "world/art/ManagerArt.h"
@@ -68,9 +67,6 @@ private:
 void AddTransportViews(MainSceneContext& context, MainSceneViewList& views) {
     TransportArt::Register(context.art);
     ManagerArt::Register(context.art);
-    context.frame.Hide(WorldFrameView::Part::Shaft);
-    context.frame.Hide(WorldFrameView::Part::Warehouse);
-    context.frame.Hide(WorldFrameView::Part::DeliveryMen);
     views.push_back(std::make_unique<TransportViews>(context));
 }
 

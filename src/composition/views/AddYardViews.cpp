@@ -1,7 +1,6 @@
 #include <memory>
 
 #include "composition/MainSceneViews.h"
-#include "composition/WorldFrameView.h"
 #include "world/art/YardArt.h"
 #include "world/yard/YardViews.h"
 
@@ -25,8 +24,6 @@ private:
 void AddYardViews(MainSceneContext& context, MainSceneViewList& views) {
     YardArt::Register(context.art);
     views.push_back(std::make_unique<YardGroup>(context));
-    context.frame.Hide(WorldFrameView::Part::Sky);
-    context.frame.Hide(WorldFrameView::Part::Yard);
 }
 
 }  // namespace rf
