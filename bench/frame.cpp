@@ -3,6 +3,7 @@
 // resident memory of the process.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -16,6 +17,7 @@
 #include "engine/Log.h"
 #include "engine/scene/Node.h"
 #include "platform/HeadlessBackend.h"
+#include "platform/SdlRenderer.h"
 #include "production/MinerGenerator.h"
 #include "production/MinerSystem.h"
 #include "state/GameState.h"
@@ -55,6 +57,8 @@ struct Fixture {
         rf::GameRootOptions o;
         o.dataDir = d;
         o.gameTimeClock = true;
+        // A player past the guided first minutes: every line shows.
+        o.tutorialFinished = true;
         return o;
     }
 
@@ -70,7 +74,21 @@ struct Fixture {
         Step();
         Draw();
     }
+
+    const rf::SoftwareRasterizer::Counters& Drawn() {
+        return static_cast<rf::SdlRenderer&>(backend.Renderer()).Rasterizer().Count();
+    }
 };
+
+// What the rasteriser did per frame over the timed loop: pixels written
+// (overdraw shows here), triangles and the pairs filled as rectangles.
+void CountDrawing(benchmark::State& state, const rf::SoftwareRasterizer::Counters& before,
+                  const rf::SoftwareRasterizer::Counters& after) {
+    const double frames = std::max<double>(1.0, static_cast<double>(state.iterations()));
+    state.counters["kpixels"] = static_cast<double>(after.pixels - before.pixels) / frames / 1000.0;
+    state.counters["triangles"] = static_cast<double>(after.triangles - before.triangles) / frames;
+    state.counters["rects"] = static_cast<double>(after.rectangles - before.rectangles) / frames;
+}
 
 std::filesystem::path FreshDir() {
     auto dir = std::filesystem::temp_directory_path() / ("rf-bench-frame-" + std::to_string(::getpid()));
@@ -99,10 +117,12 @@ void BM_MainSceneFrame(benchmark::State& state) {
         for (int i = 0; i < 120; ++i) {
             f.Frame();
         }
+        const auto before = f.Drawn();
         for (auto _ : state) {
             if (part != Part::Drawing) f.Step();
             if (part != Part::Simulation) f.Draw();
         }
+        CountDrawing(state, before, f.Drawn());
         state.counters["peak_MiB"] = PeakMemoryMiB();
     }
     std::filesystem::remove_all(dir);
@@ -153,10 +173,12 @@ void BM_FullYardFrame(benchmark::State& state) {
         };
         fill();
         for (int i = 0; i < 120; ++i) f.Frame();
+        const auto before = f.Drawn();
         for (auto _ : state) {
             fill();
             f.Frame();
         }
+        CountDrawing(state, before, f.Drawn());
         state.counters["minions"] = static_cast<double>(spawner->ActiveCount());
         state.counters["lines"] = static_cast<double>(game.Lines().GetCatwalks().size());
         state.counters["camera_y"] = f.root.Main()->Camera().Position().y;

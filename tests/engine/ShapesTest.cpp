@@ -2,9 +2,11 @@
 
 #include <cmath>
 #include <numbers>
+#include <vector>
 
 #include "SceneTestRenderer.h"
 #include "engine/render/Shapes.h"
+#include "engine/render/SoftwareRasterizer.h"
 
 namespace rf {
 namespace {
@@ -146,6 +148,71 @@ TEST_F(ShapesTest, RimPointsFollowThePixelRadius) {
     ASSERT_EQ(renderer.batches.size(), 2u);
     EXPECT_GT(renderer.batches[1].vertices.size(), renderer.batches[0].vertices.size());
 }
+
+// Round shapes and polygons are cut into slices top to bottom instead of a
+// fan; the rasteriser must fill exactly the same pixels once each. A
+// translucent colour over black shows a pixel covered twice or missed.
+class RasterTarget final : public IRenderer {
+public:
+    static constexpr int kSize = 96;
+    std::vector<uint32_t> pixels = std::vector<uint32_t>(kSize * kSize, 0xff000000u);
+    SoftwareRasterizer raster;
+
+    RasterTarget() { raster.SetTarget({pixels.data(), kSize, kSize, kSize * 4, {}}); }
+    int OutputWidth() const override { return kSize; }
+    int OutputHeight() const override { return kSize; }
+    void Clear(Color) override {}
+    void DrawTriangles(std::span<const Vertex> v, std::span<const int> i) override { raster.DrawTriangles(v, i); }
+    void DrawText(std::string_view, Vec2, float, Color, TextAlign) override {}
+    Vec2 MeasureText(std::string_view, float) override { return {}; }
+    void SetClip(RectI) override {}
+};
+
+struct SliceCase {
+    const char* name;
+    void (*draw)(Shapes&);
+};
+
+class ConvexSlices : public ::testing::TestWithParam<SliceCase> {};
+
+TEST_P(ConvexSlices, FillTheSamePixelsAsAFan) {
+    // The shapes as drawn, and their rims.
+    RasterTarget sliced;
+    Shapes shapes(sliced);
+    shapes.SetTransform(Affine2::Translation(47.3f, 48.6f) * Affine2::Rotation(23.0f) * Affine2::Scale(1.0f, -1.0f));
+    GetParam().draw(shapes);
+    test::RecordingRenderer rims;
+    Shapes recorded(rims);
+    recorded.SetTransform(shapes.Transform());
+    GetParam().draw(recorded);
+    ASSERT_EQ(rims.batches.size(), 1u);
+
+    RasterTarget fanned;
+    const auto& rim = rims.batches[0].vertices;
+    ASSERT_EQ(rims.batches[0].indices.size(), 3 * (rim.size() - 2)) << "one triangle less than rim points";
+    std::vector<int> fan;
+    for (int i = 1; i + 1 < static_cast<int>(rim.size()); ++i) fan.insert(fan.end(), {0, i, i + 1});
+    fanned.DrawTriangles(rim, fan);
+    int covered = 0;
+    for (std::size_t p = 0; p < sliced.pixels.size(); ++p) {
+        ASSERT_EQ(sliced.pixels[p], fanned.pixels[p]) << GetParam().name << " at pixel " << p;
+        covered += sliced.pixels[p] != 0xff000000u;
+    }
+    EXPECT_GT(covered, 500) << GetParam().name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shapes, ConvexSlices,
+    ::testing::Values(SliceCase{"circle", [](Shapes& s) { s.Circle({0, 0}, 30, {255, 0, 0, 128}); }},
+                      SliceCase{"ellipse", [](Shapes& s) { s.Ellipse({1.5f, 0}, 40, 12.5f, {0, 200, 0, 128}); }},
+                      SliceCase{"round_rect", [](Shapes& s) { s.RoundRect(-30, -20, 60, 40, 9, {0, 0, 255, 128}); }},
+                      SliceCase{"capsule", [](Shapes& s) { s.RoundRect(-10, -35, 20, 70, 10, {255, 255, 0, 128}); }},
+                      SliceCase{"pentagon",
+                                [](Shapes& s) {
+                                    const Vec2 p[] = {{0, 40}, {38, 12}, {24, -32}, {-24, -32}, {-38, 12}};
+                                    s.Polygon(p, {0, 255, 255, 128});
+                                }}),
+    [](const ::testing::TestParamInfo<SliceCase>& param) { return std::string(param.param.name); });
 
 }  // namespace
 }  // namespace rf

@@ -18,7 +18,34 @@ int Shapes::SegmentsFor(float radiusPixels) {
         return 12;
     }
     // About one rim point every 4 pixels.
-    return std::clamp(static_cast<int>(std::ceil(2.0f * kPi * radiusPixels / 4.0f)), 12, 128);
+    const float n = std::ceil(2.0f * kPi * std::min(radiusPixels, 1e6f) / 4.0f);
+    return std::clamp(static_cast<int>(n), 12, 128);
+}
+
+void Shapes::ConvexIndices(std::span<const Vertex> vertices, int first, int count, std::vector<int>& indices) {
+    if (count < 3) {
+        return;
+    }
+    auto y = [&](int i) { return vertices[static_cast<std::size_t>(first + i)].position.y; };
+    int top = 0;
+    for (int i = 1; i < count; ++i) {
+        if (y(i) < y(top)) {
+            top = i;
+        }
+    }
+    // What is left to cut is the rim from `a` forward to `b`; each step cuts
+    // off the triangle at whichever end reaches less far down.
+    int a = top, b = (top + count - 1) % count;
+    for (int left = count; left > 2; --left) {
+        const int na = (a + 1) % count, nb = (b + count - 1) % count;
+        if (y(na) <= y(nb)) {
+            indices.insert(indices.end(), {first + a, first + na, first + b});
+            a = na;
+        } else {
+            indices.insert(indices.end(), {first + a, first + nb, first + b});
+            b = nb;
+        }
+    }
 }
 
 int Shapes::Segments(float rx, float ry) const {
@@ -62,23 +89,18 @@ void Shapes::RoundRect(float x, float y, float w, float h, float radius, Color c
         Rect(x, y, w, h, color);
         return;
     }
-    // A fan from the centre through the four quarter circles.
+    // The rim through the four quarter circles, cut into slices.
     const int perCorner = std::max(2, Segments(r, r) / 4);
-    const int centre = Add({x + w * 0.5f, y + h * 0.5f}, color);
     const float cx[4] = {x + w - r, x + r, x + r, x + w - r};
     const float cy[4] = {y + h - r, y + h - r, y + r, y + r};
-    const int first = centre + 1;
     for (int corner = 0; corner < 4; ++corner) {
         for (int i = 0; i <= perCorner; ++i) {
             const float angle =
                 (static_cast<float>(corner) + static_cast<float>(i) / static_cast<float>(perCorner)) * (kPi * 0.5f);
-            const int v = Add({cx[corner] + r * std::cos(angle), cy[corner] + r * std::sin(angle)}, color);
-            if (v > first) {
-                _indices.insert(_indices.end(), {centre, v - 1, v});
-            }
+            Add({cx[corner] + r * std::cos(angle), cy[corner] + r * std::sin(angle)}, color);
         }
     }
-    _indices.insert(_indices.end(), {centre, static_cast<int>(_vertices.size()) - 1, first});
+    ConvexIndices(_vertices, 0, static_cast<int>(_vertices.size()), _indices);
     Flush();
 }
 
@@ -86,7 +108,18 @@ void Shapes::RadialGradient(Vec2 centre, float rx, float ry, Color inner, Color 
     if (!(rx > 0.0f) || !(ry > 0.0f)) {
         return;
     }
+    const bool uniform = inner.r == outer.r && inner.g == outer.g && inner.b == outer.b && inner.a == outer.a;
     const int n = Segments(rx, ry);
+    if (uniform) {
+        for (int i = 0; i < n; ++i) {
+            const float angle = 2.0f * kPi * static_cast<float>(i) / static_cast<float>(n);
+            Add({centre.x + rx * std::cos(angle), centre.y + ry * std::sin(angle)}, outer);
+        }
+        ConvexIndices(_vertices, 0, n, _indices);
+        Flush();
+        return;
+    }
+    // The colour runs from the centre: a fan.
     const int c = Add(centre, inner);
     for (int i = 0; i < n; ++i) {
         const float angle = 2.0f * kPi * static_cast<float>(i) / static_cast<float>(n);
@@ -129,9 +162,7 @@ void Shapes::Polygon(std::span<const Vec2> points, Color color) {
     for (const Vec2& p : points) {
         Add(p, color);
     }
-    for (int i = 1; i + 1 < static_cast<int>(points.size()); ++i) {
-        _indices.insert(_indices.end(), {0, i, i + 1});
-    }
+    ConvexIndices(_vertices, 0, static_cast<int>(points.size()), _indices);
     Flush();
 }
 

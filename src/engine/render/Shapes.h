@@ -55,6 +55,13 @@ public:
     // that no facet shows, bounded for huge or tiny shapes.
     static int SegmentsFor(float radiusPixels);
 
+    // Triangles for the convex polygon of `count` vertices from `first` on
+    // (in order round the rim, either winding), appended to `indices`. They
+    // are cut top to bottom in output pixels, so each is a thin slice and
+    // the rasteriser walks each row of the shape about twice; a fan from
+    // one corner would walk the rows of a round shape once per rim point.
+    static void ConvexIndices(std::span<const Vertex> vertices, int first, int count, std::vector<int>& indices);
+
 private:
     int Add(Vec2 local, Color color);
     int Segments(float rx, float ry) const;

@@ -72,8 +72,21 @@ struct FixedBlend {
     }
 };
 
+// The compiler leaves std::fill_n on 32-bit values a store at a time; most
+// of a frame's pixels are opaque fills, so they go 16 at a time here.
 void FillSpan(uint32_t* p, int n, uint32_t value) {
-    std::fill_n(p, n, value);
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128i v = _mm_set1_epi32(static_cast<int>(value));
+    for (; i + 16 <= n; i += 16) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(p + i), v);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(p + i + 4), v);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(p + i + 8), v);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(p + i + 12), v);
+    }
+    for (; i + 4 <= n; i += 4) _mm_storeu_si128(reinterpret_cast<__m128i*>(p + i), v);
+#endif
+    for (; i < n; ++i) p[i] = value;
 }
 
 void BlendSpan(uint32_t* p, int n, const FixedBlend& blend) {
@@ -440,6 +453,9 @@ void SoftwareRasterizer::Triangle(const Vertex& v0, const Vertex& v1, const Vert
     order(0, 1);
     order(1, 2);
     order(0, 1);
+    // Beside the clip: no row would have a pixel, so walk none.
+    const int64_t minX = std::min({x[0], x[1], x[2]}), maxX = std::max({x[0], x[1], x[2]});
+    if (CeilDiv(maxX - kHalf, kSub) <= clip.x0 || CeilDiv(minX - kHalf, kSub) >= clip.x1) return;
     // Positive: the middle vertex lies right of the long edge from top to
     // bottom.
     const int64_t cross = (x[1] - x[0]) * (y[2] - y[0]) - (x[2] - x[0]) * (y[1] - y[0]);

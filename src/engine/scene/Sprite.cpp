@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/render/IRenderer.h"
 #include "engine/render/Shapes.h"
 #include "engine/scene/ArtRegistry.h"
 #include "engine/scene/DrawContext.h"
@@ -23,9 +24,30 @@ void DrawMissingArt(Shapes& shapes, Vec2 size) {
     shapes.Rect(-size.x * 0.5f, -size.y * 0.5f, size.x, size.y, Color{255, 0, 255, 160});
 }
 
+bool ArtOffScreen(const DrawContext& context, Vec2 rectMin, Vec2 size) {
+    if (!(size.x > 0.0f) || !(size.y > 0.0f)) return false;
+    const float grow = std::max(size.x, size.y) * 0.5f;
+    const float x0 = rectMin.x - grow, y0 = rectMin.y - grow, x1 = rectMin.x + size.x + grow,
+                y1 = rectMin.y + size.y + grow;
+    const Affine2& m = context.toPixels;
+    const Vec2 corners[4] = {m.Apply({x0, y0}), m.Apply({x1, y0}), m.Apply({x0, y1}), m.Apply({x1, y1})};
+    float minX = corners[0].x, maxX = corners[0].x, minY = corners[0].y, maxY = corners[0].y;
+    for (const Vec2& c : corners) {
+        minX = std::min(minX, c.x);
+        maxX = std::max(maxX, c.x);
+        minY = std::min(minY, c.y);
+        maxY = std::max(maxY, c.y);
+    }
+    const auto width = static_cast<float>(context.renderer.OutputWidth());
+    const auto height = static_cast<float>(context.renderer.OutputHeight());
+    return maxX < 0.0f || maxY < 0.0f || minX > width || minY > height;
+}
+
 void Sprite::Draw(DrawContext& context) {
     const Node& node = GetNode();
     const Vec2 size = node.Size();
+    // Before any drawing work: most of a tall world is beside the camera.
+    if (ArtOffScreen(context, node.RectMin(), size)) return;
     const Affine2 transform = ArtTransform(context, node.RectMin(), size, _flipX, _flipY);
     context.shapes.SetTransform(transform);
     context.shapes.SetAlpha(context.alpha * Alpha());

@@ -46,5 +46,10 @@ private:
 // centred on the origin, mirrored as asked.
 Affine2 ArtTransform(const DrawContext& context, Vec2 rectMin, Vec2 size, bool flipX, bool flipY);
 void DrawMissingArt(Shapes& shapes, Vec2 size);
+// Whether a picture in this rectangle (node units) cannot reach the output:
+// the rectangle, grown by half its larger side all round for pictures that
+// overhang their box, lies wholly beside the screen. A rectangle without
+// area is never off screen: its picture's extent is unknown.
+bool ArtOffScreen(const DrawContext& context, Vec2 rectMin, Vec2 size);
 
 }  // namespace rf

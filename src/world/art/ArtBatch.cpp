@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/render/Shapes.h"
+
 namespace rf {
 
 namespace {
@@ -61,12 +63,13 @@ void ArtBatch::Polygon(std::span<const Vec2> points, Color color) {
 
 void ArtBatch::Dome(Vec2 centre, float rx, float ry, Color color, int segments) {
     segments = std::max(SegmentsFor(std::max(rx, ry), 0.5f, segments), 2);
-    const int c = Add(centre, color);
+    // The rim alone: its ends close it along the flat side.
+    const int first = static_cast<int>(_vertices.size());
     for (int k = 0; k <= segments; ++k) {
         const float a = static_cast<float>(k) * 180.0f / static_cast<float>(segments) * kDegrees;
         Add({centre.x + std::cos(a) * rx, centre.y + std::sin(a) * ry}, color);
     }
-    for (int k = 0; k < segments; ++k) Triangle(c, c + 1 + k, c + 2 + k);
+    Shapes::ConvexIndices(_vertices, first, segments + 1, _indices);
 }
 
 int ArtBatch::SegmentsFor(float radius, float turns, int asked) const {
@@ -87,6 +90,16 @@ void ArtBatch::Line(Vec2 a, Vec2 b, float width, Color color) {
 
 void ArtBatch::RadialGradient(Vec2 centre, float rx, float ry, Color inner, Color outer, int segments) {
     segments = std::max(SegmentsFor(std::max(rx, ry), 1.0f, segments), 3);
+    if (inner.r == outer.r && inner.g == outer.g && inner.b == outer.b && inner.a == outer.a) {
+        const int first = static_cast<int>(_vertices.size());
+        for (int k = 0; k < segments; ++k) {
+            const float a = static_cast<float>(k) * 360.0f / static_cast<float>(segments) * kDegrees;
+            Add({centre.x + std::cos(a) * rx, centre.y + std::sin(a) * ry}, outer);
+        }
+        Shapes::ConvexIndices(_vertices, first, segments, _indices);
+        return;
+    }
+    // The colour runs from the centre: a fan.
     const int c = Add(centre, inner);
     for (int k = 0; k < segments; ++k) {
         const float a = static_cast<float>(k) * 360.0f / static_cast<float>(segments) * kDegrees;
@@ -114,19 +127,24 @@ void ArtBatch::Arc(Vec2 centre, float innerRadius, float outerRadius, float star
 }
 
 void ArtBatch::RoundRect(float x, float y, float w, float h, float radius, Color color) {
+    if (!(w > 0.0f) || !(h > 0.0f)) return;
     radius = std::clamp(radius, 0.0f, std::min(w, h) * 0.5f);
-    const float inner = w - 2.0f * radius;
-    // A capsule has no strips above and below its middle.
-    Rect(x, y + radius, w, h - 2.0f * radius, color);
-    if (inner > 1e-4f) {
-        Rect(x + radius, y, inner, radius, color);
-        Rect(x + radius, y + h - radius, inner, radius, color);
+    if (!(radius > 0.0f)) {
+        Rect(x, y, w, h, color);
+        return;
     }
+    // One convex rim through the four corners, three steps each.
     constexpr int kCorner = 3;
-    Arc({x + radius, y + radius}, 0.0f, radius, 180.0f, 270.0f, color, kCorner);
-    Arc({x + w - radius, y + radius}, 0.0f, radius, 270.0f, 360.0f, color, kCorner);
-    Arc({x + w - radius, y + h - radius}, 0.0f, radius, 0.0f, 90.0f, color, kCorner);
-    Arc({x + radius, y + h - radius}, 0.0f, radius, 90.0f, 180.0f, color, kCorner);
+    const float cx[4] = {x + w - radius, x + radius, x + radius, x + w - radius};
+    const float cy[4] = {y + h - radius, y + h - radius, y + radius, y + radius};
+    const int first = static_cast<int>(_vertices.size());
+    for (int corner = 0; corner < 4; ++corner) {
+        for (int k = 0; k <= kCorner; ++k) {
+            const float a = (static_cast<float>(corner) * 90.0f + static_cast<float>(k) * 90.0f / kCorner) * kDegrees;
+            Add({cx[corner] + std::cos(a) * radius, cy[corner] + std::sin(a) * radius}, color);
+        }
+    }
+    Shapes::ConvexIndices(_vertices, first, 4 * (kCorner + 1), _indices);
 }
 
 }  // namespace rf

@@ -44,8 +44,8 @@ public:
     void Ring(Vec2 centre, float innerRadius, float outerRadius, Color color) {
         Arc(centre, innerRadius, outerRadius, 0.0f, 360.0f, color);
     }
-    // A rectangle with round ends on top and bottom (a capsule when the
-    // radius is half the width).
+    // A rectangle with round corners (a capsule when the radius is half the
+    // narrower side).
     void RoundRect(float x, float y, float w, float h, float radius, Color color);
 
     std::size_t VertexCount() const { return _vertices.size(); }
