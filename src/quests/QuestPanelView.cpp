@@ -53,6 +53,8 @@ QuestPanelView::QuestPanelView(Scene& scene) : _scene(scene), _root(scene.Canvas
     Picture(_root, "Badge", QuestArt::kBadge, {-kWidth * 0.5f + 100.0f, 0.0f}, {kBadgeSize, kBadgeSize});
     _name = &Label(_root, "Name", {kContentX, 36.0f}, {kBarWidth, 64.0f}, 42.0f, QuestArt::kNameText,
                    TextAlign::Left);
+    // "Deliver Minions to the Warehouse" is wider than the card.
+    _name->SetShrinkToFit(true);
     Picture(_root, "Bar", QuestArt::kBarBack, {kContentX, kBarY}, {kBarWidth, kBarHeight});
     _fill = &Picture(_root, "Fill", QuestArt::kBarFill, {kContentX - kBarWidth * 0.5f + kBarInset, kBarY},
                      {0.0f, kBarHeight - 2 * kBarInset});

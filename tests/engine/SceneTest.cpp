@@ -455,6 +455,29 @@ TEST(SceneText, LinksAreStrippedAndFoundWhereDrawn) {
     EXPECT_EQ(renderer.texts[0].color.b, 0);
 }
 
+TEST(SceneText, ShrinkToFitDrawsAWideLineSmallerAndLeavesAShortOneAlone) {
+    Scene scene;
+    test::RecordingRenderer renderer;  // one canvas unit per pixel; a byte is half the size wide
+    Node& node = scene.Canvas().CreateChild("name");
+    node.SetSize({200, 60});
+    auto& text = node.AddComponent<Text>("Deliver to the Warehouse");  // 24 bytes: 480 px at 40
+    text.SetFontSize(40);
+    SceneRenderer(renderer).Draw(scene);
+    ASSERT_EQ(renderer.texts.size(), 1u);
+    EXPECT_FLOAT_EQ(renderer.texts[0].pixelSize, 40.0f) << "off, the line runs past its box";
+
+    text.SetShrinkToFit(true);
+    renderer.Reset();
+    SceneRenderer(renderer).Draw(scene);
+    ASSERT_EQ(renderer.texts.size(), 1u);
+    EXPECT_FLOAT_EQ(renderer.texts[0].pixelSize, 40.0f * 200.0f / 480.0f);
+
+    text.SetText("Collect");  // 140 px: fits
+    renderer.Reset();
+    SceneRenderer(renderer).Draw(scene);
+    EXPECT_FLOAT_EQ(renderer.texts[0].pixelSize, 40.0f);
+}
+
 TEST(SceneText, MalformedLinkStaysText) {
     Text text(R"(a <link="x b)");
     EXPECT_EQ(text.DisplayText(), R"(a <link="x b)");

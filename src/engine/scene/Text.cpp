@@ -100,12 +100,24 @@ void Text::Draw(DrawContext& context) {
     // The rectangle's left, right and vertical centre in pixels.
     const Vec2 left = context.toPixels.Apply({min.x, min.y + size.y * 0.5f});
     const Vec2 right = context.toPixels.Apply({min.x + size.x, min.y + size.y * 0.5f});
-    const float pixelSize = _fontSize * context.toPixels.ScaleY();
+    float pixelSize = _fontSize * context.toPixels.ScaleY();
     if (!(pixelSize > 0.5f)) {
         return;
     }
-    const float lineHeight = pixelSize * kLineSpacing;
     const std::string_view text = _display;
+    if (_shrinkToFit) {
+        const float room = right.x - left.x;
+        float widest = 0.0f;
+        for (std::size_t b = 0; b <= text.size();) {
+            std::size_t e = text.find('\n', b);
+            if (e == std::string_view::npos) e = text.size();
+            if (e > b) widest = std::max(widest, context.renderer.MeasureText(text.substr(b, e - b), pixelSize).x);
+            b = e + 1;
+        }
+        if (widest > room && room > 0.0f) pixelSize *= room / widest;
+        if (!(pixelSize > 0.5f)) return;
+    }
+    const float lineHeight = pixelSize * kLineSpacing;
     const int lines = 1 + static_cast<int>(std::count(text.begin(), text.end(), '\n'));
     float top = left.y - lineHeight * static_cast<float>(lines) * 0.5f + (lineHeight - pixelSize) * 0.5f;
     const float alpha = context.alpha;

@@ -32,6 +32,10 @@ public:
     void SetFontSize(float size) { _fontSize = size; }
     TextAlign Alignment() const { return _align; }
     void SetAlignment(TextAlign align) { _align = align; }
+    // A line wider than the node's box is drawn smaller, to fit it (names
+    // and amounts of any length).
+    bool ShrinkToFit() const { return _shrinkToFit; }
+    void SetShrinkToFit(bool shrink) { _shrinkToFit = shrink; }
 
     int LinkCount() const { return static_cast<int>(_links.size()); }
     std::string_view LinkId(int index) const;
@@ -66,6 +70,7 @@ private:
     Color _color{0, 0, 0, 255};
     float _fontSize = 40.0f;
     TextAlign _align = TextAlign::Center;
+    bool _shrinkToFit = false;
 };
 
 }  // namespace rf

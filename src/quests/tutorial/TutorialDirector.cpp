@@ -10,6 +10,7 @@
 #include "engine/scene/Button.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/SpineAnimation.h"
 #include "production/CatwalkState.h"
 #include "production/MinerGenerator.h"
 #include "production/MinerSystem.h"
@@ -236,7 +237,9 @@ void TutorialDirector::TutorAfterUnlockCatwalk() {
 void TutorialDirector::HighlightLineStart(std::function<void()> onCycleEnd) {
     CatwalkPresenter* line = LineZeroView();
     if (line == nullptr) return;
-    Node& proxy = ProxyFor(line->TapArea());
+    // The worker, whom the player taps to start the line, not the middle of
+    // the whole tap area (which lies on the upgrade plate).
+    Node& proxy = ProxyFor(line->Worker().GetNode());
     Highlight(proxy, ArrowPosition::top, [this, line, onCycleEnd] {
         DropProxies();
         _wait = Wait::LineCycle;
