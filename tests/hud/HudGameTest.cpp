@@ -1,3 +1,4 @@
+#include "common/CountingRenderer.h"
 #include <gtest/gtest.h>
 
 #include <any>
@@ -25,6 +26,8 @@
 
 namespace rf {
 namespace {
+
+using test::CountingRenderer;
 
 constexpr int kFramesPerSecond = 60;
 
@@ -186,21 +189,6 @@ TEST_F(HudGame, TheInfoPopupShowsItsDataAndBothControlsCloseIt) {
         EXPECT_FALSE(ran) << "the popup does not run the caller's callback";
     }
 }
-
-// Takes the drawing and keeps only counts.
-class CountingRenderer final : public IRenderer {
-public:
-    int OutputWidth() const override { return 450; }
-    int OutputHeight() const override { return 975; }
-    void Clear(Color) override {}
-    void DrawTriangles(std::span<const Vertex>, std::span<const int>) override {}
-    void DrawText(std::string_view, Vec2, float, Color, TextAlign) override { ++texts; }
-    Vec2 MeasureText(std::string_view utf8, float pixelSize) override {
-        return {0.6f * pixelSize * static_cast<float>(utf8.size()), pixelSize};
-    }
-    void SetClip(RectI) override {}
-    int texts = 0;
-};
 
 // With a booster counting down on the HUD and in the open booster popup, and
 // the cash growing (the wallet's text, coin sound and coin animation at

@@ -1,3 +1,4 @@
+#include "common/CountingRenderer.h"
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -12,6 +13,8 @@
 
 namespace rf {
 namespace {
+
+using test::CountingRenderer;
 
 // The whole game as the window runs it. Its tutorial counts as finished, so
 // the chain is at the rocket.
@@ -69,20 +72,6 @@ TEST_F(PlayedQuestPanel, ACashQuestCountsTheCashAndMovesOn) {
     EXPECT_EQ(Shown("Name"), "Hire Elevator Manager");
     EXPECT_EQ(Shown("Amount"), "0/1");
 }
-
-// Takes the drawing and keeps only counts.
-class CountingRenderer final : public IRenderer {
-public:
-    int OutputWidth() const override { return 450; }
-    int OutputHeight() const override { return 975; }
-    void Clear(Color) override {}
-    void DrawTriangles(std::span<const Vertex>, std::span<const int>) override {}
-    void DrawText(std::string_view, Vec2, float, Color, TextAlign) override {}
-    Vec2 MeasureText(std::string_view utf8, float pixelSize) override {
-        return {0.6f * pixelSize * static_cast<float>(utf8.size()), pixelSize};
-    }
-    void SetClip(RectI) override {}
-};
 
 // Once warm, frames with the panel's progress changing every frame, the
 // silhouettes coming and going and the alligators waking take nothing from

@@ -1,3 +1,4 @@
+#include "common/CountingRenderer.h"
 #include <gtest/gtest.h>
 
 #include <span>
@@ -31,26 +32,7 @@
 namespace rf {
 namespace {
 
-// Takes the drawing and keeps only counts: the frame's own drawing without
-// the SDL side (its text cache rasterises each new string; its software
-// rasteriser makes scratch images), which the platform's tests cover.
-class CountingRenderer final : public IRenderer {
-public:
-    int OutputWidth() const override { return 450; }
-    int OutputHeight() const override { return 975; }
-    void Clear(Color) override {}
-    void DrawTriangles(std::span<const Vertex>, std::span<const int> indices) override {
-        triangles += indices.size() / 3;
-    }
-    void DrawText(std::string_view, Vec2, float, Color, TextAlign) override { ++texts; }
-    Vec2 MeasureText(std::string_view utf8, float pixelSize) override {
-        return {0.6f * pixelSize * static_cast<float>(utf8.size()), pixelSize};
-    }
-    void SetClip(RectI) override {}
-
-    std::size_t triangles = 0;
-    int texts = 0;
-};
+using test::CountingRenderer;
 
 using test::LinesGame;
 

@@ -1,3 +1,4 @@
+#include "common/CountingRenderer.h"
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -27,6 +28,8 @@
 namespace rf {
 namespace {
 
+using test::CountingRenderer;
+
 // Keeps the analytics events; installed for one test.
 struct RecordingAnalytics final : IAnalyticsSink {
     RecordingAnalytics() { AnalyticsManager::Install(this); }
@@ -38,23 +41,6 @@ struct RecordingAnalytics final : IAnalyticsSink {
     }
     void SetUserProperties(const std::map<std::string, AnalyticsValue>&) override {}
     std::vector<int32_t> stages;
-};
-
-// Takes the drawing and keeps only counts.
-class CountingRenderer final : public IRenderer {
-public:
-    int OutputWidth() const override { return 450; }
-    int OutputHeight() const override { return 975; }
-    void Clear(Color) override {}
-    void DrawTriangles(std::span<const Vertex>, std::span<const int> indices) override {
-        triangles += indices.size() / 3;
-    }
-    void DrawText(std::string_view, Vec2, float, Color, TextAlign) override {}
-    Vec2 MeasureText(std::string_view utf8, float pixelSize) override {
-        return {0.6f * pixelSize * static_cast<float>(utf8.size()), pixelSize};
-    }
-    void SetClip(RectI) override {}
-    std::size_t triangles = 0;
 };
 
 // The running game with its yard found the way other views find it: by the
