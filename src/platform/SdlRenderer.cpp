@@ -139,11 +139,16 @@ void SdlRenderer::DrawText(std::string_view utf8, Vec2 position, float pixelSize
     float x = position.x;
     if (align == TextAlign::Center) x -= static_cast<float>(entry->width) * 0.5f;
     if (align == TextAlign::Right) x -= static_cast<float>(entry->width);
+    // Whole pixels keep the glyphs crisp.
+    const int left = static_cast<int>(std::lround(x)), top = static_cast<int>(std::lround(position.y));
+    if (!entry->coverage.empty() && BeginDirect()) {
+        _rasterizer.DrawCoverage(left, top, entry->coverage.data(), entry->width, entry->height, entry->width, color);
+        EndDirect();
+        return;
+    }
     SDL_SetTextureColorMod(entry->texture, color.r, color.g, color.b);
     SDL_SetTextureAlphaMod(entry->texture, color.a);
-    // Whole pixels keep the glyphs crisp.
-    const SDL_Rect dst{static_cast<int>(std::lround(x)), static_cast<int>(std::lround(position.y)), entry->width,
-                       entry->height};
+    const SDL_Rect dst{left, top, entry->width, entry->height};
     SDL_RenderCopy(_renderer, entry->texture, nullptr, &dst);
 }
 

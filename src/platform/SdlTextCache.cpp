@@ -59,6 +59,26 @@ void SdlTextCache::EvictOldest() {
     _entries.erase(oldest);
 }
 
+namespace {
+
+// The alpha of every pixel of a rendered line; left empty for a surface
+// without alpha or one that cannot be read.
+void KeepCoverage(SDL_Surface* surface, SdlTextCache::Entry& entry) {
+    const SDL_PixelFormat* format = surface->format;
+    if (format == nullptr || format->BytesPerPixel != 4 || format->Amask == 0) return;
+    if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
+    entry.coverage.resize(static_cast<std::size_t>(surface->w) * static_cast<std::size_t>(surface->h));
+    for (int y = 0; y < surface->h; ++y) {
+        const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(surface->pixels) +
+                                                            static_cast<std::ptrdiff_t>(y) * surface->pitch);
+        uint8_t* out = entry.coverage.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(surface->w);
+        for (int x = 0; x < surface->w; ++x) out[x] = static_cast<uint8_t>((row[x] & format->Amask) >> format->Ashift);
+    }
+    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+}
+
+}  // namespace
+
 const SdlTextCache::Entry* SdlTextCache::Get(std::string_view utf8, int pixelSize) {
     if (utf8.empty()) return nullptr;
     auto it = _entries.find(KeyView{utf8, pixelSize});
@@ -78,6 +98,7 @@ const SdlTextCache::Entry* SdlTextCache::Get(std::string_view utf8, int pixelSiz
         entry.texture = SDL_CreateTextureFromSurface(_renderer, surface);
         entry.width = surface->w;
         entry.height = surface->h;
+        KeepCoverage(surface, entry);
         SDL_FreeSurface(surface);
         if (entry.texture != nullptr) SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
     }

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/render/IRenderer.h"
 
@@ -17,9 +18,9 @@ typedef struct _TTF_Font TTF_Font;
 
 namespace rf {
 
-// Lines of text rasterised once with SDL2_ttf into white textures and kept
-// while they are used; the renderer tints them, so a colour change costs no
-// new rasterising. The least recently drawn texture goes when the cache is
+// Lines of text rasterised once with SDL2_ttf into white textures (and their
+// coverage) and kept while they are used; the renderer tints them, so a
+// colour change costs no new rasterising. The least recently drawn texture goes when the cache is
 // full. Fonts are opened once per pixel size.
 class SdlTextCache {
 public:
@@ -28,6 +29,9 @@ public:
         int width = 0;
         int height = 0;
         uint64_t lastUsedFrame = 0;
+        // The glyphs' alpha, width x height, row by row: the renderer's own
+        // rasteriser paints through it, cheaper than SDL's tinted copy.
+        std::vector<uint8_t> coverage;
     };
 
     static constexpr std::size_t kDefaultCapacity = 384;

@@ -335,6 +335,89 @@ INSTANTIATE_TEST_SUITE_P(
                       BlendCase{{12, 34, 56, 255}, {200, 200, 200, 0}},
                       BlendCase{{12, 34, 56, 78}, {200, 100, 50, 255}}));
 
+// A glow: the colour stays, only the alpha fades across the shape. Each
+// pixel is "source over" with the alpha at its centre; where that reaches 0
+// the pixel keeps its colour exactly.
+TEST(SoftwareRasterizer, AlphaOnlyGradientsBlendThePlaneAtEachCentre) {
+    const Color under{20, 40, 200, 255};
+    for (const bool merged : {true, false}) {
+        Canvas canvas(256, 2);
+        canvas.raster.Clear(under);
+        const Color from{255, 200, 0, 255}, to{255, 200, 0, 0};
+        const std::array<Vertex, 4> quad{Vertex{{0, 0}, from}, Vertex{{256, 0}, to}, Vertex{{256, 2}, to},
+                                         Vertex{{0, 2}, from}};
+        if (merged) {
+            canvas.Draw(quad, std::array<int, 6>{0, 1, 2, 0, 2, 3});
+        } else {
+            // Two triangles in an order that is not taken for a rectangle.
+            canvas.Draw(quad, std::array<int, 3>{0, 1, 2});
+            canvas.Draw(quad, std::array<int, 3>{2, 3, 0});
+        }
+        for (int x : {0, 1, 100, 128, 200, 254}) {
+            const double a = std::round(255.0 - (x + 0.5) * 255.0 / 256.0);
+            auto mix = [&](int s, int d) { return static_cast<uint8_t>(std::lround((s * a + d * (255 - a)) / 255.0)); };
+            const Color expected{mix(255, under.r), mix(200, under.g), mix(0, under.b), 255};
+            for (int y : {0, 1}) {
+                EXPECT_TRUE(Near(canvas.At(x, y), expected, 1))
+                    << (merged ? "rectangle " : "triangles ") << x << "," << y << ": " << Str(canvas.At(x, y))
+                    << " for " << Str(expected);
+            }
+        }
+        EXPECT_EQ(Str(canvas.At(255, 0)), Str(under)) << (merged ? "rectangle" : "triangles");
+    }
+}
+
+struct CoverageCase {
+    const char* name;
+    uint8_t coverage;
+    Color color;
+    Color destination;
+};
+
+class Coverage : public ::testing::TestWithParam<CoverageCase> {};
+
+// Text through its glyphs' coverage: "source over" with the colour's alpha
+// times the coverage; no coverage leaves the pixel alone.
+TEST_P(Coverage, BlendsTheColourByItsCoverage) {
+    const CoverageCase& c = GetParam();
+    Canvas canvas(3, 1);
+    canvas.raster.Clear(c.destination);
+    const std::array<uint8_t, 3> mask{c.coverage, c.coverage, c.coverage};
+    canvas.raster.DrawCoverage(0, 0, mask.data(), 3, 1, 3, c.color);
+    const double a = std::round(c.coverage * c.color.a / 255.0);
+    auto mix = [&](int s, int d) { return static_cast<uint8_t>(std::lround((s * a + d * (255 - a)) / 255.0)); };
+    const Color expected{mix(c.color.r, c.destination.r), mix(c.color.g, c.destination.g),
+                         mix(c.color.b, c.destination.b), mix(255, c.destination.a)};
+    for (int x = 0; x < 3; ++x) EXPECT_EQ(Str(canvas.At(x, 0)), Str(expected)) << "pixel " << x;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SoftwareRasterizer, Coverage,
+    ::testing::Values(CoverageCase{"Full", 255, {250, 40, 90, 255}, {10, 200, 30, 255}},
+                      CoverageCase{"None", 0, {250, 40, 90, 255}, {10, 200, 30, 77}},
+                      CoverageCase{"Edge", 128, {255, 255, 255, 255}, {0, 0, 0, 255}},
+                      CoverageCase{"FaintEdge", 3, {255, 255, 255, 255}, {93, 64, 55, 255}},
+                      CoverageCase{"TranslucentColour", 255, {0, 0, 0, 128}, {255, 255, 255, 255}},
+                      CoverageCase{"Both", 200, {100, 150, 200, 100}, {40, 40, 40, 100}}),
+    [](const ::testing::TestParamInfo<CoverageCase>& p) { return std::string(p.param.name); });
+
+// The mask's own rows (stride) and placement: cut by the image's edges and
+// the clip, never past either.
+TEST(SoftwareRasterizer, CoverageKeepsToTheImageAndTheClip) {
+    Canvas canvas(6, 4);
+    // 3 x 2 values in rows of 4 bytes; the fourth byte of each row is not
+    // part of the mask.
+    const std::array<uint8_t, 8> mask{255, 0, 255, 255, 255, 255, 0, 255};
+    canvas.raster.DrawCoverage(-1, 1, mask.data(), 3, 2, 4, kWhite);
+    canvas.raster.DrawCoverage(4, 3, mask.data(), 3, 2, 4, kWhite);
+    EXPECT_EQ(canvas.Mask(), Rows({"......", ".X....", "X.....", "....X."}));
+    canvas.raster.SetClip({1, 0, 1, 4});
+    canvas.raster.DrawCoverage(0, 0, mask.data(), 3, 2, 4, kRed);
+    EXPECT_EQ(Str(canvas.At(0, 0)), Str(kBlack));
+    EXPECT_EQ(Str(canvas.At(1, 1)), Str(kRed));
+    EXPECT_EQ(Str(canvas.At(2, 0)), Str(kBlack));
+}
+
 TEST(SoftwareRasterizer, ClipLimitsDrawingUntilRemoved) {
     Canvas canvas(10, 10);
     canvas.raster.SetClip({2, 3, 4, 5});

@@ -132,9 +132,14 @@ struct Paint {
     double origin[4] = {}, gx[4] = {}, gy[4] = {};
     // Gradient: gx in 16.16, the step from one pixel to the next.
     int32_t step[4] = {};
+    // Only the alpha varies (a glow fading out): the colour is worked out
+    // once per shape rather than per row and pixel.
+    bool constantColour = false;
 
     void SetSteps() {
         for (int i = 0; i < 4; ++i) step[i] = static_cast<int32_t>(std::lround(gx[i] * 65536.0));
+        constantColour = true;
+        for (int i = 0; i < 3; ++i) constantColour = constantColour && gx[i] == 0.0 && gy[i] == 0.0;
     }
 };
 
@@ -174,7 +179,40 @@ void PaintRowUniform(uint32_t* p, int n, Color c, const PixelLayout& layout) {
     }
 }
 
+// A gradient of alpha alone: the same values as PaintGradient's general
+// blend, without the colour channels' per-row and per-pixel work (their
+// planes are flat, so each stays its vertex value).
+void PaintAlphaGradient(uint32_t* p, int x0, int n, double yc, const Paint& paint, const PixelLayout& layout) {
+    const double start = paint.origin[3] + paint.gx[3] * (x0 + 0.5 - paint.ox) + paint.gy[3] * (yc - paint.oy);
+    const double end = start + paint.gx[3] * (n - 1);
+    int32_t a, step;
+    if (start >= 0.0 && start <= 255.0 && end >= 0.0 && end <= 255.0) {
+        a = static_cast<int32_t>(start * 65536.0) + 0x8000;
+        step = paint.step[3];
+    } else {
+        const double s0 = Clamp255(start), s1 = Clamp255(end);
+        a = static_cast<int32_t>(s0 * 65536.0) + 0x8000;
+        step = n > 1 ? static_cast<int32_t>((s1 - s0) * 65536.0 / (n - 1)) : 0;
+    }
+    const uint32_t src = layout.Pack({static_cast<uint8_t>(paint.origin[0]), static_cast<uint8_t>(paint.origin[1]),
+                                      static_cast<uint8_t>(paint.origin[2]), 255});
+    const uint32_t srcLo = src & kLanes, srcHi = (src >> 8) & kLanes;
+    for (int i = 0; i < n; ++i, a += step) {
+        const uint32_t alpha = static_cast<uint32_t>(a >> 16);
+        if (alpha == 0) continue;  // source over with nothing leaves the pixel as it is
+        const uint32_t inverse = 255 - alpha;
+        const uint32_t d = p[i];
+        const uint32_t lo = Div255Lanes(srcLo * alpha + (d & kLanes) * inverse);
+        const uint32_t hi = Div255Lanes(srcHi * alpha + ((d >> 8) & kLanes) * inverse);
+        p[i] = lo | (hi << 8);
+    }
+}
+
 void PaintGradient(uint32_t* p, int x0, int n, double yc, const Paint& paint, const PixelLayout& layout) {
+    if (!paint.opaque && paint.constantColour) {
+        PaintAlphaGradient(p, x0, n, yc, paint, layout);
+        return;
+    }
     // Colour at the first pixel centre in 16.16 plus 1/2 for rounding, then
     // the plane's own step. The half absorbs the step's rounding over any
     // row, so values between 0 and 255 at both ends stay there throughout;
@@ -357,6 +395,36 @@ void SoftwareRasterizer::DrawTriangles(std::span<const Vertex> vertices, std::sp
             }
         }
         Triangle(*a[0], *a[1], *a[2], clip);
+    }
+}
+
+void SoftwareRasterizer::DrawCoverage(int x, int y, const uint8_t* coverage, int width, int height, int stride,
+                                      Color color) {
+    if (!_valid || coverage == nullptr || width <= 0 || height <= 0 || color.a == 0) return;
+    const ClipBox clip = CurrentClip();
+    const int x0 = std::max(x, clip.x0), x1 = static_cast<int>(std::min<int64_t>(int64_t{x} + width, clip.x1));
+    const int y0 = std::max(y, clip.y0), y1 = static_cast<int>(std::min<int64_t>(int64_t{y} + height, clip.y1));
+    if (x0 >= x1 || y0 >= y1) return;
+    const uint32_t packed = _target.layout.Pack({color.r, color.g, color.b, 255});
+    const uint32_t srcLo = packed & kLanes, srcHi = (packed >> 8) & kLanes;
+    for (int py = y0; py < y1; ++py) {
+        const uint8_t* mask = coverage + static_cast<std::ptrdiff_t>(py - y) * stride + (x0 - x);
+        uint32_t* p = Row(_target, py) + x0;
+        const int n = x1 - x0;
+        for (int i = 0; i < n; ++i) {
+            // Most of a line's box is the space between the glyphs.
+            if (mask[i] == 0) continue;
+            ++_counters.pixels;
+            const uint32_t alpha = Div255Lanes(uint32_t{mask[i]} * color.a);
+            if (alpha == 255) {
+                p[i] = packed;
+                continue;
+            }
+            const uint32_t inverse = 255 - alpha;
+            const uint32_t d = p[i];
+            p[i] = Div255Lanes(srcLo * alpha + (d & kLanes) * inverse) |
+                   (Div255Lanes(srcHi * alpha + ((d >> 8) & kLanes) * inverse) << 8);
+        }
     }
 }
 

@@ -65,6 +65,11 @@ public:
     // vertices, or an index count that is not a multiple of 3, draws nothing
     // at all (as SDL does).
     void DrawTriangles(std::span<const Vertex> vertices, std::span<const int> indices);
+    // Paints `color` through an 8-bit coverage mask (a line of text's
+    // glyphs): `width` x `height` values, `stride` bytes a row, its top left
+    // pixel at (x, y). Each pixel is blended with the colour's alpha times
+    // its coverage; uncovered pixels are left alone. Keeps to the clip.
+    void DrawCoverage(int x, int y, const uint8_t* coverage, int width, int height, int stride, Color color);
 
     const Counters& Count() const { return _counters; }
 

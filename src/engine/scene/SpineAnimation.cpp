@@ -119,6 +119,9 @@ void SpineAnimation::Update(float dt) {
 void SpineAnimation::Draw(DrawContext& context) {
     const Node& node = GetNode();
     const Vec2 size = node.Size();
+    // A crowd walks off the screen's sides and the camera scrolls away
+    // from it: skip what cannot show before any drawing work.
+    if (ArtOffScreen(context, node.RectMin(), size)) return;
     const Affine2 transform = ArtTransform(context, node.RectMin(), size, false, false);
     context.shapes.SetTransform(transform);
     const float alpha = context.alpha * static_cast<float>(_color.a) / 255.0f;
