@@ -1,9 +1,9 @@
 #include "composition/MainScene.h"
 
+#include <algorithm>
 #include <any>
 #include <cmath>
 
-#include "world/WorldLayout.h"
 #include "control/HeadlessGame.h"
 #include "control/Purchases.h"
 #include "control/WelcomeBackData.h"
@@ -16,6 +16,7 @@
 #include "screens/ManagerInfo.h"
 #include "screens/NavigationSystem.h"
 #include "settings/GameSettings.h"
+#include "world/WorldLayout.h"
 #include "world/WorldTapTarget.h"
 
 namespace rf {
@@ -113,9 +114,8 @@ void MainScene::BuildPopups(Scheduler& scheduler) {
 void MainScene::AttachViews() {
     if (!_views.empty()) return;
     // Kept: builders may hold on to the context.
-    _context = std::make_unique<MainSceneContext>(MainSceneContext{_game, _scene, _art, _navigation, *_opener,
-                                                                   _effects, _cameraHelper, _drag, _shake,
-                                                                   *this, *_tutor, {}});
+    _context = std::make_unique<MainSceneContext>(MainSceneContext{
+        _game, _scene, _art, _navigation, *_opener, _effects, _cameraHelper, _drag, _shake, *this, *_tutor, {}});
     MainSceneContext& context = *_context;
     AddLineViews(context, _views);
     AddTransportViews(context, _views);
@@ -210,7 +210,23 @@ void MainScene::Update(float deltaSeconds) {
 }
 
 void MainScene::Draw(IRenderer& renderer) {
-    renderer.Clear(kBackdrop);
+    // The world's column of opaque backgrounds (the sky down to the ground
+    // under the last line) usually fills the screen; clearing under it would
+    // only be drawn over.
+    const OrthographicCamera& camera = _scene.Camera();
+    const float bottom = WorldLayout::Underground(std::max(_lineCount, 0)).bottom;
+    const Vec2 topLeft = camera.WorldToScreen({WorldLayout::kLeft, WorldLayout::kSkyTop});
+    const Vec2 bottomRight = camera.WorldToScreen({WorldLayout::kLeft + WorldLayout::kWorldWidth, bottom});
+    // Pixels are drawn where their centres fall: the column's width fits the
+    // screen's exactly, so its sides may stand a little inside the edges.
+    constexpr float kSlack = 0.25f;
+    const float width = static_cast<float>(renderer.OutputWidth());
+    const float height = static_cast<float>(renderer.OutputHeight());
+    const bool covered = _lineCount >= 0 && camera.Rotation() == 0.0f && std::min(topLeft.x, bottomRight.x) <= kSlack &&
+                         std::max(topLeft.x, bottomRight.x) >= width - kSlack &&
+                         std::min(topLeft.y, bottomRight.y) <= kSlack &&
+                         std::max(topLeft.y, bottomRight.y) >= height - kSlack;
+    if (!covered) renderer.Clear(kBackdrop);
     if (!_sceneRenderer || _sceneRendererTarget != &renderer) {
         _sceneRenderer = std::make_unique<SceneRenderer>(renderer, &_art);
         _sceneRendererTarget = &renderer;

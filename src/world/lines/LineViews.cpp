@@ -90,7 +90,10 @@ void LineViews::Update(float deltaSeconds) {
     const OrthographicCamera& camera = _context.scene.Camera();
     const float top = camera.Position().y + camera.OrthographicSize();
     const float bottom = camera.Position().y - camera.OrthographicSize();
-    const float half = WorldLayout::kLineStep * 0.5f + 0.5f;
+    // The camera moves after the views' update, before the drawing: a
+    // line's height of slack keeps a line on screen through any frame's
+    // scroll (the backdrop is not cleared under a covered screen).
+    const float half = WorldLayout::kLineStep * 1.5f;
     for (const Entry& e : _views) {
         e.view->Tick(deltaSeconds);
         // Lines off screen are not drawn.
