@@ -4,6 +4,7 @@
 
 #include "engine/scene/CanvasGroup.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/NodeBuild.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/Text.h"
@@ -21,25 +22,6 @@ constexpr float kBarY = -42.0f;
 // Where the card waits while hidden: just past the canvas's left edge.
 constexpr float kOffscreen = -QuestPanelView::kWidth - 40.0f;
 
-Node& Picture(Node& parent, const char* name, std::string_view art, Vec2 at, Vec2 size) {
-    Node& node = parent.CreateChild(name);
-    node.SetLocalPosition(at.x, at.y);
-    node.SetSize(size);
-    node.AddComponent<Sprite>(std::string(art));
-    return node;
-}
-
-Text& Label(Node& parent, const char* name, Vec2 at, Vec2 size, float fontSize, Color color, TextAlign align) {
-    Node& node = parent.CreateChild(name);
-    node.SetLocalPosition(at.x, at.y);
-    node.SetSize(size);
-    Text& text = node.AddComponent<Text>();
-    text.SetFontSize(fontSize);
-    text.SetColor(color);
-    text.SetAlignment(align);
-    return text;
-}
-
 }  // namespace
 
 QuestPanelView::QuestPanelView(Scene& scene) : _scene(scene), _root(scene.Canvas().CreateChild("QuestPanel")) {
@@ -50,17 +32,17 @@ QuestPanelView::QuestPanelView(Scene& scene) : _scene(scene), _root(scene.Canvas
     _group = &_root.AddComponent<CanvasGroup>();
     // The card is information only; taps go through to the world.
     _group->SetBlocksRaycasts(false);
-    Picture(_root, "Badge", QuestArt::kBadge, {-kWidth * 0.5f + 100.0f, 0.0f}, {kBadgeSize, kBadgeSize});
-    _name = &Label(_root, "Name", {kContentX, 36.0f}, {kBarWidth, 64.0f}, 42.0f, QuestArt::kNameText,
-                   TextAlign::Left);
+    MakePicture(_root, "Badge", QuestArt::kBadge, {-kWidth * 0.5f + 100.0f, 0.0f}, {kBadgeSize, kBadgeSize});
+    _name =
+        &MakeLabel(_root, "Name", {kContentX, 36.0f}, {kBarWidth, 64.0f}, 42.0f, QuestArt::kNameText, TextAlign::Left);
     // "Deliver Minions to the Warehouse" is wider than the card.
     _name->SetShrinkToFit(true);
-    Picture(_root, "Bar", QuestArt::kBarBack, {kContentX, kBarY}, {kBarWidth, kBarHeight});
-    _fill = &Picture(_root, "Fill", QuestArt::kBarFill, {kContentX - kBarWidth * 0.5f + kBarInset, kBarY},
-                     {0.0f, kBarHeight - 2 * kBarInset});
+    MakePicture(_root, "Bar", QuestArt::kBarBack, {kContentX, kBarY}, {kBarWidth, kBarHeight});
+    _fill = &MakePicture(_root, "Fill", QuestArt::kBarFill, {kContentX - kBarWidth * 0.5f + kBarInset, kBarY},
+                         {0.0f, kBarHeight - 2 * kBarInset});
     _fill->SetPivot({0.0f, 0.5f});
-    _amount = &Label(_root, "Amount", {kContentX, kBarY}, {kBarWidth, kBarHeight}, 38.0f, {255, 255, 255, 255},
-                     TextAlign::Center);
+    _amount = &MakeLabel(_root, "Amount", {kContentX, kBarY}, {kBarWidth, kBarHeight}, 38.0f, {255, 255, 255, 255},
+                         TextAlign::Center);
     _root.SetActive(false);
 }
 
@@ -71,14 +53,18 @@ void QuestPanelView::SetCanvasSize(Vec2 size) {
     if (!_slide.IsActive()) _root.SetLocalPosition(_home.x, _home.y);
 }
 
-bool QuestPanelView::IsShown() const { return _root.ActiveSelf(); }
+bool QuestPanelView::IsShown() const {
+    return _root.ActiveSelf();
+}
 
 void QuestPanelView::SetShown(bool shown) {
     if (!shown) _slide.Dispose();
     _root.SetActive(shown);
 }
 
-void QuestPanelView::SetQuestName(std::string_view name) { _name->SetText(name); }
+void QuestPanelView::SetQuestName(std::string_view name) {
+    _name->SetText(name);
+}
 
 void QuestPanelView::SetProgress(std::string_view text, float bar) {
     _amount->SetText(text);
@@ -102,10 +88,16 @@ void QuestPanelView::Slide(float fromX, float toX, float fromAlpha, float toAlph
         options);
 }
 
-void QuestPanelView::PlayShowAnimation() { Slide(_home.x + kOffscreen, _home.x, 0.0f, 1.0f, Ease::OutBack); }
+void QuestPanelView::PlayShowAnimation() {
+    Slide(_home.x + kOffscreen, _home.x, 0.0f, 1.0f, Ease::OutBack);
+}
 
-void QuestPanelView::PlayHideAnimation() { Slide(_home.x, _home.x + kOffscreen, 1.0f, 0.0f, Ease::InBack); }
+void QuestPanelView::PlayHideAnimation() {
+    Slide(_home.x, _home.x + kOffscreen, 1.0f, 0.0f, Ease::InBack);
+}
 
-bool QuestPanelView::IsAnimationPlaying() const { return _slide.IsActive(); }
+bool QuestPanelView::IsAnimationPlaying() const {
+    return _slide.IsActive();
+}
 
 }  // namespace rf

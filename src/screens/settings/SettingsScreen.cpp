@@ -4,6 +4,7 @@
 
 #include "engine/scene/CanvasGroup.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/NodeBuild.h"
 #include "engine/scene/PointerEvent.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/Text.h"
@@ -20,17 +21,6 @@ constexpr Color kLabel{93, 52, 24, 255};
 constexpr Color kLink{21, 101, 192, 255};
 constexpr Color kHint{141, 110, 99, 255};
 constexpr Vec2 kSwitchSize{210, 104};
-
-Text& MakeText(Node& parent, const char* name, Vec2 at, Vec2 size, float fontSize, Color color, TextAlign align) {
-    Node& node = parent.CreateChild(name);
-    node.SetLocalPosition(at.x, at.y);
-    node.SetSize(size);
-    Text& text = node.AddComponent<Text>();
-    text.SetFontSize(fontSize);
-    text.SetColor(color);
-    text.SetAlignment(align);
-    return text;
-}
 
 CanvasGroup& MakeFace(Node& toggle, const char* name, std::string_view art, float alpha) {
     Node& face = toggle.CreateChild(name);
@@ -52,7 +42,7 @@ CustomToggle& MakeSwitchRow(Node& panel, const char* name, float y, std::string_
     iconNode.SetLocalPosition(-340, 0);
     iconNode.SetSize({120, 120});
     iconNode.AddComponent<Sprite>(std::string(icon));
-    MakeText(row, "Label", {-40, 0}, {400, 100}, 66, kLabel, TextAlign::Left).SetText(label);
+    MakeLabel(row, "Label", {-40, 0}, {400, 100}, 66, kLabel, TextAlign::Left).SetText(label);
 
     Node& node = row.CreateChild("Switch");
     node.SetLocalPosition(280, 0);
@@ -90,7 +80,9 @@ private:
 
 }  // namespace
 
-void SettingsScreen::RegisterArt(ArtRegistry& art) { SettingsArt::Register(art); }
+void SettingsScreen::RegisterArt(ArtRegistry& art) {
+    SettingsArt::Register(art);
+}
 
 void SettingsScreen::ApplyMusic(bool enabled) {
     PrefsHelper::SaveMusicEnabled(enabled);
@@ -108,14 +100,14 @@ SettingsScreen::SettingsScreen(Node& canvas, Scheduler& scheduler, IUrlOpener& b
                            PrefsHelper::IsMusicEnabled())),
       _sound(MakeSwitchRow(_shell.Panel(), "SoundRow", -10, SettingsArt::kSoundIcon, "Sound",
                            PrefsHelper::IsSoundEnabled())),
-      _legal(MakeText(_shell.Panel(), "Legal", {0, -260}, {880, 90}, 46, kLink, TextAlign::Center)),
+      _legal(MakeLabel(_shell.Panel(), "Legal", {0, -260}, {880, 90}, 46, kLink, TextAlign::Center)),
       _legalText(_legal),
       _links(_legalText, browser, webAddress) {
     _shell.SetTitle("Settings");
     _shell.SetBody("");
     _legal.SetText(kLegalText);
     _legal.GetNode().AddComponent<LegalLinksTap>(_links);
-    MakeText(_shell.Panel(), "Hint", {0, -390}, {880, 70}, 38, kHint, TextAlign::Center)
+    MakeLabel(_shell.Panel(), "Hint", {0, -390}, {880, 70}, 38, kHint, TextAlign::Center)
         .SetText("Your progress is saved as you play.");
     _music.AddListener([](bool on) { ApplyMusic(on); });
     _sound.AddListener([](bool on) { ApplySound(on); });

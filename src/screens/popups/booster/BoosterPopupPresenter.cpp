@@ -5,6 +5,7 @@
 #include "control/ads/RewardedAdsHelper.h"
 #include "engine/scene/Button.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/NodeBuild.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/Text.h"
 #include "numbers/Utils.h"
@@ -28,34 +29,16 @@ constexpr Color kLightFill{255, 160, 0, 255};
 constexpr Color kWatchTint{67, 160, 71, 255};
 constexpr Color kWaitTint{120, 144, 156, 255};
 
-Node& Child(Node& parent, const char* name, Vec2 at, Vec2 size) {
-    Node& node = parent.CreateChild(name);
-    node.SetLocalPosition(at.x, at.y);
-    node.SetSize(size);
-    return node;
-}
-
-Node& Picture(Node& parent, const char* name, std::string_view art, Vec2 at, Vec2 size, Color tint = kWhite) {
-    Node& node = Child(parent, name, at, size);
-    node.AddComponent<Sprite>(std::string(art)).SetColor(tint);
-    return node;
-}
-
-Text& Label(Node& parent, const char* name, Vec2 at, Vec2 size, float fontSize, Color color) {
-    Text& text = Child(parent, name, at, size).AddComponent<Text>();
-    text.SetFontSize(fontSize);
-    text.SetColor(color);
-    return text;
-}
-
 // A bar's fill grows to the right from the frame's left edge.
 Node& Fill(Node& frame, const char* name, Color tint) {
-    Node& node = Picture(frame, name, HudArt::kBarFill, {-kBarSize.x * 0.5f, 0}, {0, kBarSize.y}, tint);
+    Node& node = MakePicture(frame, name, HudArt::kBarFill, {-kBarSize.x * 0.5f, 0}, {0, kBarSize.y}, tint);
     node.SetPivot({0.0f, 0.5f});
     return node;
 }
 
-Node& BarFrame(Node& panel) { return Picture(panel, "Bar", HudArt::kBarFrame, {0, kBarY}, kBarSize); }
+Node& BarFrame(Node& panel) {
+    return MakePicture(panel, "Bar", HudArt::kBarFrame, {0, kBarY}, kBarSize);
+}
 
 }  // namespace
 
@@ -65,17 +48,17 @@ BoosterPopupPresenter::BoosterPopupPresenter(ScenePopupShell& shell, RewardedAds
       _rewardAdsHelper(rewardAdsHelper),
       _effects(effects),
       _addBooster(std::move(addBooster)),
-      _progressTexts(Child(shell.Panel(), "ProgressTexts", {0, 0}, {0, 0})),
-      _remainingTimeText(Label(_progressTexts, "RemainingTime", {30.0f, 90.0f}, {500.0f, 90.0f}, 64.0f, kInk)),
+      _progressTexts(MakeChild(shell.Panel(), "ProgressTexts", {0, 0}, {0, 0})),
+      _remainingTimeText(MakeLabel(_progressTexts, "RemainingTime", {30.0f, 90.0f}, {500.0f, 90.0f}, 64.0f, kInk)),
       _darkFill(Fill(BarFrame(shell.Panel()), "Dark", kDarkFill)),
       _lightFill(Fill(*_darkFill.Parent(), "Light", kLightFill)),
-      _smallButton(Picture(shell.Panel(), "SmallButton", HudArt::kPillButton, {0, kButtonY}, {580.0f, 150.0f},
-                           kWatchTint)),
+      _smallButton(
+          MakePicture(shell.Panel(), "SmallButton", HudArt::kPillButton, {0, kButtonY}, {580.0f, 150.0f}, kWatchTint)),
       _watchAdButton(_smallButton.AddComponent<Button>()),
-      _smallButtonText(Label(_smallButton, "Text", {0, 4.0f}, {560.0f, 150.0f}, 64.0f, kWhite)),
-      _largeButton(Picture(shell.Panel(), "LargeButton", HudArt::kPillButton, {0, kButtonY}, {820.0f, 150.0f},
-                           kWaitTint)),
-      _largeButtonText(Label(_largeButton, "Text", {0, 4.0f}, {800.0f, 150.0f}, 56.0f, kWhite)),
+      _smallButtonText(MakeLabel(_smallButton, "Text", {0, 4.0f}, {560.0f, 150.0f}, 64.0f, kWhite)),
+      _largeButton(
+          MakePicture(shell.Panel(), "LargeButton", HudArt::kPillButton, {0, kButtonY}, {820.0f, 150.0f}, kWaitTint)),
+      _largeButtonText(MakeLabel(_largeButton, "Text", {0, 4.0f}, {800.0f, 150.0f}, 56.0f, kWhite)),
       _darkRect(_darkFill),
       _lightRect(_lightFill),
       darkProgressBar(_darkRect, 0.0f, true, kBarSize.x),
@@ -85,10 +68,10 @@ BoosterPopupPresenter::BoosterPopupPresenter(ScenePopupShell& shell, RewardedAds
     body.SetLocalPosition(0.0f, 240.0f);
     body.SetSize({860.0f, 200.0f});
     shell.SetBody("Watch a short video to\ndouble your income\nfor two hours!");
-    Picture(_progressTexts, "Clock", HudArt::kClock, {-230.0f, 90.0f}, {84.0f, 84.0f});
-    Label(_progressTexts, "Max", {kBarSize.x * 0.5f - 40.0f, kBarY - 80.0f}, {160.0f, 60.0f}, 42.0f, kInk)
+    MakePicture(_progressTexts, "Clock", HudArt::kClock, {-230.0f, 90.0f}, {84.0f, 84.0f});
+    MakeLabel(_progressTexts, "Max", {kBarSize.x * 0.5f - 40.0f, kBarY - 80.0f}, {160.0f, 60.0f}, 42.0f, kInk)
         .SetText("12h");
-    Label(_progressTexts, "Min", {-kBarSize.x * 0.5f + 30.0f, kBarY - 80.0f}, {160.0f, 60.0f}, 42.0f, kInk)
+    MakeLabel(_progressTexts, "Min", {-kBarSize.x * 0.5f + 30.0f, kBarY - 80.0f}, {160.0f, 60.0f}, 42.0f, kInk)
         .SetText("0h");
     // The bars start at once, so no redraw before their first frame is lost.
     _nextVideoText.reserve(40);
@@ -123,8 +106,8 @@ void BoosterPopupPresenter::Watch() {
     if (!_rewardAdsHelper.IsAdsReady()) return;
     _effects.PlaySound(Audio::buttop_tap);
     // Only the next outcome counts: subscribe before the video can end.
-    _waitForResult = _rewardAdsHelper.onAdsChangedState.Subscribe(
-        [this](const RewardedVideoAdsState& state) { OnAdsState(state); });
+    _waitForResult =
+        _rewardAdsHelper.onAdsChangedState.Subscribe([this](const RewardedVideoAdsState& state) { OnAdsState(state); });
     _rewardAdsHelper.ShowRewardedVideo();
 }
 

@@ -7,6 +7,7 @@
 #include "engine/scene/Button.h"
 #include "engine/scene/CanvasGroup.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/NodeBuild.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/Text.h"
 #include "numbers/Utils.h"
@@ -30,9 +31,12 @@ constexpr std::size_t kLineChars = 28;
 
 const char* TitleFor(ManagerType type) {
     switch (type) {
-        case ManagerType::lift: return "Lift manager";
-        case ManagerType::shop: return "Shop manager";
-        case ManagerType::catwalk: break;
+        case ManagerType::lift:
+            return "Lift manager";
+        case ManagerType::shop:
+            return "Shop manager";
+        case ManagerType::catwalk:
+            break;
     }
     return "Line manager";
 }
@@ -66,16 +70,6 @@ Node& MakePicture(Node& parent, const char* name, std::string_view art) {
     return node;
 }
 
-Text& MakeText(Node& parent, const char* name, Vec2 at, Vec2 size, float fontSize, Color color) {
-    Node& node = parent.CreateChild(name);
-    node.SetLocalPosition(at.x, at.y);
-    node.SetSize(size);
-    Text& text = node.AddComponent<Text>();
-    text.SetFontSize(fontSize);
-    text.SetColor(color);
-    return text;
-}
-
 Node& MakeSpotlight(Node& panel) {
     Node& node = panel.CreateChild("Spotlight");
     node.SetLocalPosition(0, 160);
@@ -103,7 +97,7 @@ Node& MakeHireButton(Node& panel) {
     node.AddComponent<CanvasGroup>();
     node.AddComponent<Sprite>(std::string(ManagerPopupArt::kHireButton));
     node.AddComponent<Button>();
-    Text& label = MakeText(node, "Label", {0, 6}, {440, 120}, 70, kWhite);
+    Text& label = MakeLabel(node, "Label", {0, 6}, {440, 120}, 70, kWhite);
     label.SetText("HIRE");
     return node;
 }
@@ -118,8 +112,8 @@ ManagerPopupPresenter::ManagerPopupPresenter(ScenePopupShell& shell, PlayerData&
       _managerCatwalk(MakePicture(shell.Panel(), "ManagerCatwalk", ManagerPopupArt::kCatwalkManager)),
       _managerLift(MakePicture(shell.Panel(), "ManagerLift", ManagerPopupArt::kLiftManager)),
       _managerShop(MakePicture(shell.Panel(), "ManagerShop", ManagerPopupArt::kShopManager)),
-      _descriptionText(MakeText(shell.Panel(), "Description", {0, -104}, {880, 150}, 50, kDescription)),
-      _priceText(MakeText(MakePricePlate(shell.Panel()), "Price", {30, 2}, {300, 90}, 62, kWhite)),
+      _descriptionText(MakeLabel(shell.Panel(), "Description", {0, -104}, {880, 150}, 50, kDescription)),
+      _priceText(MakeLabel(MakePricePlate(shell.Panel()), "Price", {30, 2}, {300, 90}, 62, kWhite)),
       _hireNode(MakeHireButton(shell.Panel())),
       _hireButton(*_hireNode.GetComponent<Button>()),
       _hireGroup(*_hireNode.GetComponent<CanvasGroup>()),
@@ -155,9 +149,12 @@ ManagerPopupPresenter::~ManagerPopupPresenter() {
 
 Node& ManagerPopupPresenter::Picture(ManagerType type) const {
     switch (type) {
-        case ManagerType::lift: return _managerLift;
-        case ManagerType::shop: return _managerShop;
-        case ManagerType::catwalk: break;
+        case ManagerType::lift:
+            return _managerLift;
+        case ManagerType::shop:
+            return _managerShop;
+        case ManagerType::catwalk:
+            break;
     }
     return _managerCatwalk;
 }

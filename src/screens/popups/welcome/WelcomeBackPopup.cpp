@@ -11,6 +11,7 @@
 #include "engine/Clock.h"
 #include "engine/scene/Button.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/NodeBuild.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/Text.h"
 #include "numbers/Utils.h"
@@ -27,24 +28,10 @@ constexpr Color kInk{93, 52, 24, 255};
 constexpr Color kAmount{230, 120, 0, 255};
 constexpr Color kWhite{255, 255, 255, 255};
 
-Node& Child(Node& parent, const char* name, Vec2 at, Vec2 size) {
-    Node& node = parent.CreateChild(name);
-    node.SetLocalPosition(at.x, at.y);
-    node.SetSize(size);
-    return node;
-}
-
-Text& Label(Node& parent, const char* name, Vec2 at, Vec2 size, float fontSize, Color color) {
-    Text& text = Child(parent, name, at, size).AddComponent<Text>();
-    text.SetFontSize(fontSize);
-    text.SetColor(color);
-    return text;
-}
-
 Button& ActionControl(Node& panel, const char* caption) {
-    Node& node = Child(panel, "Action", {0, -330.0f}, {520.0f, 150.0f});
+    Node& node = MakeChild(panel, "Action", {0, -330.0f}, {520.0f, 150.0f});
     node.AddComponent<Sprite>(std::string(HudArt::kPillButton)).SetColor({67, 160, 71, 255});
-    Label(node, "Text", {0, 4.0f}, {500.0f, 150.0f}, 64.0f, kWhite).SetText(caption);
+    MakeLabel(node, "Text", {0, 4.0f}, {500.0f, 150.0f}, 64.0f, kWhite).SetText(caption);
     return node.AddComponent<Button>();
 }
 
@@ -53,16 +40,16 @@ Button& ActionControl(Node& panel, const char* caption) {
 WelcomeBackPopup::WelcomeBackPopup(ScenePopupShell& shell, IEffectPlayer& effects)
     : _shell(shell),
       _effects(effects),
-      earningAmountText(Label(shell.Panel(), "EarningAmount", {0, -120.0f}, {860.0f, 130.0f}, 110.0f, kAmount)),
-      timeSpentText(Label(shell.Panel(), "TimeSpent", {0, 210.0f}, {860.0f, 90.0f}, 66.0f, kInk)),
+      earningAmountText(MakeLabel(shell.Panel(), "EarningAmount", {0, -120.0f}, {860.0f, 130.0f}, 110.0f, kAmount)),
+      timeSpentText(MakeLabel(shell.Panel(), "TimeSpent", {0, 210.0f}, {860.0f, 90.0f}, 66.0f, kInk)),
       actionButton(ActionControl(shell.Panel(), "Collect")) {
     shell.SetTitle("Welcome back!");
     Node& body = shell.Body().GetNode();
     body.SetLocalPosition(0.0f, 290.0f);
     body.SetSize({860.0f, 70.0f});
     shell.SetBody("You were away for");
-    Label(shell.Panel(), "Earned", {0, 130.0f}, {860.0f, 70.0f}, 50.0f, kInk).SetText("and your factory earned");
-    Node& pile = Child(shell.Panel(), "Coins", {0, 20.0f}, {150.0f, 150.0f});
+    MakeLabel(shell.Panel(), "Earned", {0, 130.0f}, {860.0f, 70.0f}, 50.0f, kInk).SetText("and your factory earned");
+    Node& pile = MakeChild(shell.Panel(), "Coins", {0, 20.0f}, {150.0f, 150.0f});
     pile.AddComponent<Sprite>(std::string(HudArt::kCoinPile));
     actionButton.AddListener([this] {
         _effects.PlaySound(Audio::buttop_tap);
@@ -80,8 +67,8 @@ void WelcomeBackPopup::OnShow(const WelcomeBackData& data) {
     // The analytics bridge sends 32-bit integers only, so the seconds are
     // clamped into one rather than dropped.
     const int64_t away = Clock::UnixNow() - PrefsHelper::GetLeaveTime();
-    const auto offline = static_cast<int32_t>(std::clamp<int64_t>(away, std::numeric_limits<int32_t>::min(),
-                                                                 std::numeric_limits<int32_t>::max()));
+    const auto offline = static_cast<int32_t>(
+        std::clamp<int64_t>(away, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
     AnalyticsManager::SetEventWithParams(
         ToString(AnalyticsKeys::claimed_offline),
         {{std::string(ToString(AnalyticsKeys::offline_time)), AnalyticsValue{offline}},
