@@ -11,7 +11,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 build="${BUILD_DIR:-build}"
 cmake -S . -B "$build" -G Ninja >/dev/null
-cmake --build "$build" --target rocket-factory rocket-factory-tool -j "$(nproc)"
+cmake --build "$build" --target rocket-factory rocket-factory-tool test_hud -j "$(nproc)"
 game="$build/rocket-factory"
 tool="$build/rocket-factory-tool"
 out=docs/screenshots
@@ -79,3 +79,6 @@ shot rocket "$work/rocket" --frames 300
   sed "s/\"file_updated_time\":[0-9]*/\"file_updated_time\":$(($(date +%s) - 2700))/" >"$work/welcome/doc.json"
 "$tool" save encode "$work/welcome/doc.json" "$work/welcome/saves" >/dev/null
 shot popup-welcome "$work/welcome" --frames 160
+
+# The info popup, which no flow of the game opens, from the test that shows it.
+RF_POPUP_SHOTS="$out" "$build/tests/test_hud" --gtest_filter='HudGame.TheInfoPopup*' >/dev/null

@@ -1,5 +1,8 @@
-#include "common/CountingRenderer.h"
 #include <gtest/gtest.h>
+#include "common/CountingRenderer.h"
+
+#include <cstdlib>
+#include <string>
 
 #include <any>
 #include <functional>
@@ -183,6 +186,13 @@ TEST_F(HudGame, TheInfoPopupShowsItsDataAndBothControlsCloseIt) {
         ASSERT_EQ(TopPopup(), "InfoPopup");
         EXPECT_EQ(TextAt("Canvas/InfoPopup/Panel/Title").DisplayText(), "NOT ENOUGH CASH");
         EXPECT_EQ(TextAt("Canvas/InfoPopup/Panel/Body").DisplayText(), "You need more cash to unlock this.");
+        // No flow of the game opens it: the screenshots script takes its
+        // picture here.
+        if (const char* shots = std::getenv("RF_POPUP_SHOTS");
+            shots != nullptr && std::string_view(control).ends_with("Action")) {
+            g.Run(2);
+            g.backend.WritePng(std::string(shots) + "/popup-info.png");
+        }
         Tap(control);
         Seconds(1.0);
         EXPECT_EQ(TopPopup(), "") << control;

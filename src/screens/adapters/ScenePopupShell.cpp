@@ -90,8 +90,8 @@ ScenePopupShell::ScenePopupShell(Node& canvas, std::string name, Scheduler& sche
     : _root(MakeRoot(canvas, std::move(name))),
       _panel(MakePanel(_root)),
       _close(_panel.CreateChild("Close")),
-      _title(MakeText(_panel, "Title", {0, kPanelHeight * 0.5f - kBar * 0.5f},
-                      {kPanelWidth - 3 * kCloseSize, kBar}, kBar * 0.36f, style.titleText)),
+      _title(MakeText(_panel, "Title", {0, kPanelHeight * 0.5f - kBar * 0.5f}, {kPanelWidth - 3 * kCloseSize, kBar},
+                      kBar * 0.36f, style.titleText)),
       _body(MakeText(_panel, "Body", {0, -kBar * 0.5f},
                      {kPanelWidth - 2 * kBodyPadding, kPanelHeight - kBar - 2 * kBodyPadding}, 58.0f, kBodyText)),
       _screenRoot(_root),
@@ -104,8 +104,14 @@ ScenePopupShell::ScenePopupShell(Node& canvas, std::string name, Scheduler& sche
     _close.AddComponent<Sprite>(std::string(kCloseArt));
     _close.AddComponent<Button>().AddListener([this] { _pattern.OnCancel(); });
     _root.AddComponent<BackdropTap>(_pattern);
+    // Titles and messages come from callers of any length; neither may run
+    // under the close control or past the panel.
+    _title.SetShrinkToFit(true);
+    _body.SetShrinkToFit(true);
 }
 
-void ScenePopupShell::SetCanvasSize(Vec2 size) { _root.SetSize(size); }
+void ScenePopupShell::SetCanvasSize(Vec2 size) {
+    _root.SetSize(size);
+}
 
 }  // namespace rf
