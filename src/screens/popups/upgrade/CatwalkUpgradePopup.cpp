@@ -52,7 +52,8 @@ CatwalkUpgradePopup::CatwalkUpgradePopup(ScenePopupShell& shell, PlayerData& pla
         _minerGenerator = nullptr;
     });
     if (GlobalConstant::isDebug) {
-        _hold = std::make_unique<HoldToRepeat>(scheduler, [this] { TryToBuyUpgrade(); }, 0.1f, 1.0f);
+        _hold = std::make_unique<HoldToRepeat>(
+            scheduler, [this] { TryToBuyUpgrade(); }, 0.1f, 1.0f);
         _holdInput = std::make_unique<ButtonHoldToRepeat>(_view.UpgradeButton(), *_hold);
     }
     _shell.Root().AddComponent<ViewLink<CatwalkUpgradePopup>>(*this);
@@ -62,7 +63,9 @@ CatwalkUpgradePopup::~CatwalkUpgradePopup() {
     if (auto* link = _shell.Root().GetComponent<ViewLink<CatwalkUpgradePopup>>()) link->Forget();
 }
 
-int CatwalkUpgradePopup::Level() const { return _minerGenerator->GetMinerCount().Value(); }
+int CatwalkUpgradePopup::Level() const {
+    return _minerGenerator->GetMinerCount().Value();
+}
 
 void CatwalkUpgradePopup::Show(IMinerGenerator& line) {
     _compositeDisposable.Clear();
@@ -72,7 +75,8 @@ void CatwalkUpgradePopup::Show(IMinerGenerator& line) {
     _shell.SetTitle(_title);
     _compositeDisposable += line.GetMinerCount().SubscribeChanges([this](const int&) { ConfigureViews(); });
     if (GameState* state = _playerData.GetCurrentState())
-        _compositeDisposable += state->playerMoney.SubscribeChanges([this](const LargeNumber&) { CheckUpgradeButton(); });
+        _compositeDisposable +=
+            state->playerMoney.SubscribeChanges([this](const LargeNumber&) { CheckUpgradeButton(); });
     ConfigureViews();
     if (TutorialHook) TutorialHook(_view.UpgradeButton(), _shell.CloseControl());
 }
@@ -98,11 +102,11 @@ void CatwalkUpgradePopup::ConfigureViews() {
     UpgradeTexts::SetNumber(_view.LevelText(), _level, "Level ", level);
 
     const int next = line.GetNextMilestoneLevel();
-    UpgradeTexts::SetNumber(_view.MilestoneText(), _milestone, GlobalConstant::next_boost_at_level, next);
     const Milestone* current = line.GetCurrentMilestone();
     const int from = current != nullptr ? current->level : 1;
     // At a last boost below the top there is nothing left to fill.
-    _view.SetProgress(next > from ? static_cast<float>(level - from) / static_cast<float>(next - from) : 1.0f);
+    _view.ShowBoost(true, next, next > from ? static_cast<float>(level - from) / static_cast<float>(next - from) : 1.0f,
+                    _milestone);
 
     rollNumber = current != nullptr ? current->rollNumber : 1;
     const Milestone* after = line.GetMilestoneForLevel(level + 1);
@@ -110,12 +114,7 @@ void CatwalkUpgradePopup::ConfigureViews() {
     UpgradeTexts::SetNumber(*_view.RowAt(2).value, _period, "", rollNumber);
     UpgradeTexts::SetNumber(*_view.RowAt(2).delta, _periodDelta, "+", nextRollNumber - rollNumber);
 
-    if (level >= maxLevel) {
-        UpgradeTexts::SetNumber(_view.LevelText(), _level, "Level ", level, " (MAX)");
-        _view.MilestoneText().SetText(GlobalConstant::max_level_reached);
-        _view.SetDeltasVisible(false);
-        _view.SetProgress(1.0f);
-    }
+    if (level >= maxLevel) _view.ShowMaxLevel(level, _level);
     CheckUpgradeButton();
 }
 
@@ -143,6 +142,8 @@ void CatwalkUpgradePopup::TryToBuyUpgrade() {
     if (_purchases.BuyWorker(line) == PurchaseResult::Bought) _effects.PlaySound(sound);
 }
 
-void CatwalkUpgradePopup::Update(float /*deltaSeconds*/) { _view.Update(); }
+void CatwalkUpgradePopup::Update(float /*deltaSeconds*/) {
+    _view.Update();
+}
 
 }  // namespace rf

@@ -47,7 +47,8 @@ ShopUpgradePopup::ShopUpgradePopup(ScenePopupShell& shell, PlayerData& playerDat
     _shell.Screen().OnShowCallback = [this](const std::any&) { Refresh(); };
     _view.UpgradeButton().AddListener([this] { TryToBuyUpgrade(); });
     if (GlobalConstant::isDebug) {
-        _hold = std::make_unique<HoldToRepeat>(scheduler, [this] { TryToBuyUpgrade(); }, 0.1f, 1.0f);
+        _hold = std::make_unique<HoldToRepeat>(
+            scheduler, [this] { TryToBuyUpgrade(); }, 0.1f, 1.0f);
         _holdInput = std::make_unique<ButtonHoldToRepeat>(_view.UpgradeButton(), *_hold);
     }
     _capacity = _deliverySystem.TotalDeliveryCapacity().Subscribe([this](const LargeNumber& capacity) {
@@ -66,7 +67,9 @@ Porter* ShopUpgradePopup::FirstDeliveryMan() const {
     return men.empty() ? nullptr : men.front();
 }
 
-void ShopUpgradePopup::Refresh() { ConfigureViews(_deliverySystem.TotalDeliveryCapacity().Value()); }
+void ShopUpgradePopup::Refresh() {
+    ConfigureViews(_deliverySystem.TotalDeliveryCapacity().Value());
+}
 
 void ShopUpgradePopup::OnDataReady(bool ready) {
     _money.Dispose();
@@ -104,19 +107,9 @@ void ShopUpgradePopup::ConfigureViews(const LargeNumber& newCapacity) {
     UpgradeTexts::SetNumber(*_view.RowAt(0).delta, _amountDelta, "+", HiresAt(level + 1) ? 1 : 0);
 
     const CarrierBoost boost = CarrierBoost::For(settings->deliveryManSettings.capacityMilestones, level);
-    _view.MilestoneText().GetNode().SetActive(boost.hasNext);
-    if (boost.hasNext)
-        UpgradeTexts::SetNumber(_view.MilestoneText(), _milestone, GlobalConstant::next_boost_at_level,
-                                boost.nextLevel);
-    _view.SetProgress(boost.progress);
+    _view.ShowBoost(boost.hasNext, boost.nextLevel, boost.progress, _milestone);
 
-    if (level >= maxLevel) {
-        UpgradeTexts::SetNumber(_view.LevelText(), _level, "Level ", level, " (MAX)");
-        _view.MilestoneText().GetNode().SetActive(true);
-        _view.MilestoneText().SetText(GlobalConstant::max_level_reached);
-        _view.SetDeltasVisible(false);
-        _view.SetProgress(1.0f);
-    }
+    if (level >= maxLevel) _view.ShowMaxLevel(level, _level);
     if (const GameState* state = _playerData.GetCurrentState()) CheckButton(state->playerMoney.Value());
 }
 
@@ -161,6 +154,8 @@ void ShopUpgradePopup::TryToBuyUpgrade() {
     Refresh();
 }
 
-void ShopUpgradePopup::Update(float /*deltaSeconds*/) { _view.Update(); }
+void ShopUpgradePopup::Update(float /*deltaSeconds*/) {
+    _view.Update();
+}
 
 }  // namespace rf

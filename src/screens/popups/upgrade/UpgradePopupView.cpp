@@ -1,5 +1,9 @@
 #include "screens/popups/upgrade/UpgradePopupView.h"
 
+#include "state/GlobalConstant.h"
+
+#include "screens/popups/upgrade/UpgradeTexts.h"
+
 #include <string>
 
 #include "engine/scene/Button.h"
@@ -60,8 +64,8 @@ Node& MakeHeader(ScenePopupShell& shell, std::string_view badgeIcon) {
 }
 
 Node& MakeBarFill(Node& header) {
-    Node& fill = Child(*header.Find("BarTrack"), "Fill", {-UpgradePopupView::kBarWidth * 0.5f, 0},
-                       {0, kBarHeight - 8.0f});
+    Node& fill =
+        Child(*header.Find("BarTrack"), "Fill", {-UpgradePopupView::kBarWidth * 0.5f, 0}, {0, kBarHeight - 8.0f});
     fill.SetPivot({0.0f, 0.5f});
     fill.AddComponent<Sprite>(std::string(UpgradePopupArt::kBarFill));
     return fill;
@@ -84,7 +88,9 @@ UpgradePopupView::Row MakeRow(Node& panel, int index, const UpgradePopupView::Ro
     return row;
 }
 
-Node& MakeActionPanel(Node& panel) { return Child(panel, "ActionPanel", {0, kButtonY}, kButtonSize); }
+Node& MakeActionPanel(Node& panel) {
+    return Child(panel, "ActionPanel", {0, kButtonY}, kButtonSize);
+}
 
 Button& MakeButton(Node& action, std::string_view label) {
     Node& node = Child(action, "UpgradeButton", {0, 0}, kButtonSize);
@@ -96,8 +102,7 @@ Button& MakeButton(Node& action, std::string_view label) {
 }
 
 Text& MakePrice(Button& button) {
-    return Label(button.GetNode(), "Price", {30, -22}, {400, 76}, 62, UpgradePopupView::kPriceColor,
-                 TextAlign::Center);
+    return Label(button.GetNode(), "Price", {30, -22}, {400, 76}, 62, UpgradePopupView::kPriceColor, TextAlign::Center);
 }
 
 Node& MakeMaxRibbon(Node& panel) {
@@ -145,6 +150,20 @@ void UpgradePopupView::SetAffordable(bool affordable) {
     _button.SetInteractable(affordable);
     _buttonSprite.SetColor(affordable ? Color{255, 255, 255, 255} : kDisabledTint);
     _price.SetColor(affordable ? kPriceColor : ColorManager::GetRedTextColor());
+}
+
+void UpgradePopupView::ShowBoost(bool hasNext, int nextLevel, float progress, std::string& buffer) {
+    _milestone.GetNode().SetActive(hasNext);
+    if (hasNext) UpgradeTexts::SetNumber(_milestone, buffer, GlobalConstant::next_boost_at_level, nextLevel);
+    SetProgress(progress);
+}
+
+void UpgradePopupView::ShowMaxLevel(int level, std::string& levelBuffer) {
+    UpgradeTexts::SetNumber(_level, levelBuffer, "Level ", level, " (MAX)");
+    _milestone.GetNode().SetActive(true);
+    _milestone.SetText(GlobalConstant::max_level_reached);
+    SetDeltasVisible(false);
+    SetProgress(1.0f);
 }
 
 }  // namespace rf

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include <array>
 #include <string_view>
 
@@ -71,6 +73,12 @@ public:
     void SetAffordable(bool affordable);
     // Once per frame: the bar follows its progress.
     void Update() { _bar.Update(); }
+    // The next boost's level and the bar towards it; past the last boost
+    // the text goes and the bar is full. `buffer` keeps the text's storage.
+    void ShowBoost(bool hasNext, int nextLevel, float progress, std::string& buffer);
+    // The top level: "(MAX)" after the level, the max text instead of the
+    // next boost, no increases, a full bar.
+    void ShowMaxLevel(int level, std::string& levelBuffer);
 
 private:
     Node& _header;

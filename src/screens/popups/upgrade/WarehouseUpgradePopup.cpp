@@ -54,7 +54,8 @@ WarehouseUpgradePopup::WarehouseUpgradePopup(ScenePopupShell& shell, PlayerData&
     };
     _view.UpgradeButton().AddListener([this] { TryToBuyUpgrade(); });
     if (GlobalConstant::isDebug) {
-        _hold = std::make_unique<HoldToRepeat>(scheduler, [this] { TryToBuyUpgrade(); }, 0.1f, 1.0f);
+        _hold = std::make_unique<HoldToRepeat>(
+            scheduler, [this] { TryToBuyUpgrade(); }, 0.1f, 1.0f);
         _holdInput = std::make_unique<ButtonHoldToRepeat>(_view.UpgradeButton(), *_hold);
     }
     _prepared = _deliverySystem.Prepared().Subscribe([this](const bool& prepared) {
@@ -70,7 +71,9 @@ WarehouseUpgradePopup::WarehouseUpgradePopup(ScenePopupShell& shell, PlayerData&
 
 WarehouseUpgradePopup::~WarehouseUpgradePopup() = default;
 
-Porter* WarehouseUpgradePopup::Lift() const { return _deliverySystem.GetMainPorter(); }
+Porter* WarehouseUpgradePopup::Lift() const {
+    return _deliverySystem.GetMainPorter();
+}
 
 void WarehouseUpgradePopup::OnDataReady(bool ready) {
     _money.Dispose();
@@ -99,11 +102,7 @@ void WarehouseUpgradePopup::ConfigureViews(const LargeNumber& newCapacity) {
 
     const auto* milestones = LiftMilestones(_playerData);
     const CarrierBoost boost = milestones != nullptr ? CarrierBoost::For(*milestones, level) : CarrierBoost{};
-    _view.MilestoneText().GetNode().SetActive(boost.hasNext);
-    if (boost.hasNext)
-        UpgradeTexts::SetNumber(_view.MilestoneText(), _milestone, GlobalConstant::next_boost_at_level,
-                                boost.nextLevel);
-    _view.SetProgress(boost.progress);
+    _view.ShowBoost(boost.hasNext, boost.nextLevel, boost.progress, _milestone);
 
     const float speed = lift->CalculateMovementSpeed(level);
     const float nextSpeed = lift->CalculateMovementSpeed(level + 1);
@@ -113,13 +112,7 @@ void WarehouseUpgradePopup::ConfigureViews(const LargeNumber& newCapacity) {
     UpgradeTexts::SetAmount(*_view.RowAt(2).value, _loading, newCapacity * kLoadingShare, -1);
     UpgradeTexts::SetIncrease(*_view.RowAt(2).delta, _loadingDelta, increase * kLoadingShare, -1);
 
-    if (level >= maxLevel) {
-        UpgradeTexts::SetNumber(_view.LevelText(), _level, "Level ", level, " (MAX)");
-        _view.MilestoneText().GetNode().SetActive(true);
-        _view.MilestoneText().SetText(GlobalConstant::max_level_reached);
-        _view.SetDeltasVisible(false);
-        _view.SetProgress(1.0f);
-    }
+    if (level >= maxLevel) _view.ShowMaxLevel(level, _level);
     if (const GameState* state = _playerData.GetCurrentState()) CheckButton(state->playerMoney.Value());
 }
 
@@ -156,6 +149,8 @@ void WarehouseUpgradePopup::TryToBuyUpgrade() {
     if (const Porter* lift = Lift()) ConfigureViews(lift->Capacity().Value());
 }
 
-void WarehouseUpgradePopup::Update(float /*deltaSeconds*/) { _view.Update(); }
+void WarehouseUpgradePopup::Update(float /*deltaSeconds*/) {
+    _view.Update();
+}
 
 }  // namespace rf
