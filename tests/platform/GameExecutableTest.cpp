@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "TempDir.h"
 
@@ -20,44 +21,53 @@ int RunGame(const std::string& args, const std::filesystem::path& out) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-TEST(GameExecutable, HeadlessRunWritesAPngOfTheWindowSize) {
-    test::TempDir dir;
+// The PNG a headless run wrote, as RGBA rows.
+struct Shot {
+    int w = 0, h = 0;
+    std::vector<unsigned char> pixels;
+    const unsigned char* At(int x, int y) const { return pixels.data() + (static_cast<std::size_t>(y) * w + x) * 4; }
+};
+
+// Runs the game headless with `flags`, its data in `dir`/data and its
+// picture in `dir`/shot.png; fails the test unless both worked.
+void RunToShot(const std::string& flags, const test::TempDir& dir, Shot& shot) {
     const auto png = dir.Path() / "shot.png";
-    ASSERT_EQ(RunGame("--headless --frames 80 --skip-tutorial --data-dir '" + (dir.Path() / "data").string() +
-                          "' --screenshot '" + png.string() + "'",
+    ASSERT_EQ(RunGame("--headless " + flags + " --data-dir '" + (dir.Path() / "data").string() + "' --screenshot '" +
+                          png.string() + "'",
                       dir.Path() / "log"),
               0);
-    int w = 0, h = 0, channels = 0;
-    unsigned char* pixels = stbi_load(png.c_str(), &w, &h, &channels, 4);
+    int channels = 0;
+    unsigned char* pixels = stbi_load(png.c_str(), &shot.w, &shot.h, &channels, 4);
     ASSERT_NE(pixels, nullptr);
-    EXPECT_EQ(w, 450);
-    EXPECT_EQ(h, 975);
+    shot.pixels.assign(pixels, pixels + static_cast<std::size_t>(shot.w) * shot.h * 4);
+    stbi_image_free(pixels);
+}
+
+TEST(GameExecutable, HeadlessRunWritesAPngOfTheWindowSize) {
+    test::TempDir dir;
+    Shot shot;
+    ASSERT_NO_FATAL_FAILURE(RunToShot("--frames 80 --skip-tutorial", dir, shot));
+    EXPECT_EQ(shot.w, 450);
+    EXPECT_EQ(shot.h, 975);
     // Sky blue under the head-up display.
-    const unsigned char* sky = pixels + (120 * w + 440) * 4;
+    const unsigned char* sky = shot.At(440, 120);
     EXPECT_GT(sky[2], 200);
     EXPECT_GT(sky[2], sky[0] + 40);
-    stbi_image_free(pixels);
     EXPECT_TRUE(std::filesystem::exists(dir.Path() / "data" / "saves"));
 }
 
-// What scripts/screenshots.sh does for its popup picture: a tap on the
+// What scripts/screenshots.sh does for its warehouse picture: a tap on the
 // warehouse's sign of a new game opens the warehouse's upgrade, drawn over
 // the world with its title.
 TEST(GameExecutable, AScriptedTapOpensAPopupInTheScreenshot) {
     test::TempDir dir;
-    const auto png = dir.Path() / "popup.png";
-    ASSERT_EQ(RunGame("--headless --frames 130 --skip-tutorial --tap 161,525@90 --data-dir '" + (dir.Path() / "data").string() +
-                          "' --screenshot '" + png.string() + "'",
-                      dir.Path() / "log"),
-              0);
-    int w = 0, h = 0, channels = 0;
-    unsigned char* pixels = stbi_load(png.c_str(), &w, &h, &channels, 4);
-    ASSERT_NE(pixels, nullptr);
+    Shot shot;
+    ASSERT_NO_FATAL_FAILURE(RunToShot("--frames 130 --skip-tutorial --tap 161,525@90", dir, shot));
     const auto count = [&](int x0, int y0, int x1, int y1, int r, int g, int b, int tolerance) {
         int n = 0;
         for (int y = y0; y < y1; ++y)
             for (int x = x0; x < x1; ++x) {
-                const unsigned char* p = pixels + (y * w + x) * 4;
+                const unsigned char* p = shot.At(x, y);
                 n += std::abs(p[0] - r) <= tolerance && std::abs(p[1] - g) <= tolerance &&
                      std::abs(p[2] - b) <= tolerance;
             }
@@ -67,22 +77,14 @@ TEST(GameExecutable, AScriptedTapOpensAPopupInTheScreenshot) {
     // stand in the yellow title bar.
     EXPECT_GT(count(40, 350, 410, 680, 255, 246, 226, 6), 10000);
     EXPECT_GT(count(40, 292, 330, 350, 87, 31, 0, 40), 100);
-    stbi_image_free(pixels);
 }
 
 TEST(GameExecutable, WindowedSizeSetsTheHeadlessImage) {
     test::TempDir dir;
-    const auto png = dir.Path() / "small.png";
-    ASSERT_EQ(RunGame("--headless --windowed 300x650 --frames 10 --data-dir '" + dir.Path().string() +
-                          "' --screenshot '" + png.string() + "'",
-                      dir.Path() / "log"),
-              0);
-    int w = 0, h = 0, channels = 0;
-    unsigned char* pixels = stbi_load(png.c_str(), &w, &h, &channels, 4);
-    ASSERT_NE(pixels, nullptr);
-    EXPECT_EQ(w, 300);
-    EXPECT_EQ(h, 650);
-    stbi_image_free(pixels);
+    Shot shot;
+    ASSERT_NO_FATAL_FAILURE(RunToShot("--windowed 300x650 --frames 10", dir, shot));
+    EXPECT_EQ(shot.w, 300);
+    EXPECT_EQ(shot.h, 650);
 }
 
 class GameExecutableBadFlags : public ::testing::TestWithParam<const char*> {};
@@ -109,10 +111,10 @@ TEST(GameExecutable, HelpAndVersionExitZero) {
 
 TEST(GameExecutable, AnUnwritableScreenshotFailsClearly) {
     test::TempDir dir;
-    EXPECT_EQ(RunGame("--headless --frames 2 --data-dir '" + dir.Path().string() +
-                          "' --screenshot /nonexistent-folder/x.png",
-                      dir.Path() / "log"),
-              1);
+    EXPECT_EQ(
+        RunGame("--headless --frames 2 --data-dir '" + dir.Path().string() + "' --screenshot /nonexistent-folder/x.png",
+                dir.Path() / "log"),
+        1);
 }
 
 }  // namespace
