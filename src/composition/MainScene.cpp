@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "control/HeadlessGame.h"
+#include "progress/TutorialProgress.h"
 #include "control/Purchases.h"
 #include "control/WelcomeBackData.h"
 #include "engine/scene/CanvasGroup.h"
@@ -62,6 +63,7 @@ MainScene::MainScene(HeadlessGame& game, NavigationSystem& navigation, IEffectPl
       _drag(_rig, _touch, _cameraHelper),
       _shake(_rig) {
     _cameraHelper.Construct(&_navigation);
+    _cameraHelper.FollowTutorial(game.Tutorial().Step());
     ScenePopupShell::RegisterArt(_art);
     TutorScreenController::RegisterArt(_art);
     BuildPopups(_game.GetScheduler());

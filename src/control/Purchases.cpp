@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "control/AnalyticsKeys.h"
-#include "control/AnalyticsManager.h"
+#include "state/AnalyticsKeys.h"
+#include "state/AnalyticsManager.h"
 #include "production/ICatwalkPresenter.h"
 #include "production/IMinerGenerator.h"
 #include "production/IMinerSystem.h"
