@@ -10,6 +10,8 @@
 
 #include "control/GameController.h"
 #include "control/extras/GameExtras.h"
+#include "control/launch/RocketLaunch.h"
+#include "engine/Log.h"
 #include "control/Purchases.h"
 #include "control/headless/HeadlessCatwalkPool.h"
 #include "control/headless/HeadlessDeliveryViews.h"
@@ -80,6 +82,13 @@ HeadlessGame::HeadlessGame(HeadlessGameOptions options) : _options(std::move(opt
         rf::Clock::Install(_fakeClock.get());
     }
 
+    // The launches so far make the rocket's targets larger.
+    const std::string launchPath = (_options.dataDir / std::string(LaunchRecord::kFileName)).string();
+    std::string launchWarning;
+    LaunchRecord launches = RocketLaunch::ReadRecord(launchPath, rf::Clock::UnixNow(), &launchWarning);
+    if (!launchWarning.empty()) Log::Warning(launchWarning);
+    RocketLaunch::ScaleRocket(_settings, launches.launches);
+
     _previousPrefs = PrefsHelper::Store();
     try {
         _prefs = std::make_unique<PreferenceStore>(_options.dataDir / std::string(PreferenceStore::kFileName));
@@ -93,6 +102,7 @@ HeadlessGame::HeadlessGame(HeadlessGameOptions options) : _options(std::move(opt
         _saveManager = std::make_unique<SaveManager>(
             std::make_unique<LocalSaveController>(passPhrase, _options.dataDir.string(), &_scheduler));
         _playerData = std::make_unique<PlayerData>(_settings, *_saveManager);
+        _launch = std::make_unique<RocketLaunch>(*_playerData, *_saveManager, std::move(launches), launchPath);
         _navigation = std::make_unique<RecordingNavigation>();
         _sceneManager = std::make_unique<HeadlessSceneManager>();
         _notifications = std::make_unique<HeadlessNotificationsManager>();
@@ -115,18 +125,12 @@ HeadlessGame::~HeadlessGame() {
 }
 
 void HeadlessGame::TearDown() {
-    // Its last record is written with the rest.
+    // Their last records are written with the rest.
     _extras.reset();
+    _launch.reset();
     // Pending writes finish before the folder's owner gets it back.
     if (_saveManager) _saveManager->Controller().Storage().Flush();
-    _purchases.reset();
-    if (_deliverySystem) _deliverySystem->Dispose();
-    if (_minerSystem) _minerSystem->Dispose();
-    _deliverySystem.reset();
-    _porterFactory.reset();
-    _controller.reset();
-    _minerSystem.reset();
-    _lifecycle.reset();
+    TearDownMainScene();
     _tutorial.reset();
     _rocket.reset();
     _quests.reset();
@@ -136,6 +140,18 @@ void HeadlessGame::TearDown() {
     _saveManager.reset();
     PrefsHelper::Install(_previousPrefs);
     rf::Clock::Install(_previousClock);
+}
+
+void HeadlessGame::TearDownMainScene() {
+    _extras.reset();
+    _purchases.reset();
+    if (_deliverySystem) _deliverySystem->Dispose();
+    if (_minerSystem) _minerSystem->Dispose();
+    _deliverySystem.reset();
+    _porterFactory.reset();
+    _controller.reset();
+    _minerSystem.reset();
+    _lifecycle.reset();
 }
 
 void HeadlessGame::LoadSave() {
@@ -193,6 +209,8 @@ void HeadlessGame::BuildMainScene() {
                                              &_controller->needSpawnSpecialRoll);
     _extras = std::make_unique<GameExtras>(*_playerData, *_controller, _saveManager->Controller().Storage(),
                                            (_options.dataDir / std::string(GameStatistics::kFileName)).string());
+    _extras->SetEarnedListener([this](const LargeNumber& amount) { _launch->AddEarned(amount); });
+    _extras->SetSavedListener([this] { _launch->SaveWithGame(); });
 }
 
 GameState& HeadlessGame::State() {
@@ -230,6 +248,19 @@ void HeadlessGame::Frame(float deltaSeconds, bool bKeyDown) {
     _quests->Update();
     _tutorial->Update();
     _extras->Update(dt);
+    _launch->Update(dt);
+}
+
+bool HeadlessGame::Launch() {
+    if (!IsMainSceneBuilt() || !_launch->Launch(*_controller)) return false;
+    if (_options.sceneManager != nullptr) return true;
+    // The reload as the loading scene does it: the new run is read back
+    // from its save, on the settings of its run.
+    TearDownMainScene();
+    RocketLaunch::ScaleRocket(_settings, 1);
+    LoadSave();
+    BuildMainScene();
+    return true;
 }
 
 void HeadlessGame::RunFor(double seconds) {

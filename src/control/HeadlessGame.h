@@ -39,6 +39,7 @@ class QuestTracker;
 class RocketBuild;
 class TutorialProgress;
 class RecordingNavigation;
+class RocketLaunch;
 class SaveManager;
 
 struct HeadlessGameOptions {
@@ -123,6 +124,12 @@ public:
     // it before EnterMainScene; it must outlive the main scene.
     void SetMainScreenNavigation(IMainScreenNavigation* navigation) { _mainScreenNavigation = navigation; }
 
+    // Launches the finished rocket: the new run is saved with its investors
+    // and the game reloads. A game of its own scene manager builds the new
+    // run at once; under another one (the window's) the reload is that
+    // manager's. False when the rocket is not finished.
+    bool Launch();
+
     // The app going to the background and coming back.
     void SetPaused(bool paused);
 
@@ -150,6 +157,7 @@ public:
     QuestTracker& Quests() { return *_quests; }
     RocketBuild& Rocket() { return *_rocket; }
     TutorialProgress& Tutorial() { return *_tutorial; }
+    RocketLaunch& Launches() { return *_launch; }
     Scheduler& GetScheduler() { return _scheduler; }
     FrameTime& Time() { return _frameTime; }
     MainThreadQueue& Queue() { return _mainThreadQueue; }
@@ -168,6 +176,8 @@ private:
     // The loading scene: waits for the player data.
     void LoadSave();
     void BuildMainScene();
+    // Takes the main scene down for a reload (the project-wide pieces stay).
+    void TearDownMainScene();
     // Takes the scene down and puts the process-wide pieces back.
     void TearDown();
     void AdvanceClock(double gameSeconds);
@@ -202,6 +212,7 @@ private:
     std::unique_ptr<QuestTracker> _quests;
     std::unique_ptr<RocketBuild> _rocket;
     std::unique_ptr<TutorialProgress> _tutorial;
+    std::unique_ptr<RocketLaunch> _launch;
 
     // Main scene.
     std::unique_ptr<MinerGeneratorFactory> _minerFactory;

@@ -200,6 +200,9 @@ PurchaseResult Purchases::HireLineManager(IMinerGenerator& line) {
     if (result != PurchaseResult::Bought) return result;
     Pay(quote.price);
     line.SetAutomaticMiner(true);
+    // The quest of a run after a launch counts the hire (the tutorial's
+    // guided hire sets it the same way).
+    if (GameState* state = State()) state->lineManagerHired = 1;
     AnalyticsManager::SetEventWithParams(ToString(AnalyticsKeys::hired_manager),
                                          {{Key(AnalyticsKeys::building_type), Key(AnalyticsKeys::worker)},
                                           {Key(AnalyticsKeys::line_number), std::to_string(line.GetMinerId() + 1)},
@@ -222,6 +225,7 @@ PurchaseResult Purchases::HireShopManager() {
     if (result != PurchaseResult::Bought) return result;
     Pay(quote.price);
     _deliverySystem.ShopManagerBought();
+    if (GameState* state = State()) state->shopManagerHired = 1;
     SendHired("shop", quote.price);
     return result;
 }
@@ -239,6 +243,7 @@ PurchaseResult Purchases::HireLiftManager() {
     if (result != PurchaseResult::Bought) return result;
     Pay(quote.price);
     _deliverySystem.WarehouseManagerBought();
+    if (GameState* state = State()) state->liftManagerHired = 1;
     SendHired("warehouse", quote.price);
     return result;
 }

@@ -102,6 +102,9 @@ MinerGenerator& MinerSystem::CreateNewGenerator(MinerSettings& settings) {
     std::unique_ptr<MinerGenerator> created = _minerFactory->Create(*_playerData->GetCurrentGameSettings(), settings);
     MinerGenerator& generator = *created;
     generator.SetState(state);
+    // Investors from launched rockets live in the line's prestige; a game
+    // that never launched has none and keeps the switch off.
+    if (state->prestige > LargeNumber{}) generator.EnableInvestor(true);
     _compDisposable += SubscribeWhere(
         generator.GetMinedAmount(), [](const LargeNumber& amount) { return !amount.IsZero(); },
         [this](const LargeNumber&) { needSave.SetValueAndForceNotify(true); });

@@ -63,6 +63,16 @@ struct DeliveryManSettings {
     DeliveryManSettings();
 };
 
+// Launching the finished rocket: the investors a run earns are
+// investorsFactor x (cash earned over the run) ^ investorsRoot, rounded down,
+// so each run earns more with diminishing returns; every launch multiplies
+// the rocket's stage targets by rocketGrowth.
+struct LaunchSettings {
+    double investorsFactor = 1.0;
+    double investorsRoot = 0.5;
+    double rocketGrowth = 1.0;
+};
+
 struct GameSettings {
     GameType gameType = GameType::MainGame;
     PorterSettings porterSettings;
@@ -79,6 +89,8 @@ struct GameSettings {
     double prestigeCoef = 0.0;
     int upgradeBaseNumber = 1;
     std::vector<LargeNumber> rocketStagesMilestones;
+    // Optional in the asset; these defaults when absent.
+    LaunchSettings launch;
 
     static constexpr int kLineCount = 30;
 

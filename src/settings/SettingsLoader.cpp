@@ -156,8 +156,19 @@ private:
         g.upgradeBaseNumber = Int(f.Get("upgradeBaseNumber"), f.PathOf("upgradeBaseNumber"));
 
         g.rocketStagesMilestones = ReadList<LargeNumber>(f, "rocketStagesMilestones", &AssetReader::Large);
+        if (const json* launch = f.Find("launch")) g.launch = ReadLaunch(*launch, f.PathOf("launch"));
         f.RejectUnknown();
         return g;
+    }
+
+    LaunchSettings ReadLaunch(const json& j, const std::string& path) {
+        ObjectFields f(_r, j, path);
+        LaunchSettings l;
+        l.investorsFactor = Number(f.Get("investorsFactor"), f.PathOf("investorsFactor"));
+        l.investorsRoot = Number(f.Get("investorsRoot"), f.PathOf("investorsRoot"));
+        l.rocketGrowth = Number(f.Get("rocketGrowth"), f.PathOf("rocketGrowth"));
+        f.RejectUnknown();
+        return l;
     }
 
     GameType ReadGameType(const json& j, const std::string& path) {
@@ -350,6 +361,12 @@ private:
                     "must be at least 1 (got " + std::to_string(g.upgradeBaseNumber) + ")");
         }
         CheckRocketStages(g.rocketStagesMilestones, path + ".rocketStagesMilestones");
+        GreaterThan(g.launch.investorsFactor, 0.0, path + ".launch.investorsFactor");
+        GreaterThan(g.launch.investorsRoot, 0.0, path + ".launch.investorsRoot");
+        if (g.launch.investorsRoot > 1.0) {
+            _r.Fail(path + ".launch.investorsRoot", "must be at most 1 (got " + FormatDouble(g.launch.investorsRoot) + ")");
+        }
+        AtLeast(g.launch.rocketGrowth, 1.0, path + ".launch.rocketGrowth");
         CheckPorter(g.porterSettings, path + ".porterSettings");
         CheckDeliveryMan(g.deliveryManSettings, path + ".deliveryManSettings");
     }

@@ -1,49 +1,28 @@
 #include "state/GameStatistics.h"
 
-#include <cmath>
-#include <limits>
-#include <nlohmann/json.hpp>
 #include <stdexcept>
-#include <type_traits>
+
+#include "state/RecordJson.h"
 
 namespace rf {
 
 namespace {
 
-using Json = nlohmann::json;
-
-Json Amount(const LargeNumber& n) {
-    return Json::array({n.coefficient, n.magnitude});
-}
-
-[[noreturn]] void Fail(const std::string& field, const std::string& why) {
-    throw std::runtime_error("statistics: \"" + field + "\" " + why);
-}
+using RecordJson::Amount;
+using Json = RecordJson::Json;
+constexpr const char* kRecord = "statistics";
 
 LargeNumber ReadAmount(const Json& doc, const char* key) {
-    if (!doc.contains(key)) return {};
-    const Json& v = doc[key];
-    if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number_integer())
-        Fail(key, "is not a [coefficient, magnitude] pair");
-    const double c = v[0].get<double>();
-    if (!std::isfinite(c) || c < 0.0) Fail(key, "is not a finite amount of zero or more");
-    const int64_t m = v[1].get<int64_t>();
-    if (m < std::numeric_limits<int32_t>::min() || m > std::numeric_limits<int32_t>::max())
-        Fail(key, "is out of range");
-    return LargeNumber::Fix(c, static_cast<int32_t>(m));
+    return RecordJson::ReadAmount(kRecord, doc, key);
 }
 
 template <typename T>
 T ReadNumber(const Json& doc, const char* key) {
-    if (!doc.contains(key)) return T{};
-    const Json& v = doc[key];
-    if (!v.is_number()) Fail(key, "is not a number");
-    const double d = v.get<double>();
-    if (!std::isfinite(d) || d < 0.0) Fail(key, "is not a finite number of zero or more");
-    if constexpr (std::is_integral_v<T>) {
-        if (d > static_cast<double>(std::numeric_limits<T>::max())) Fail(key, "is too large");
-    }
-    return v.get<T>();
+    return RecordJson::ReadNumber<T>(kRecord, doc, key);
+}
+
+[[noreturn]] void Fail(const std::string& field, const std::string& why) {
+    RecordJson::Fail(kRecord, field, why);
 }
 
 }  // namespace

@@ -293,6 +293,16 @@ const BrokenCase kBroken[] = {
          Men(d)["incrementPorterMilestones"] = json::array({10, 5000000000LL});
      },
      "games[0].deliveryManSettings.incrementPorterMilestones[1]", "out of range for an int"},
+    {"InvestorsRootAboveOne", [](json& d) { Game(d)["launch"]["investorsRoot"] = 1.5; },
+     "games[0].launch.investorsRoot", "must be at most 1 (got 1.5)"},
+    {"InvestorsFactorZero", [](json& d) { Game(d)["launch"]["investorsFactor"] = 0; },
+     "games[0].launch.investorsFactor", "must be greater than 0"},
+    {"RocketShrinksAfterALaunch", [](json& d) { Game(d)["launch"]["rocketGrowth"] = 0.5; },
+     "games[0].launch.rocketGrowth", "must be at least 1"},
+    {"LaunchFieldMissing", [](json& d) { Game(d)["launch"].erase("rocketGrowth"); }, "games[0].launch.rocketGrowth",
+     "missing"},
+    {"LaunchFieldMisspelt", [](json& d) { Game(d)["launch"]["investorRoot"] = 0.5; }, "games[0].launch.investorRoot",
+     "unknown key"},
 };
 
 INSTANTIATE_TEST_SUITE_P(EachConstraint, BrokenSettings, ::testing::ValuesIn(kBroken),

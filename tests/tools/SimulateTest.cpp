@@ -52,7 +52,10 @@ void ExpectReportShape(const nlohmann::json& r) {
     EXPECT_EQ(quest.size(), 5u) << quest;
     EXPECT_TRUE(r.at("rocketProgress").is_string());
     EXPECT_TRUE(r.at("rocketStage").is_number_integer());
-    EXPECT_EQ(r.size(), 12u) << "no field beyond the documented ones: " << r;
+    EXPECT_GE(r.at("run").get<int>(), 1);
+    EXPECT_TRUE(r.at("investors").is_string());
+    EXPECT_GE(r.at("factor").get<double>(), 1.0);
+    EXPECT_EQ(r.size(), 15u) << "no field beyond the documented ones: " << r;
 }
 
 TEST(SimulateCommand, GreedyRunReportsEveryIntervalAndSavesTheGame) {
@@ -142,7 +145,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BadFlag{{"--seconds", "0"}, "--seconds expects a positive number of seconds, got '0'"},
                       BadFlag{{"--seconds", "ten"}, "got 'ten'"}, BadFlag{{"--seconds", "nan"}, "got 'nan'"},
                       BadFlag{{"--seconds", "5", "--strategy", "lazy"},
-                              "--strategy expects idle or greedy, got 'lazy'"},
+                              "--strategy expects idle, greedy or greedy-launch, got 'lazy'"},
                       BadFlag{{"--seconds", "5", "--seed", "-1"}, "--seed expects a whole number"},
                       BadFlag{{"--seconds", "5", "--report-every", "-3"}, "--report-every expects a positive number"},
                       BadFlag{{"--seconds", "5", "--data-dir="}, "--data-dir needs a path"},
@@ -185,6 +188,31 @@ TEST(SimulateCommand, TheReportsShowTheQuestsAndTheRocketAsTheSaveHoldsThem) {
     const auto written = std::chrono::system_clock::to_time_t(started) + 60;
     EXPECT_LE(save.at("file_updated_time").get<int64_t>(), static_cast<int64_t>(written))
         << "20 minutes of game time do not date the save in the future";
+}
+
+// The launching player finishes a small rocket, launches it and plays on:
+// the reports carry the run, the investors and their factor.
+TEST(SimulateCommand, GreedyLaunchLaunchesEachFinishedRocketAndPlaysOn) {
+    TestTempDir dir;
+    std::ifstream in(std::filesystem::path(RF_SOURCE_DIR) / "assets" / "settings.json");
+    nlohmann::json asset = nlohmann::json::parse(in);
+    asset["games"][0]["rocketStagesMilestones"] = nlohmann::json::array({100, 200, 300, 400, 500});
+    asset["games"][0]["launch"] = {{"investorsFactor", 1}, {"investorsRoot", 0.5}, {"rocketGrowth", 2}};
+    std::ofstream(dir / "small-rocket.json") << asset.dump();
+    const ToolRun run = RunTool({"simulate", "--seconds", "600", "--report-every", "300", "--strategy",
+                                 "greedy-launch", "--settings", (dir / "small-rocket.json").string(), "--data-dir",
+                                 (dir / "game").string()});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const auto lines = JsonLines(run.out);
+    ASSERT_EQ(lines.size(), 2u) << run.out;
+    for (const auto& l : lines) ExpectReportShape(l);
+    EXPECT_THAT(run.err, HasSubstr("launched rocket 1 after"));
+    EXPECT_THAT(run.err, HasSubstr("launched rocket 2 after"));
+    const auto& last = lines.back();
+    EXPECT_GE(last.at("run").get<int>(), 3) << last;
+    EXPECT_NE(last.at("investors"), "0");
+    EXPECT_GT(last.at("factor").get<double>(), 1.0);
+    EXPECT_TRUE(std::filesystem::exists(dir / "game" / "launches.json"));
 }
 
 // A save that cannot be loaded is not played over: the run stops with 1 and

@@ -15,6 +15,7 @@
 #include "app/tool/ToolCommand.h"
 #include "control/GameController.h"
 #include "control/HeadlessGame.h"
+#include "control/launch/RocketLaunch.h"
 #include "control/headless/GreedyPlayer.h"
 #include "engine/Log.h"
 #include "numbers/Utils.h"
@@ -36,7 +37,7 @@ namespace rf {
 namespace {
 
 constexpr std::string_view kHelp =
-    R"(usage: rocket-factory-tool simulate --seconds N [--data-dir DIR] [--strategy idle|greedy]
+    R"(usage: rocket-factory-tool simulate --seconds N [--data-dir DIR] [--strategy idle|greedy|greedy-launch]
                                   [--seed S] [--report-every T] [--settings FILE]
 
 Plays the game without a window: the real line system, lift, delivery men and
@@ -62,7 +63,9 @@ Flags:
                      greedy: taps every idle line, the lift and the delivery
                      men while no manager runs them, and buys the cheapest
                      affordable purchase whenever there is one (workers, the
-                     next line, managers, lift and warehouse levels)
+                     next line, managers, lift and warehouse levels);
+                     greedy-launch: greedy, and launches the rocket as soon
+                     as it is finished, then plays the next run the same way
   --seed S           seeds the game's random source (0 to 4294967295; default 0)
   --report-every T   game seconds between report lines (positive; default 60)
   --settings FILE    balancing asset to play with (default: the shipped one)
@@ -85,9 +88,12 @@ every delivery man have one. quest is the current quest (type 0, "No one
 quest", when there is none) with its progress and target, and the number of
 quests completed in this run; rocketProgress is the income counted toward
 the rocket and rocketStage the stage under construction (-1 once the rocket
-is complete). The greedy player's first purchase of each line and each
+is complete). run is the run being played (1 before the first launch),
+investors the investors held and factor the income factor they give
+(1 + investors x prestigeCoef). The greedy player's first purchase of each line and each
 manager hire are reported on standard error as they happen, and so is every
-completed quest.
+completed quest and every launch (with the run's time and the investors
+earned).
 
 The save is written at the end with the real time, not the game time played
 ahead of it, so the next start credits only the time really spent away.
@@ -205,8 +211,10 @@ std::optional<SimulateCommand::Options> SimulateCommand::Parse(std::span<const s
                 o.strategy = Strategy::Idle;
             } else if (value == "greedy") {
                 o.strategy = Strategy::Greedy;
+            } else if (value == "greedy-launch") {
+                o.strategy = Strategy::GreedyLaunch;
             } else {
-                err << "simulate: --strategy expects idle or greedy, got '" << value << "'" << kSeeHelp;
+                err << "simulate: --strategy expects idle, greedy or greedy-launch, got '" << value << "'" << kSeeHelp;
                 return std::nullopt;
             }
         } else if (name == "--data-dir" || name == "--settings") {
@@ -270,7 +278,13 @@ std::string SimulateCommand::ReportLine(HeadlessGame& game, double time, const L
     s += ",\"completed\":" + std::to_string(game.Quests().CompletedCount()) + "}";
     s += ",\"rocketProgress\":";
     JsonWriter::AppendString(s, Utils::LNToString(state.buildRocketProgress.Value(), -1));
-    s += ",\"rocketStage\":" + std::to_string(state.rocketStageCount) + "}";
+    s += ",\"rocketStage\":" + std::to_string(state.rocketStageCount);
+    const LaunchPreview launch = game.Launches().Preview();
+    s += ",\"run\":" + std::to_string(launch.run) + ",\"investors\":";
+    JsonWriter::AppendString(s, Utils::LNToString(launch.investors, -1));
+    s += ",\"factor\":";
+    JsonWriter::AppendNumber(s, launch.factor);
+    s += "}";
     return s;
 }
 
@@ -333,7 +347,7 @@ int SimulateCommand::Run(std::span<const std::string_view> args, std::ostream& o
     }
 
     std::unique_ptr<GreedyPlayer> player;
-    if (o.strategy == Strategy::Greedy) player = std::make_unique<GreedyPlayer>(*game);
+    if (o.strategy != Strategy::Idle) player = std::make_unique<GreedyPlayer>(*game);
     std::size_t reported = 0;
 
     const double fps = std::round(1.0 / static_cast<double>(HeadlessGame::kFrameSeconds));
@@ -362,6 +376,14 @@ int SimulateCommand::Run(std::span<const std::string_view> args, std::ostream& o
                     b.kind == GreedyPlayer::Kind::WarehouseLevel)
                     continue;
                 err << "simulate: " << FormatSeconds(b.time) << " s: bought " << GreedyPlayer::Describe(b) << '\n';
+            }
+            if (o.strategy == Strategy::GreedyLaunch && game->Launches().CanLaunch()) {
+                const LaunchPreview launch = game->Launches().Preview();
+                game->Launch();
+                err << "simulate: " << FormatSeconds(game->GameTime()) << " s: launched rocket " << launch.run
+                    << " after " << game->Launches().Record().runSeconds.back() << " s of its run; investors "
+                    << Utils::LNToString(launch.investors + launch.earned, -1) << ", factor "
+                    << launch.factorAfter << '\n';
             }
         }
         if (f % reportFrames == 0) {

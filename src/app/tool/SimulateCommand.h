@@ -13,13 +13,13 @@ namespace rf {
 
 class HeadlessGame;
 
-// `simulate --seconds N [--data-dir DIR] [--strategy idle|greedy] [--seed S]
+// `simulate --seconds N [--data-dir DIR] [--strategy idle|greedy|greedy-launch] [--seed S]
 // [--report-every T] [--settings FILE]`: plays the real game headless at 60
 // frames per second of game time, as fast as the machine allows, and prints
 // one JSON report line per interval.
 class SimulateCommand {
 public:
-    enum class Strategy { Idle, Greedy };
+    enum class Strategy { Idle, Greedy, GreedyLaunch };
 
     struct Options {
         double seconds = 0.0;

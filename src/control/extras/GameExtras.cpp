@@ -12,13 +12,19 @@ namespace rf {
 GameExtras::GameExtras(PlayerData& playerData, GameController& controller, LocalStorageHelper& storage,
                        std::string statisticsPath)
     : _playerData(playerData), _controller(controller), _statistics(storage, std::move(statisticsPath)) {
-    _rate.SetOnEarned([this](const LargeNumber& amount) { _statistics.AddEarned(amount); });
+    _rate.SetOnEarned([this](const LargeNumber& amount) {
+        _statistics.AddEarned(amount);
+        if (_onEarned) _onEarned(amount);
+    });
     _controller.SetOfflineEarningsListener([this](const LargeNumber& total, bool offered) {
         _rate.Discount(total);
         _statistics.AddEarnedAway(total);
         if (offered) _double.Offer(total);
     });
-    _controller.SetSavedListener([this] { _statistics.SaveWithGame(); });
+    _controller.SetSavedListener([this] {
+        _statistics.SaveWithGame();
+        if (_onSaved) _onSaved();
+    });
     _dataReady = _playerData.IsDataReady().Subscribe([this](const bool& ready) { OnDataReady(ready); });
 }
 

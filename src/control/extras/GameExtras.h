@@ -1,6 +1,8 @@
 #pragma once
 
+#include <functional>
 #include <string>
+#include <utility>
 
 #include "control/ads/RewardedVideoAdsState.h"
 #include "control/extras/CashRate.h"
@@ -28,6 +30,10 @@ public:
     GameExtras& operator=(const GameExtras&) = delete;
 
     void Update(double deltaSeconds);
+    // Also told every increase of the cash (offline earnings included).
+    void SetEarnedListener(std::function<void(const LargeNumber&)> listener) { _onEarned = std::move(listener); }
+    // And after every save of the game.
+    void SetSavedListener(std::function<void()> listener) { _onSaved = std::move(listener); }
 
     const CashRate& Rate() const { return _rate; }
     const StatisticsTracker& Statistics() const { return _statistics; }
@@ -45,6 +51,8 @@ private:
     StatisticsTracker _statistics;
     WelcomeBackDouble _double;
     Subscription _dataReady;
+    std::function<void(const LargeNumber&)> _onEarned;
+    std::function<void()> _onSaved;
 };
 
 }  // namespace rf

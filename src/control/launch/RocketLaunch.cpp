@@ -1,0 +1,186 @@
+#include "control/launch/RocketLaunch.h"
+
+#include <cmath>
+#include <filesystem>
+#include <memory>
+#include <stdexcept>
+#include <utility>
+
+#include "control/GameController.h"
+#include "engine/Clock.h"
+#include "engine/Log.h"
+#include "numbers/Utils.h"
+#include "production/CatwalkState.h"
+#include "settings/GameSettings.h"
+#include "state/GameState.h"
+#include "state/LocalStorageHelper.h"
+#include "state/PlayerData.h"
+#include "state/QuestState.h"
+#include "state/SaveDocument.h"
+#include "state/SaveManager.h"
+
+namespace rf {
+
+namespace {
+
+constexpr const char* kBackupSuffix = ".bak";
+
+// The quest a new run starts at: the first that needs no guided step.
+constexpr QuestType kFirstQuestOfARun = QuestType::hire_shop_manager_1x;
+
+bool TryRead(const std::string& path, LaunchRecord& out, std::string& why) {
+    const FileReadResult read = LocalStorageHelper::ReadText(path);
+    if (read.status == FileReadResult::Status::Missing) return false;
+    if (read.status == FileReadResult::Status::Ok) {
+        try {
+            out = LaunchRecord::FromJson(read.text);
+            return true;
+        } catch (const std::exception& e) {
+            why = std::string(e.what()) + " in '" + path + "'";
+        }
+    } else {
+        why = "launches: '" + path + "' could not be read" + (read.error.empty() ? "" : ": " + read.error);
+    }
+    return false;
+}
+
+}  // namespace
+
+RocketLaunch::RocketLaunch(PlayerData& playerData, SaveManager& saves, LaunchRecord record, std::string path)
+    : _playerData(playerData), _saves(saves), _record(std::move(record)), _path(std::move(path)) {}
+
+RocketLaunch::~RocketLaunch() {
+    Save();
+}
+
+LaunchRecord RocketLaunch::ReadRecord(const std::string& path, int64_t now, std::string* warning) {
+    LaunchRecord record;
+    std::string why;
+    if (TryRead(path, record, why)) return record;
+    if (!why.empty()) {
+        // Out of the way, so the next write does not make it the backup.
+        std::error_code ec;
+        std::filesystem::rename(path, path + ".damaged-" + std::to_string(now), ec);
+        std::string backupWhy;
+        if (TryRead(path + kBackupSuffix, record, backupWhy)) {
+            if (warning != nullptr) *warning = why + "; its backup is used";
+            return record;
+        }
+        if (warning != nullptr) *warning = why + "; the launches start again (the investors are kept by the save)";
+    }
+    record = {};
+    record.runStartedAt = now;
+    return record;
+}
+
+void RocketLaunch::ScaleRocket(std::vector<GameSettings>& settings, int launches) {
+    for (GameSettings& game : settings) {
+        const double scale = std::pow(game.launch.rocketGrowth, launches);
+        for (LargeNumber& target : game.rocketStagesMilestones) target = target * scale;
+    }
+}
+
+LargeNumber RocketLaunch::InvestorsFor(const LargeNumber& earned, const GameSettings& settings) {
+    if (!(earned > LargeNumber{})) return {};
+    // In decimal logarithms, so any amount is in range.
+    const double log10 = std::log10(earned.coefficient) + 3.0 * earned.magnitude;
+    const double result = settings.launch.investorsRoot * log10 + std::log10(settings.launch.investorsFactor);
+    if (result < 15.0) return LargeNumber(std::floor(std::pow(10.0, result) + 1e-9));
+    const auto magnitude = static_cast<int32_t>(std::floor(result / 3.0));
+    return LargeNumber::Fix(std::pow(10.0, result - 3.0 * magnitude), magnitude);
+}
+
+LargeNumber RocketLaunch::Investors() const {
+    const GameState* state = _playerData.GetCurrentState();
+    if (state == nullptr || !state->catwalkStates || state->catwalkStates->empty()) return {};
+    return state->catwalkStates->front()->prestige;
+}
+
+bool RocketLaunch::CanLaunch() const {
+    const GameState* state = _playerData.GetCurrentState();
+    return state != nullptr && _playerData.GetCurrentGameSettings() != nullptr && state->rocketStageCount == -1;
+}
+
+LaunchPreview RocketLaunch::Preview() const {
+    LaunchPreview p;
+    p.run = _record.Run();
+    p.investors = Investors();
+    p.runEarned = _record.runEarned;
+    const GameSettings* settings = _playerData.GetCurrentGameSettings();
+    if (settings == nullptr) return p;
+    p.earned = InvestorsFor(_record.runEarned, *settings);
+    const auto factor = [settings](const LargeNumber& investors) {
+        return 1.0 + investors.TryParseToDouble() * settings->prestigeCoef;
+    };
+    p.factor = factor(p.investors);
+    p.factorAfter = factor(p.investors + p.earned);
+    return p;
+}
+
+void RocketLaunch::AddEarned(const LargeNumber& amount) {
+    if (!(amount > LargeNumber{})) return;
+    _record.runEarned = LargeNumber::AddNonAlloc(_record.runEarned, _record.runEarned, amount);
+    _dirty = true;
+}
+
+void RocketLaunch::SaveWithGame() {
+    if (_sinceWrite >= kSaveSeconds) Save();
+}
+
+void RocketLaunch::Save() {
+    if (_dirty) Write();
+}
+
+void RocketLaunch::Write() {
+    _dirty = false;
+    _sinceWrite = 0.0;
+    _saves.Controller().Storage().WriteString(_path, _record.ToJson(), {}, _path + kBackupSuffix);
+}
+
+bool RocketLaunch::Launch(GameController& controller) {
+    if (!CanLaunch()) return false;
+    GameState& current = *_playerData.GetCurrentState();
+    GameSettings& settings = *_playerData.GetCurrentGameSettings();
+    const LaunchPreview preview = Preview();
+    const LargeNumber investors = preview.investors + preview.earned;
+
+    // The new run is the game's own document, so what is not named here (the
+    // timed boosters, the game's key) carries over as saved.
+    LoadResult copy = SaveDocument::Read(SaveDocument::Write(current));
+    if (!copy.Ok()) throw std::logic_error("launch: the game's own document was refused: " + copy.error);
+    GameState& next = *copy.state;
+    next.catwalkStates.reset();
+    next.porterState.reset();
+    next.deliveryManStates.reset();
+    next.DeliveryState.reset();
+    next.playerMoney.SetValue(LargeNumber{});
+    next.buildRocketProgress.SetValue(LargeNumber{});
+    next.rocketStageCount = 0;
+    next.lineUpgradeCounter = next.liftUpgradeCounter = next.shopUpgradeCounter = 0;
+    auto quest = std::make_unique<QuestState>();
+    quest->questType = kFirstQuestOfARun;
+    const auto index = static_cast<std::size_t>(kFirstQuestOfARun);
+    quest->targetAmount = index < settings.questsTargets.size() ? settings.questsTargets[index] : 1;
+    next.questState = std::move(quest);
+    // The lines, the lift, the delivery men, the warehouse and the starting
+    // cash of a new game.
+    SaveManager::CompleteState(next);
+    for (auto& line : *next.catwalkStates) line->prestige = investors;
+
+    const int64_t now = Clock::UnixNow();
+    _record.launches += 1;
+    _record.runSeconds.push_back(_record.runStartedAt > 0 ? std::max<int64_t>(0, now - _record.runStartedAt) : 0);
+    _record.runStartedAt = now;
+    _record.runEarned = LargeNumber{};
+    Log::Info("rocket launched: run " + std::to_string(_record.launches) + " took " +
+              std::to_string(_record.runSeconds.back()) + " s; investors " + Utils::LNToString(investors, 2));
+
+    // The save first: it holds the investors; the record only counts.
+    _saves.SaveCurrentData(next, nullptr);
+    _dirty = true;
+    Write();
+    controller.Reload();
+    return true;
+}
+
+}  // namespace rf

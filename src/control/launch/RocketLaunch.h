@@ -1,0 +1,88 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "numbers/LargeNumber.h"
+#include "state/LaunchRecord.h"
+
+namespace rf {
+
+class GameController;
+class GameState;
+class LocalStorageHelper;
+class PlayerData;
+class SaveManager;
+struct GameSettings;
+
+// What a launch would give, for the popup and the tool.
+struct LaunchPreview {
+    int32_t run = 1;           // the run being played
+    LargeNumber investors;     // held now
+    LargeNumber earned;        // this launch adds
+    double factor = 1.0;       // income factor now
+    double factorAfter = 1.0;  // and after the launch
+    LargeNumber runEarned;     // cash earned over this run
+};
+
+// Launching the finished rocket: the run's cash buys investors, and the
+// factory starts again as a new game whose lines all carry them as their
+// prestige, with the investor switched on, so every line's income is
+// (1 + prestige x prestigeCoef) times the design's. The launches, the run
+// times and the run's cash live in their own record beside the save, written
+// through the save's storage (atomic replace with a backup, on its worker).
+class RocketLaunch {
+public:
+    // `record`: as read at start (ReadRecord). `path`: its file.
+    RocketLaunch(PlayerData& playerData, SaveManager& saves, LaunchRecord record, std::string path);
+    ~RocketLaunch();
+    RocketLaunch(const RocketLaunch&) = delete;
+    RocketLaunch& operator=(const RocketLaunch&) = delete;
+
+    // The record in `path` (its backup when it is damaged, which is moved
+    // aside); a new one dated `now` when there is none. `warning`: what was
+    // wrong, if anything.
+    static LaunchRecord ReadRecord(const std::string& path, int64_t now, std::string* warning);
+    // Every launch makes the rocket's stage targets rocketGrowth times
+    // larger: freshly loaded settings get the record's launches.
+    static void ScaleRocket(std::vector<GameSettings>& settings, int launches);
+    // floor(investorsFactor x earned ^ investorsRoot).
+    static LargeNumber InvestorsFor(const LargeNumber& earned, const GameSettings& settings);
+
+    const LaunchRecord& Record() const { return _record; }
+    // The investors the current game holds (its lines' prestige).
+    LargeNumber Investors() const;
+    // The rocket stands finished and the game is loaded.
+    bool CanLaunch() const;
+    LaunchPreview Preview() const;
+
+    // Cash paid in, by the frame or offline.
+    void AddEarned(const LargeNumber& amount);
+    // Once a frame.
+    void Update(double deltaSeconds) { _sinceWrite += deltaSeconds; }
+    // Writes the record along with a save of the game, at most once a
+    // minute, so the frame path stays quiet.
+    void SaveWithGame();
+    // Writes the record now when it changed.
+    void Save();
+
+    // Saves the new game with the investors and the record, then has the
+    // controller reload (the loading scene builds the new run). False when
+    // the rocket is not finished.
+    bool Launch(GameController& controller);
+
+    static constexpr double kSaveSeconds = 60.0;
+
+private:
+    void Write();
+
+    PlayerData& _playerData;
+    SaveManager& _saves;
+    LaunchRecord _record;
+    std::string _path;
+    bool _dirty = false;
+    double _sinceWrite = 0.0;
+};
+
+}  // namespace rf

@@ -1,0 +1,144 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "control/headless/GreedyPlayer.h"
+#include "control/launch/RocketLaunch.h"
+#include "game/GameFixture.h"
+#include "production/MinerGenerator.h"
+#include "settings/SettingsLoader.h"
+#include "state/DeliveryState.h"
+#include "state/QuestState.h"
+
+namespace rf {
+namespace {
+
+// The shipped settings with a rocket a greedy player finishes in minutes,
+// investors as the square root of the run's cash, and a rocket twice as
+// large after each launch.
+class RocketLaunchGame : public testing::GameFixture {
+protected:
+    void SetUp() override {
+        GameFixture::SetUp();
+        std::ifstream in(SettingsLoader::DefaultSettingsFile());
+        nlohmann::json asset = nlohmann::json::parse(in);
+        nlohmann::json& g = asset["games"][0];
+        g["rocketStagesMilestones"] = nlohmann::json::array();
+        for (int target : {100, 200, 300, 400, 500})
+            g["rocketStagesMilestones"].push_back({{"coefficient", target}, {"magnitude", 0}});
+        g["launch"] = {{"investorsFactor", 1.0}, {"investorsRoot", 0.5}, {"rocketGrowth", 2.0}};
+        settingsFile = dir.Path() / "small-rocket.json";
+        std::ofstream(settingsFile) << asset.dump();
+    }
+
+    HeadlessGame& Begin() {
+        HeadlessGameOptions o = Options();
+        o.settingsFile = settingsFile;
+        return Start(o);
+    }
+
+    void FinishRocket() {
+        GreedyPlayer player(*game);
+        ASSERT_TRUE(RunUntil(
+            [&] {
+                player.Act();
+                return State().rocketStageCount == -1;
+            },
+            1800.0));
+    }
+
+    std::filesystem::path settingsFile;
+};
+
+TEST_F(RocketLaunchGame, LaunchKeepsTheInvestorsAndStartsANewGame) {
+    Begin();
+    EXPECT_FALSE(game->Launches().CanLaunch());
+    EXPECT_FALSE(game->Launch()) << "an unfinished rocket does not launch";
+
+    FinishRocket();
+    const double prestigeCoef = game->Settings().prestigeCoef;
+    const double launchedAt = game->GameTime();
+    const LaunchPreview preview = game->Launches().Preview();
+    EXPECT_EQ(preview.run, 1);
+    EXPECT_TRUE(preview.investors.IsZero());
+    ASSERT_GT(preview.runEarned, LargeNumber(500.0)) << "the run earned at least the rocket";
+    const double investors = std::floor(std::sqrt(preview.runEarned.TryParseToDouble()));
+    EXPECT_EQ(preview.earned, LargeNumber(investors));
+    EXPECT_DOUBLE_EQ(preview.factorAfter, 1.0 + investors * prestigeCoef);
+    ASSERT_TRUE(game->Launch());
+
+    // What starts again: a new game's lines, carriers, warehouse, cash,
+    // quest chain and rocket, whose targets are twice as large.
+    GameState& s = State();
+    EXPECT_EQ(s.Money(), LargeNumber(20.0));
+    for (const auto& line : *s.catwalkStates) {
+        EXPECT_FALSE(line->is_active) << "line " << line->id;
+        EXPECT_FALSE(line->is_auto) << "line " << line->id;
+        EXPECT_EQ(line->upgradeLevel, 0) << "line " << line->id;
+        // What is kept: the investors, in every line's prestige.
+        EXPECT_EQ(line->prestige, LargeNumber(investors)) << "line " << line->id;
+    }
+    EXPECT_EQ(s.porterState->porterLevel, 1);
+    EXPECT_FALSE(s.porterState->is_auto);
+    ASSERT_EQ(s.deliveryManStates->size(), 1u);
+    EXPECT_EQ(s.deliveryManStates->front()->porterLevel, 1);
+    EXPECT_FALSE(s.deliveryManStates->front()->is_auto);
+    EXPECT_TRUE(s.DeliveryState->Money().IsZero());
+    EXPECT_TRUE(s.buildRocketProgress.Value().IsZero());
+    EXPECT_EQ(s.rocketStageCount, 0);
+    ASSERT_NE(s.questState, nullptr);
+    EXPECT_EQ(s.questState->questType, QuestType::hire_shop_manager_1x);
+    EXPECT_EQ(game->Settings().rocketStagesMilestones.back(), LargeNumber(1000.0));
+    const LaunchRecord& record = game->Launches().Record();
+    EXPECT_EQ(record.launches, 1);
+    ASSERT_EQ(record.runSeconds.size(), 1u);
+    EXPECT_NEAR(static_cast<double>(record.runSeconds[0]), launchedAt, 2.0);
+    EXPECT_TRUE(record.runEarned.IsZero());
+
+    // The second run's income: the design's profit times 1 + prestige x
+    // prestigeCoef, paid so into the line's stock.
+    ASSERT_EQ(game->Shop().UnlockLine(Line(0)), PurchaseResult::Bought);
+    const double factor = 1.0 + investors * prestigeCoef;
+    const LargeNumber expected = game->Settings().GetMinerSettings(0).initialRevenue * factor;
+    EXPECT_EQ(Line(0).GetProfitPerPeriod().Value(), expected);
+    ASSERT_TRUE(game->TapLine(0));
+    ASSERT_TRUE(RunUntil([&] { return !Line(0).IsActivated(); }, 30.0));
+    EXPECT_EQ(LineState(0).catwalkMoney.Value(), expected);
+
+    // The hired manager counts for the run's first quest.
+    s.IncrementMoney(LargeNumber(1000.0));
+    ASSERT_EQ(game->Shop().HireShopManager(), PurchaseResult::Bought);
+    ASSERT_TRUE(RunUntil([&] { return State().questState->questType != QuestType::hire_shop_manager_1x; }, 5.0));
+    EXPECT_EQ(State().questState->questType, QuestType::collect_coins_300x);
+}
+
+TEST_F(RocketLaunchGame, TheNextStartKeepsTheLaunchAndItsInvestors) {
+    Begin();
+    FinishRocket();
+    const LargeNumber investors = game->Launches().Preview().earned;
+    ASSERT_TRUE(game->Launch());
+    game.reset();
+
+    Begin();
+    EXPECT_EQ(game->Launches().Record().launches, 1);
+    EXPECT_EQ(game->Launches().Investors(), investors);
+    EXPECT_EQ(game->Launches().Preview().run, 2);
+    EXPECT_EQ(game->Settings().rocketStagesMilestones.front(), LargeNumber(200.0));
+    ASSERT_EQ(game->Shop().UnlockLine(Line(0)), PurchaseResult::Bought);
+    const double factor = 1.0 + investors.TryParseToDouble() * game->Settings().prestigeCoef;
+    EXPECT_EQ(Line(0).GetProfitPerPeriod().Value(), game->Settings().GetMinerSettings(0).initialRevenue * factor);
+}
+
+TEST_F(RocketLaunchGame, AGameThatNeverLaunchedEarnsAsTheDesignSays) {
+    Begin();
+    ASSERT_EQ(game->Shop().UnlockLine(Line(0)), PurchaseResult::Bought);
+    EXPECT_EQ(Line(0).GetProfitPerPeriod().Value(), game->Settings().GetMinerSettings(0).initialRevenue);
+    game.reset();
+    EXPECT_FALSE(std::filesystem::exists(dir / std::string(LaunchRecord::kFileName)))
+        << "nothing earned, nothing to keep";
+}
+
+}  // namespace
+}  // namespace rf

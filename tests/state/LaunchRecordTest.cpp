@@ -1,0 +1,51 @@
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+
+#include "state/LaunchRecord.h"
+
+namespace rf {
+namespace {
+
+TEST(LaunchRecord, RoundTripsItsFields) {
+    LaunchRecord r;
+    r.launches = 2;
+    r.runStartedAt = 1'700'000'000;
+    r.runEarned = LargeNumber(4.5, 3);
+    r.runSeconds = {7200, 5400};
+    EXPECT_EQ(LaunchRecord::FromJson(r.ToJson()), r);
+    EXPECT_EQ(r.Run(), 3);
+    EXPECT_EQ(r.BestSeconds(), 5400);
+    EXPECT_EQ(LaunchRecord{}.BestSeconds(), 0);
+    EXPECT_EQ(LaunchRecord::FromJson("{}"), LaunchRecord{}) << "missing fields keep their defaults";
+}
+
+struct DamagedCase {
+    const char* text;
+    const char* named;
+};
+
+class DamagedLaunchRecord : public ::testing::TestWithParam<DamagedCase> {};
+
+TEST_P(DamagedLaunchRecord, IsRefusedNamingTheField) {
+    try {
+        LaunchRecord::FromJson(GetParam().text);
+        FAIL() << "accepted " << GetParam().text;
+    } catch (const std::runtime_error& e) {
+        EXPECT_NE(std::string(e.what()).find(GetParam().named), std::string::npos) << e.what();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Each, DamagedLaunchRecord,
+                         ::testing::Values(DamagedCase{"not json", "not a JSON object"},
+                                           DamagedCase{"[1]", "not a JSON object"},
+                                           DamagedCase{R"({"launches":-1})", "\"launches\""},
+                                           DamagedCase{R"({"launches":"two"})", "\"launches\""},
+                                           DamagedCase{R"({"run_earned":[1]})", "\"run_earned\""},
+                                           DamagedCase{R"({"run_seconds":5})", "\"run_seconds\""},
+                                           DamagedCase{R"({"launches":1,"run_seconds":[1,-2]})", "\"run_seconds\""},
+                                           DamagedCase{R"({"launches":1,"run_seconds":[1,2]})", "\"launches\""}));
+
+}  // namespace
+}  // namespace rf
