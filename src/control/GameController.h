@@ -2,10 +2,12 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <random>
 #include <vector>
 
 #include "control/Boosters.h"
+#include "control/OfflineSettlement.h"
 #include "control/SpecialRolls.h"
 #include "engine/Reactive.h"
 #include "engine/Scheduler.h"
@@ -86,6 +88,9 @@ public:
 
     // Opens the welcome-back popup one frame later.
     void ShowWelcomeBackPopup(const LargeNumber& amount);
+    // The last settlement of time away (start-up or a return from the
+    // background); empty before the first.
+    const std::optional<OfflineSettlement>& LastOfflineSettlement() const { return _lastOfflineSettlement; }
 
     // Debug facilities (the views wire them to buttons in development builds).
     void DebugGiveMoney();
@@ -130,6 +135,7 @@ private:
     Subscription _idleApsSubscription;
     TimerHandle _saveTimer;
     std::vector<TimerHandle> _welcomeBackOffers;
+    std::optional<OfflineSettlement> _lastOfflineSettlement;
     Subscription _lifecycle;
     // Callbacks handed to the systems may outlive the controller.
     std::shared_ptr<GameController*> _self;
