@@ -1,5 +1,6 @@
 #include "world/camera/MainCameraHelper.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "state/GlobalConstant.h"
@@ -53,10 +54,19 @@ void MainCameraHelper::Update(float /*dt*/) {
 }
 
 void MainCameraHelper::Fit() {
+    const bool refit = _fittedScreen.x > 0 && _fittedScreen.y > 0;
     _fittedScreen = _camera.ScreenSize();
-    if (_fittedScreen.x > 0 && _fittedScreen.y > 0) {
-        _camera.SetOrthographicSize(CameraFit::FitWorldWidth(_settings.worldWidth, _fittedScreen.x, _fittedScreen.y));
-    }
+    if (!(_fittedScreen.x > 0 && _fittedScreen.y > 0)) return;
+    const float oldSize = _camera.OrthographicSize();
+    _camera.SetOrthographicSize(CameraFit::FitWorldWidth(_settings.worldWidth, _fittedScreen.x, _fittedScreen.y));
+    if (!refit) return;
+    // A resized window (full screen and back) keeps what stood at the top
+    // of the view there, inside the new range: as a fresh window of the new
+    // size scrolled to the same place.
+    Vec3f at = _camera.WorldPosition();
+    const float top = at.y + oldSize;
+    at.y = std::clamp(top - _camera.OrthographicSize(), GetBottomLimit(), GetTopLimit());
+    _camera.SetWorldPosition(at);
 }
 
 float MainCameraHelper::RawTop() const {
