@@ -6,9 +6,9 @@
 #include <string>
 #include <utility>
 
-#include "control/AnalyticsKeys.h"
-#include "control/AnalyticsManager.h"
 #include "numbers/RepeatedArithmetic.h"
+#include "state/AnalyticsKeys.h"
+#include "state/AnalyticsManager.h"
 #include "state/GameState.h"
 #include "state/ISaveRequester.h"
 #include "state/MoneyInterfaces.h"
