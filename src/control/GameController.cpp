@@ -154,6 +154,7 @@ void GameController::DeliverOfflineMoney() {
         settled.result.timeSpent = controller._minerSystem->getLastTimeSkip();
         settled.welcomeBack = controller._minerSystem->IsWelcomeBackAwailable();
         controller._lastOfflineSettlement = settled;
+        if (controller._onOfflineEarnings) controller._onOfflineEarnings(total, settled.welcomeBack);
         if (settled.welcomeBack) {
             controller.ShowWelcomeBackPopup(total);
         }
@@ -194,6 +195,7 @@ void GameController::SaveTick() {
     }
     _playerData->SaveCurrentData();
     _needSave = false;
+    if (_onSaved) _onSaved();
 }
 
 void GameController::ForceSaveData() { _needSave = true; }
