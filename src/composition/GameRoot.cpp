@@ -1,5 +1,6 @@
 #include "composition/GameRoot.h"
 
+#include <future>
 #include <string>
 #include <system_error>
 
@@ -67,8 +68,11 @@ GameRoot::GameRoot(GameRootOptions options, IAudioBackend& audio)
         MakeSimulation();
         // Made once for the run, after the first simulation has installed the
         // preferences it reads; the music starts on the first frame.
-        _sound = std::make_unique<SoundManager>(_audio, _projectScheduler, SoundClips::FromBank(SynthesizeGameClips()),
-                                                _soundRandom);
+        // The synthesis takes most of a start-up: it runs on a worker while
+        // the loading screen shows.
+        _sound = std::make_unique<SoundManager>(
+            _audio, _projectScheduler,
+            std::async(std::launch::async, [] { return SoundClips::FromBank(SynthesizeGameClips()); }), _soundRandom);
         _effects = std::make_unique<SoundManagerEffectPlayer>(*_sound);
         _navigation = std::make_unique<NavigationSystem>(*_effects);
     } catch (...) {
@@ -153,6 +157,10 @@ void GameRoot::FinishSceneLoad() {
 }
 
 void GameRoot::EnterMainScene() {
+    // The loading screen's second has nearly always covered the synthesis;
+    // a fast scripted run waits for its end here, so every run of the main
+    // scene has its sounds from the same frame on.
+    _sound->WaitForClips();
     // The views first: the controller is handed their popup opener.
     _main = std::make_unique<MainScene>(*_game, *_navigation, *_effects, _width, _height);
     _game->SetMainScreenNavigation(&_main->Opener());

@@ -224,7 +224,10 @@ TEST(GameRun, MusicStartsWithTheGameAndLoops) {
     RecordingAudio audio;
     GameRoot root(GameRun::Options(dir.Path()), audio);
     MainLoop loop(backend, root);
-    loop.Run(3, kStep);
+    // The sounds are made on a worker while the loading screen shows; the
+    // main scene opens with the music playing, however fast the frames ran.
+    while (root.ActiveScene() != Scenes::MainScene) loop.Run(1, kStep);
+    loop.Run(1, kStep);
     ASSERT_GE(audio.music, 0);
     EXPECT_TRUE(audio.looping);
     // The music is the longest clip of the game (several seconds).
