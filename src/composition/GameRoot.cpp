@@ -131,8 +131,10 @@ void GameRoot::Frame(float deltaSeconds, const GameInput& input, int outputWidth
     }
     _projectScheduler.Advance(deltaSeconds);
     if (_scenes.isSceneLoading()) FinishSceneLoad();
-    // Esc closes the popup on top, and quits when there is none.
-    if (input.escapeDown && !(_main && _main->CloseTopPopup())) _quitRequested = true;
+    // Esc closes the popup on top; with none it asks first, and Esc on that
+    // question quits. The loading screen has nothing to lose.
+    if (input.escapeDown && (!_main || _main->Escape())) _quitRequested = true;
+    if (_main && _main->QuitConfirmed()) _quitRequested = true;
 
     if (_scenes.IsScene(Scenes::LoadingScene)) {
         _game->PumpLoading();

@@ -254,3 +254,31 @@ TEST(GameRun, EscapeEndsTheLoop) {
 
 }  // namespace
 }  // namespace rf
+
+namespace rf {
+namespace {
+
+// Full rate while the player acts, half when nobody touched the game for a
+// few seconds, a trickle in the background.
+TEST(GameRun, TheFrameBudgetFollowsThePlayer) {
+    struct Case {
+        double sinceInput;
+        bool background;
+        double budget;
+    };
+    const Case cases[] = {
+        {0.0, false, MainLoop::kTargetFrameSeconds},
+        {MainLoop::kIdleAfterSeconds - 0.1, false, MainLoop::kTargetFrameSeconds},
+        {MainLoop::kIdleAfterSeconds, false, MainLoop::kIdleFrameSeconds},
+        {600.0, false, MainLoop::kIdleFrameSeconds},
+        {0.0, true, MainLoop::kBackgroundFrameSeconds},
+        {600.0, true, MainLoop::kBackgroundFrameSeconds},
+    };
+    for (const Case& c : cases)
+        EXPECT_DOUBLE_EQ(MainLoop::FrameBudget(c.sinceInput, c.background), c.budget)
+            << c.sinceInput << (c.background ? " background" : "");
+    EXPECT_LT(MainLoop::kTargetFrameSeconds, MainLoop::kIdleFrameSeconds);
+}
+
+}  // namespace
+}  // namespace rf

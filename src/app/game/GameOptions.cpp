@@ -79,7 +79,8 @@ std::string GameUsage() {
            "\n"
            "In the window: drag or use the wheel to scroll; click a locked line to buy it, a line\n"
            "to start its cycle, the shaft to send the lift, the warehouse to send the delivery\n"
-           "men; F11 toggles full screen; Esc or closing the window saves and quits.\n";
+           "men; F11 toggles full screen; Esc closes a popup, or asks before it quits; closing the\n"
+           "window saves and quits.\n";
 }
 
 GameOptionsResult ParseGameOptions(std::span<const std::string_view> args) {
