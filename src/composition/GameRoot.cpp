@@ -6,7 +6,7 @@
 
 #include "composition/LoadingScreenPresenter.h"
 #include "composition/MainScene.h"
-#include "control/AnalyticsManager.h"
+#include "state/AnalyticsManager.h"
 #include "control/GameController.h"
 #include "control/analytics/AnalyticsLogSink.h"
 #include "control/notifications/LocalNotificationsManager.h"

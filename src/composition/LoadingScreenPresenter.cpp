@@ -6,8 +6,8 @@
 #include "composition/ArtPainter.h"
 #include "composition/ISocialNetwork.h"
 #include "composition/MySceneManager.h"
-#include "control/AnalyticsKeys.h"
-#include "control/AnalyticsManager.h"
+#include "state/AnalyticsKeys.h"
+#include "state/AnalyticsManager.h"
 #include "engine/render/IRenderer.h"
 #include "engine/scene/Stage.h"
 

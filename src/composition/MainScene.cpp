@@ -6,6 +6,7 @@
 
 #include "composition/ArtPainter.h"
 #include "control/HeadlessGame.h"
+#include "progress/TutorialProgress.h"
 #include "control/Purchases.h"
 #include "control/WelcomeBackData.h"
 #include "engine/scene/CanvasGroup.h"
@@ -65,6 +66,7 @@ MainScene::MainScene(HeadlessGame& game, NavigationSystem& navigation, IEffectPl
       _drag(_rig, _touch, _cameraHelper),
       _shake(_rig) {
     _cameraHelper.Construct(&_navigation);
+    _cameraHelper.FollowTutorial(game.Tutorial().Step());
     _scene.SetMaxStageAspect(Stage::kMaxAspect);
     ScenePopupShell::RegisterArt(_art);
     TutorScreenController::RegisterArt(_art);

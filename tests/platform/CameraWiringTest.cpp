@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "progress/TutorialProgress.h"
+
 #include "PlayedGame.h"
 #include "world/WorldLayout.h"
 #include "control/HeadlessGame.h"
@@ -106,7 +108,7 @@ TEST_F(CameraWiring, APressOnAnOpenPopupNeitherDragsNorScrollsTheWorld) {
 
 TEST_F(CameraWiring, TheTutorialsFirstPhaseLocksTheCamera) {
     PrefsHelper::SaveTutorPhaseFinished(0);
-    GlobalConstant::tutorialStep.SetValueAndForceNotify(1);
+    game.root.Simulation().Tutorial().SetStep(TutorialSteps::unlock_first_line);
     const float y = game.CameraY();
     game.DragBy(middle, -240.0f, 12);
     Release();
@@ -114,12 +116,11 @@ TEST_F(CameraWiring, TheTutorialsFirstPhaseLocksTheCamera) {
     EXPECT_FLOAT_EQ(game.CameraY(), y);
 
     PrefsHelper::SaveTutorPhaseFinished(1);
-    GlobalConstant::tutorialStep.SetValueAndForceNotify(2);
+    game.root.Simulation().Tutorial().SetStep(TutorialSteps::activate_first_line_3x);
     game.DragBy(middle, -240.0f, 12);
     Release();
     game.Idle(30);
     EXPECT_LT(game.CameraY(), y - 2.0f);
-    GlobalConstant::tutorialStep.SetValue(0);
 }
 
 TEST_F(CameraWiring, AShakeMovesTheViewForASecondAndLeavesItWhereItWas) {

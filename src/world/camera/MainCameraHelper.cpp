@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <utility>
 
-#include "state/GlobalConstant.h"
 #include "state/PrefsHelper.h"
 #include "world/camera/CameraFit.h"
 
@@ -35,7 +34,8 @@ void MainCameraHelper::Start() {
     // The current step is delivered at once too: the tutorial may have set
     // its step before this first frame, and the camera must not stay free
     // during the guided phase because of that order.
-    _tutorialStep = GlobalConstant::tutorialStep.Subscribe([this](const int& step) {
+    if (_tutorialStepSource == nullptr) return;
+    _tutorialStep = _tutorialStepSource->Subscribe([this](const int& step) {
         if (step != kTutorialNone) {
             canScroll = _tutorPhase() != 0;
         }
