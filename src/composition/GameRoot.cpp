@@ -137,6 +137,9 @@ void GameRoot::Frame(float deltaSeconds, const GameInput& input, int outputWidth
     if (_main && _main->QuitConfirmed()) _quitRequested = true;
 
     if (_scenes.IsScene(Scenes::LoadingScene)) {
+        // Game time does not wait for the file's worker; a scripted run
+        // must, or its frames would depend on the machine's load.
+        if (_options.gameTimeClock) _game->WaitForSaveLoad();
         _game->PumpLoading();
         _loading->Update(deltaSeconds);
         return;

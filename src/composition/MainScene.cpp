@@ -42,10 +42,10 @@ struct PopupLook {
 
 // The shells; each popup's own view fills its panel.
 constexpr std::array<PopupLook, MainScene::kPopupCount> kPopupLooks{{
-    {"UpgradeElevatorPopup", "Lift upgrade"},
+    {"UpgradeElevatorPopup", "Elevator upgrade"},
     {"UpgradeShopPopup", "Warehouse upgrade"},
-    {"UpgradeCatwalkPopup", "Line upgrade"},
-    {"UnlockCatwalkPopup", "Unlock a line"},
+    {"UpgradeCatwalkPopup", "Conveyer upgrade"},
+    {"UnlockCatwalkPopup", "New Conveyer"},
     {"ManagerPopup", "Manager"},
     {"WelcomeBackPopup", "Welcome back!"},
     {"InfoPopup", "Info"},
