@@ -6,19 +6,18 @@
 #include <cmath>
 #include <exception>
 #include <filesystem>
-#include <mutex>
 #include <ostream>
 #include <system_error>
 #include <vector>
 
 #include "app/tool/JsonWriter.h"
 #include "app/tool/ToolCommand.h"
+#include "app/tool/ToolLog.h"
 #include "control/GameController.h"
 #include "control/HeadlessGame.h"
 #include "control/headless/GreedyPlayer.h"
 #include "control/headless/ReturningPlayer.h"
 #include "control/headless/TutorialPlayer.h"
-#include "engine/Log.h"
 #include "numbers/Utils.h"
 #include "production/MinerSystem.h"
 #include "progress/QuestTracker.h"
@@ -347,14 +346,7 @@ int SimulateCommand::Run(std::span<const std::string_view> args, std::ostream& o
         return kToolExitOk;
     }
 
-    // The game's development log would drown the report; keep its warnings
-    // (which may come from the file worker).
-    static std::mutex logMutex;
-    Log::SetSink([&err](LogLevel level, std::string_view message) {
-        if (level == LogLevel::Info) return;
-        std::lock_guard lock(logMutex);
-        err << "simulate: " << message << '\n';
-    });
+    LogGameWarningsTo(err, "simulate");
 
     HeadlessGameOptions options;
     options.dataDir = o.dataDir;
