@@ -3,7 +3,7 @@
 # picture is a game of its own in a folder of its own, on fixed 1/60 s
 # frames, so the pictures come out the same on every machine. Later games
 # are made by the tool's built-in player (five lines with every manager) or
-# by editing its save with the tool (a finished rocket).
+# by editing its save with the tool (a finished rocket, and its launch).
 #
 #   scripts/screenshots.sh            # builds into build/
 #   BUILD_DIR=build-foo scripts/screenshots.sh
@@ -72,6 +72,22 @@ fresh popup-manager --frames 160 --skip-tutorial --tap 60,625@90
     >"$work/rocket/doc.json"
 "$tool" save encode "$work/rocket/doc.json" "$work/rocket/saves" >/dev/null
 shot rocket "$work/rocket" --frames 300
+
+# The finished rocket's launch: the popup from the quest card's control, the
+# rocket leaving, and the new run it starts. Dated now, so no welcome-back
+# popup comes first.
+launch() {
+  local name="$1"
+  shift
+  mkdir -p "$work/$name"
+  cp "$work/factory/prefs.json" "$work/factory/launches.json" "$work/$name/"
+  sed "s/\"file_updated_time\":[0-9]*/\"file_updated_time\":$(date +%s)/" "$work/rocket/doc.json" >"$work/$name/doc.json"
+  "$tool" save encode "$work/$name/doc.json" "$work/$name/saves" >/dev/null
+  shot "$name" "$work/$name" --tap 262,156@320 "$@"
+}
+launch popup-launch --frames 420
+launch launch --frames 520 --tap 225,620@380
+launch new-run --frames 800 --tap 225,620@380
 
 # The same factory left 45 minutes ago: the welcome-back popup with the
 # time away and what the managers earned meanwhile.

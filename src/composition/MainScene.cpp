@@ -134,6 +134,7 @@ void MainScene::AttachViews() {
     AddManagerAndSettings(context, _views);
     AddHudAndPopups(context, _views);
     AddQuestViews(context, _views);
+    AddLaunchViews(context, _views);
     AddTutorial(context, _views);
     LayOutCanvas();
 }

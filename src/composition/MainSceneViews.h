@@ -61,6 +61,7 @@ void AddUpgradePopups(MainSceneContext& context, MainSceneViewList& views);
 void AddManagerAndSettings(MainSceneContext& context, MainSceneViewList& views);
 void AddHudAndPopups(MainSceneContext& context, MainSceneViewList& views);
 void AddQuestViews(MainSceneContext& context, MainSceneViewList& views);
+void AddLaunchViews(MainSceneContext& context, MainSceneViewList& views);
 void AddTutorial(MainSceneContext& context, MainSceneViewList& views);
 
 }  // namespace rf

@@ -131,6 +131,19 @@ TEST_F(RocketLaunchGame, TheNextStartKeepsTheLaunchAndItsInvestors) {
     EXPECT_EQ(Line(0).GetProfitPerPeriod().Value(), game->Settings().GetMinerSettings(0).initialRevenue * factor);
 }
 
+// A game older than its record (or whose record was lost) still earns
+// investors for the income its rocket counted.
+TEST_F(RocketLaunchGame, AFinishedRocketWithoutARecordEarnsForItsProgress) {
+    Begin();
+    State().buildRocketProgress.SetValue(LargeNumber(900.0));
+    game->Frame();
+    ASSERT_TRUE(game->Launches().CanLaunch());
+    const LaunchPreview preview = game->Launches().Preview();
+    EXPECT_TRUE(game->Launches().Record().runEarned.IsZero());
+    EXPECT_EQ(preview.runEarned, LargeNumber(900.0));
+    EXPECT_EQ(preview.earned, LargeNumber(30.0));
+}
+
 TEST_F(RocketLaunchGame, AGameThatNeverLaunchedEarnsAsTheDesignSays) {
     Begin();
     ASSERT_EQ(game->Shop().UnlockLine(Line(0)), PurchaseResult::Bought);

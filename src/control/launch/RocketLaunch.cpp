@@ -1,5 +1,6 @@
 #include "control/launch/RocketLaunch.h"
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <memory>
@@ -106,9 +107,13 @@ LaunchPreview RocketLaunch::Preview() const {
     p.run = _record.Run();
     p.investors = Investors();
     p.runEarned = _record.runEarned;
+    // The rocket's progress is income of this run too: a game older than its
+    // record (or whose record was lost) still earns for its rocket.
+    if (const GameState* state = _playerData.GetCurrentState())
+        p.runEarned = std::max(p.runEarned, state->buildRocketProgress.Value());
     const GameSettings* settings = _playerData.GetCurrentGameSettings();
     if (settings == nullptr) return p;
-    p.earned = InvestorsFor(_record.runEarned, *settings);
+    p.earned = InvestorsFor(p.runEarned, *settings);
     const auto factor = [settings](const LargeNumber& investors) {
         return 1.0 + investors.TryParseToDouble() * settings->prestigeCoef;
     };
