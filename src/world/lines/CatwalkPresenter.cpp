@@ -301,14 +301,15 @@ void CatwalkPresenter::OnMinerCount(int n) {
     _scratch.clear();
     StringBuilderExtensions::ConvertAndAppend(_scratch, n);
     _buttonLevelText->SetText(_scratch);
-    _minerGenerator->GetPriceForRigCount(_upgradeCost, n + 1);
+    _upgradeCost = _services.game.Shop().QuoteWorker(*_minerGenerator).price;
     _upgradeCostText->SetText(Utils::LNToString(_upgradeCost, -1));
     if (n >= 10) GlobalConstant::catwalkLevel.SetValueAndForceNotify(n);
     ConfigureElements();
 }
 
-void CatwalkPresenter::CheckUpgradeArrow(const LargeNumber& money) {
-    const bool can = _minerGenerator != nullptr && money >= _upgradeCost && _minerGenerator->CanBuyNewLevels();
+void CatwalkPresenter::CheckUpgradeArrow(const LargeNumber& /*money*/) {
+    // The purchase's own quote: the price shown and whether it can be paid.
+    const bool can = _minerGenerator != nullptr && _services.game.Shop().QuoteWorker(*_minerGenerator).affordable;
     _upgradeArrow->SetActive(can);
     _upgradeCostText->SetColor(can ? ColorManager::GetBlueTextColor() : ColorManager::GetRedTextColor());
 }

@@ -30,9 +30,6 @@ constexpr std::array<UpgradePopupView::RowLook, UpgradePopupView::kRows> kRows{{
     {UpgradePopupArt::kIconRate, "Income per sec"},
 }};
 
-// The warehouse's rate is this share of the capacity, as a float.
-constexpr double kApsShare = static_cast<double>(0.2f);
-
 }  // namespace
 
 ShopUpgradePopup::ShopUpgradePopup(ScenePopupShell& shell, PlayerData& playerData, IDeliverySystem& deliverySystem,
@@ -98,7 +95,7 @@ void ShopUpgradePopup::ConfigureViews(const LargeNumber& newCapacity) {
 
     const LargeNumber increase = _deliverySystem.CalculateNextLevelDeliveryCapacity() - newCapacity;
     UpgradeTexts::SetIncrease(*_view.RowAt(1).delta, _capacityDelta, increase, -1);
-    UpgradeTexts::SetIncrease(*_view.RowAt(2).delta, _apsDelta, increase * kApsShare, 2);
+    UpgradeTexts::SetIncrease(*_view.RowAt(2).delta, _apsDelta, increase * IDeliverySystem::kDeliveryApsShare, 2);
     UpgradeTexts::SetNumber(_view.LevelText(), _level, "Level ", level);
 
     _nextUpgradeCost = _purchases.QuoteWarehouseUpgrade().price;

@@ -29,9 +29,6 @@ constexpr std::array<UpgradePopupView::RowLook, UpgradePopupView::kRows> kRows{{
     {UpgradePopupArt::kIconLoading, "Loading per sec"},
 }};
 
-// The share of its capacity the lift loads per second.
-constexpr double kLoadingShare = 0.25;
-
 const std::vector<PorterMilestone>* LiftMilestones(PlayerData& data) {
     const GameSettings* settings = data.GetCurrentGameSettings();
     return settings != nullptr ? &settings->porterSettings.porterMilestones : nullptr;
@@ -109,8 +106,8 @@ void WarehouseUpgradePopup::ConfigureViews(const LargeNumber& newCapacity) {
     UpgradeTexts::SetDecimal(*_view.RowAt(1).value, _speed, "", speed);
     UpgradeTexts::SetDecimal(*_view.RowAt(1).delta, _speedDelta, "+", nextSpeed - speed);
 
-    UpgradeTexts::SetAmount(*_view.RowAt(2).value, _loading, newCapacity * kLoadingShare, -1);
-    UpgradeTexts::SetIncrease(*_view.RowAt(2).delta, _loadingDelta, increase * kLoadingShare, -1);
+    UpgradeTexts::SetAmount(*_view.RowAt(2).value, _loading, newCapacity * Porter::kLoadingShare, -1);
+    UpgradeTexts::SetIncrease(*_view.RowAt(2).delta, _loadingDelta, increase * Porter::kLoadingShare, -1);
 
     if (level >= maxLevel) _view.ShowMaxLevel(level, _level);
     if (const GameState* state = _playerData.GetCurrentState()) CheckButton(state->playerMoney.Value());
