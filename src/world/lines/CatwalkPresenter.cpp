@@ -15,7 +15,7 @@
 #include "engine/scene/Text.h"
 #include "numbers/StringBuilderExtensions.h"
 #include "numbers/Utils.h"
-#include "production/CatwalkState.h"
+#include "state/CatwalkState.h"
 #include "production/IMinerGenerator.h"
 #include "screens/ColorManager.h"
 #include "screens/IEffectPlayer.h"

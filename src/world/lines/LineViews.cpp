@@ -6,7 +6,7 @@
 #include "control/headless/HeadlessCatwalkPool.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
-#include "production/CatwalkState.h"
+#include "state/CatwalkState.h"
 #include "production/MinerSystem.h"
 #include "screens/IEffectPlayer.h"
 #include "screens/MainScreenNavigationSystem.h"
@@ -20,7 +20,7 @@
 
 namespace rf {
 
-LineViews::LineViews(MainSceneContext& context) : _context(context) {
+LineViews::LineViews(const Parts& context) : _context(context) {
     LineArt::Register(context.art);
     ManagerArt::Register(context.art);
     SpecialRollArt::Register(context.art);
