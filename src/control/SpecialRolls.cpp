@@ -186,6 +186,7 @@ SpecialRollUse SpecialRolls::UseSpecialRoll() {
 
     Log::Info("SPECIAL ROLL CLICKED!!!!!!!!!!!!!");
     state->removeSpecialRollByClick = true;
+    ++_taken;
     SendEvent(AnalyticsKeys::special_roll_used, roll.type);
 
     if (roll.type == SpecialRollType::golden) {
@@ -218,6 +219,21 @@ void SpecialRolls::OnSpecialRollFell() {
     GameState* state = ReadyState();
     if (state && state->SpecialRoll) {
         EndOffer(true);
+    }
+}
+
+void SpecialRolls::SettleAbsenceWithoutEffect() {
+    GameState* state = ReadyState();
+    if (!state) {
+        return;
+    }
+    RemoveFactors();
+    const int64_t now = Clock::UnixNow();
+    if (state->SpecialRollEffect) {
+        state->SpecialRollEffect->TimeBeforeFinish(now);
+    }
+    if (state->SpecialRoll) {
+        state->SpecialRoll->TimeBeforeFinish(now);
     }
 }
 
