@@ -262,7 +262,6 @@ void CatwalkPresenter::SetGenerator(IMinerGenerator& generator) {
         });
     }
     ConfigureManager();
-    _compDisposable += generator.OnChangeActiveState().Subscribe([this](const bool& running) { OnRunningChanged(running); });
     _compDisposable += generator.GetMinerCount().Subscribe([this](const int& n) { OnMinerCount(n); });
     _compDisposable += generator.GetCurrentPeriod().Subscribe([this](const double& period) {
         for (std::size_t i = 0; i < _queueCount; ++i) _queue[i]->CalculateShift(static_cast<float>(period));
@@ -287,14 +286,6 @@ void CatwalkPresenter::SetGenerator(IMinerGenerator& generator) {
     });
     _unlockSign->SubscribeToEvents();
     ConfigureElements();
-}
-
-void CatwalkPresenter::OnRunningChanged(bool running) {
-    if (running || IsAutoMiner()) return;
-    if (_services.tutorial != nullptr) {
-        _services.tutorial->OnManualCycleEnded(*this);
-        _services.tutorial->CheckTutorReminder(*this);
-    }
 }
 
 void CatwalkPresenter::OnMinerCount(int n) {

@@ -34,7 +34,7 @@ LineViews::LineViews(const Parts& context) : _context(context) {
         context.game, &context.effects, *_rolls,
         [&opener](IMinerGenerator& g) { opener.ShowUpgradeModelPopup(g); },
         [&opener](const MinerSettings& s) { opener.ShowUnlockCatwalk(s); },
-        [&opener](const ManagerInfo& info) { opener.ShowManagerPopup(info); }, nullptr});
+        [&opener](const ManagerInfo& info) { opener.ShowManagerPopup(info); }});
     Node& viewPool = _root->CreateChild("CatwalkPool");
     _pool = std::make_unique<CatwalkPresenter::ViewPool>(
         viewPool, kInitialViews, [this](Node& parent) -> CatwalkPresenter& { return CatwalkPresenter::Create(parent, *_services); });
