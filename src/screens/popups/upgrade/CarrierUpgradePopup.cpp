@@ -30,6 +30,7 @@ CarrierUpgradePopup::CarrierUpgradePopup(ScenePopupShell& shell, PlayerData& pla
     _shell.SetTitle(std::string(_rows->Title()));
     _shell.Screen().OnShowCallback = [this](const std::any&) { Refresh(); };
     _view.UpgradeButton().AddListener([this] { TryToBuyUpgrade(); });
+    _view.OnAmountChosen([this](BuyAmount) { Refresh(); });
     if (GlobalConstant::isDebug) {
         _hold = std::make_unique<HoldToRepeat>(
             scheduler, [this] { TryToBuyUpgrade(); }, 0.1f, 1.0f);
@@ -69,10 +70,13 @@ void CarrierUpgradePopup::ConfigureViews(const LargeNumber& newCapacity) {
     const int level = carrier->State().porterLevel;
     currentLevel = level;
     _view.SetDeltasVisible(true);
-    _rows->Fill(_view, *carrier, level, newCapacity);
+    // The figures after the span the switch buys.
+    const PurchaseQuote quote = _rows->Quote(_view.Amount());
+    _shownLevels = quote.levels;
+    _rows->Fill(_view, *carrier, level, quote.levels, newCapacity);
     UpgradeTexts::SetNumber(_view.LevelText(), _level, "Level ", level);
 
-    _nextUpgradeCost = _rows->Quote().price;
+    _nextUpgradeCost = quote.price;
     UpgradeTexts::SetAmount(_view.PriceText(), _cost, _nextUpgradeCost, -1);
 
     const auto* milestones = _rows->Milestones();
@@ -92,10 +96,15 @@ void CarrierUpgradePopup::CheckButton(const LargeNumber& /*playerMoney*/) {
         return;
     }
     _view.SetActionVisible(true);
-    // The quote reads the same cash the notification carries.
-    const bool affordable = _rows->Quote().affordable;
-    _view.SetAffordable(affordable);
-    _rows->ShowArrow(affordable);
+    // The quotes read the same cash the notification carries.
+    _rows->UpdateArrow();
+    const PurchaseQuote quote = _rows->Quote(_view.Amount());
+    // Max follows the cash: another span changes every figure.
+    if (quote.levels != _shownLevels) {
+        Refresh();
+        return;
+    }
+    _view.ShowQuote(quote, _rate);
 }
 
 bool CarrierUpgradePopup::IsNextLevelMilestone() const {
@@ -104,21 +113,28 @@ bool CarrierUpgradePopup::IsNextLevelMilestone() const {
 }
 
 void CarrierUpgradePopup::TryToBuyUpgrade() {
-    const PurchaseQuote quote = _rows->Quote();
+    const BuyAmount amount = _view.Amount();
+    const PurchaseQuote quote = _rows->Quote(amount);
     if (!quote.affordable || quote.price != _nextUpgradeCost) {
         Refresh();
         return;
     }
-    const bool soundsItself = _rows->SoundsItself(currentLevel);
-    const Audio sound = IsNextLevelMilestone() ? Audio::milestone_reached : Audio::upgraded;
-    if (_rows->Buy() != PurchaseResult::Bought) return;
+    const bool soundsItself = _rows->SoundsItself(currentLevel, quote.levels);
+    const Audio sound = quote.reachesMilestone ? Audio::milestone_reached : Audio::upgraded;
+    if (_rows->Buy(amount) != PurchaseResult::Bought) return;
     if (!soundsItself) _effects.PlaySound(sound);
     // A level that leaves the capacity as it was still changes the rest.
     Refresh();
 }
 
-void CarrierUpgradePopup::Update(float /*deltaSeconds*/) {
+void CarrierUpgradePopup::Update(float deltaSeconds) {
     _view.Update();
+    // The time until affordable moves with the cash's rate, not only with it.
+    _sinceTimeUntil += deltaSeconds;
+    if (_sinceTimeUntil >= 1.0f && _shell.Root().ActiveInHierarchy()) {
+        _sinceTimeUntil = 0.0f;
+        if (const GameState* state = _playerData.GetCurrentState()) CheckButton(state->playerMoney.Value());
+    }
 }
 
 }  // namespace rf

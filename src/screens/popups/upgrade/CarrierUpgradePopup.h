@@ -16,6 +16,7 @@
 namespace rf {
 
 class ButtonHoldToRepeat;
+class CashRate;
 class HoldToRepeat;
 class IDeliverySystem;
 class IEffectPlayer;
@@ -38,13 +39,16 @@ public:
     virtual Porter* Carrier() const = 0;
     virtual const LNReactiveProperty& Capacity() const = 0;
     virtual const std::vector<PorterMilestone>* Milestones() const = 0;
-    virtual PurchaseQuote Quote() const = 0;
-    virtual PurchaseResult Buy() = 0;
-    // The rows' values and their increase at the next level.
-    virtual void Fill(UpgradePopupView& view, const Porter& carrier, int level, const LargeNumber& capacity) = 0;
-    virtual void ShowArrow(bool affordable) = 0;
-    // Buying the level after `level` sounds by itself (a delivery man hired).
-    virtual bool SoundsItself(int /*level*/) const { return false; }
+    // The span the switch asks for, as far as it can be bought.
+    virtual PurchaseQuote Quote(BuyAmount amount) const = 0;
+    virtual PurchaseResult Buy(BuyAmount amount) = 0;
+    // The rows' values and their increase once `levels` more are bought.
+    virtual void Fill(UpgradePopupView& view, const Porter& carrier, int level, int levels,
+                      const LargeNumber& capacity) = 0;
+    // The world's level-up arrow, which always offers the single level.
+    virtual void UpdateArrow() = 0;
+    // Buying `levels` after `level` sounds by itself (a delivery man hired).
+    virtual bool SoundsItself(int /*level*/, int /*levels*/) const { return false; }
 };
 
 // A carrier's upgrade popup: its rows, the level, the next boost with its
@@ -68,6 +72,8 @@ public:
     // the one to pay or cannot be paid.
     void TryToBuyUpgrade();
     void Update(float deltaSeconds);
+    // The cash's measured growth, for the time until a price is covered.
+    void SetCashRate(const CashRate* rate) { _rate = rate; }
 
     int maxLevel = 1500;
     // The carrier's level at the last refresh.
@@ -87,6 +93,9 @@ private:
     IEffectPlayer& _effects;
     UpgradePopupView _view;
     LargeNumber _nextUpgradeCost;
+    const CashRate* _rate = nullptr;
+    int _shownLevels = 1;
+    float _sinceTimeUntil = 0.0f;
     Subscription _prepared;
     Subscription _capacity;
     Subscription _dataReady;

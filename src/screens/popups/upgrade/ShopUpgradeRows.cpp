@@ -45,28 +45,41 @@ const std::vector<PorterMilestone>* ShopUpgradeRows::Milestones() const {
     return settings != nullptr ? &settings->deliveryManSettings.capacityMilestones : nullptr;
 }
 
-PurchaseQuote ShopUpgradeRows::Quote() const {
-    return _purchases.QuoteWarehouseUpgrade();
+PurchaseQuote ShopUpgradeRows::Quote(BuyAmount amount) const {
+    return _purchases.QuoteWarehouseLevels(amount);
 }
 
-PurchaseResult ShopUpgradeRows::Buy() {
-    return _purchases.UpgradeWarehouse();
+PurchaseResult ShopUpgradeRows::Buy(BuyAmount amount) {
+    return _purchases.UpgradeWarehouseLevels(amount);
 }
 
-void ShopUpgradeRows::Fill(UpgradePopupView& view, const Porter& /*man*/, int level, const LargeNumber& capacity) {
-    UpgradeTexts::SetNumber(*view.RowAt(0).value, _amount, "",
-                            static_cast<int>(_deliverySystem.DeliveryManPorters().size()));
-    UpgradeTexts::SetNumber(*view.RowAt(0).delta, _amountDelta, "+", HiresAt(level + 1) ? 1 : 0);
+void ShopUpgradeRows::Fill(UpgradePopupView& view, const Porter& man, int level, int levels,
+                           const LargeNumber& capacity) {
+    // The figures after the span the switch buys: every man at the level
+    // reached, and those hired on the way.
+    const int after = level + levels;
+    const int hires = HiresBetween(level, levels);
+    const int men = static_cast<int>(_deliverySystem.DeliveryManPorters().size());
+    UpgradeTexts::SetNumber(*view.RowAt(0).value, _amount, "", men);
+    UpgradeTexts::SetNumber(*view.RowAt(0).delta, _amountDelta, "+", hires);
     UpgradeTexts::SetAmount(*view.RowAt(1).value, _capacityText, capacity, -1);
     UpgradeTexts::SetAmount(*view.RowAt(2).value, _aps, _deliverySystem.ShopDeliveryAps().Value(), 2);
 
-    const LargeNumber increase = _deliverySystem.CalculateNextLevelDeliveryCapacity() - capacity;
+    const LargeNumber increase =
+        levels == 1 ? _deliverySystem.CalculateNextLevelDeliveryCapacity() - capacity
+                    : man.CalculateCapacityForLevel(after) * static_cast<double>(men + hires) - capacity;
     UpgradeTexts::SetIncrease(*view.RowAt(1).delta, _capacityDelta, increase, -1);
     UpgradeTexts::SetIncrease(*view.RowAt(2).delta, _apsDelta, increase * IDeliverySystem::kDeliveryApsShare, 2);
 }
 
-void ShopUpgradeRows::ShowArrow(bool affordable) {
-    _deliverySystem.ShopUpdateEnabled(affordable);
+void ShopUpgradeRows::UpdateArrow() {
+    _deliverySystem.ShopUpdateEnabled(_purchases.QuoteWarehouseUpgrade().affordable);
+}
+
+int ShopUpgradeRows::HiresBetween(int level, int levels) const {
+    int hires = 0;
+    for (int l = level + 1; l <= level + levels; ++l) hires += HiresAt(l) ? 1 : 0;
+    return hires;
 }
 
 bool ShopUpgradeRows::HiresAt(int level) const {

@@ -20,14 +20,16 @@ public:
     Porter* Carrier() const override;
     const LNReactiveProperty& Capacity() const override;
     const std::vector<PorterMilestone>* Milestones() const override;
-    PurchaseQuote Quote() const override;
-    PurchaseResult Buy() override;
-    void Fill(UpgradePopupView& view, const Porter& man, int level, const LargeNumber& capacity) override;
-    void ShowArrow(bool affordable) override;
+    PurchaseQuote Quote(BuyAmount amount) const override;
+    PurchaseResult Buy(BuyAmount amount) override;
+    void Fill(UpgradePopupView& view, const Porter& man, int level, int levels, const LargeNumber& capacity) override;
+    void UpdateArrow() override;
     // A level that hires a man is sounded by the delivery system itself.
-    bool SoundsItself(int level) const override { return HiresAt(level + 1); }
+    bool SoundsItself(int level, int levels) const override { return HiresBetween(level, levels) > 0; }
 
 private:
+    // The delivery men hired by buying `levels` after `level`.
+    int HiresBetween(int level, int levels) const;
     // Whether reaching `level` hires one more delivery man.
     bool HiresAt(int level) const;
 

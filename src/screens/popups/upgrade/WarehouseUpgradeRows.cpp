@@ -43,21 +43,23 @@ const std::vector<PorterMilestone>* WarehouseUpgradeRows::Milestones() const {
     return settings != nullptr ? &settings->porterSettings.porterMilestones : nullptr;
 }
 
-PurchaseQuote WarehouseUpgradeRows::Quote() const {
-    return _purchases.QuoteLiftUpgrade();
+PurchaseQuote WarehouseUpgradeRows::Quote(BuyAmount amount) const {
+    return _purchases.QuoteLiftLevels(amount);
 }
 
-PurchaseResult WarehouseUpgradeRows::Buy() {
-    return _purchases.UpgradeLift();
+PurchaseResult WarehouseUpgradeRows::Buy(BuyAmount amount) {
+    return _purchases.UpgradeLiftLevels(amount);
 }
 
-void WarehouseUpgradeRows::Fill(UpgradePopupView& view, const Porter& lift, int level, const LargeNumber& capacity) {
+void WarehouseUpgradeRows::Fill(UpgradePopupView& view, const Porter& lift, int level, int levels,
+                                const LargeNumber& capacity) {
+    const int after = level + levels;
     UpgradeTexts::SetAmount(*view.RowAt(0).value, _capacityText, capacity, -1);
-    const LargeNumber increase = lift.CalculateCapacityForLevel(level + 1) - capacity;
+    const LargeNumber increase = lift.CalculateCapacityForLevel(after) - capacity;
     UpgradeTexts::SetIncrease(*view.RowAt(0).delta, _capacityDelta, increase, -1);
 
     const float speed = lift.CalculateMovementSpeed(level);
-    const float nextSpeed = lift.CalculateMovementSpeed(level + 1);
+    const float nextSpeed = lift.CalculateMovementSpeed(after);
     UpgradeTexts::SetDecimal(*view.RowAt(1).value, _speed, "", speed);
     UpgradeTexts::SetDecimal(*view.RowAt(1).delta, _speedDelta, "+", nextSpeed - speed);
 
@@ -65,8 +67,8 @@ void WarehouseUpgradeRows::Fill(UpgradePopupView& view, const Porter& lift, int 
     UpgradeTexts::SetIncrease(*view.RowAt(2).delta, _loadingDelta, increase * Porter::kLoadingShare, -1);
 }
 
-void WarehouseUpgradeRows::ShowArrow(bool affordable) {
-    _deliverySystem.WarehouseUpdateEnabled(affordable);
+void WarehouseUpgradeRows::UpdateArrow() {
+    _deliverySystem.WarehouseUpdateEnabled(_purchases.QuoteLiftUpgrade().affordable);
 }
 
 }  // namespace rf

@@ -18,10 +18,10 @@ public:
     Porter* Carrier() const override;
     const LNReactiveProperty& Capacity() const override;
     const std::vector<PorterMilestone>* Milestones() const override;
-    PurchaseQuote Quote() const override;
-    PurchaseResult Buy() override;
-    void Fill(UpgradePopupView& view, const Porter& lift, int level, const LargeNumber& capacity) override;
-    void ShowArrow(bool affordable) override;
+    PurchaseQuote Quote(BuyAmount amount) const override;
+    PurchaseResult Buy(BuyAmount amount) override;
+    void Fill(UpgradePopupView& view, const Porter& lift, int level, int levels, const LargeNumber& capacity) override;
+    void UpdateArrow() override;
 
 private:
     PlayerData& _playerData;
