@@ -51,6 +51,16 @@ DecodedSave LocalSaveController::Decode(std::string_view text, std::string_view 
         out.error = "cannot read the document: " + parsed.error;
         return out;
     }
+    // The game writes every key; one gone (a changed character of the
+    // envelope's first block turns "playerMoney" into a stranger) would
+    // otherwise load as a default without a word.
+    if (!parsed.missingKeys.empty()) {
+        const std::size_t more = parsed.missingKeys.size() - 1;
+        out.error = "the document lacks \"" + parsed.missingKeys.front() + "\"" +
+                    (more ? " and " + std::to_string(more) + " more key(s)" : std::string()) +
+                    ", which the game always writes";
+        return out;
+    }
     out.check = SaveRepair::Repair(*parsed.state, now, settings);
     if (out.check.damaged) {
         out.error = "unsound values: " + out.check.reason;

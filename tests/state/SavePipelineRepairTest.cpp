@@ -40,7 +40,7 @@ INSTANTIATE_TEST_SUITE_P(
                    [](GameState& g) { g.catwalkStates->push_back(std::make_unique<CatwalkState>()); }, "catwalkStates"},
         DamageCase{"TooManyDeliveryMen",
                    [](GameState& g) {
-                       while (g.deliveryManStates->size() <= SaveRepair::kMaxDeliveryMen) g.CreateNewDeliveryManState();
+                       while (g.deliveryManStates->size() <= SaveLimits::For(nullptr).deliveryMen) g.CreateNewDeliveryManState();
                    },
                    "deliveryManStates"},
         DamageCase{"TooManyBoosters",
@@ -58,7 +58,7 @@ INSTANTIATE_TEST_SUITE_P(
         DamageCase{"RocketProgressNaN",
                    [](GameState& g) { g.buildRocketProgress.SetValue(LargeNumber::Raw(kNaN, 0)); },
                    "buildRocketProgress"},
-        DamageCase{"AbsurdLineLevel", [](GameState& g) { Line(g, 2).levelCount = SaveRepair::kMaxLevel + 1; },
+        DamageCase{"AbsurdLineLevel", [](GameState& g) { Line(g, 2).levelCount = SaveLimits::For(nullptr).lineLevel + 1; },
                    "catwalkStates[2].levelCount"},
         DamageCase{"AbsurdLiftLevel", [](GameState& g) { g.porterState->porterLevel = 2'000'000'000; },
                    "porterState.porterLevel"}),
@@ -151,6 +151,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(SaveRepairTest, AGameTheGameMadeNeedsNoRepair) {
     for (auto make : {&test::NewGame, +[] { return test::PlayedGame(); }}) {
         auto g = make();
+        g->file_updated_time = static_cast<int32_t>(kNow - 60);  // stamped as every save is
         const SaveCheck check = SaveRepair::Repair(*g, kNow);
         EXPECT_FALSE(check.damaged) << check.reason;
         EXPECT_TRUE(check.repairs.empty()) << check.repairs.front();
