@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+#include <csignal>
+
 #include <charconv>
 #include <cmath>
 #include <exception>
@@ -46,7 +48,8 @@ tutorial's end, so every bought line and the next one for sale are shown and
 the game is saved.
 
 Flags:
-  --seconds N        game seconds to play (a positive number; required)
+  --seconds N        game seconds to play (more than 0, at most 2678400 (31
+                     days); required)
   --data-dir DIR     the folder with the save file "saves" and "prefs.json".
                      Without it a new temporary folder is made (its path is
                      printed on standard error), so the player's own save is
@@ -58,7 +61,8 @@ Flags:
                      affordable purchase whenever there is one (workers, the
                      next line, managers, lift and warehouse levels)
   --seed S           seeds the game's random source (0 to 4294967295; default 0)
-  --report-every T   game seconds between report lines (positive; default 60)
+  --report-every T   game seconds between report lines (more than 0, at most
+                     2678400; default 60)
   --settings FILE    balancing asset to play with (default: the shipped one)
   --help, -h         this text
 
@@ -76,10 +80,46 @@ one. The greedy player's first purchase of each line and each manager hire are
 reported on standard error as they happen.
 
 Exit status: 0 when the game was played and saved; 1 when the settings are
-broken, the save could not be loaded or written; 2 for a wrong flag.
+broken, the save could not be loaded or written; 2 for a wrong flag. Stopped
+by SIGINT or SIGTERM, it ends after the current frame without saving (the
+game's own saves every 3 seconds stay), removes the temporary folder it made,
+and exits with 130 or 143.
 )";
 
 constexpr std::string_view kSeeHelp = " (see rocket-factory-tool simulate --help)\n";
+
+// A month of game time is about 160 million frames; more is no simulation
+// anyone waits for (and a runaway value would never end).
+constexpr double kMaxSeconds = 31.0 * 86400.0;
+
+// Set by SIGINT or SIGTERM; the frame loop looks at it once per frame.
+volatile std::sig_atomic_t g_stopSignal = 0;
+
+extern "C" void OnStopSignal(int signal) { g_stopSignal = signal; }
+
+// Catches SIGINT and SIGTERM while it lives, so the run can clean up.
+class StopSignals {
+public:
+    StopSignals() {
+        g_stopSignal = 0;
+        struct sigaction action {};
+        action.sa_handler = OnStopSignal;
+        sigemptyset(&action.sa_mask);
+        ::sigaction(SIGINT, &action, &_int);
+        ::sigaction(SIGTERM, &action, &_term);
+    }
+    ~StopSignals() {
+        ::sigaction(SIGINT, &_int, nullptr);
+        ::sigaction(SIGTERM, &_term, nullptr);
+    }
+    StopSignals(const StopSignals&) = delete;
+    StopSignals& operator=(const StopSignals&) = delete;
+    int Received() const { return g_stopSignal; }
+
+private:
+    struct sigaction _int {};
+    struct sigaction _term {};
+};
 
 bool ParseNumber(std::string_view text, double& out) {
     const char* last = text.data() + text.size();
@@ -147,10 +187,16 @@ std::optional<SimulateCommand::Options> SimulateCommand::Parse(std::span<const s
                 err << "simulate: --seconds expects a positive number of seconds, got '" << value << "'" << kSeeHelp;
                 return std::nullopt;
             }
+            if (o.seconds > kMaxSeconds) {
+                err << "simulate: --seconds " << value << " is more than the longest run, 2678400 (31 days)"
+                    << kSeeHelp;
+                return std::nullopt;
+            }
             haveSeconds = true;
         } else if (name == "--report-every") {
-            if (!ParseNumber(value, o.reportEvery) || o.reportEvery <= 0.0) {
-                err << "simulate: --report-every expects a positive number of seconds, got '" << value << "'"
+            if (!ParseNumber(value, o.reportEvery) || o.reportEvery <= 0.0 || o.reportEvery > kMaxSeconds) {
+                err << "simulate: --report-every expects a positive number of seconds up to 2678400, got '" << value
+                    << "'"
                     << kSeeHelp;
                 return std::nullopt;
             }
@@ -234,6 +280,7 @@ int SimulateCommand::Run(std::span<const std::string_view> args, std::ostream& o
         err << "simulate: " << message << '\n';
     });
 
+    const StopSignals signals;
     HeadlessGameOptions options;
     options.dataDir = o.dataDir;
     if (options.dataDir.empty()) {
@@ -267,6 +314,20 @@ int SimulateCommand::Run(std::span<const std::string_view> args, std::ostream& o
     }
 
     std::unique_ptr<GreedyPlayer> player;
+    // A stop asked for: the run ends without its final save; a folder made
+    // for it goes with it.
+    const auto stopped = [&](int signal) {
+        player.reset();
+        game.reset();
+        if (o.dataDir.empty()) {
+            std::error_code ec;
+            std::filesystem::remove_all(options.dataDir, ec);
+        }
+        err << "simulate: stopped by signal " << signal << "\n";
+        return 128 + signal;
+    };
+    if (const int signal = signals.Received()) return stopped(signal);
+
     if (o.strategy == Strategy::Greedy) player = std::make_unique<GreedyPlayer>(*game);
     std::size_t reported = 0;
 
@@ -276,6 +337,10 @@ int SimulateCommand::Run(std::span<const std::string_view> args, std::ostream& o
     const auto reportFrames = std::max<uint64_t>(1, static_cast<uint64_t>(std::llround(o.reportEvery * fps)));
     uint64_t lastReport = 0;
     for (uint64_t f = 1; f <= frames; ++f) {
+        if (const int signal = signals.Received()) {
+            out.flush();
+            return stopped(signal);
+        }
         game->Frame(HeadlessGame::kFrameSeconds);
         if (player) {
             player->Act();
