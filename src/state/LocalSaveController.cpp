@@ -40,9 +40,14 @@ DecodedSave LocalSaveController::Decode(std::string_view text, std::string_view 
         out.status = DecodedSave::Status::Empty;
         return out;
     }
+    return DecodeDocument(plain.text, now, settings);
+}
+
+DecodedSave LocalSaveController::DecodeDocument(std::string_view json, int64_t now, const GameSettings* settings) {
+    DecodedSave out;
     LoadResult parsed;
     try {
-        parsed = SaveDocument::Read(plain.text);
+        parsed = SaveDocument::Read(json);
     } catch (const std::exception& e) {
         // A file must never stop the game, whatever the parser thinks of it.
         parsed.error = e.what();
