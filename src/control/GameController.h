@@ -34,6 +34,8 @@ class PlayerData;
 //
 // Its timers run on the scheduler, which the main loop advances (by the
 // scaled frame duration) before it calls Update.
+class TutorialProgress;
+
 class GameController final : public ISaveRequester {
 public:
     static constexpr double saveCheckSeconds = 3.0;
@@ -51,6 +53,9 @@ public:
                    INotificationsManager& notificationsManager);
     // Takes the background and foreground notifications from the platform.
     void ListenTo(const AppLifecycle& lifecycle);
+    // The tutorial's progress, which the first frame begins for a new player
+    // and a reload sets back. Must outlive the controller.
+    void SetTutorial(TutorialProgress* tutorial) { _tutorial = tutorial; }
 
     // The first frame's wiring; Update runs it if nobody did. Runs once.
     void Start();
@@ -125,6 +130,7 @@ private:
     int _screenWidth = 1125;
 
     Boosters _boosters;
+    TutorialProgress* _tutorial = nullptr;
     SpecialRolls _specialRolls;
     SubscriptionBag _disposables;
     Subscription _idleApsSubscription;

@@ -17,6 +17,9 @@
 #include "control/headless/RecordingNavigation.h"
 #include "production/MinerGeneratorFactory.h"
 #include "production/MinerSystem.h"
+#include "progress/QuestTracker.h"
+#include "progress/RocketBuild.h"
+#include "progress/TutorialProgress.h"
 #include "settings/SettingsLoader.h"
 #include "state/GameConfig.h"
 #include "state/GameState.h"
@@ -91,6 +94,9 @@ HeadlessGame::HeadlessGame(HeadlessGameOptions options) : _options(std::move(opt
         _navigation = std::make_unique<RecordingNavigation>();
         _sceneManager = std::make_unique<HeadlessSceneManager>();
         _notifications = std::make_unique<HeadlessNotificationsManager>();
+        _quests = std::make_unique<QuestTracker>(*_playerData);
+        _rocket = std::make_unique<RocketBuild>(*_playerData);
+        _tutorial = std::make_unique<TutorialProgress>(*_playerData, *_quests);
 
         if (_options.waitForSave) {
             LoadSave();
@@ -117,6 +123,9 @@ void HeadlessGame::TearDown() {
     _controller.reset();
     _minerSystem.reset();
     _lifecycle.reset();
+    _tutorial.reset();
+    _rocket.reset();
+    _quests.reset();
     _catwalkPool.reset();
     _deliveryManPool.reset();
     _playerData.reset();
@@ -159,6 +168,7 @@ void HeadlessGame::BuildMainScene() {
     _minerSystem->Construct();
 
     _controller = std::make_unique<GameController>(_scheduler, _frameTime, _random);
+    _controller->SetTutorial(_tutorial.get());
     _catwalkPool->SetSaveRequester(_controller.get());
 
     _porterFactory = std::make_unique<PorterFactory>(_scheduler, *_controller, *_playerData);
@@ -210,6 +220,9 @@ void HeadlessGame::Frame(float deltaSeconds, bool bKeyDown) {
     _mainThreadQueue.Drain();
     _scheduler.Advance(dt);
     _controller->Update(dt, bKeyDown);
+    _rocket->Update();
+    _quests->Update();
+    _tutorial->Update();
 }
 
 void HeadlessGame::RunFor(double seconds) {

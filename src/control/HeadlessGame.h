@@ -34,6 +34,9 @@ class MinerSystem;
 class PlayerData;
 class PorterFactory;
 class Purchases;
+class QuestTracker;
+class RocketBuild;
+class TutorialProgress;
 class RecordingNavigation;
 class SaveManager;
 
@@ -97,7 +100,8 @@ public:
 
     // One frame of `deltaSeconds` real time (scaled by the time scale into
     // game time): the fake clock, the main-thread queue, the scheduler
-    // (next-frame work, timers, file completions), then the controller.
+    // (next-frame work, timers, file completions), the controller (lines,
+    // then transport), then the progression (quests, then the tutorial).
     // `bKeyDown`: the B key went down this frame (the controller's debug
     // reset).
     void Frame(float deltaSeconds = kFrameSeconds, bool bKeyDown = false);
@@ -141,6 +145,9 @@ public:
     DeliverySystem& Delivery() { return *_deliverySystem; }
     GameController& Controller() { return *_controller; }
     Purchases& Shop() { return *_purchases; }
+    QuestTracker& Quests() { return *_quests; }
+    RocketBuild& Rocket() { return *_rocket; }
+    TutorialProgress& Tutorial() { return *_tutorial; }
     Scheduler& GetScheduler() { return _scheduler; }
     FrameTime& Time() { return _frameTime; }
     MainThreadQueue& Queue() { return _mainThreadQueue; }
@@ -189,6 +196,10 @@ private:
     IMainScreenNavigation* _mainScreenNavigation = nullptr;
     std::unique_ptr<HeadlessSceneManager> _sceneManager;
     std::unique_ptr<HeadlessNotificationsManager> _notifications;
+    // The progression: quests, the rocket and the tutorial's progress.
+    std::unique_ptr<QuestTracker> _quests;
+    std::unique_ptr<RocketBuild> _rocket;
+    std::unique_ptr<TutorialProgress> _tutorial;
 
     // Main scene.
     std::unique_ptr<MinerGeneratorFactory> _minerFactory;

@@ -4,8 +4,8 @@
 #include <limits>
 #include <string>
 
-#include "control/AnalyticsKeys.h"
-#include "control/AnalyticsManager.h"
+#include "state/AnalyticsKeys.h"
+#include "state/AnalyticsManager.h"
 #include "production/ICatwalkPresenter.h"
 #include "production/IMinerGenerator.h"
 #include "production/IMinerSystem.h"

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "control/AnalyticsKeys.h"
+#include "state/AnalyticsKeys.h"
 #include "engine/Reactive.h"
 #include "numbers/LargeNumber.h"
 

@@ -5,8 +5,8 @@
 #include <stdexcept>
 #include <string>
 
-#include "control/AnalyticsKeys.h"
-#include "control/AnalyticsManager.h"
+#include "state/AnalyticsKeys.h"
+#include "state/AnalyticsManager.h"
 #include "engine/Clock.h"
 #include "engine/Log.h"
 #include "engine/Scheduler.h"

@@ -5,8 +5,8 @@
 #include <string>
 #include <utility>
 
-#include "control/AnalyticsKeys.h"
-#include "control/AnalyticsManager.h"
+#include "state/AnalyticsKeys.h"
+#include "state/AnalyticsManager.h"
 #include "state/GameState.h"
 #include "state/ISaveRequester.h"
 #include "state/MoneyInterfaces.h"
