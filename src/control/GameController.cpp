@@ -149,7 +149,9 @@ void GameController::DeliverOfflineMoney() {
         *reported = true;
         GameController& controller = **owner;
         controller._needSave = true;
-        if (controller._minerSystem->IsWelcomeBackAwailable()) {
+        const bool offered = controller._minerSystem->IsWelcomeBackAwailable();
+        if (controller._onOfflineEarnings) controller._onOfflineEarnings(total, offered);
+        if (offered) {
             controller.ShowWelcomeBackPopup(total);
         }
     });
@@ -189,6 +191,7 @@ void GameController::SaveTick() {
     }
     _playerData->SaveCurrentData();
     _needSave = false;
+    if (_onSaved) _onSaved();
 }
 
 void GameController::ForceSaveData() { _needSave = true; }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <random>
 #include <vector>
@@ -85,12 +86,21 @@ public:
     void AddBoosterToState(float coof, int64_t duration, bool isAds) {
         _boosters.AddBoosterToState(coof, duration, isAds);
     }
+    int AdsBoostersGranted() const { return _boosters.AdsGranted(); }
     // Special rolls: the line views show the offer and take its tap there.
     SpecialRoll* SetRandomSpecialRoll() { return _specialRolls.SetRandomSpecialRoll(); }
     SpecialRolls& GetSpecialRolls() { return _specialRolls; }
 
     // Opens the welcome-back popup one frame later.
     void ShowWelcomeBackPopup(const LargeNumber& amount);
+    // Told of every settled return: the cash brought in for the time away,
+    // already in the cash, and whether the welcome-back popup offers it.
+    void SetOfflineEarningsListener(std::function<void(const LargeNumber& total, bool offered)> listener) {
+        _onOfflineEarnings = std::move(listener);
+    }
+    // Told after every save the 3-second tick makes (records kept beside the
+    // save are written with it).
+    void SetSavedListener(std::function<void()> listener) { _onSaved = std::move(listener); }
 
     // Debug facilities (the views wire them to buttons in development builds).
     void DebugGiveMoney();
@@ -139,6 +149,8 @@ private:
     Subscription _lifecycle;
     // Callbacks handed to the systems may outlive the controller.
     std::shared_ptr<GameController*> _self;
+    std::function<void(const LargeNumber&, bool)> _onOfflineEarnings;
+    std::function<void()> _onSaved;
 };
 
 }  // namespace rf

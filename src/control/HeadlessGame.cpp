@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "control/GameController.h"
+#include "control/extras/GameExtras.h"
 #include "control/Purchases.h"
 #include "control/headless/HeadlessCatwalkPool.h"
 #include "control/headless/HeadlessDeliveryViews.h"
@@ -23,6 +24,7 @@
 #include "settings/SettingsLoader.h"
 #include "state/GameConfig.h"
 #include "state/GameState.h"
+#include "state/GameStatistics.h"
 #include "state/LocalSaveController.h"
 #include "state/PlayerData.h"
 #include "state/PorterState.h"
@@ -113,6 +115,8 @@ HeadlessGame::~HeadlessGame() {
 }
 
 void HeadlessGame::TearDown() {
+    // Its last record is written with the rest.
+    _extras.reset();
     // Pending writes finish before the folder's owner gets it back.
     if (_saveManager) _saveManager->Controller().Storage().Flush();
     _purchases.reset();
@@ -187,6 +191,8 @@ void HeadlessGame::BuildMainScene() {
     _controller->ListenTo(*_lifecycle);
     _purchases = std::make_unique<Purchases>(*_playerData, *_minerSystem, *_deliverySystem, _controller.get(),
                                              &_controller->needSpawnSpecialRoll);
+    _extras = std::make_unique<GameExtras>(*_playerData, *_controller, _saveManager->Controller().Storage(),
+                                           (_options.dataDir / std::string(GameStatistics::kFileName)).string());
 }
 
 GameState& HeadlessGame::State() {
@@ -223,6 +229,7 @@ void HeadlessGame::Frame(float deltaSeconds, bool bKeyDown) {
     _rocket->Update();
     _quests->Update();
     _tutorial->Update();
+    _extras->Update(dt);
 }
 
 void HeadlessGame::RunFor(double seconds) {

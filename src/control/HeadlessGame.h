@@ -18,6 +18,7 @@ namespace rf {
 
 class DeliverySystem;
 class GameController;
+class GameExtras;
 class GameState;
 class HeadlessCatwalkPool;
 class HeadlessCatwalkPresenter;
@@ -145,6 +146,7 @@ public:
     DeliverySystem& Delivery() { return *_deliverySystem; }
     GameController& Controller() { return *_controller; }
     Purchases& Shop() { return *_purchases; }
+    GameExtras& Extras() { return *_extras; }
     QuestTracker& Quests() { return *_quests; }
     RocketBuild& Rocket() { return *_rocket; }
     TutorialProgress& Tutorial() { return *_tutorial; }
@@ -213,6 +215,7 @@ private:
     std::unique_ptr<DeliverySystem> _deliverySystem;
     std::unique_ptr<AppLifecycle> _lifecycle;
     std::unique_ptr<Purchases> _purchases;
+    std::unique_ptr<GameExtras> _extras;
 };
 
 }  // namespace rf

@@ -186,6 +186,7 @@ SpecialRollUse SpecialRolls::UseSpecialRoll() {
 
     Log::Info("SPECIAL ROLL CLICKED!!!!!!!!!!!!!");
     state->removeSpecialRollByClick = true;
+    ++_taken;
     SendEvent(AnalyticsKeys::special_roll_used, roll.type);
 
     if (roll.type == SpecialRollType::golden) {

@@ -105,6 +105,9 @@ public:
     double SecondsUntilNextOffer() const { return _untilNextOffer; }
     float SpawnInterval() const { return _spawnInterval; }
 
+    // Offers taken by a tap since the game started (the statistics count them).
+    int TakenCount() const { return _taken; }
+
     // "green", "golden", "blue" ("empty" for none): the analytics text.
     static std::string_view TypeName(SpecialRollType type);
 
@@ -123,6 +126,7 @@ private:
     Scheduler& _scheduler;
     std::mt19937& _random;
     ReactiveProperty<bool>& _needSpawnSpecialRoll;
+    int _taken = 0;
     PlayerData* _playerData = nullptr;
     const IMinerSystem* _minerSystem = nullptr;
     GameState* _state = nullptr;
