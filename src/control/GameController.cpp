@@ -149,9 +149,13 @@ void GameController::DeliverOfflineMoney() {
         *reported = true;
         GameController& controller = **owner;
         controller._needSave = true;
-        const bool offered = controller._minerSystem->IsWelcomeBackAwailable();
-        if (controller._onOfflineEarnings) controller._onOfflineEarnings(total, offered);
-        if (offered) {
+        OfflineSettlement settled;
+        settled.result.minedOffline = total;
+        settled.result.timeSpent = controller._minerSystem->getLastTimeSkip();
+        settled.welcomeBack = controller._minerSystem->IsWelcomeBackAwailable();
+        controller._lastOfflineSettlement = settled;
+        if (controller._onOfflineEarnings) controller._onOfflineEarnings(total, settled.welcomeBack);
+        if (settled.welcomeBack) {
             controller.ShowWelcomeBackPopup(total);
         }
     });
@@ -208,6 +212,8 @@ void GameController::OnApplicationPause(bool pause) {
     // Before the game is loaded the start-up settlement covers the time away.
     if (leaveTime != 0 && _canUpdate) {
         const int64_t now = Clock::UnixNow();
+        // A green or blue effect lasts seconds of play, not the time away.
+        _specialRolls.SettleAbsenceWithoutEffect();
         _minerSystem->CalculateOfflineEarnings(static_cast<int>(now - leaveTime), static_cast<int>(leaveTime));
     }
     if (_notificationManager && _notificationManager->IsInitialized()) {

@@ -3,10 +3,12 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <random>
 #include <vector>
 
 #include "control/Boosters.h"
+#include "control/OfflineSettlement.h"
 #include "control/SpecialRolls.h"
 #include "engine/Reactive.h"
 #include "engine/Scheduler.h"
@@ -93,6 +95,9 @@ public:
 
     // Opens the welcome-back popup one frame later.
     void ShowWelcomeBackPopup(const LargeNumber& amount);
+    // The last settlement of time away (start-up or a return from the
+    // background); empty before the first.
+    const std::optional<OfflineSettlement>& LastOfflineSettlement() const { return _lastOfflineSettlement; }
     // Told of every settled return: the cash brought in for the time away,
     // already in the cash, and whether the welcome-back popup offers it.
     void SetOfflineEarningsListener(std::function<void(const LargeNumber& total, bool offered)> listener) {
@@ -146,6 +151,7 @@ private:
     Subscription _idleApsSubscription;
     TimerHandle _saveTimer;
     std::vector<TimerHandle> _welcomeBackOffers;
+    std::optional<OfflineSettlement> _lastOfflineSettlement;
     Subscription _lifecycle;
     // Callbacks handed to the systems may outlive the controller.
     std::shared_ptr<GameController*> _self;

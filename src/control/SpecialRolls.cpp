@@ -222,6 +222,21 @@ void SpecialRolls::OnSpecialRollFell() {
     }
 }
 
+void SpecialRolls::SettleAbsenceWithoutEffect() {
+    GameState* state = ReadyState();
+    if (!state) {
+        return;
+    }
+    RemoveFactors();
+    const int64_t now = Clock::UnixNow();
+    if (state->SpecialRollEffect) {
+        state->SpecialRollEffect->TimeBeforeFinish(now);
+    }
+    if (state->SpecialRoll) {
+        state->SpecialRoll->TimeBeforeFinish(now);
+    }
+}
+
 void SpecialRolls::EndOffer(bool spawnAgain) {
     if (_state && _state->SpecialRoll) {
         _state->SpecialRoll->Dispose();

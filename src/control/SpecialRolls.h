@@ -92,6 +92,12 @@ public:
     // now and a new one may come.
     void OnSpecialRollFell();
 
+    // Before the time away is settled: a running effect's factors come off
+    // the lines, so the absence is mined at the lines' own profit and
+    // period. The effect's and the offer's time left are brought up to the
+    // clock; an effect still running gets its factors back on the next frame.
+    void SettleAbsenceWithoutEffect();
+
     // What a view shows. Times are whole seconds, 0 when there is nothing.
     const SpecialRoll* CurrentOffer() const;
     int OfferCatwalkId() const;

@@ -7,7 +7,6 @@
 #include <charconv>
 #include <cmath>
 #include <exception>
-#include <mutex>
 #include <filesystem>
 #include <ostream>
 #include <system_error>
@@ -15,10 +14,10 @@
 
 #include "app/tool/JsonWriter.h"
 #include "app/tool/ToolCommand.h"
+#include "app/tool/ToolLog.h"
 #include "control/GameController.h"
 #include "control/HeadlessGame.h"
 #include "control/headless/GreedyPlayer.h"
-#include "engine/Log.h"
 #include "numbers/Utils.h"
 #include "production/MinerSystem.h"
 #include "progress/QuestTracker.h"
@@ -329,14 +328,7 @@ int SimulateCommand::Run(std::span<const std::string_view> args, std::ostream& o
         return kToolExitOk;
     }
 
-    // The game's development log would drown the report; keep its warnings
-    // (which may come from the file worker).
-    static std::mutex logMutex;
-    Log::SetSink([&err](LogLevel level, std::string_view message) {
-        if (level == LogLevel::Info) return;
-        std::lock_guard lock(logMutex);
-        err << "simulate: " << message << '\n';
-    });
+    LogGameWarningsTo(err, "simulate");
 
     const StopSignals signals;
     HeadlessGameOptions options;
