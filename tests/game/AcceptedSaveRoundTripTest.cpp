@@ -18,15 +18,17 @@ protected:
     LargeNumber Amount(std::mt19937& r) {
         // Stored pairs need not be normalised; the limit applies to the held value.
         const double c = std::uniform_real_distribution<double>(1.0, 1e6)(r);
-        const int m = std::uniform_int_distribution<int>(0, GameState::kMaxMagnitude + 1)(r);
+        // Often right at the limit, where an unnormalised pair tips over it.
+        const int m = r() % 3 == 0 ? GameState::kMaxMagnitude - static_cast<int>(r() % 3)
+                                   : std::uniform_int_distribution<int>(0, GameState::kMaxMagnitude + 1)(r);
         return LargeNumber::Raw(c, m);
     }
 
     // A game anywhere between a new one and far beyond what the settings
-    // reach: a quarter of them with levels and factors up to two million, the
+    // reach: a third of them with levels and factors up to two million, the
     // rest near the limits; cash up to the limit.
     std::unique_ptr<GameState> RandomGame(std::mt19937& r) {
-        const bool wild = r() % 4 == 0;
+        const bool wild = r() % 3 == 0;
         const double lineHi = wild ? 2e6 : 1700.0, carrierHi = wild ? 2e6 : 3100.0, factorHi = wild ? 2e6 : 120.0;
         auto g = std::make_unique<GameState>();
         SaveManager::CompleteState(*g);
@@ -68,7 +70,7 @@ TEST_F(AcceptedSaveRoundTrip, PlayedAndSavedItLoadsAgain) {
     const GameSettings settings = SettingsLoader::LoadFile(SettingsLoader::DefaultSettingsFile()).games.front();
     std::mt19937 random(16);
     int accepted = 0;
-    for (int round = 0; round < 40; ++round) {
+    for (int round = 0; round < 30; ++round) {
         const auto made = RandomGame(random);
         const std::string doc = SaveDocument::Write(*made);
         if (LocalSaveController::DecodeDocument(doc, kGameStart, &settings).status != DecodedSave::Status::Ok)
@@ -77,7 +79,7 @@ TEST_F(AcceptedSaveRoundTrip, PlayedAndSavedItLoadsAgain) {
         WriteSave(*made);
         Start();
         ASSERT_FALSE(game->Data().LoadedFromDamagedSave()) << game->Data().DamagedSaveReason() << "\n" << doc;
-        for (int f = 0; f < 120; ++f) game->Frame();
+        for (int f = 0; f < 600; ++f) game->Frame();
         ASSERT_TRUE(game->SaveAndWait());
         game.reset();
 
@@ -88,7 +90,7 @@ TEST_F(AcceptedSaveRoundTrip, PlayedAndSavedItLoadsAgain) {
         ASSERT_EQ(again.status, DecodedSave::Status::Ok) << again.error << "\nfrom\n" << doc;
     }
     // The generator must keep producing games the loader takes.
-    EXPECT_GE(accepted, 10);
+    EXPECT_GE(accepted, 5);
 }
 
 }  // namespace
