@@ -68,6 +68,7 @@ HeadlessGame::HeadlessGame(HeadlessGameOptions options) : _options(std::move(opt
     _settings = SettingsLoader::LoadFile(settingsFile).games;
     const std::string passPhrase =
         _options.passPhrase.empty() ? GameConfig::Current().savePassPhrase : _options.passPhrase;
+    _passPhrase = passPhrase;
 
     _previousClock = &rf::Clock::Current();
     if (!_options.systemClock) {
@@ -192,7 +193,8 @@ void HeadlessGame::BuildMainScene() {
     _purchases = std::make_unique<Purchases>(*_playerData, *_minerSystem, *_deliverySystem, _controller.get(),
                                              &_controller->needSpawnSpecialRoll);
     _extras = std::make_unique<GameExtras>(*_playerData, *_controller, _saveManager->Controller().Storage(),
-                                           (_options.dataDir / std::string(GameStatistics::kFileName)).string());
+                                           (_options.dataDir / std::string(GameStatistics::kFileName)).string(),
+                                           _savePath.string(), _passPhrase);
 }
 
 GameState& HeadlessGame::State() {

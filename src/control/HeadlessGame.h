@@ -174,6 +174,7 @@ private:
 
     HeadlessGameOptions _options;
     std::filesystem::path _savePath;
+    std::string _passPhrase;
 
     // Process-wide pieces put back on destruction.
     const IClock* _previousClock = nullptr;
