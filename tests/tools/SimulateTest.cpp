@@ -44,6 +44,8 @@ void ExpectReportShape(const nlohmann::json& r) {
     EXPECT_TRUE(r.at("managers").at("lift").is_boolean());
     EXPECT_TRUE(r.at("managers").at("shop").is_boolean());
     EXPECT_TRUE(r.at("cashEarned").is_string());
+    EXPECT_TRUE(r.at("earnedPerSecond").is_string());
+    EXPECT_TRUE(r.at("earnedVsShown").is_number() || r.at("earnedVsShown").is_null());
     const auto& quest = r.at("quest");
     EXPECT_TRUE(quest.at("type").is_number_integer());
     EXPECT_TRUE(quest.at("name").is_string());
@@ -53,7 +55,7 @@ void ExpectReportShape(const nlohmann::json& r) {
     EXPECT_EQ(quest.size(), 5u) << quest;
     EXPECT_TRUE(r.at("rocketProgress").is_string());
     EXPECT_TRUE(r.at("rocketStage").is_number_integer());
-    EXPECT_EQ(r.size(), 12u) << "no field beyond the documented ones: " << r;
+    EXPECT_EQ(r.size(), 14u) << "no field beyond the documented ones: " << r;
 }
 
 TEST(SimulateCommand, GreedyRunReportsEveryIntervalAndSavesTheGame) {
@@ -143,7 +145,16 @@ INSTANTIATE_TEST_SUITE_P(
                       BadFlag{{"--seconds", "0"}, "--seconds expects a positive number of seconds, got '0'"},
                       BadFlag{{"--seconds", "ten"}, "got 'ten'"}, BadFlag{{"--seconds", "nan"}, "got 'nan'"},
                       BadFlag{{"--seconds", "5", "--strategy", "lazy"},
-                              "--strategy expects idle or greedy, got 'lazy'"},
+                              "--strategy expects idle, greedy, returning or tutorial, got 'lazy'"},
+                      BadFlag{{"--seconds", "5", "--strategy", "returning", "--away", "0"},
+                              "--away expects whole seconds from 1 to 31536000, got '0'"},
+                      BadFlag{{"--seconds", "5", "--strategy", "returning", "--away", "1.5"}, "got '1.5'"},
+                      BadFlag{{"--seconds", "5", "--strategy", "returning", "--away", "1e9"}, "got '1e9'"},
+                      BadFlag{{"--seconds", "5", "--strategy", "returning", "--session=-2"},
+                              "--session expects a positive number of seconds, got '-2'"},
+                      BadFlag{{"--seconds", "5", "--away", "60"}, "--away is for --strategy returning"},
+                      BadFlag{{"--seconds", "5", "--strategy", "greedy", "--session", "60"},
+                              "--session is for --strategy returning"},
                       BadFlag{{"--seconds", "5", "--seed", "-1"}, "--seed expects a whole number"},
                       BadFlag{{"--seconds", "5", "--report-every", "-3"}, "--report-every expects a positive number"},
                       BadFlag{{"--seconds", "5", "--data-dir="}, "--data-dir needs a path"},
@@ -171,6 +182,70 @@ TEST(SimulateCommand, StoppedBySignalItRemovesItsTemporaryFolder) {
         EXPECT_FALSE(std::filesystem::exists(folder)) << folder;
         EXPECT_THAT(run.err, HasSubstr("stopped by signal"));
     }
+}
+
+// The earned figure is what reached the cash, per second of the interval,
+// beside the HUD's figure: with managers on everything it follows the HUD.
+TEST(SimulateCommand, TheEarnedFigureStandsBesideTheHudsAndFollowsIt) {
+    TestTempDir dir;
+    const ToolRun run = RunTool({"simulate", "--seconds", "600", "--report-every", "120", "--strategy", "greedy",
+                                 "--data-dir", dir.Path().string()});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const auto lines = JsonLines(run.out);
+    ASSERT_EQ(lines.size(), 5u) << run.out;
+    const auto& last = lines.back();
+    ExpectReportShape(last);
+    ASSERT_TRUE(last.at("earnedVsShown").is_number()) << last;
+    const double ratio = last.at("earnedVsShown").get<double>();
+    EXPECT_GT(ratio, 0.5) << last;
+    EXPECT_LT(ratio, 1.5) << last;
+    EXPECT_NE(last.at("earnedPerSecond"), "0");
+}
+
+// The returning player plays a session, goes to the background and comes
+// back: the absence shows as one report after the return, with the time
+// away counted, and its money settled by the game's return.
+TEST(SimulateCommand, AReturningPlayerIsAwayBetweenSessions) {
+    TestTempDir dir;
+    const ToolRun run = RunTool({"simulate", "--seconds", "1500", "--report-every", "100", "--strategy", "returning",
+                                 "--session", "200", "--away", "1000", "--data-dir", dir.Path().string()});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const auto lines = JsonLines(run.out);
+    std::vector<double> times;
+    for (const auto& l : lines) {
+        ExpectReportShape(l);
+        times.push_back(l.at("time").get<double>());
+    }
+    // 200 s played, 1000 away (one line after the return), then the rest
+    // played until the run's end, where the second absence is cut short.
+    EXPECT_EQ(times, (std::vector<double>{100, 200, 1200, 1300, 1400, 1500})) << run.out;
+    EXPECT_THAT(run.err, HasSubstr("200 s: away for 1000 s; the return settled "));
+    EXPECT_THAT(run.err, HasSubstr("1400 s: away for 100 s"));
+    EXPECT_NE(lines[2].at("cashEarned"), "0") << "the absence brought money";
+    EXPECT_TRUE(lines[2].at("managers").at("lift").get<bool>());
+}
+
+// The tutorial strategy starts a new player's game and plays the tutorial to
+// its end; the preferences keep what the tutorial wrote.
+TEST(SimulateCommand, TheTutorialStrategyPlaysTheTutorialToItsEnd) {
+    TestTempDir dir;
+    const ToolRun run = RunTool({"simulate", "--seconds", "600", "--report-every", "600", "--strategy", "tutorial",
+                                 "--data-dir", dir.Path().string()});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_THAT(run.err, HasSubstr("s: the tutorial has ended (a line manager hired)"));
+    EXPECT_THAT(run.err, HasSubstr("completed quest \"Hire Conveyer Manager\""));
+    std::ifstream prefs(dir / "prefs.json");
+    const auto p = nlohmann::json::parse(prefs);
+    EXPECT_EQ(p.at("ints").at("key_tutor_finished"), 1);
+    EXPECT_TRUE(std::filesystem::exists(dir / "saves"));
+
+    // Cut off in the guided phase, nothing is saved, as in the game.
+    TestTempDir early;
+    const ToolRun cut =
+        RunTool({"simulate", "--seconds", "10", "--strategy", "tutorial", "--data-dir", early.Path().string()});
+    ASSERT_EQ(cut.status, 0) << cut.err;
+    EXPECT_THAT(cut.err, HasSubstr("saves nothing before its end"));
+    EXPECT_FALSE(std::filesystem::exists(early / "saves"));
 }
 
 TEST(SimulateCommand, HelpDescribesTheReport) {
