@@ -91,7 +91,9 @@ def main():
     if not os.access(a.tool, os.X_OK):
         sys.exit("no tool at %s (build first, or give --tool)" % a.tool)
 
-    greedy = Run(a.tool, "greedy", 12 * 3600, 60, a.settings)
+    # Five-minute reports: the lift delivers in trips of 10 to 20 s, so a
+    # one-minute window holds one trip more or less and swings by about 15 %.
+    greedy = Run(a.tool, "greedy", 12 * 3600, 300, a.settings)
     returning = Run(a.tool, "returning", 7 * 86400, 3600, a.settings, ["--away", "14400"])
     tutorial = Run(a.tool, "tutorial", 12 * 3600, 3600, a.settings)
     week = Run(a.tool, "greedy", 7 * 86400, 3600, a.settings) if a.week else None
@@ -105,7 +107,7 @@ def main():
     tutorial_end = tutorial.first("the tutorial has ended")
 
     checks = [
-        ("greedy 8 h: earned/s >= 90 % of the HUD's at every report after 5 min",
+        ("greedy 8 h: earned/s >= 90 % of the HUD's at every 5-minute report after 5 min",
          worst["earnedVsShown"] is not None and worst["earnedVsShown"] >= 0.9,
          "lowest %.3f at %s (against the HUD at the report itself: %.3f)"
          % (worst["earnedVsShown"] or 0, clock(worst["time"]), worst_at_report)),
