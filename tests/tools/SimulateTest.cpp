@@ -46,6 +46,8 @@ void ExpectReportShape(const nlohmann::json& r) {
     EXPECT_TRUE(r.at("earnedPerSecond").is_string());
     EXPECT_TRUE(r.at("earnedVsShown").is_number() || r.at("earnedVsShown").is_null());
     EXPECT_TRUE(r.at("longestWithoutPurchase").is_number() || r.at("longestWithoutPurchase").is_null());
+    EXPECT_TRUE(r.at("heldBackPerSecond").at("lift").is_string());
+    EXPECT_TRUE(r.at("heldBackPerSecond").at("warehouse").is_string());
     const auto& quest = r.at("quest");
     EXPECT_TRUE(quest.at("type").is_number_integer());
     EXPECT_TRUE(quest.at("name").is_string());
@@ -55,7 +57,7 @@ void ExpectReportShape(const nlohmann::json& r) {
     EXPECT_EQ(quest.size(), 5u) << quest;
     EXPECT_TRUE(r.at("rocketProgress").is_string());
     EXPECT_TRUE(r.at("rocketStage").is_number_integer());
-    EXPECT_EQ(r.size(), 15u) << "no field beyond the documented ones: " << r;
+    EXPECT_EQ(r.size(), 16u) << "no field beyond the documented ones: " << r;
 }
 
 TEST(SimulateCommand, GreedyRunReportsEveryIntervalAndSavesTheGame) {

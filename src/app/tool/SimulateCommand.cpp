@@ -13,6 +13,7 @@
 #include "app/tool/JsonWriter.h"
 #include "app/tool/ToolCommand.h"
 #include "app/tool/ToolLog.h"
+#include "control/CarrierLimits.h"
 #include "control/GameController.h"
 #include "control/HeadlessGame.h"
 #include "control/headless/GreedyPlayer.h"
@@ -32,6 +33,7 @@
 #include "state/PorterState.h"
 #include "state/QuestState.h"
 #include "state/SaveManager.h"
+#include "transport/DeliverySystem.h"
 
 namespace rf {
 
@@ -89,6 +91,7 @@ Output: one JSON line per report interval, and one at the end when N is not a
 multiple of T:
   {"time":T,"cash":"1.2K","cashEarned":"800","earnedPerSecond":"13.33",
    "managedIncomePerSecond":"35.5","earnedVsShown":0.376,
+   "heldBackPerSecond":{"lift":"0","warehouse":"0"},
    "longestWithoutPurchase":12.5,"linesBought":2,"workers":[12,1],"liftLevel":3,"warehouseLevel":10,
    "managers":{"lines":1,"lift":false,"shop":true},
    "quest":{"type":13,"name":"Build Rocket Stage #1","current":"120",
@@ -101,7 +104,10 @@ cashEarned is the cash paid in since the last report line (what was spent is
 not taken off) and earnedPerSecond the same per second of the interval;
 earnedVsShown is cashEarned divided by the HUD's figure summed over the
 interval's seconds (null while the HUD shows nothing): 1 when everything the
-HUD promised reached the cash. longestWithoutPurchase is the longest stretch
+HUD promised reached the cash. heldBackPerSecond is the lines' income per
+second the lift cannot carry in its steady cycle, and of what the lift brings
+what the delivery men cannot ("0" while each keeps up; before boosters).
+longestWithoutPurchase is the longest stretch
 of play, in seconds, in which the player bought nothing, among those that
 ended in the interval or run at its end (null for idle); for the greedy
 players, who buy whatever they can afford, a stretch with nothing affordable.
@@ -315,6 +321,12 @@ std::string SimulateCommand::ReportLine(HeadlessGame& game, double time, const I
     } else {
         s += "null";
     }
+    const CarrierLimits limits = CarrierLimits::Of(game.Lines(), game.Delivery());
+    s += ",\"heldBackPerSecond\":{\"lift\":";
+    JsonWriter::AppendString(s, Utils::LNToString(limits.lift.heldBackPerSecond, 2));
+    s += ",\"warehouse\":";
+    JsonWriter::AppendString(s, Utils::LNToString(limits.warehouse.heldBackPerSecond, 2));
+    s += "}";
     s += ",\"longestWithoutPurchase\":";
     if (interval.longestWithoutPurchase >= 0.0) {
         JsonWriter::AppendNumber(s, std::round(interval.longestWithoutPurchase * 100.0) / 100.0);
