@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "production/CatwalkState.h"
+#include "state/CatwalkState.h"
 #include "progress/QuestChain.h"
 #include "state/GameState.h"
 #include "state/GlobalConstant.h"
