@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -45,6 +46,9 @@ void ExpectReportShape(const nlohmann::json& r) {
     EXPECT_TRUE(r.at("cashEarned").is_string());
     EXPECT_TRUE(r.at("earnedPerSecond").is_string());
     EXPECT_TRUE(r.at("earnedVsShown").is_number() || r.at("earnedVsShown").is_null());
+    EXPECT_TRUE(r.at("longestWithoutPurchase").is_number() || r.at("longestWithoutPurchase").is_null());
+    EXPECT_TRUE(r.at("heldBackPerSecond").at("lift").is_string());
+    EXPECT_TRUE(r.at("heldBackPerSecond").at("warehouse").is_string());
     const auto& quest = r.at("quest");
     EXPECT_TRUE(quest.at("type").is_number_integer());
     EXPECT_TRUE(quest.at("name").is_string());
@@ -57,7 +61,7 @@ void ExpectReportShape(const nlohmann::json& r) {
     EXPECT_GE(r.at("run").get<int>(), 1);
     EXPECT_TRUE(r.at("investors").is_string());
     EXPECT_GE(r.at("factor").get<double>(), 1.0);
-    EXPECT_EQ(r.size(), 17u) << "no field beyond the documented ones: " << r;
+    EXPECT_EQ(r.size(), 19u) << "no field beyond the documented ones: " << r;
 }
 
 TEST(SimulateCommand, GreedyRunReportsEveryIntervalAndSavesTheGame) {
@@ -97,6 +101,7 @@ TEST(SimulateCommand, IdleRunOnANewGameBuysNothing) {
     for (const auto& l : lines) {
         ExpectReportShape(l);
         EXPECT_EQ(l.at("cash"), "20");
+        EXPECT_TRUE(l.at("longestWithoutPurchase").is_null()) << "no player";
         EXPECT_EQ(l.at("linesBought"), 0);
         EXPECT_EQ(l.at("liftLevel"), 1);
         EXPECT_EQ(l.at("managers").at("lift"), false);
@@ -161,7 +166,30 @@ INSTANTIATE_TEST_SUITE_P(
                       BadFlag{{"--seconds", "5", "--report-every", "-3"}, "--report-every expects a positive number"},
                       BadFlag{{"--seconds", "5", "--data-dir="}, "--data-dir needs a path"},
                       BadFlag{{"--seconds", "5", "--fast"}, "unknown flag '--fast'"},
-                      BadFlag{{"--seconds", "5", "extra"}, "unknown argument 'extra'"}));
+                      BadFlag{{"--seconds", "5", "extra"}, "unknown argument 'extra'"},
+                      BadFlag{{"--seconds", "1e20"}, "--seconds 1e20 is more than the longest run, 2678400 (31 days)"},
+                      BadFlag{{"--seconds", "2678400.5"}, "is more than the longest run"},
+                      BadFlag{{"--seconds", "5", "--report-every", "1e300"}, "up to 2678400, got '1e300'"}));
+
+TEST(SimulateCommand, AnEndlessSettingsFileIsRefusedNotReadForEver) {
+    const ToolRun run = RunTool({"simulate", "--seconds", "1", "--settings", "/dev/zero"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_THAT(run.err, HasSubstr("/dev/zero: larger than"));
+}
+
+// Stopped, a run without --data-dir leaves no folder behind.
+TEST(SimulateCommand, StoppedBySignalItRemovesItsTemporaryFolder) {
+    for (const int signal : {SIGTERM, SIGINT}) {
+        const std::string marker = "playing in the new folder ";
+        const ToolRun run = RunTool({"simulate", "--seconds", "2000000"}, marker, signal);
+        EXPECT_EQ(run.status, 128 + signal) << run.err;
+        const auto at = run.err.find(marker);
+        ASSERT_NE(at, std::string::npos) << run.err;
+        const std::string folder = run.err.substr(at + marker.size(), run.err.find('\n', at) - at - marker.size());
+        EXPECT_FALSE(std::filesystem::exists(folder)) << folder;
+        EXPECT_THAT(run.err, HasSubstr("stopped by signal"));
+    }
+}
 
 // The earned figure is what reached the cash, per second of the interval,
 // beside the HUD's figure: with managers on everything it follows the HUD.
@@ -179,6 +207,11 @@ TEST(SimulateCommand, TheEarnedFigureStandsBesideTheHudsAndFollowsIt) {
     EXPECT_GT(ratio, 0.5) << last;
     EXPECT_LT(ratio, 1.5) << last;
     EXPECT_NE(last.at("earnedPerSecond"), "0");
+    // The greedy player buys every few seconds in the first minutes.
+    for (const auto& l : lines) {
+        EXPECT_GE(l.at("longestWithoutPurchase").get<double>(), 0.0) << l;
+        EXPECT_LT(l.at("longestWithoutPurchase").get<double>(), 120.0) << l;
+    }
 }
 
 // The returning player plays a session, goes to the background and comes

@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+#include <csignal>
+
 #include <charconv>
 #include <cmath>
 #include <exception>
@@ -13,6 +15,7 @@
 #include "app/tool/JsonWriter.h"
 #include "app/tool/ToolCommand.h"
 #include "app/tool/ToolLog.h"
+#include "control/CarrierLimits.h"
 #include "control/GameController.h"
 #include "control/HeadlessGame.h"
 #include "control/headless/GreedyPlayer.h"
@@ -33,6 +36,7 @@
 #include "state/PorterState.h"
 #include "state/QuestState.h"
 #include "state/SaveManager.h"
+#include "transport/DeliverySystem.h"
 
 namespace rf {
 
@@ -57,8 +61,8 @@ finished the tutorial: the preferences in DIR get "tutor_phase_key" 2 and
 next one for sale are shown and the game is saved.
 
 Flags:
-  --seconds N        seconds to play, time away included (a positive number;
-                     required)
+  --seconds N        seconds to play, time away included (more than 0, at most
+                     2678400 (31 days); required)
   --data-dir DIR     the folder with the save file "saves" and "prefs.json".
                      Without it a new temporary folder is made (its path is
                      printed on standard error), so the player's own save is
@@ -84,7 +88,8 @@ Flags:
   --away A           returning: whole seconds away each time (default 14400)
   --session P        returning: seconds played between absences (default 300)
   --seed S           seeds the game's random source (0 to 4294967295; default 0)
-  --report-every T   seconds between report lines (positive; default 60)
+  --report-every T   seconds between report lines (more than 0, at most
+                     2678400; default 60)
   --settings FILE    balancing asset to play with (default: the shipped one)
   --help, -h         this text
 
@@ -92,7 +97,8 @@ Output: one JSON line per report interval, and one at the end when N is not a
 multiple of T:
   {"time":T,"cash":"1.2K","cashEarned":"800","earnedPerSecond":"13.33",
    "managedIncomePerSecond":"35.5","earnedVsShown":0.376,
-   "linesBought":2,"workers":[12,1],"liftLevel":3,"warehouseLevel":10,
+   "heldBackPerSecond":{"lift":"0","warehouse":"0"},
+   "longestWithoutPurchase":12.5,"linesBought":2,"workers":[12,1],"liftLevel":3,"warehouseLevel":10,
    "managers":{"lines":1,"lift":false,"shop":true},
    "quest":{"type":13,"name":"Build Rocket Stage #1","current":"120",
    "target":"1K","completed":1},"rocketProgress":"120","rocketStage":0}
@@ -104,7 +110,14 @@ cashEarned is the cash paid in since the last report line (what was spent is
 not taken off) and earnedPerSecond the same per second of the interval;
 earnedVsShown is cashEarned divided by the HUD's figure summed over the
 interval's seconds (null while the HUD shows nothing): 1 when everything the
-HUD promised reached the cash. workers lists the worker count of every bought
+HUD promised reached the cash. heldBackPerSecond is the lines' income per
+second the lift cannot carry in its steady cycle, and of what the lift brings
+what the delivery men cannot ("0" while each keeps up; before boosters).
+longestWithoutPurchase is the longest stretch
+of play, in seconds, in which the player bought nothing, among those that
+ended in the interval or run at its end (null for idle); for the greedy
+players, who buy whatever they can afford, a stretch with nothing affordable.
+workers lists the worker count of every bought
 line in line order; warehouseLevel is the delivery men's level; managers
 counts the lines run by a manager and tells whether the lift and every
 delivery man have one. quest is the current quest (type 0, "No one quest",
@@ -124,11 +137,46 @@ tutorial run that ends inside the tutorial's guided first phase saves nothing,
 as the game does not.
 
 Exit status: 0 when the game was played and saved; 1 when the settings are
-broken, the save could not be loaded or written; 2 for a wrong flag.
+broken, the save could not be loaded or written; 2 for a wrong flag. Stopped
+by SIGINT or SIGTERM, it ends after the current frame without saving (the
+game's own saves every 3 seconds stay), removes the temporary folder it made,
+and exits with 130 or 143.
 )";
 
 constexpr std::string_view kSeeHelp = " (see rocket-factory-tool simulate --help)\n";
 
+// A month of game time is about 160 million frames; more is no simulation
+// anyone waits for (and a runaway value would never end).
+constexpr double kMaxSeconds = 31.0 * 86400.0;
+
+// Set by SIGINT or SIGTERM; the frame loop looks at it once per frame.
+volatile std::sig_atomic_t g_stopSignal = 0;
+
+extern "C" void OnStopSignal(int signal) { g_stopSignal = signal; }
+
+// Catches SIGINT and SIGTERM while it lives, so the run can clean up.
+class StopSignals {
+public:
+    StopSignals() {
+        g_stopSignal = 0;
+        struct sigaction action {};
+        action.sa_handler = OnStopSignal;
+        sigemptyset(&action.sa_mask);
+        ::sigaction(SIGINT, &action, &_int);
+        ::sigaction(SIGTERM, &action, &_term);
+    }
+    ~StopSignals() {
+        ::sigaction(SIGINT, &_int, nullptr);
+        ::sigaction(SIGTERM, &_term, nullptr);
+    }
+    StopSignals(const StopSignals&) = delete;
+    StopSignals& operator=(const StopSignals&) = delete;
+    int Received() const { return g_stopSignal; }
+
+private:
+    struct sigaction _int {};
+    struct sigaction _term {};
+};
 constexpr double kMaxAwaySeconds = 365.0 * 86400.0;
 
 bool ParseNumber(std::string_view text, double& out) {
@@ -221,10 +269,16 @@ std::optional<SimulateCommand::Options> SimulateCommand::Parse(std::span<const s
                 err << "simulate: --seconds expects a positive number of seconds, got '" << value << "'" << kSeeHelp;
                 return std::nullopt;
             }
+            if (o.seconds > kMaxSeconds) {
+                err << "simulate: --seconds " << value << " is more than the longest run, 2678400 (31 days)"
+                    << kSeeHelp;
+                return std::nullopt;
+            }
             haveSeconds = true;
         } else if (name == "--report-every") {
-            if (!ParseNumber(value, o.reportEvery) || o.reportEvery <= 0.0) {
-                err << "simulate: --report-every expects a positive number of seconds, got '" << value << "'"
+            if (!ParseNumber(value, o.reportEvery) || o.reportEvery <= 0.0 || o.reportEvery > kMaxSeconds) {
+                err << "simulate: --report-every expects a positive number of seconds up to 2678400, got '" << value
+                    << "'"
                     << kSeeHelp;
                 return std::nullopt;
             }
@@ -319,6 +373,18 @@ std::string SimulateCommand::ReportLine(HeadlessGame& game, double time, const I
     } else {
         s += "null";
     }
+    const CarrierLimits limits = CarrierLimits::Of(game.Lines(), game.Delivery());
+    s += ",\"heldBackPerSecond\":{\"lift\":";
+    JsonWriter::AppendString(s, Utils::LNToString(limits.lift.heldBackPerSecond, 2));
+    s += ",\"warehouse\":";
+    JsonWriter::AppendString(s, Utils::LNToString(limits.warehouse.heldBackPerSecond, 2));
+    s += "}";
+    s += ",\"longestWithoutPurchase\":";
+    if (interval.longestWithoutPurchase >= 0.0) {
+        JsonWriter::AppendNumber(s, std::round(interval.longestWithoutPurchase * 100.0) / 100.0);
+    } else {
+        s += "null";
+    }
     s += ",\"linesBought\":" + std::to_string(linesBought);
     s += ",\"workers\":" + workers;
     s += ",\"liftLevel\":" + std::to_string(state.porterState->porterLevel);
@@ -362,6 +428,7 @@ int SimulateCommand::Run(std::span<const std::string_view> args, std::ostream& o
 
     LogGameWarningsTo(err, "simulate");
 
+    const StopSignals signals;
     HeadlessGameOptions options;
     options.dataDir = o.dataDir;
     if (options.dataDir.empty()) {
@@ -421,6 +488,19 @@ int SimulateCommand::Run(std::span<const std::string_view> args, std::ostream& o
             break;
         }
     }
+    // A stop asked for: the run ends without its final save; a folder made
+    // for it goes with it.
+    const auto stopped = [&](int signal) {
+        player.reset();
+        game.reset();
+        if (o.dataDir.empty()) {
+            std::error_code ec;
+            std::filesystem::remove_all(options.dataDir, ec);
+        }
+        err << "simulate: stopped by signal " << signal << "\n";
+        return 128 + signal;
+    };
+    if (const int signal = signals.Received()) return stopped(signal);
     std::size_t reported = 0;
     bool tutorialEndReported = false;
 
@@ -449,19 +529,37 @@ int SimulateCommand::Run(std::span<const std::string_view> args, std::ostream& o
         err << "simulate: " << FormatSeconds(static_cast<double>(now) / fps) << " s: completed quest \""
             << GlobalConstant::QuestName(c.quest.questType) << "\"\n";
     });
+    // Played frames since the last purchase (time away does not count).
+    uint64_t sinceLastPurchase = 0;
+    uint64_t longestWithoutPurchase = 0;
     const auto report = [&] {
         interval.seconds = static_cast<double>(now - lastReport) / fps;
+        if (player)
+            interval.longestWithoutPurchase =
+                static_cast<double>(std::max(longestWithoutPurchase, sinceLastPurchase)) / fps;
+        longestWithoutPurchase = 0;
         out << ReportLine(*game, static_cast<double>(now) / fps, interval) << '\n';
         interval = Interval{};
         lastReport = now;
     };
     while (now < total) {
+        if (const int signal = signals.Received()) {
+            out.flush();
+            questLog.Dispose();
+            return stopped(signal);
+        }
         const LargeNumber& shown = game->Controller().IdleApsBoosted().Value();
         interval.shown = interval.shown + shown * static_cast<double>(HeadlessGame::kFrameSeconds);
         earnWhile([&] { game->Frame(HeadlessGame::kFrameSeconds); });
         ++now;
         if (player) {
+            const std::size_t had = player->History().size();
             player->Act();
+            ++sinceLastPurchase;
+            if (player->History().size() > had) {
+                longestWithoutPurchase = std::max(longestWithoutPurchase, sinceLastPurchase);
+                sinceLastPurchase = 0;
+            }
             const auto& bought = player->History();
             for (; reported < bought.size(); ++reported) {
                 const HeadlessPlayer::Bought& b = bought[reported];
@@ -500,6 +598,7 @@ int SimulateCommand::Run(std::span<const std::string_view> args, std::ostream& o
         err << "simulate: " << FormatSeconds(static_cast<double>(now) / fps) << " s: away for " << away
             << " s; the return settled " << Utils::LNToString(interval.earned - before, -1) << '\n';
         now += static_cast<uint64_t>(away) * framesPerSecond;
+        sinceLastPurchase = 0;
         // One report for an absence over several report times.
         if (now >= nextReport) {
             report();
