@@ -20,7 +20,7 @@ public:
     static constexpr int kQuestTypeCount = 18;
     static constexpr int kRocketStageCount = 5;
     static constexpr int kMaxRollNumber = 5;
-    static constexpr int kLastMilestoneLevel = 800;
+    static constexpr int kLastMilestoneLevel = MinerSettings::kMaxLevel;
     static constexpr int kMaxCarrierLevel = 1500;
 
     // Reads, parses and validates the file.

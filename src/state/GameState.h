@@ -8,7 +8,7 @@
 
 #include "engine/Reactive.h"
 #include "numbers/LargeNumber.h"
-#include "production/CatwalkState.h"
+#include "state/CatwalkState.h"
 #include "state/DeliveryState.h"
 #include "state/FiniteBooster.h"
 #include "state/MoneyInterfaces.h"

@@ -236,7 +236,6 @@ TEST(SimulateCommand, HelpDescribesTheReport) {
 // the same, dated when it was written rather than at the game time played.
 TEST(SimulateCommand, TheReportsShowTheQuestsAndTheRocketAsTheSaveHoldsThem) {
     TestTempDir dir;
-    const auto started = std::chrono::system_clock::now();
     const ToolRun run = RunTool({"simulate", "--seconds", "1200", "--report-every", "600", "--strategy", "greedy",
                                  "--data-dir", dir.Path().string()});
     ASSERT_EQ(run.status, 0) << run.err;
@@ -257,8 +256,8 @@ TEST(SimulateCommand, TheReportsShowTheQuestsAndTheRocketAsTheSaveHoldsThem) {
     const auto save = nlohmann::json::parse(decoded.out);
     EXPECT_EQ(save.at("questState").at("questType"), 14);
     EXPECT_EQ(save.at("rocketStageCount"), 1);
-    const auto written = std::chrono::system_clock::to_time_t(started) + 60;
-    EXPECT_LE(save.at("file_updated_time").get<int64_t>(), static_cast<int64_t>(written))
+    const auto now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+    EXPECT_LE(save.at("file_updated_time").get<int64_t>(), static_cast<int64_t>(now))
         << "20 minutes of game time do not date the save in the future";
 }
 

@@ -15,7 +15,7 @@
 #include "control/SpecialRolls.h"
 #include "numbers/Utils.h"
 #include "platform/PlayedGame.h"
-#include "production/CatwalkState.h"
+#include "state/CatwalkState.h"
 #include "production/MinerGenerator.h"
 #include "production/MinerSystem.h"
 #include "state/GameState.h"

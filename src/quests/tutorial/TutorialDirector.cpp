@@ -11,7 +11,7 @@
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SpineAnimation.h"
-#include "production/CatwalkState.h"
+#include "state/CatwalkState.h"
 #include "production/MinerGenerator.h"
 #include "production/MinerSystem.h"
 #include "progress/TutorialProgress.h"
