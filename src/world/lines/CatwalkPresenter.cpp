@@ -188,8 +188,10 @@ void CatwalkPresenter::OnSpawned(HeadlessCatwalkPresenter& source, ViewPool& poo
         GameSettings* settings = _services.game.Data().GetCurrentGameSettings();
         if (settings != nullptr) {
             MinerSettings& miner = settings->GetMinerSettings(id);
-            _unlockSign->SetExternalInfo(miner.rigBaseCost, false, [this, &miner] {
-                if (_services.showUnlock) _services.showUnlock(miner);
+            // The sign buys the line in one tap; the line's ownership sounds
+            // it (and moves the tutorial's first step on).
+            _unlockSign->SetExternalInfo(miner.rigBaseCost, false, [this] {
+                if (_minerGenerator != nullptr) _services.game.Shop().UnlockLine(*_minerGenerator);
             });
         }
     }
