@@ -62,6 +62,15 @@ fresh popup-line --frames 300 --skip-tutorial --tap 230,820@90 --tap 195,745@220
 cp -r "$work/factory" "$work/rocket"
 cp -r "$work/factory" "$work/welcome"
 shot factory "$work/factory" --frames 120 --windowed 450x1800
+# The same factory's warehouse upgrade with x50 chosen: the span, its price
+# and the time until the growing cash covers it; then the statistics screen.
+cp -r "$work/factory" "$work/bulk"
+cp -r "$work/factory" "$work/stats"
+cp -r "$work/factory" "$work/plate"
+shot popup-bulk "$work/bulk" --frames 600 --tap 161,525@420 --tap 267,604@480
+shot statistics "$work/stats" --frames 300 --tap 397,47@120 --tap 109,616@200
+# A line's plate with the time until its next worker is affordable.
+shot plate-time-until "$work/plate" --frames 600
 # A new game's warehouse manager spot offers its manager.
 fresh popup-manager --frames 160 --skip-tutorial --tap 60,625@90
 
