@@ -14,7 +14,6 @@
 #include "settings/SettingsLoader.h"
 #include "state/PlayerData.h"
 #include "state/GameState.h"
-#include "state/PlayerData.h"
 #include "state/SaveDocument.h"
 #include "state/SaveManager.h"
 #include "state/SaveRepair.h"
