@@ -45,6 +45,9 @@ void ExpectReportShape(const nlohmann::json& r) {
     EXPECT_TRUE(r.at("cashEarned").is_string());
     EXPECT_TRUE(r.at("earnedPerSecond").is_string());
     EXPECT_TRUE(r.at("earnedVsShown").is_number() || r.at("earnedVsShown").is_null());
+    EXPECT_TRUE(r.at("longestWithoutPurchase").is_number() || r.at("longestWithoutPurchase").is_null());
+    EXPECT_TRUE(r.at("heldBackPerSecond").at("lift").is_string());
+    EXPECT_TRUE(r.at("heldBackPerSecond").at("warehouse").is_string());
     const auto& quest = r.at("quest");
     EXPECT_TRUE(quest.at("type").is_number_integer());
     EXPECT_TRUE(quest.at("name").is_string());
@@ -54,7 +57,7 @@ void ExpectReportShape(const nlohmann::json& r) {
     EXPECT_EQ(quest.size(), 5u) << quest;
     EXPECT_TRUE(r.at("rocketProgress").is_string());
     EXPECT_TRUE(r.at("rocketStage").is_number_integer());
-    EXPECT_EQ(r.size(), 14u) << "no field beyond the documented ones: " << r;
+    EXPECT_EQ(r.size(), 16u) << "no field beyond the documented ones: " << r;
 }
 
 TEST(SimulateCommand, GreedyRunReportsEveryIntervalAndSavesTheGame) {
@@ -94,6 +97,7 @@ TEST(SimulateCommand, IdleRunOnANewGameBuysNothing) {
     for (const auto& l : lines) {
         ExpectReportShape(l);
         EXPECT_EQ(l.at("cash"), "20");
+        EXPECT_TRUE(l.at("longestWithoutPurchase").is_null()) << "no player";
         EXPECT_EQ(l.at("linesBought"), 0);
         EXPECT_EQ(l.at("liftLevel"), 1);
         EXPECT_EQ(l.at("managers").at("lift"), false);
@@ -176,6 +180,11 @@ TEST(SimulateCommand, TheEarnedFigureStandsBesideTheHudsAndFollowsIt) {
     EXPECT_GT(ratio, 0.5) << last;
     EXPECT_LT(ratio, 1.5) << last;
     EXPECT_NE(last.at("earnedPerSecond"), "0");
+    // The greedy player buys every few seconds in the first minutes.
+    for (const auto& l : lines) {
+        EXPECT_GE(l.at("longestWithoutPurchase").get<double>(), 0.0) << l;
+        EXPECT_LT(l.at("longestWithoutPurchase").get<double>(), 120.0) << l;
+    }
 }
 
 // The returning player plays a session, goes to the background and comes

@@ -13,6 +13,7 @@
 #include "app/tool/JsonWriter.h"
 #include "app/tool/ToolCommand.h"
 #include "app/tool/ToolLog.h"
+#include "control/CarrierLimits.h"
 #include "control/GameController.h"
 #include "control/HeadlessGame.h"
 #include "control/headless/GreedyPlayer.h"
@@ -32,6 +33,7 @@
 #include "state/PorterState.h"
 #include "state/QuestState.h"
 #include "state/SaveManager.h"
+#include "transport/DeliverySystem.h"
 
 namespace rf {
 
@@ -89,7 +91,8 @@ Output: one JSON line per report interval, and one at the end when N is not a
 multiple of T:
   {"time":T,"cash":"1.2K","cashEarned":"800","earnedPerSecond":"13.33",
    "managedIncomePerSecond":"35.5","earnedVsShown":0.376,
-   "linesBought":2,"workers":[12,1],"liftLevel":3,"warehouseLevel":10,
+   "heldBackPerSecond":{"lift":"0","warehouse":"0"},
+   "longestWithoutPurchase":12.5,"linesBought":2,"workers":[12,1],"liftLevel":3,"warehouseLevel":10,
    "managers":{"lines":1,"lift":false,"shop":true},
    "quest":{"type":13,"name":"Build Rocket Stage #1","current":"120",
    "target":"1K","completed":1},"rocketProgress":"120","rocketStage":0}
@@ -101,7 +104,14 @@ cashEarned is the cash paid in since the last report line (what was spent is
 not taken off) and earnedPerSecond the same per second of the interval;
 earnedVsShown is cashEarned divided by the HUD's figure summed over the
 interval's seconds (null while the HUD shows nothing): 1 when everything the
-HUD promised reached the cash. workers lists the worker count of every bought
+HUD promised reached the cash. heldBackPerSecond is the lines' income per
+second the lift cannot carry in its steady cycle, and of what the lift brings
+what the delivery men cannot ("0" while each keeps up; before boosters).
+longestWithoutPurchase is the longest stretch
+of play, in seconds, in which the player bought nothing, among those that
+ended in the interval or run at its end (null for idle); for the greedy
+players, who buy whatever they can afford, a stretch with nothing affordable.
+workers lists the worker count of every bought
 line in line order; warehouseLevel is the delivery men's level; managers
 counts the lines run by a manager and tells whether the lift and every
 delivery man have one. quest is the current quest (type 0, "No one quest",
@@ -311,6 +321,18 @@ std::string SimulateCommand::ReportLine(HeadlessGame& game, double time, const I
     } else {
         s += "null";
     }
+    const CarrierLimits limits = CarrierLimits::Of(game.Lines(), game.Delivery());
+    s += ",\"heldBackPerSecond\":{\"lift\":";
+    JsonWriter::AppendString(s, Utils::LNToString(limits.lift.heldBackPerSecond, 2));
+    s += ",\"warehouse\":";
+    JsonWriter::AppendString(s, Utils::LNToString(limits.warehouse.heldBackPerSecond, 2));
+    s += "}";
+    s += ",\"longestWithoutPurchase\":";
+    if (interval.longestWithoutPurchase >= 0.0) {
+        JsonWriter::AppendNumber(s, std::round(interval.longestWithoutPurchase * 100.0) / 100.0);
+    } else {
+        s += "null";
+    }
     s += ",\"linesBought\":" + std::to_string(linesBought);
     s += ",\"workers\":" + workers;
     s += ",\"liftLevel\":" + std::to_string(state.porterState->porterLevel);
@@ -434,8 +456,15 @@ int SimulateCommand::Run(std::span<const std::string_view> args, std::ostream& o
         err << "simulate: " << FormatSeconds(static_cast<double>(now) / fps) << " s: completed quest \""
             << GlobalConstant::QuestName(c.quest.questType) << "\"\n";
     });
+    // Played frames since the last purchase (time away does not count).
+    uint64_t sinceLastPurchase = 0;
+    uint64_t longestWithoutPurchase = 0;
     const auto report = [&] {
         interval.seconds = static_cast<double>(now - lastReport) / fps;
+        if (player)
+            interval.longestWithoutPurchase =
+                static_cast<double>(std::max(longestWithoutPurchase, sinceLastPurchase)) / fps;
+        longestWithoutPurchase = 0;
         out << ReportLine(*game, static_cast<double>(now) / fps, interval) << '\n';
         interval = Interval{};
         lastReport = now;
@@ -446,7 +475,13 @@ int SimulateCommand::Run(std::span<const std::string_view> args, std::ostream& o
         earnWhile([&] { game->Frame(HeadlessGame::kFrameSeconds); });
         ++now;
         if (player) {
+            const std::size_t had = player->History().size();
             player->Act();
+            ++sinceLastPurchase;
+            if (player->History().size() > had) {
+                longestWithoutPurchase = std::max(longestWithoutPurchase, sinceLastPurchase);
+                sinceLastPurchase = 0;
+            }
             const auto& bought = player->History();
             for (; reported < bought.size(); ++reported) {
                 const HeadlessPlayer::Bought& b = bought[reported];
@@ -477,6 +512,7 @@ int SimulateCommand::Run(std::span<const std::string_view> args, std::ostream& o
         err << "simulate: " << FormatSeconds(static_cast<double>(now) / fps) << " s: away for " << away
             << " s; the return settled " << Utils::LNToString(interval.earned - before, -1) << '\n';
         now += static_cast<uint64_t>(away) * framesPerSecond;
+        sinceLastPurchase = 0;
         // One report for an absence over several report times.
         if (now >= nextReport) {
             report();

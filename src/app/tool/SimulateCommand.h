@@ -40,6 +40,9 @@ public:
         LargeNumber earned;    // every rise of the cash
         // The HUD's income per second summed over the interval's seconds.
         LargeNumber shown;
+        // The longest stretch of play without a purchase that ended in the
+        // interval or runs at its end; negative without a player.
+        double longestWithoutPurchase = -1.0;
     };
 
     static int Run(std::span<const std::string_view> args, std::ostream& out, std::ostream& err);
