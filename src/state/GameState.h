@@ -29,6 +29,11 @@ public:
     using CatwalkList = std::vector<std::unique_ptr<CatwalkState>>;
     using PorterList = std::vector<std::unique_ptr<PorterState>>;
 
+    // The player's cash and rocket progress are held at or below
+    // 999.999... x 1000^kMaxMagnitude: far past anything the economy
+    // reaches, and a bound the loader can check.
+    static constexpr int32_t kMaxMagnitude = 10000;
+
     GameState() = default;
     GameState(const GameState&) = delete;
     GameState& operator=(const GameState&) = delete;

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -162,7 +163,30 @@ INSTANTIATE_TEST_SUITE_P(
                       BadFlag{{"--seconds", "5", "--report-every", "-3"}, "--report-every expects a positive number"},
                       BadFlag{{"--seconds", "5", "--data-dir="}, "--data-dir needs a path"},
                       BadFlag{{"--seconds", "5", "--fast"}, "unknown flag '--fast'"},
-                      BadFlag{{"--seconds", "5", "extra"}, "unknown argument 'extra'"}));
+                      BadFlag{{"--seconds", "5", "extra"}, "unknown argument 'extra'"},
+                      BadFlag{{"--seconds", "1e20"}, "--seconds 1e20 is more than the longest run, 2678400 (31 days)"},
+                      BadFlag{{"--seconds", "2678400.5"}, "is more than the longest run"},
+                      BadFlag{{"--seconds", "5", "--report-every", "1e300"}, "up to 2678400, got '1e300'"}));
+
+TEST(SimulateCommand, AnEndlessSettingsFileIsRefusedNotReadForEver) {
+    const ToolRun run = RunTool({"simulate", "--seconds", "1", "--settings", "/dev/zero"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_THAT(run.err, HasSubstr("/dev/zero: larger than"));
+}
+
+// Stopped, a run without --data-dir leaves no folder behind.
+TEST(SimulateCommand, StoppedBySignalItRemovesItsTemporaryFolder) {
+    for (const int signal : {SIGTERM, SIGINT}) {
+        const std::string marker = "playing in the new folder ";
+        const ToolRun run = RunTool({"simulate", "--seconds", "2000000"}, marker, signal);
+        EXPECT_EQ(run.status, 128 + signal) << run.err;
+        const auto at = run.err.find(marker);
+        ASSERT_NE(at, std::string::npos) << run.err;
+        const std::string folder = run.err.substr(at + marker.size(), run.err.find('\n', at) - at - marker.size());
+        EXPECT_FALSE(std::filesystem::exists(folder)) << folder;
+        EXPECT_THAT(run.err, HasSubstr("stopped by signal"));
+    }
+}
 
 // The earned figure is what reached the cash, per second of the interval,
 // beside the HUD's figure: with managers on everything it follows the HUD.

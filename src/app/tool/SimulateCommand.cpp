@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+#include <csignal>
+
 #include <charconv>
 #include <cmath>
 #include <exception>
@@ -58,8 +60,8 @@ finished the tutorial: the preferences in DIR get "tutor_phase_key" 2 and
 next one for sale are shown and the game is saved.
 
 Flags:
-  --seconds N        seconds to play, time away included (a positive number;
-                     required)
+  --seconds N        seconds to play, time away included (more than 0, at most
+                     2678400 (31 days); required)
   --data-dir DIR     the folder with the save file "saves" and "prefs.json".
                      Without it a new temporary folder is made (its path is
                      printed on standard error), so the player's own save is
@@ -83,7 +85,8 @@ Flags:
   --away A           returning: whole seconds away each time (default 14400)
   --session P        returning: seconds played between absences (default 300)
   --seed S           seeds the game's random source (0 to 4294967295; default 0)
-  --report-every T   seconds between report lines (positive; default 60)
+  --report-every T   seconds between report lines (more than 0, at most
+                     2678400; default 60)
   --settings FILE    balancing asset to play with (default: the shipped one)
   --help, -h         this text
 
@@ -128,11 +131,46 @@ tutorial run that ends inside the tutorial's guided first phase saves nothing,
 as the game does not.
 
 Exit status: 0 when the game was played and saved; 1 when the settings are
-broken, the save could not be loaded or written; 2 for a wrong flag.
+broken, the save could not be loaded or written; 2 for a wrong flag. Stopped
+by SIGINT or SIGTERM, it ends after the current frame without saving (the
+game's own saves every 3 seconds stay), removes the temporary folder it made,
+and exits with 130 or 143.
 )";
 
 constexpr std::string_view kSeeHelp = " (see rocket-factory-tool simulate --help)\n";
 
+// A month of game time is about 160 million frames; more is no simulation
+// anyone waits for (and a runaway value would never end).
+constexpr double kMaxSeconds = 31.0 * 86400.0;
+
+// Set by SIGINT or SIGTERM; the frame loop looks at it once per frame.
+volatile std::sig_atomic_t g_stopSignal = 0;
+
+extern "C" void OnStopSignal(int signal) { g_stopSignal = signal; }
+
+// Catches SIGINT and SIGTERM while it lives, so the run can clean up.
+class StopSignals {
+public:
+    StopSignals() {
+        g_stopSignal = 0;
+        struct sigaction action {};
+        action.sa_handler = OnStopSignal;
+        sigemptyset(&action.sa_mask);
+        ::sigaction(SIGINT, &action, &_int);
+        ::sigaction(SIGTERM, &action, &_term);
+    }
+    ~StopSignals() {
+        ::sigaction(SIGINT, &_int, nullptr);
+        ::sigaction(SIGTERM, &_term, nullptr);
+    }
+    StopSignals(const StopSignals&) = delete;
+    StopSignals& operator=(const StopSignals&) = delete;
+    int Received() const { return g_stopSignal; }
+
+private:
+    struct sigaction _int {};
+    struct sigaction _term {};
+};
 constexpr double kMaxAwaySeconds = 365.0 * 86400.0;
 
 bool ParseNumber(std::string_view text, double& out) {
@@ -225,10 +263,16 @@ std::optional<SimulateCommand::Options> SimulateCommand::Parse(std::span<const s
                 err << "simulate: --seconds expects a positive number of seconds, got '" << value << "'" << kSeeHelp;
                 return std::nullopt;
             }
+            if (o.seconds > kMaxSeconds) {
+                err << "simulate: --seconds " << value << " is more than the longest run, 2678400 (31 days)"
+                    << kSeeHelp;
+                return std::nullopt;
+            }
             haveSeconds = true;
         } else if (name == "--report-every") {
-            if (!ParseNumber(value, o.reportEvery) || o.reportEvery <= 0.0) {
-                err << "simulate: --report-every expects a positive number of seconds, got '" << value << "'"
+            if (!ParseNumber(value, o.reportEvery) || o.reportEvery <= 0.0 || o.reportEvery > kMaxSeconds) {
+                err << "simulate: --report-every expects a positive number of seconds up to 2678400, got '" << value
+                    << "'"
                     << kSeeHelp;
                 return std::nullopt;
             }
@@ -370,6 +414,7 @@ int SimulateCommand::Run(std::span<const std::string_view> args, std::ostream& o
 
     LogGameWarningsTo(err, "simulate");
 
+    const StopSignals signals;
     HeadlessGameOptions options;
     options.dataDir = o.dataDir;
     if (options.dataDir.empty()) {
@@ -428,6 +473,19 @@ int SimulateCommand::Run(std::span<const std::string_view> args, std::ostream& o
             break;
         }
     }
+    // A stop asked for: the run ends without its final save; a folder made
+    // for it goes with it.
+    const auto stopped = [&](int signal) {
+        player.reset();
+        game.reset();
+        if (o.dataDir.empty()) {
+            std::error_code ec;
+            std::filesystem::remove_all(options.dataDir, ec);
+        }
+        err << "simulate: stopped by signal " << signal << "\n";
+        return 128 + signal;
+    };
+    if (const int signal = signals.Received()) return stopped(signal);
     std::size_t reported = 0;
     bool tutorialEndReported = false;
 
@@ -470,6 +528,11 @@ int SimulateCommand::Run(std::span<const std::string_view> args, std::ostream& o
         lastReport = now;
     };
     while (now < total) {
+        if (const int signal = signals.Received()) {
+            out.flush();
+            questLog.Dispose();
+            return stopped(signal);
+        }
         const LargeNumber& shown = game->Controller().IdleApsBoosted().Value();
         interval.shown = interval.shown + shown * static_cast<double>(HeadlessGame::kFrameSeconds);
         earnWhile([&] { game->Frame(HeadlessGame::kFrameSeconds); });
