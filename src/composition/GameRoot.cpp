@@ -12,6 +12,7 @@
 #include "control/notifications/LocalNotificationsManager.h"
 #include "control/notifications/NotificationHelper.h"
 #include "control/HeadlessGame.h"
+#include "progress/TutorialProgress.h"
 #include "engine/Clock.h"
 #include "engine/Log.h"
 #include "engine/PreferenceStore.h"
@@ -120,11 +121,7 @@ void GameRoot::MakeSimulation() {
     // old save (not again at a reload, which keeps the game). Nothing reads
     // it before the save has loaded.
     if (GlobalConstant::FreshStart && !_options.tutorialFinished) {
-        if (PreferenceStore* prefs = PrefsHelper::Store()) {
-            prefs->DeleteKey("tutor_phase_key");
-            prefs->DeleteKey("key_tutor_finished");
-            prefs->Save();
-        }
+        TutorialProgress::ForgetStored();
     }
     _loading = std::make_unique<LoadingScreenPresenter>(_scenes, _game->Data().IsDataReady(), _socialNetwork);
 }
