@@ -70,10 +70,17 @@ GameRoot::GameRoot(GameRootOptions options, IAudioBackend& audio)
         // Made once for the run, after the first simulation has installed the
         // preferences it reads; the music starts on the first frame.
         // The synthesis takes most of a start-up: it runs on a worker while
-        // the loading screen shows.
-        _sound = std::make_unique<SoundManager>(
-            _audio, _projectScheduler,
-            std::async(std::launch::async, [] { return SoundClips::FromBank(SynthesizeGameClips()); }), _soundRandom);
+        // the loading screen shows. Without a sound device (headless, no
+        // card) nothing would be heard: nothing is made.
+        std::future<SoundClips> clips;
+        if (_audio.IsAvailable()) {
+            clips = std::async(std::launch::async, [] { return SoundClips::FromBank(SynthesizeGameClips()); });
+        } else {
+            std::promise<SoundClips> none;
+            none.set_value(SoundClips{});
+            clips = none.get_future();
+        }
+        _sound = std::make_unique<SoundManager>(_audio, _projectScheduler, std::move(clips), _soundRandom);
         _effects = std::make_unique<SoundManagerEffectPlayer>(*_sound);
         _navigation = std::make_unique<NavigationSystem>(*_effects);
     } catch (...) {
