@@ -14,6 +14,7 @@
 #include "settings/SettingsLoader.h"
 #include "state/PlayerData.h"
 #include "state/GameState.h"
+#include "state/PlayerData.h"
 #include "state/SaveDocument.h"
 #include "state/SaveManager.h"
 #include "state/SaveRepair.h"
