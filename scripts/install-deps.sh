@@ -9,6 +9,9 @@ PACKAGES=(
   libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libtweeny-dev libstb-dev fonts-dejavu-core libnotify-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
 )
+# Callers add what only they need (the browser build: emscripten, chromium).
+read -r -a extra <<<"${RF_EXTRA_PACKAGES:-}"
+PACKAGES+=("${extra[@]}")
 
 missing=()
 for p in "${PACKAGES[@]}"; do

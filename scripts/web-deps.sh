@@ -62,7 +62,9 @@ ttf_v="$(version libsdl2-ttf)"
 mix_v="$(version libsdl2-mixer)"
 nettle_v="$(version nettle)"
 emcc_v="$(emcc -dumpversion)"
-key="emcc-$emcc_v-sdl2-$sdl_v-ft-$ft_v-ttf-$ttf_v-mix-$mix_v-nettle-$nettle_v"
+# This script's own text is part of the key: a changed recipe builds anew.
+recipe="$(sha256sum "$0" | cut -c1-12)"
+key="emcc-$emcc_v-sdl2-$sdl_v-ft-$ft_v-ttf-$ttf_v-mix-$mix_v-nettle-$nettle_v-$recipe"
 prefix="$cache/$key"
 if [ -f "$prefix/.done" ]; then
   echo "$prefix"
@@ -142,7 +144,7 @@ cp "$src"/include/SDL_mixer.h "$prefix/include/SDL2/"
 
 # Nettle: PBKDF2-HMAC-SHA1 for the save's key, and what it stands on.
 src="$(fetch nettle)"
-compile libnettle -I"$src" -- "$src"/{pbkdf2,pbkdf2-hmac-sha1,hmac,hmac-sha1,sha1,sha1-compress,write-be32,memxor,memxor3}.c
+compile libnettle -I"$src" -- "$src"/{pbkdf2,pbkdf2-hmac-sha1,hmac,hmac-sha1,sha1,sha1-compress,sha1-meta,write-be32,memxor,memxor3}.c
 cp "$src"/*.h "$prefix/include/nettle/"
 
 touch "$prefix/.done"

@@ -6,8 +6,12 @@ namespace {
 IDurableStorage* gStorage = nullptr;
 }
 
-void DurableStorage::Install(IDurableStorage* storage) { gStorage = storage; }
+void DurableStorage::Install(IDurableStorage* storage) {
+    gStorage = storage;
+}
 
-IDurableStorage* DurableStorage::Current() { return gStorage; }
+IDurableStorage* DurableStorage::Current() {
+    return gStorage;
+}
 
 }  // namespace rf

@@ -23,6 +23,7 @@ std::runtime_error Failure(const std::string& what) {
     return std::runtime_error(what + ": " + SDL_GetError());
 }
 
+#ifndef __EMSCRIPTEN__
 // The largest size of the requested shape that fits the display's usable
 // area (taskbars excluded).
 void FitToDisplay(int& width, int& height) {
@@ -32,6 +33,7 @@ void FitToDisplay(int& width, int& height) {
     width = std::max(1, static_cast<int>(width * scale));
     height = std::max(1, static_cast<int>(height * scale));
 }
+#endif
 
 // The usable areas of every display.
 std::vector<WindowPlacement::Area> DisplayAreas() {
@@ -59,7 +61,9 @@ SdlWindowBackend::SdlWindowBackend(const WindowOptions& options) {
 
     int width = std::max(1, options.width);
     int height = std::max(1, options.height);
+#ifndef __EMSCRIPTEN__
     FitToDisplay(width, height);
+#endif
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
@@ -84,7 +88,8 @@ SdlWindowBackend::SdlWindowBackend(const WindowOptions& options) {
     _placement.height = height;
     RememberPlacement();
 
-    _sdlRenderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!options.software)
+        _sdlRenderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (_sdlRenderer == nullptr) {
         Log::Info(std::string("window: no hardware renderer (") + SDL_GetError() + "), drawing in software");
         _sdlRenderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_SOFTWARE);
@@ -193,6 +198,11 @@ void SdlWindowBackend::SetBackground(bool background, std::vector<PlatformEvent>
     events.push_back(e);
 }
 
+void SdlWindowBackend::SetPageHidden(bool hidden) {
+    _background = hidden;
+    _audio->SetPaused(hidden);
+}
+
 void SdlWindowBackend::PollEvents(std::vector<PlatformEvent>& events) {
     events.clear();
     SDL_Event event;
@@ -218,6 +228,9 @@ void SdlWindowBackend::Translate(const SDL_Event& event, std::vector<PlatformEve
             return;
         case SDL_WINDOWEVENT:
             switch (event.window.event) {
+#ifndef __EMSCRIPTEN__
+                // In the browser the page's visibility is the app's life
+                // (SetPageHidden); focus moves with every click outside.
                 case SDL_WINDOWEVENT_MINIMIZED:
                 case SDL_WINDOWEVENT_FOCUS_LOST:
                 case SDL_WINDOWEVENT_HIDDEN:
@@ -228,6 +241,7 @@ void SdlWindowBackend::Translate(const SDL_Event& event, std::vector<PlatformEve
                 case SDL_WINDOWEVENT_SHOWN:
                     SetBackground(false, events);
                     return;
+#endif
                 case SDL_WINDOWEVENT_MOVED:
                     RememberPlacement();
                     return;

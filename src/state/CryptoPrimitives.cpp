@@ -34,8 +34,8 @@ bool nettle::Pbkdf2HmacSha1(std::string_view passPhrase, std::span<const uint8_t
     if (iterations < 1) return false;
     static const uint8_t kEmpty[1] = {0};
     const auto* pass = passPhrase.empty() ? kEmpty : reinterpret_cast<const uint8_t*>(passPhrase.data());
-    ::pbkdf2_hmac_sha1(passPhrase.size(), pass, static_cast<unsigned>(iterations), salt.size(), salt.data(),
-                       key.size(), key.data());
+    ::pbkdf2_hmac_sha1(passPhrase.size(), pass, static_cast<unsigned>(iterations), salt.size(), salt.data(), key.size(),
+                       key.data());
     return true;
 }
 #endif

@@ -11,8 +11,7 @@ namespace rf::crypto {
 // from Nettle. Both give the same bytes, which the tests check.
 
 // PBKDF2 with HMAC-SHA1 over `passPhrase` and `salt`, filling `key`.
-bool Pbkdf2HmacSha1(std::string_view passPhrase, std::span<const uint8_t> salt, int iterations,
-                    std::span<uint8_t> key);
+bool Pbkdf2HmacSha1(std::string_view passPhrase, std::span<const uint8_t> salt, int iterations, std::span<uint8_t> key);
 // Bytes from the system's cryptographic generator; false when it has none.
 bool RandomBytes(std::span<uint8_t> out);
 // Zeroes `bytes` in a way the compiler does not drop.
@@ -21,14 +20,12 @@ void Wipe(std::span<uint8_t> bytes);
 // Each library's own, where it is built in (for the tests).
 #if RF_CRYPTO_OPENSSL
 namespace openssl {
-bool Pbkdf2HmacSha1(std::string_view passPhrase, std::span<const uint8_t> salt, int iterations,
-                    std::span<uint8_t> key);
+bool Pbkdf2HmacSha1(std::string_view passPhrase, std::span<const uint8_t> salt, int iterations, std::span<uint8_t> key);
 }
 #endif
 #if RF_CRYPTO_NETTLE
 namespace nettle {
-bool Pbkdf2HmacSha1(std::string_view passPhrase, std::span<const uint8_t> salt, int iterations,
-                    std::span<uint8_t> key);
+bool Pbkdf2HmacSha1(std::string_view passPhrase, std::span<const uint8_t> salt, int iterations, std::span<uint8_t> key);
 }
 #endif
 

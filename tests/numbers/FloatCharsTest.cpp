@@ -18,10 +18,28 @@ namespace {
 // between the two builds.
 
 std::vector<float> SampleFloats() {
-    std::vector<float> values = {0.0f, -0.0f, 0.1f, -0.1f, 1.0f, 1.5f, 2.0f, 3.14159f, 100.0f, 1e10f, 1e30f,
-                                 123456789.0f, 16777216.0f, 16777217.0f, 0.3f, 1e-7f, 5e-5f, 9.999999e-5f,
-                                 std::numeric_limits<float>::min(), std::numeric_limits<float>::max(),
-                                 std::numeric_limits<float>::denorm_min(), std::numeric_limits<float>::epsilon()};
+    std::vector<float> values = {0.0f,
+                                 -0.0f,
+                                 0.1f,
+                                 -0.1f,
+                                 1.0f,
+                                 1.5f,
+                                 2.0f,
+                                 3.14159f,
+                                 100.0f,
+                                 1e10f,
+                                 1e30f,
+                                 123456789.0f,
+                                 16777216.0f,
+                                 16777217.0f,
+                                 0.3f,
+                                 1e-7f,
+                                 5e-5f,
+                                 9.999999e-5f,
+                                 std::numeric_limits<float>::min(),
+                                 std::numeric_limits<float>::max(),
+                                 std::numeric_limits<float>::denorm_min(),
+                                 std::numeric_limits<float>::epsilon()};
     // Every power of two: there the float's interval is lopsided.
     for (int e = -149; e <= 127; ++e) values.push_back(std::ldexp(1.0f, e));
     std::mt19937 random(42);
@@ -58,8 +76,14 @@ TEST(FloatChars, TheFallbackWritesFloatsAsTheStandardLibraryDoes) {
 }
 
 TEST(FloatChars, TheFallbackWritesDoublesWithAPrecisionAsTheStandardLibraryDoes) {
-    const std::vector<double> values = {0.0, -0.0, 0.5, 1.5, 2.5, -2.5, 0.125, 1e15, 123456.789, 9.999999999999995,
-                                        1e300, -1e-300, 0x1p63, 12345678901234567890.0, 4.35, 2.675};
+    const std::vector<double> values = {0.0,        -0.0,
+                                        0.5,        1.5,
+                                        2.5,        -2.5,
+                                        0.125,      1e15,
+                                        123456.789, 9.999999999999995,
+                                        1e300,      -1e-300,
+                                        0x1p63,     12345678901234567890.0,
+                                        4.35,       2.675};
     for (const double v : values) {
         for (const int precision : {0, 1, 2, 14}) {
             char a[512], b[512];
@@ -81,7 +105,7 @@ TEST(FloatChars, TheFallbackReadsWhatTheStandardLibraryReads) {
     };
     const std::vector<Case> cases = {
         {"0.1", 3, 0.1}, {"-2.5e3", 6, -2500.0}, {"1e400x", 5, HUGE_VAL}, {"7 ", 1, 7.0},
-        {"", 0, 0.0},    {"+1", 0, 0.0},          {" 1", 0, 0.0},         {"abc", 0, 0.0},
+        {"", 0, 0.0},    {"+1", 0, 0.0},         {" 1", 0, 0.0},          {"abc", 0, 0.0},
     };
     for (const Case& c : cases) {
         double mine = 0.0;

@@ -1,5 +1,7 @@
 #include "app/game/GameOptions.h"
 
+#include "numbers/FloatChars.h"
+
 #include <cctype>
 #include <charconv>
 #include <cmath>
@@ -23,8 +25,10 @@ bool ParseInt(std::string_view text, int64_t& out) {
 bool ParseFloat(std::string_view text, float& out) {
     if (text.empty()) return false;
     const char* end = text.data() + text.size();
-    auto [p, ec] = std::from_chars(text.data(), end, out);
-    return ec == std::errc() && p == end && std::isfinite(out);
+    double value = 0.0;
+    if (floatchars::Parse(text.data(), end, value) != end) return false;
+    out = static_cast<float>(value);
+    return std::isfinite(out);
 }
 
 // "WxH"
@@ -68,6 +72,7 @@ std::string GameUsage() {
            "  --skip-tutorial        play as someone who has finished the tutorial\n"
            "  --windowed WxH         window size in points (default 450x975)\n"
            "  --fullscreen           start in full screen (F11 toggles)\n"
+           "  --software-renderer    draw on the processor even where a graphics card could\n"
            "  --headless             run without a window, sound or display:\n"
            "      --frames N             run N frames of 1/60 s of game time (required)\n"
            "      --tap X,Y@FRAME        tap at window pixel X,Y on frame FRAME (repeatable)\n"
@@ -108,6 +113,8 @@ GameOptionsResult ParseGameOptions(std::span<const std::string_view> args) {
             o.skipTutorial = true;
         } else if (flag == "--fullscreen") {
             o.fullscreen = true;
+        } else if (flag == "--software-renderer") {
+            o.software = true;
         } else if (flag == "--headless") {
             o.headless = true;
         } else if (flag == "--data-dir") {
@@ -193,6 +200,7 @@ WindowOptions WindowOptionsFor(const GameOptions& options, const std::filesystem
     window.width = options.width;
     window.height = options.height;
     window.fullscreen = options.fullscreen;
+    window.software = options.software;
     const WindowPlacementLoad remembered = WindowPlacementFile::Load(WindowPlacementFile::PathIn(dataDir));
     if (!remembered.error.empty()) {
         Log::Warning("window: " + remembered.error + "; opening at the default size");

@@ -33,6 +33,7 @@ public:
     // Seconds the last frame's simulation and drawing took, without the
     // present and the wait.
     double LastWorkSeconds() const { return _lastWorkSeconds; }
+    uint64_t FrameCount() const { return _frames; }
 
     // Turns the backend's events into the game's input; returns false when
     // the window was closed.

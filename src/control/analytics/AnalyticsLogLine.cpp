@@ -36,7 +36,9 @@ std::string AnalyticsLogLine::Event(int64_t unixTime, std::string_view name, con
 
 std::string AnalyticsLogLine::UserProperties(int64_t unixTime, const std::map<std::string, AnalyticsValue>& properties) {
     Json values = Json::object();
-    for (const auto& [key, value] : properties) {
+    for (const auto& property : properties) {
+        const std::string& key = property.first;
+        const AnalyticsValue& value = property.second;
         std::visit(
             [&values, &key](const auto& v) {
                 using T = std::decay_t<decltype(v)>;
