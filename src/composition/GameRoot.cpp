@@ -5,7 +5,7 @@
 
 #include "composition/LoadingScreenPresenter.h"
 #include "composition/MainScene.h"
-#include "control/AnalyticsManager.h"
+#include "state/AnalyticsManager.h"
 #include "control/GameController.h"
 #include "control/analytics/AnalyticsLogSink.h"
 #include "control/notifications/LocalNotificationsManager.h"
@@ -14,6 +14,7 @@
 #include "engine/Clock.h"
 #include "engine/Log.h"
 #include "engine/PreferenceStore.h"
+#include "engine/scene/Stage.h"
 #include "screens/NavigationSystem.h"
 #include "screens/adapters/SoundManagerEffectPlayer.h"
 #include "sound/SoundManager.h"
@@ -122,7 +123,7 @@ void GameRoot::Frame(float deltaSeconds, const GameInput& input, int outputWidth
         _width = outputWidth;
         _height = outputHeight;
         if (_main) _main->SetScreenSize(_width, _height);
-        if (_game->IsMainSceneBuilt()) _game->Controller().SetScreenWidth(_width);
+        if (_game->IsMainSceneBuilt()) _game->Controller().SetScreenWidth(StageWidth());
     }
     _projectScheduler.Advance(deltaSeconds);
     if (_scenes.isSceneLoading()) FinishSceneLoad();
@@ -159,12 +160,14 @@ void GameRoot::EnterMainScene() {
     _main->AttachViews();
     GlobalConstant::FreshStart = false;
     _loading.reset();
-    _game->Controller().SetScreenWidth(_width);
+    _game->Controller().SetScreenWidth(StageWidth());
     IEffectPlayer& effects = *_effects;
     _game->Delivery().SetPlaySound([&effects](std::string_view name) {
         if (const std::optional<Audio> audio = AudioFromName(name)) effects.PlaySound(*audio);
     });
 }
+
+int GameRoot::StageWidth() const { return Stage::In(_width, _height).w; }
 
 void GameRoot::UpdateMain(float deltaSeconds, const GameInput& input) {
     _main->HandleInput(input);

@@ -91,6 +91,8 @@ private:
     void FinishSceneLoad();
     void EnterMainScene();
     void UpdateMain(float deltaSeconds, const GameInput& input);
+    // The game's column inside the output.
+    int StageWidth() const;
 
     GameRootOptions _options;
     IAudioBackend& _audio;

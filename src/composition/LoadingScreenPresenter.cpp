@@ -6,9 +6,10 @@
 #include "composition/ArtPainter.h"
 #include "composition/ISocialNetwork.h"
 #include "composition/MySceneManager.h"
-#include "control/AnalyticsKeys.h"
-#include "control/AnalyticsManager.h"
+#include "state/AnalyticsKeys.h"
+#include "state/AnalyticsManager.h"
 #include "engine/render/IRenderer.h"
+#include "engine/scene/Stage.h"
 
 namespace rf {
 
@@ -47,16 +48,17 @@ void LoadingScreenPresenter::Draw(IRenderer& renderer) const {
     if (!_paint) _paint = std::make_unique<ArtPainter>(renderer);
     _paint->Bind(renderer);
     ArtPainter& paint = *_paint;
-    const auto w = static_cast<float>(renderer.OutputWidth());
+    // The glow fills the window; the picture stands in the game's column.
+    const RectI stage = Stage::In(renderer.OutputWidth(), renderer.OutputHeight());
     const auto h = static_cast<float>(renderer.OutputHeight());
-    // Reference units to pixels: 1125 units fill the width.
-    const float u = w / static_cast<float>(kReferenceWidth);
+    // Reference units to pixels: 1125 units fill the column's width.
+    const float u = static_cast<float>(stage.w) / static_cast<float>(kReferenceWidth);
 
     renderer.Clear({255, 183, 77, 255});
-    paint.Rect(0, 0, w, h, {255, 204, 128, 255}, {239, 108, 0, 255});
+    paint.Rect(0, 0, static_cast<float>(renderer.OutputWidth()), h, {255, 204, 128, 255}, {239, 108, 0, 255});
 
     // A rocket standing in the middle.
-    const float cx = w * 0.5f, cy = h * 0.42f;
+    const float cx = static_cast<float>(stage.x) + static_cast<float>(stage.w) * 0.5f, cy = h * 0.42f;
     paint.Ellipse(cx, cy + 330 * u, 260 * u, 40 * u, {191, 54, 12, 120}, {191, 54, 12, 0});
     paint.Polygon({{cx - 120 * u, cy + 140 * u}, {cx - 230 * u, cy + 320 * u}, {cx - 90 * u, cy + 260 * u}},
                   {229, 57, 53, 255});

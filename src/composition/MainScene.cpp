@@ -4,11 +4,14 @@
 #include <any>
 #include <cmath>
 
+#include "composition/ArtPainter.h"
 #include "control/HeadlessGame.h"
+#include "progress/TutorialProgress.h"
 #include "control/Purchases.h"
 #include "control/WelcomeBackData.h"
 #include "engine/scene/CanvasGroup.h"
 #include "engine/scene/Sprite.h"
+#include "engine/scene/Stage.h"
 #include "numbers/Utils.h"
 #include "production/MinerGenerator.h"
 #include "production/MinerSystem.h"
@@ -62,6 +65,8 @@ MainScene::MainScene(HeadlessGame& game, NavigationSystem& navigation, IEffectPl
       _drag(_rig, _touch, _cameraHelper),
       _shake(_rig) {
     _cameraHelper.Construct(&_navigation);
+    _cameraHelper.FollowTutorial(game.Tutorial().Step());
+    _scene.SetMaxStageAspect(Stage::kMaxAspect);
     ScenePopupShell::RegisterArt(_art);
     TutorScreenController::RegisterArt(_art);
     BuildPopups(_game.GetScheduler());
@@ -209,7 +214,57 @@ void MainScene::Update(float deltaSeconds) {
     _touch.EndFrame();
 }
 
+void MainScene::DrawBackdrop(IRenderer& renderer) {
+    if (!_backdrop) _backdrop = std::make_unique<ArtPainter>(renderer);
+    _backdrop->Bind(renderer);
+    ArtPainter& paint = *_backdrop;
+    const RectI stage = _scene.Stage();
+    const auto height = static_cast<float>(renderer.OutputHeight());
+    const auto left = static_cast<float>(stage.x);
+    const auto right = static_cast<float>(stage.x + stage.w);
+    const auto width = static_cast<float>(renderer.OutputWidth());
+    // An evening sky over far hills on both sides, darkening toward the
+    // column so the eye stays on the game.
+    constexpr Color kSkyTop{44, 62, 96, 255}, kSkyLow{121, 134, 170, 255};
+    constexpr Color kHills{62, 74, 102, 255}, kShade{16, 20, 32, 110}, kClear{16, 20, 32, 0};
+    const float unit = static_cast<float>(stage.w) / Scene::kReferenceWidth;
+    const float horizon = height * 0.78f;
+    const float shade = 90.0f * unit;
+    for (int side = 0; side < 2; ++side) {
+        const float x0 = side == 0 ? 0.0f : right;
+        const float x1 = side == 0 ? left : width;
+        if (x1 - x0 < 1.0f) continue;
+        renderer.SetClip({static_cast<int>(x0), 0, static_cast<int>(std::ceil(x1 - x0)), renderer.OutputHeight()});
+        paint.Rect(x0, 0.0f, x1 - x0, horizon, kSkyTop, kSkyLow);
+        paint.Rect(x0, horizon, x1 - x0, height - horizon, kHills, kBackdrop);
+        // Two soft humps standing on the horizon.
+        const float span = x1 - x0;
+        paint.Ellipse(x0 + span * 0.3f, horizon, span * 0.45f, 160.0f * unit, kHills, kHills);
+        paint.Ellipse(x0 + span * 0.8f, horizon, span * 0.35f, 110.0f * unit, kHills, kHills);
+        const float edge = side == 0 ? x1 - shade : x0;
+        DrawShade(paint, edge, shade, height, side == 0, kShade, kClear);
+    }
+    renderer.SetClip({});
+}
+
+void MainScene::DrawShade(ArtPainter& paint, float x, float w, float height, bool towardRight, Color dark,
+                          Color clear) {
+    // A horizontal fade: Shapes' gradients run top to bottom, so the strip
+    // is drawn in slices.
+    constexpr int kSlices = 6;
+    const float slice = w / kSlices;
+    for (int i = 0; i < kSlices; ++i) {
+        const float t = (static_cast<float>(i) + 0.5f) / kSlices;
+        const float k = towardRight ? t : 1.0f - t;
+        Color c = dark;
+        c.a = static_cast<uint8_t>(static_cast<float>(dark.a) * k + static_cast<float>(clear.a) * (1.0f - k));
+        paint.Rect(x + slice * static_cast<float>(i), 0.0f, slice, height, c);
+    }
+}
+
 void MainScene::Draw(IRenderer& renderer) {
+    // Beside a column narrower than the window.
+    if (_scene.StageIsNarrower()) DrawBackdrop(renderer);
     // The world's column of opaque backgrounds (the sky down to the ground
     // under the last line) usually fills the screen; clearing under it would
     // only be drawn over.
@@ -220,13 +275,21 @@ void MainScene::Draw(IRenderer& renderer) {
     // Pixels are drawn where their centres fall: the column's width fits the
     // screen's exactly, so its sides may stand a little inside the edges.
     constexpr float kSlack = 0.25f;
-    const float width = static_cast<float>(renderer.OutputWidth());
-    const float height = static_cast<float>(renderer.OutputHeight());
-    const bool covered = _lineCount >= 0 && camera.Rotation() == 0.0f && std::min(topLeft.x, bottomRight.x) <= kSlack &&
-                         std::max(topLeft.x, bottomRight.x) >= width - kSlack &&
-                         std::min(topLeft.y, bottomRight.y) <= kSlack &&
-                         std::max(topLeft.y, bottomRight.y) >= height - kSlack;
-    if (!covered) renderer.Clear(kBackdrop);
+    const RectI stage = _scene.Stage();
+    const auto x0 = static_cast<float>(stage.x), y0 = static_cast<float>(stage.y);
+    const auto x1 = static_cast<float>(stage.x + stage.w), y1 = static_cast<float>(stage.y + stage.h);
+    const bool covered = _lineCount >= 0 && camera.Rotation() == 0.0f &&
+                         std::min(topLeft.x, bottomRight.x) <= x0 + kSlack &&
+                         std::max(topLeft.x, bottomRight.x) >= x1 - kSlack &&
+                         std::min(topLeft.y, bottomRight.y) <= y0 + kSlack &&
+                         std::max(topLeft.y, bottomRight.y) >= y1 - kSlack;
+    if (!covered) {
+        if (_scene.StageIsNarrower()) {
+            _backdrop->Rect(x0, y0, x1 - x0, y1 - y0, kBackdrop);
+        } else {
+            renderer.Clear(kBackdrop);
+        }
+    }
     if (!_sceneRenderer || _sceneRendererTarget != &renderer) {
         _sceneRenderer = std::make_unique<SceneRenderer>(renderer, &_art);
         _sceneRendererTarget = &renderer;

@@ -21,6 +21,7 @@
 
 namespace rf {
 
+class ArtPainter;
 class HeadlessGame;
 class IEffectPlayer;
 class IRenderer;
@@ -68,6 +69,7 @@ public:
     Scene& GetScene() { return _scene; }
     const OrthographicCamera& Camera() const { return _scene.Camera(); }
     MainCameraHelper& CameraHelper() { return _cameraHelper; }
+    ICameraRig& CameraRig() { return _rig; }
     DragCamera& Drag() { return _drag; }
     CameraShake& Shake() { return _shake; }
     const TouchInput& Touch() const { return _touch; }
@@ -90,6 +92,10 @@ private:
     void BuildPopups(Scheduler& scheduler);
     void LayOutCanvas();
     void UpdateBackgrounds();
+    // The window's sides beside a narrower column.
+    void DrawBackdrop(IRenderer& renderer);
+    static void DrawShade(ArtPainter& paint, float x, float w, float height, bool towardRight, Color dark,
+                          Color clear);
     // A tap that did not drag: the world object under it, if it takes taps.
     void HandleTap(Vec2 screen);
 
@@ -102,6 +108,7 @@ private:
     ArtRegistry _art;
     std::unique_ptr<SceneRenderer> _sceneRenderer;
     const IRenderer* _sceneRendererTarget = nullptr;
+    std::unique_ptr<ArtPainter> _backdrop;
 
     OrthographicCameraRig _rig;
     TouchInput _touch;

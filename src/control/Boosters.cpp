@@ -62,6 +62,7 @@ void Boosters::AddBoosterToState(float coof, int64_t duration, bool isAds) {
         return;
     }
     const int64_t now = Clock::UnixNow();
+    if (isAds) ++_adsGranted;
     if (isAds) {
         // An ads booster that already ran out is gone next frame; extending it
         // would lose the video, so a fresh one replaces it instead.

@@ -45,6 +45,8 @@ public:
     void SetLastAps(const LargeNumber& aps);
     const LargeNumber& LastAps() const { return _lastAPS; }
     const LNReactiveProperty& IdleApsBoosted() const { return _idleAPSBoosted; }
+    // Ads boosters granted since the game started: one per video watched.
+    int AdsGranted() const { return _adsGranted; }
 
 private:
     struct Watch;
@@ -60,6 +62,7 @@ private:
     LargeNumber _tempLN;
     LNReactiveProperty _idleAPSBoosted;
     std::vector<std::unique_ptr<Watch>> _watches;
+    int _adsGranted = 0;
 };
 
 }  // namespace rf

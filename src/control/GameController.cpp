@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "control/AnalyticsKeys.h"
-#include "control/AnalyticsManager.h"
+#include "state/AnalyticsKeys.h"
+#include "state/AnalyticsManager.h"
 #include "control/IMainScreenNavigation.h"
 #include "control/INotificationsManager.h"
 #include "control/ISceneManager.h"
@@ -13,6 +13,7 @@
 #include "engine/FrameTime.h"
 #include "engine/Log.h"
 #include "production/IMinerSystem.h"
+#include "progress/TutorialProgress.h"
 #include "state/GameState.h"
 #include "state/GlobalConstant.h"
 #include "state/PlayerData.h"
@@ -123,17 +124,7 @@ void GameController::Start() {
 }
 
 void GameController::OnFirstDataReady() {
-    const GameState* state = _playerData->GetCurrentState();
-    const bool firstLineBought =
-        state && state->catwalkStates && !state->catwalkStates->empty() && (*state->catwalkStates)[0]->is_active;
-    const int tutorPhase = PrefsHelper::GetTutorPhase();
-    if (firstLineBought && tutorPhase == 0) {
-        // A returning player whose tutorial preference was lost.
-        PrefsHelper::SaveTutorPhaseFinished(1);
-    } else if (tutorPhase == 0) {
-        GlobalConstant::tutorialStep.SetValueAndForceNotify(1);
-        AnalyticsManager::SetEventWith(ToString(AnalyticsKeys::started_tutorial));
-    }
+    if (_tutorial != nullptr) _tutorial->Begin();
     _idleApsSubscription =
         _minerSystem->IdleApsSum().Subscribe([this](const LargeNumber& aps) { _boosters.SetLastAps(aps); });
 }
@@ -158,7 +149,13 @@ void GameController::DeliverOfflineMoney() {
         *reported = true;
         GameController& controller = **owner;
         controller._needSave = true;
-        if (controller._minerSystem->IsWelcomeBackAwailable()) {
+        OfflineSettlement settled;
+        settled.result.minedOffline = total;
+        settled.result.timeSpent = controller._minerSystem->getLastTimeSkip();
+        settled.welcomeBack = controller._minerSystem->IsWelcomeBackAwailable();
+        controller._lastOfflineSettlement = settled;
+        if (controller._onOfflineEarnings) controller._onOfflineEarnings(total, settled.welcomeBack);
+        if (settled.welcomeBack) {
             controller.ShowWelcomeBackPopup(total);
         }
     });
@@ -198,6 +195,7 @@ void GameController::SaveTick() {
     }
     _playerData->SaveCurrentData();
     _needSave = false;
+    if (_onSaved) _onSaved();
 }
 
 void GameController::ForceSaveData() { _needSave = true; }
@@ -214,6 +212,8 @@ void GameController::OnApplicationPause(bool pause) {
     // Before the game is loaded the start-up settlement covers the time away.
     if (leaveTime != 0 && _canUpdate) {
         const int64_t now = Clock::UnixNow();
+        // A green or blue effect lasts seconds of play, not the time away.
+        _specialRolls.SettleAbsenceWithoutEffect();
         _minerSystem->CalculateOfflineEarnings(static_cast<int>(now - leaveTime), static_cast<int>(leaveTime));
     }
     if (_notificationManager && _notificationManager->IsInitialized()) {
@@ -247,6 +247,7 @@ void GameController::Reload() {
     _reloading = true;
     _canUpdate = false;
     GlobalConstant::ResetSceneValues();
+    if (_tutorial != nullptr) _tutorial->Reset();
     _playerData->ClearState();
     _playerData->TryToSignIn();
     if (_mySceneManager) {

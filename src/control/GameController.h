@@ -1,11 +1,14 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <random>
 #include <vector>
 
 #include "control/Boosters.h"
+#include "control/OfflineSettlement.h"
 #include "control/SpecialRolls.h"
 #include "engine/Reactive.h"
 #include "engine/Scheduler.h"
@@ -34,6 +37,8 @@ class PlayerData;
 //
 // Its timers run on the scheduler, which the main loop advances (by the
 // scaled frame duration) before it calls Update.
+class TutorialProgress;
+
 class GameController final : public ISaveRequester {
 public:
     static constexpr double saveCheckSeconds = 3.0;
@@ -51,6 +56,9 @@ public:
                    INotificationsManager& notificationsManager);
     // Takes the background and foreground notifications from the platform.
     void ListenTo(const AppLifecycle& lifecycle);
+    // The tutorial's progress, which the first frame begins for a new player
+    // and a reload sets back. Must outlive the controller.
+    void SetTutorial(TutorialProgress* tutorial) { _tutorial = tutorial; }
 
     // The first frame's wiring; Update runs it if nobody did. Runs once.
     void Start();
@@ -80,12 +88,24 @@ public:
     void AddBoosterToState(float coof, int64_t duration, bool isAds) {
         _boosters.AddBoosterToState(coof, duration, isAds);
     }
+    int AdsBoostersGranted() const { return _boosters.AdsGranted(); }
     // Special rolls: the line views show the offer and take its tap there.
     SpecialRoll* SetRandomSpecialRoll() { return _specialRolls.SetRandomSpecialRoll(); }
     SpecialRolls& GetSpecialRolls() { return _specialRolls; }
 
     // Opens the welcome-back popup one frame later.
     void ShowWelcomeBackPopup(const LargeNumber& amount);
+    // The last settlement of time away (start-up or a return from the
+    // background); empty before the first.
+    const std::optional<OfflineSettlement>& LastOfflineSettlement() const { return _lastOfflineSettlement; }
+    // Told of every settled return: the cash brought in for the time away,
+    // already in the cash, and whether the welcome-back popup offers it.
+    void SetOfflineEarningsListener(std::function<void(const LargeNumber& total, bool offered)> listener) {
+        _onOfflineEarnings = std::move(listener);
+    }
+    // Told after every save the 3-second tick makes (records kept beside the
+    // save are written with it).
+    void SetSavedListener(std::function<void()> listener) { _onSaved = std::move(listener); }
 
     // Debug facilities (the views wire them to buttons in development builds).
     void DebugGiveMoney();
@@ -125,14 +145,18 @@ private:
     int _screenWidth = 1125;
 
     Boosters _boosters;
+    TutorialProgress* _tutorial = nullptr;
     SpecialRolls _specialRolls;
     SubscriptionBag _disposables;
     Subscription _idleApsSubscription;
     TimerHandle _saveTimer;
     std::vector<TimerHandle> _welcomeBackOffers;
+    std::optional<OfflineSettlement> _lastOfflineSettlement;
     Subscription _lifecycle;
     // Callbacks handed to the systems may outlive the controller.
     std::shared_ptr<GameController*> _self;
+    std::function<void(const LargeNumber&, bool)> _onOfflineEarnings;
+    std::function<void()> _onSaved;
 };
 
 }  // namespace rf

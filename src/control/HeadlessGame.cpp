@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "control/GameController.h"
+#include "control/extras/GameExtras.h"
 #include "control/Purchases.h"
 #include "control/headless/HeadlessCatwalkPool.h"
 #include "control/headless/HeadlessDeliveryViews.h"
@@ -17,9 +18,13 @@
 #include "control/headless/RecordingNavigation.h"
 #include "production/MinerGeneratorFactory.h"
 #include "production/MinerSystem.h"
+#include "progress/QuestTracker.h"
+#include "progress/RocketBuild.h"
+#include "progress/TutorialProgress.h"
 #include "settings/SettingsLoader.h"
 #include "state/GameConfig.h"
 #include "state/GameState.h"
+#include "state/GameStatistics.h"
 #include "state/LocalSaveController.h"
 #include "state/PlayerData.h"
 #include "state/PorterState.h"
@@ -63,6 +68,7 @@ HeadlessGame::HeadlessGame(HeadlessGameOptions options) : _options(std::move(opt
     _settings = SettingsLoader::LoadFile(settingsFile).games;
     const std::string passPhrase =
         _options.passPhrase.empty() ? GameConfig::Current().savePassPhrase : _options.passPhrase;
+    _passPhrase = passPhrase;
 
     _previousClock = &rf::Clock::Current();
     if (!_options.systemClock) {
@@ -91,6 +97,9 @@ HeadlessGame::HeadlessGame(HeadlessGameOptions options) : _options(std::move(opt
         _navigation = std::make_unique<RecordingNavigation>();
         _sceneManager = std::make_unique<HeadlessSceneManager>();
         _notifications = std::make_unique<HeadlessNotificationsManager>();
+        _quests = std::make_unique<QuestTracker>(*_playerData);
+        _rocket = std::make_unique<RocketBuild>(*_playerData);
+        _tutorial = std::make_unique<TutorialProgress>(*_playerData, *_quests);
 
         if (_options.waitForSave) {
             LoadSave();
@@ -107,6 +116,8 @@ HeadlessGame::~HeadlessGame() {
 }
 
 void HeadlessGame::TearDown() {
+    // Its last record is written with the rest.
+    _extras.reset();
     // Pending writes finish before the folder's owner gets it back.
     if (_saveManager) _saveManager->Controller().Storage().Flush();
     _purchases.reset();
@@ -117,6 +128,9 @@ void HeadlessGame::TearDown() {
     _controller.reset();
     _minerSystem.reset();
     _lifecycle.reset();
+    _tutorial.reset();
+    _rocket.reset();
+    _quests.reset();
     _catwalkPool.reset();
     _deliveryManPool.reset();
     _playerData.reset();
@@ -159,6 +173,7 @@ void HeadlessGame::BuildMainScene() {
     _minerSystem->Construct();
 
     _controller = std::make_unique<GameController>(_scheduler, _frameTime, _random);
+    _controller->SetTutorial(_tutorial.get());
     _catwalkPool->SetSaveRequester(_controller.get());
 
     _porterFactory = std::make_unique<PorterFactory>(_scheduler, *_controller, *_playerData);
@@ -177,6 +192,9 @@ void HeadlessGame::BuildMainScene() {
     _controller->ListenTo(*_lifecycle);
     _purchases = std::make_unique<Purchases>(*_playerData, *_minerSystem, *_deliverySystem, _controller.get(),
                                              &_controller->needSpawnSpecialRoll);
+    _extras = std::make_unique<GameExtras>(*_playerData, *_controller, _saveManager->Controller().Storage(),
+                                           (_options.dataDir / std::string(GameStatistics::kFileName)).string(),
+                                           _savePath.string(), _passPhrase);
 }
 
 GameState& HeadlessGame::State() {
@@ -210,6 +228,10 @@ void HeadlessGame::Frame(float deltaSeconds, bool bKeyDown) {
     _mainThreadQueue.Drain();
     _scheduler.Advance(dt);
     _controller->Update(dt, bKeyDown);
+    _rocket->Update();
+    _quests->Update();
+    _tutorial->Update();
+    _extras->Update(dt);
 }
 
 void HeadlessGame::RunFor(double seconds) {

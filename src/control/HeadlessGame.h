@@ -18,6 +18,7 @@ namespace rf {
 
 class DeliverySystem;
 class GameController;
+class GameExtras;
 class GameState;
 class HeadlessCatwalkPool;
 class HeadlessCatwalkPresenter;
@@ -34,6 +35,9 @@ class MinerSystem;
 class PlayerData;
 class PorterFactory;
 class Purchases;
+class QuestTracker;
+class RocketBuild;
+class TutorialProgress;
 class RecordingNavigation;
 class SaveManager;
 
@@ -97,7 +101,8 @@ public:
 
     // One frame of `deltaSeconds` real time (scaled by the time scale into
     // game time): the fake clock, the main-thread queue, the scheduler
-    // (next-frame work, timers, file completions), then the controller.
+    // (next-frame work, timers, file completions), the controller (lines,
+    // then transport), then the progression (quests, then the tutorial).
     // `bKeyDown`: the B key went down this frame (the controller's debug
     // reset).
     void Frame(float deltaSeconds = kFrameSeconds, bool bKeyDown = false);
@@ -141,6 +146,10 @@ public:
     DeliverySystem& Delivery() { return *_deliverySystem; }
     GameController& Controller() { return *_controller; }
     Purchases& Shop() { return *_purchases; }
+    GameExtras& Extras() { return *_extras; }
+    QuestTracker& Quests() { return *_quests; }
+    RocketBuild& Rocket() { return *_rocket; }
+    TutorialProgress& Tutorial() { return *_tutorial; }
     Scheduler& GetScheduler() { return _scheduler; }
     FrameTime& Time() { return _frameTime; }
     MainThreadQueue& Queue() { return _mainThreadQueue; }
@@ -165,6 +174,7 @@ private:
 
     HeadlessGameOptions _options;
     std::filesystem::path _savePath;
+    std::string _passPhrase;
 
     // Process-wide pieces put back on destruction.
     const IClock* _previousClock = nullptr;
@@ -189,6 +199,10 @@ private:
     IMainScreenNavigation* _mainScreenNavigation = nullptr;
     std::unique_ptr<HeadlessSceneManager> _sceneManager;
     std::unique_ptr<HeadlessNotificationsManager> _notifications;
+    // The progression: quests, the rocket and the tutorial's progress.
+    std::unique_ptr<QuestTracker> _quests;
+    std::unique_ptr<RocketBuild> _rocket;
+    std::unique_ptr<TutorialProgress> _tutorial;
 
     // Main scene.
     std::unique_ptr<MinerGeneratorFactory> _minerFactory;
@@ -202,6 +216,7 @@ private:
     std::unique_ptr<DeliverySystem> _deliverySystem;
     std::unique_ptr<AppLifecycle> _lifecycle;
     std::unique_ptr<Purchases> _purchases;
+    std::unique_ptr<GameExtras> _extras;
 };
 
 }  // namespace rf

@@ -1,9 +1,11 @@
 #include "control/Purchases.h"
 
+#include <algorithm>
+#include <limits>
 #include <string>
 
-#include "control/AnalyticsKeys.h"
-#include "control/AnalyticsManager.h"
+#include "state/AnalyticsKeys.h"
+#include "state/AnalyticsManager.h"
 #include "production/ICatwalkPresenter.h"
 #include "production/IMinerGenerator.h"
 #include "production/IMinerSystem.h"
@@ -35,11 +37,52 @@ void SendHired(const std::string& buildingType, const LargeNumber& price) {
         {{Key(AnalyticsKeys::building_type), buildingType}, {Key(AnalyticsKeys::cost), price}});
 }
 
-void CountUpgrade(int32_t& counter) {
-    if (counter < Purchases::kUpgradeCounterMax) ++counter;
+void CountUpgrade(int32_t& counter, int times = 1) {
+    counter = std::max(counter, std::min<int32_t>(Purchases::kUpgradeCounterMax, counter + times));
+}
+
+// The span an amount buys out of `room` levels left: a fixed span capped at
+// the room; Max the longest span whose price the cash covers (the price grows
+// with the span, so a binary search finds it), and one when none is covered.
+template <typename PriceOf>
+int SpanFor(BuyAmount amount, int room, const LargeNumber& cash, PriceOf&& priceOf) {
+    if (room <= 1) return 1;
+    if (amount != BuyAmount::Max) return std::min(LevelsOf(amount), room);
+    if (!(priceOf(1) <= cash)) return 1;
+    int lo = 1;
+    int hi = room;
+    while (lo < hi) {
+        const int mid = lo + (hi - lo + 1) / 2;
+        if (priceOf(mid) <= cash)
+            lo = mid;
+        else
+            hi = mid - 1;
+    }
+    return lo;
+}
+
+bool SpanReachesBoost(const std::vector<PorterMilestone>* milestones, int level, int levels) {
+    if (milestones == nullptr) return false;
+    return std::any_of(milestones->begin(), milestones->end(), [&](const PorterMilestone& row) {
+        return row.isSolid && row.levelMin > level && row.levelMin <= level + levels;
+    });
 }
 
 }  // namespace
+
+int LevelsOf(BuyAmount amount) {
+    switch (amount) {
+        case BuyAmount::One:
+            return 1;
+        case BuyAmount::Ten:
+            return 10;
+        case BuyAmount::Fifty:
+            return 50;
+        case BuyAmount::Max:
+            break;
+    }
+    return 0;
+}
 
 Purchases::Purchases(PlayerData& playerData, const IMinerSystem& minerSystem, IDeliverySystem& deliverySystem,
                      ISaveRequester* saveRequester, ReactiveProperty<bool>* needSpawnSpecialRoll)
@@ -236,6 +279,122 @@ PurchaseResult Purchases::UpgradeWarehouse() {
     CountUpgrade(state.shopUpgradeCounter);
     SendUpgraded(AnalyticsKeys::shop, FirstDeliveryMan()->State().porterLevel);
     return result;
+}
+
+// Bulk upgrades ----------------------------------------------------------------
+
+int Purchases::LineTop(const IMinerGenerator& /*line*/) const {
+    const GameSettings* settings = Settings();
+    int top = kMaxLineLevel;
+    if (settings != nullptr && !settings->milestones.empty()) top = std::min(top, settings->milestones.back().level);
+    return top;
+}
+
+PurchaseQuote Purchases::QuoteWorkers(IMinerGenerator& line, BuyAmount amount) const {
+    const int count = line.GetMinerCount().Value();
+    PurchaseQuote quote;
+    if (amount == BuyAmount::One) {
+        quote = QuoteWorker(line);
+    } else {
+        const GameState* state = State();
+        const LargeNumber cash = state != nullptr ? state->Money() : LargeNumber{};
+        LargeNumber price;
+        const auto priceOf = [&](int levels) -> const LargeNumber& {
+            return line.GetPriceForRigCount(price, count + levels);
+        };
+        const int levels = SpanFor(amount, LineTop(line) - count, cash, priceOf);
+        quote = Quote(priceOf(levels), line.IsOwned().Value() && line.CanBuyNewLevels() && count < kMaxLineLevel);
+        quote.levels = levels;
+    }
+    quote.reachesMilestone = line.GetNextMilestoneLevel() <= count + quote.levels;
+    return quote;
+}
+
+PurchaseResult Purchases::BuyWorkers(IMinerGenerator& line, BuyAmount amount) {
+    if (amount == BuyAmount::One) return BuyWorker(line);
+    const PurchaseQuote quote = QuoteWorkers(line, amount);
+    const PurchaseResult result = Check(quote);
+    if (result != PurchaseResult::Bought) return result;
+    GameState& state = *State();
+    Pay(quote.price);
+    // The milestones follow from the count, so one step lands where N do.
+    line.IncrementMinerCount(quote.levels);
+    CountUpgrade(state.lineUpgradeCounter, quote.levels);
+    AnalyticsManager::SetEventWithParams(
+        ToString(AnalyticsKeys::upgraded),
+        {{Key(AnalyticsKeys::building_type), Key(AnalyticsKeys::worker)},
+         {Key(AnalyticsKeys::new_level), static_cast<int32_t>(line.GetMinerCount().Value())},
+         {Key(AnalyticsKeys::catwalk_number), static_cast<int32_t>(line.GetMinerId() + 1)}});
+    return result;
+}
+
+LargeNumber Purchases::CarrierSpanPrice(const Porter& carrier, const LargeNumber& first, int levels) const {
+    const GameSettings* settings = Settings();
+    if (settings == nullptr || levels <= 1) return first;
+    const float growth = carrier.State().isDeliveryMan ? settings->deliveryManSettings.baseUpgradeCostGrowth
+                                                       : settings->porterSettings.baseUpgradeCostGrowth;
+    if (growth == 1.0f) return LargeNumber::MulDoubleNonAlloc({}, first, levels);
+    const LargeNumber one(1.0);
+    const LargeNumber ratio(growth);
+    LargeNumber sum = LargeNumber::PowerNonAlloc({}, ratio, levels);
+    sum = LargeNumber::SubNonAlloc(sum, sum, one);
+    sum = LargeNumber::DivNonAlloc(sum, sum, LargeNumber::SubNonAlloc({}, ratio, one));
+    return LargeNumber::MulNonAlloc(sum, {sum, first});
+}
+
+PurchaseQuote Purchases::QuoteCarrierLevels(const Porter* carrier, const std::vector<PorterMilestone>* milestones,
+                                            BuyAmount amount) const {
+    if (carrier == nullptr) return Quote(LargeNumber{}, false);
+    const int level = carrier->State().porterLevel;
+    const LargeNumber first = carrier->GetUpgradeCostPrice({});
+    const GameState* state = State();
+    const LargeNumber cash = state != nullptr ? state->Money() : LargeNumber{};
+    const int levels = amount == BuyAmount::One ? 1 : SpanFor(amount, MaxCarrierLevel() - level, cash, [&](int n) {
+        return CarrierSpanPrice(*carrier, first, n);
+    });
+    PurchaseQuote quote = Quote(CarrierSpanPrice(*carrier, first, levels), level < MaxCarrierLevel());
+    quote.levels = levels;
+    quote.reachesMilestone = SpanReachesBoost(milestones, level, levels);
+    return quote;
+}
+
+PurchaseQuote Purchases::QuoteLiftLevels(BuyAmount amount) const {
+    const GameSettings* settings = Settings();
+    return QuoteCarrierLevels(Lift(), settings != nullptr ? &settings->porterSettings.porterMilestones : nullptr,
+                              amount);
+}
+
+PurchaseResult Purchases::UpgradeLiftLevels(BuyAmount amount) {
+    if (amount == BuyAmount::One) return UpgradeLift();
+    return BuyCarrierLevels(QuoteLiftLevels(amount), &IDeliverySystem::UpgradeMainPorterToNextLevel,
+                            &GameState::liftUpgradeCounter, AnalyticsKeys::warehouse, &Purchases::Lift);
+}
+
+PurchaseResult Purchases::BuyCarrierLevels(const PurchaseQuote& quote, void (IDeliverySystem::*upgrade)(),
+                                           int32_t GameState::*counter, AnalyticsKeys buildingType,
+                                           Porter* (Purchases::*carrier)() const) {
+    const PurchaseResult result = Check(quote);
+    if (result != PurchaseResult::Bought) return result;
+    GameState& state = *State();
+    Pay(quote.price);
+    // Level by level: a hiring level of the warehouse adds a delivery man,
+    // who takes the levels after it with the others.
+    for (int i = 0; i < quote.levels; ++i) (_deliverySystem.*upgrade)();
+    CountUpgrade(state.*counter, quote.levels);
+    SendUpgraded(buildingType, (this->*carrier)()->State().porterLevel);
+    return result;
+}
+
+PurchaseQuote Purchases::QuoteWarehouseLevels(BuyAmount amount) const {
+    const GameSettings* settings = Settings();
+    return QuoteCarrierLevels(
+        FirstDeliveryMan(), settings != nullptr ? &settings->deliveryManSettings.capacityMilestones : nullptr, amount);
+}
+
+PurchaseResult Purchases::UpgradeWarehouseLevels(BuyAmount amount) {
+    if (amount == BuyAmount::One) return UpgradeWarehouse();
+    return BuyCarrierLevels(QuoteWarehouseLevels(amount), &IDeliverySystem::UpgradeDeliveryManToNextLevel,
+                            &GameState::shopUpgradeCounter, AnalyticsKeys::shop, &Purchases::FirstDeliveryMan);
 }
 
 }  // namespace rf

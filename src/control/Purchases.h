@@ -1,5 +1,8 @@
 #pragma once
 
+#include <vector>
+
+#include "state/AnalyticsKeys.h"
 #include "engine/Reactive.h"
 #include "numbers/LargeNumber.h"
 
@@ -13,6 +16,7 @@ class IMinerSystem;
 class PlayerData;
 class Porter;
 struct GameSettings;
+struct PorterMilestone;
 
 // What a purchase would cost now and whether it can be made. The popups
 // show `price`, enable their button on `affordable`, and the buy goes
@@ -24,7 +28,20 @@ struct PurchaseQuote {
     bool available = false;
     // Available and the price is not above the cash.
     bool affordable = false;
+    // Workers or levels the price buys (1 for every purchase but the bulk
+    // upgrades).
+    int levels = 1;
+    // The span bought reaches a milestone (boost) of the line or carrier.
+    bool reachesMilestone = false;
 };
+
+// How many workers or levels one tap of an upgrade popup buys. Max is as many
+// as the cash covers, and at least one (shown at its price when even that is
+// out of reach).
+enum class BuyAmount { One, Ten, Fifty, Max };
+
+// The fixed span of an amount (0 for Max).
+int LevelsOf(BuyAmount amount);
 
 enum class PurchaseResult {
     Bought,
@@ -88,6 +105,18 @@ public:
     PurchaseQuote QuoteWarehouseUpgrade() const;
     PurchaseResult UpgradeWarehouse();
 
+    // The bulk twins of the three upgrades: N workers or levels for the
+    // exact geometric sum of their prices, capped at the top level. One is
+    // the single purchase above, unchanged. The state after a bulk buy is
+    // the state after N single buys (milestones included); the quest
+    // counters count N, the analytics event is sent once.
+    PurchaseQuote QuoteWorkers(IMinerGenerator& line, BuyAmount amount) const;
+    PurchaseResult BuyWorkers(IMinerGenerator& line, BuyAmount amount);
+    PurchaseQuote QuoteLiftLevels(BuyAmount amount) const;
+    PurchaseResult UpgradeLiftLevels(BuyAmount amount);
+    PurchaseQuote QuoteWarehouseLevels(BuyAmount amount) const;
+    PurchaseResult UpgradeWarehouseLevels(BuyAmount amount);
+
 private:
     GameState* State() const;
     GameSettings* Settings() const;
@@ -96,6 +125,16 @@ private:
     int MaxCarrierLevel() const;
     PurchaseQuote Quote(const LargeNumber& price, bool available) const;
     PurchaseResult Check(const PurchaseQuote& quote) const;
+    // The worker count a line's purchases stop at.
+    int LineTop(const IMinerGenerator& line) const;
+    // Price of `levels` more levels of a carrier whose next level costs
+    // `first`: first * (r^n - 1) / (r - 1).
+    LargeNumber CarrierSpanPrice(const Porter& carrier, const LargeNumber& first, int levels) const;
+    PurchaseQuote QuoteCarrierLevels(const Porter* carrier, const std::vector<PorterMilestone>* milestones,
+                                     BuyAmount amount) const;
+    PurchaseResult BuyCarrierLevels(const PurchaseQuote& quote, void (IDeliverySystem::*upgrade)(),
+                                    int32_t GameState::*counter, AnalyticsKeys buildingType,
+                                    Porter* (Purchases::*carrier)() const);
     // Takes the price and asks for a save.
     void Pay(const LargeNumber& price);
 

@@ -5,8 +5,8 @@
 #include <stdexcept>
 #include <string>
 
-#include "control/AnalyticsKeys.h"
-#include "control/AnalyticsManager.h"
+#include "state/AnalyticsKeys.h"
+#include "state/AnalyticsManager.h"
 #include "engine/Clock.h"
 #include "engine/Log.h"
 #include "engine/Scheduler.h"
@@ -186,6 +186,7 @@ SpecialRollUse SpecialRolls::UseSpecialRoll() {
 
     Log::Info("SPECIAL ROLL CLICKED!!!!!!!!!!!!!");
     state->removeSpecialRollByClick = true;
+    ++_taken;
     SendEvent(AnalyticsKeys::special_roll_used, roll.type);
 
     if (roll.type == SpecialRollType::golden) {
@@ -218,6 +219,21 @@ void SpecialRolls::OnSpecialRollFell() {
     GameState* state = ReadyState();
     if (state && state->SpecialRoll) {
         EndOffer(true);
+    }
+}
+
+void SpecialRolls::SettleAbsenceWithoutEffect() {
+    GameState* state = ReadyState();
+    if (!state) {
+        return;
+    }
+    RemoveFactors();
+    const int64_t now = Clock::UnixNow();
+    if (state->SpecialRollEffect) {
+        state->SpecialRollEffect->TimeBeforeFinish(now);
+    }
+    if (state->SpecialRoll) {
+        state->SpecialRoll->TimeBeforeFinish(now);
     }
 }
 

@@ -92,6 +92,12 @@ public:
     // now and a new one may come.
     void OnSpecialRollFell();
 
+    // Before the time away is settled: a running effect's factors come off
+    // the lines, so the absence is mined at the lines' own profit and
+    // period. The effect's and the offer's time left are brought up to the
+    // clock; an effect still running gets its factors back on the next frame.
+    void SettleAbsenceWithoutEffect();
+
     // What a view shows. Times are whole seconds, 0 when there is nothing.
     const SpecialRoll* CurrentOffer() const;
     int OfferCatwalkId() const;
@@ -104,6 +110,9 @@ public:
     // Game seconds of allowed spawning left before the next offer.
     double SecondsUntilNextOffer() const { return _untilNextOffer; }
     float SpawnInterval() const { return _spawnInterval; }
+
+    // Offers taken by a tap since the game started (the statistics count them).
+    int TakenCount() const { return _taken; }
 
     // "green", "golden", "blue" ("empty" for none): the analytics text.
     static std::string_view TypeName(SpecialRollType type);
@@ -123,6 +132,7 @@ private:
     Scheduler& _scheduler;
     std::mt19937& _random;
     ReactiveProperty<bool>& _needSpawnSpecialRoll;
+    int _taken = 0;
     PlayerData* _playerData = nullptr;
     const IMinerSystem* _minerSystem = nullptr;
     GameState* _state = nullptr;

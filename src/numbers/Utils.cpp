@@ -94,7 +94,46 @@ std::string WithSuffix(float value, char suffix) {
     return std::string(buf, end);
 }
 
+NumberNotation& CurrentNotation() {
+    static NumberNotation notation = NumberNotation::Letters;
+    return notation;
+}
+
+// An amount of a thousand or more as mantissa and power of ten, with three
+// significant digits: 1.23e15 (scientific) or 123e12 (engineering, the
+// exponent a multiple of three). A mantissa that rounds up to the next
+// power moves into the exponent, so 9.999e15 reads 1e16, not 10e15.
+std::size_t WriteExponent(char* out, const LargeNumber& ln, NumberNotation notation, std::string_view sep) {
+    double mantissa = ln.coefficient;
+    int64_t exponent = 3 * static_cast<int64_t>(ln.magnitude);
+    const double size = std::fabs(mantissa);
+    int whole = size >= 100.0 ? 3 : size >= 10.0 ? 2 : 1;
+    if (notation == NumberNotation::Scientific) {
+        mantissa /= whole == 3 ? 100.0 : whole == 2 ? 10.0 : 1.0;
+        exponent += whole - 1;
+        whole = 1;
+    }
+    // The places that keep three significant digits, and the value at which
+    // they round up to one more whole digit.
+    const int decimals = 3 - whole;
+    const double roundsUp = (whole == 1 ? 10.0 : whole == 2 ? 100.0 : 1000.0) - 0.5 * std::pow(10.0, -decimals);
+    if (std::fabs(mantissa) >= roundsUp) {
+        const bool toNextPower = notation == NumberNotation::Scientific || whole == 3;
+        if (toNextPower) {
+            mantissa = mantissa < 0 ? -1.0 : 1.0;
+            exponent += notation == NumberNotation::Scientific ? 1 : 3;
+        }
+    }
+    std::size_t n = DecimalFormat::Write(out, mantissa, decimals, false, sep);
+    out[n++] = 'e';
+    const auto res = std::to_chars(out + n, out + n + 24, exponent);
+    return static_cast<std::size_t>(res.ptr - out);
+}
+
 } // namespace
+
+void SetNotation(NumberNotation notation) { CurrentNotation() = notation; }
+NumberNotation Notation() { return CurrentNotation(); }
 
 std::string LNToString(const LargeNumber& ln, int precisionNumber) {
     const std::string_view sep = DecimalFormat::DecimalSeparator();
@@ -107,6 +146,9 @@ std::string LNToString(const LargeNumber& ln, int precisionNumber) {
         // Only an unnormalised stored value gets here; it shows its number alone.
         const Style s = StyleFor(ln, precisionNumber);
         return std::string(buf, DecimalFormat::Write(buf, ln.coefficient, s.decimals, s.fixed, sep));
+    }
+    if (ln.magnitude > 0 && CurrentNotation() != NumberNotation::Letters && std::isfinite(ln.coefficient)) {
+        return std::string(buf, WriteExponent(buf, ln, CurrentNotation(), sep));
     }
     const Style s = StyleFor(ln, precisionNumber);
     std::size_t n = DecimalFormat::Write(buf, ln.coefficient, s.decimals, s.fixed, sep);

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "numbers/LargeNumber.h"
+#include "numbers/NumberNotation.h"
 
 namespace rf {
 
@@ -20,7 +21,13 @@ inline constexpr LargeNumber thousandLN = LargeNumber::Raw(1.0, 1);
 // decimal only above 1000), 0/1/2 give at most that many decimals, anything
 // else exactly two. Small amounts (magnitude -1, or -2 from 0.0001 on) are
 // written as a plain decimal with at most two places.
+// Written in the notation chosen below.
 std::string LNToString(const LargeNumber& ln, int precisionNumber);
+
+// The notation of every amount on screen (the game's letters until a player
+// picks another). Main thread, like the text buffers.
+void SetNotation(NumberNotation notation);
+NumberNotation Notation();
 
 // Booster time left: "45s", "1h 30m", "2m 5s".
 std::string GenerateShotTimeTextHours(int timeInSeconds);

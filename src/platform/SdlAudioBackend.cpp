@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/Log.h"
+#include "platform/QuietStderr.h"
 
 namespace rf {
 
@@ -50,17 +51,22 @@ std::vector<uint8_t> WaveImage(std::span<const int16_t> samples) {
 }  // namespace
 
 SdlAudioBackend::SdlAudioBackend() {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        Log::Warning(std::string("audio: no sound device (") + SDL_GetError() + "), the game runs silent");
+    std::string failure;
+    {
+        // Without a sound card the sound libraries print pages of their own.
+        QuietStderr quiet;
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+            failure = SDL_GetError();
+        } else if (Mix_OpenAudio(kAudioSampleRate, AUDIO_S16SYS, 2, kChunkSamples) != 0) {
+            failure = Mix_GetError();
+            SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        }
+    }
+    if (!failure.empty()) {
+        Log::Warning("audio: no sound device (" + failure + "), the game runs silent");
         return;
     }
     _subsystemStarted = true;
-    if (Mix_OpenAudio(kAudioSampleRate, AUDIO_S16SYS, 2, kChunkSamples) != 0) {
-        Log::Warning(std::string("audio: no sound device (") + Mix_GetError() + "), the game runs silent");
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        _subsystemStarted = false;
-        return;
-    }
     Mix_AllocateChannels(kChannels);
     // Effects pick free channels among the rest.
     Mix_ReserveChannels(1);

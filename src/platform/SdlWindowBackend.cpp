@@ -56,6 +56,12 @@ SdlWindowBackend::SdlWindowBackend(const WindowOptions& options) {
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) throw Failure("window: cannot start SDL video");
     _sdlStarted = true;
+    // SDL's last resorts draw where nobody sees; only take them when asked for.
+    const std::string driver = SDL_GetCurrentVideoDriver() != nullptr ? SDL_GetCurrentVideoDriver() : "";
+    const char* chosen = SDL_getenv("SDL_VIDEODRIVER");
+    if ((driver == "offscreen" || driver == "dummy") && (chosen == nullptr || chosen[0] == '\0'))
+        throw std::runtime_error("window: no display to open the window on (SDL found only its '" + driver +
+                                 "' driver); run the game in a desktop session, or with --headless");
     if (TTF_Init() != 0) throw std::runtime_error(std::string("window: SDL_ttf: ") + TTF_GetError());
     _ttfStarted = true;
 

@@ -12,6 +12,10 @@ void CatwalkState::DecrementAmount(const LargeNumber& amount) {
     }
 }
 
+void CatwalkState::DecrementAmountTimes(const LargeNumber& amount, int64_t times) {
+    catwalkMoney.SetValue(AfterDecrements(catwalkMoney.Value(), amount, times));
+}
+
 void CatwalkState::ClearMoney() { catwalkMoney.SetValueAndForceNotify(zeroLN); }
 
 }  // namespace rf

@@ -23,6 +23,7 @@ public:
 
     void IncrementMoney(const LargeNumber& amount) override;
     void DecrementAmount(const LargeNumber& amount) override;
+    void DecrementAmountTimes(const LargeNumber& amount, int64_t times) override;
     void ClearMoney() override;
     const LargeNumber& Money() const override { return catwalkMoney.Value(); }
     bool IsAvailable() const override { return is_active; }

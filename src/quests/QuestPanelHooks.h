@@ -13,9 +13,9 @@ struct RocketStageHooks {
     std::function<Vec3f(int stage)> stagePosition;
     // Shows or hides a stage's picture and scaffolding.
     std::function<void(int stage, bool show)> showOrHideStage;
-    // The burst, sound and shake of a finished stage; it also brings the
+    // The burst, sound and shake of finished stage `stage`; it also brings the
     // next stage back.
-    std::function<void()> playStageCompleteEffect;
+    std::function<void(int stage)> playStageCompleteEffect;
 };
 
 // What the quest panel reaches outside itself during a completion.

@@ -14,6 +14,10 @@ void DeliveryState::DecrementAmount(const LargeNumber& amount) {
     }
 }
 
+void DeliveryState::DecrementAmountTimes(const LargeNumber& amount, int64_t times) {
+    warehousMoney.SetValue(AfterDecrements(warehousMoney.Value(), amount, times));
+}
+
 void DeliveryState::ClearMoney() { warehousMoney.SetValueAndForceNotify(LargeNumber{}); }
 
 }  // namespace rf

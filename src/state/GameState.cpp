@@ -23,6 +23,10 @@ void GameState::DecrementAmount(const LargeNumber& amount) {
     }
 }
 
+void GameState::DecrementAmountTimes(const LargeNumber& amount, int64_t times) {
+    playerMoney.SetValue(AfterDecrements(playerMoney.Value(), amount, times));
+}
+
 void GameState::CheckToIncrementBuildRocketProgress(const LargeNumber& amount) {
     if (questState && static_cast<int>(questState->questType) > kLastQuestBeforeRocket) {
         buildRocketProgress.SetValue(buildRocketProgress.Value() + amount);

@@ -73,6 +73,7 @@ public:
     // Cash + amount; also counts toward the rocket once the quests reach it.
     void IncrementMoney(const LargeNumber& amount) override;
     void DecrementAmount(const LargeNumber& amount) override;
+    void DecrementAmountTimes(const LargeNumber& amount, int64_t times) override;
     // The player's cash is never cleared by a carrier.
     void ClearMoney() override {}
     const LargeNumber& Money() const override { return playerMoney.Value(); }

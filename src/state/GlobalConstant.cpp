@@ -41,13 +41,10 @@ const std::string& GlobalConstant::QuestName(QuestType type) {
 
 void GlobalConstant::ResetSceneValues() {
     catwalkLevel.SetValue(0);
-    tutorialStep.SetValue(0);
 }
 
 void GlobalConstant::ResetForTests() {
-    tutorialStep.Dispose();
     catwalkLevel.Dispose();
-    tutorialStep.SetValue(0);
     catwalkLevel.SetValue(0);
     FreshStart = false;
     isDebug = false;

@@ -26,8 +26,6 @@ public:
 
     static const std::map<QuestType, std::string> questNames;
 
-    // A TutorialSteps value.
-    static inline ReactiveProperty<int> tutorialStep{0};
     static inline ReactiveProperty<int> catwalkLevel{0};
 
     // When true, loading discards the stored game and starts a new one.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "numbers/LargeNumber.h"
 
 namespace rf {
@@ -13,6 +15,14 @@ public:
     virtual void ClearMoney() = 0;
     virtual const LargeNumber& Money() const = 0;
     virtual bool IsAvailable() const = 0;
+    // `times` DecrementAmount(amount) calls in a row, to the bit, at once: a
+    // carrier's repeated cycles through an absence. The caller keeps the
+    // value above the amount through all of them.
+    virtual void DecrementAmountTimes(const LargeNumber& amount, int64_t times) = 0;
+
+protected:
+    // What those calls leave of `value` (zero should the amount reach it).
+    static LargeNumber AfterDecrements(const LargeNumber& value, const LargeNumber& amount, int64_t times);
 };
 
 // What carriers unload into.

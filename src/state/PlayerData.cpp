@@ -1,6 +1,6 @@
 #include "state/PlayerData.h"
 
-#include "control/AnalyticsKeys.h"
+#include "state/AnalyticsKeys.h"
 #include "engine/Log.h"
 #include "state/GameState.h"
 #include "state/PrefsHelper.h"

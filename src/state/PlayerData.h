@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "control/AnalyticsManager.h"
+#include "state/AnalyticsManager.h"
 #include "engine/Reactive.h"
 #include "settings/GameSettings.h"
 

@@ -231,9 +231,9 @@ void DeliverySystem::DeliverOfflineMoney(int getLastTimeSkip, const std::vector<
 
     // The lift first, without boosters: the men then carry from the warehouse
     // it filled, one after another.
-    mainPorter->DeliverOfflineMoney(getLastTimeSkip, nullptr);
+    mainPorter->DeliverOfflineMoney(getLastTimeSkip, nullptr, _offlineReplay);
     for (Porter* man : _deliveryManPorterList) {
-        man->DeliverOfflineMoney(getLastTimeSkip, &boosterHistory);
+        man->DeliverOfflineMoney(getLastTimeSkip, &boosterHistory, _offlineReplay);
     }
 
     for (std::size_t i = 0; i < _deliveryManPorterList.size(); ++i) {

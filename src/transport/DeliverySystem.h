@@ -8,6 +8,7 @@
 
 #include "engine/Reactive.h"
 #include "transport/IDeliverySystem.h"
+#include "transport/OfflineReplay.h"
 
 namespace rf {
 
@@ -34,6 +35,10 @@ public:
     void Construct();
     // Where "milestone_reached" goes until there is a sound manager.
     void SetPlaySound(std::function<void(std::string_view)> playSound) { _playSound = std::move(playSound); }
+    // How the carriers replay offline periods (the tests' and benchmarks'
+    // reference replays every step).
+    void SetOfflineReplay(OfflineReplay replay) { _offlineReplay = replay; }
+    OfflineReplay GetOfflineReplay() const { return _offlineReplay; }
 
     void Update(float deltaTime) override;
     Porter* GetMainPorter() override { return mainPorter.get(); }
@@ -76,6 +81,7 @@ private:
     IPorterPresenter* _mainPorterPresenter;
     IDeliveryPresenter* _deliveryPresenter;
     std::function<void(std::string_view)> _playSound;
+    OfflineReplay _offlineReplay = OfflineReplay::CountCycles;
 
     GameState* _currentState = nullptr;
     std::unique_ptr<Porter> mainPorter;

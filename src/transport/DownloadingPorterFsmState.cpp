@@ -57,6 +57,7 @@ void DownloadingPorterFsmState::Update(float deltaTime) {
         state.IncrementAmount(result);
         source.ClearMoney();
     }
+    _porter.NoteLoaded(result, toFool);
     _porter.IncrementTarget();
     _porter.ForceSaveData();
     _porter.ChangeState(StateNames::Moving);

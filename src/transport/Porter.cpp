@@ -1,12 +1,14 @@
 #include "transport/Porter.h"
 
 #include <algorithm>
+#include <cmath>
 #include <stdexcept>
 #include <string>
 #include <utility>
 
-#include "control/AnalyticsKeys.h"
-#include "control/AnalyticsManager.h"
+#include "numbers/RepeatedArithmetic.h"
+#include "state/AnalyticsKeys.h"
+#include "state/AnalyticsManager.h"
 #include "state/GameState.h"
 #include "state/ISaveRequester.h"
 #include "state/MoneyInterfaces.h"
@@ -231,6 +233,9 @@ void Porter::UploadMoney() {
     if (state.simulatedTime.Value() > 0.0f) {
         // Offline: settled in one go at the end of the run.
         state.offlineCapacitor = LargeNumber::AddNonAlloc(state.offlineCapacitor, state.offlineCapacitor, state.Money());
+        if (IsReplayingOffline()) {
+            _cycles.AddUnload(state.Money());
+        }
     } else {
         LargeNumber amount = state.Money();
         if (state.isDeliveryMan && _playerData) {
@@ -245,7 +250,8 @@ void Porter::UploadMoney() {
     state.ClearMoney();
 }
 
-void Porter::DeliverOfflineMoney(int getLastTimeSkip, const std::vector<BoosterHistoryEntry>* boosterHistory) {
+void Porter::DeliverOfflineMoney(int getLastTimeSkip, const std::vector<BoosterHistoryEntry>* boosterHistory,
+                                 OfflineReplay replay) {
     if (!_porterState) {
         return;
     }
@@ -261,17 +267,97 @@ void Porter::DeliverOfflineMoney(int getLastTimeSkip, const std::vector<BoosterH
         SwapOfflineReceiverPorter();
         return;
     }
-    PorterState& state = *_porterState;
-    // Setting the time back to 0 inside a step settles the run at once.
-    state.simulatedTime.SetValue(static_cast<float>(getLastTimeSkip));
-    while (state.simulatedTime.Value() > 0.0f) {
+    if (getLastTimeSkip == 0) {
+        return;
+    }
+    // The float simulatedTime would round every state's time at long
+    // absences (its step is 2 s at a year); the run counts in a double.
+    _offlineTimeLeft = static_cast<double>(getLastTimeSkip);
+    _cycles.Start();
+    _cycleEnded = false;
+    _countedCycles = 0;
+    _porterState->simulatedTime.SetValue(static_cast<float>(getLastTimeSkip));
+    while (_offlineTimeLeft > 0.0) {
         if (!_fsmState) {
             // A delayed start still pending: nothing can run.
-            _idleState->StopSimulation();
+            StopOfflineRun();
             break;
         }
         _fsmState->Simulate();
+        if (_cycleEnded) {
+            _cycleEnded = false;
+            if (replay == OfflineReplay::CountCycles) {
+                SkipRepeatedCycles();
+            }
+        }
     }
+}
+
+float Porter::TakeOfflineTime(float required) {
+    const double t = std::min(_offlineTimeLeft, static_cast<double>(required));
+    _offlineTimeLeft -= t;
+    _cycles.AddTime(t);
+    if (_offlineTimeLeft <= 0.0) {
+        // Settled here, before the step that used the last time: a load
+        // unloaded in that step goes straight to the receiver.
+        StopOfflineRun();
+    }
+    return static_cast<float>(t);
+}
+
+void Porter::StopOfflineRun() {
+    _offlineTimeLeft = 0.0;
+    if (_porterState) {
+        // Dropping to 0 settles the run (the subscription from construction).
+        _porterState->simulatedTime.SetValue(0.0f);
+    }
+}
+
+void Porter::NoteLoaded(const LargeNumber& amount, bool full) {
+    if (IsReplayingOffline()) {
+        _cycles.AddLoad(static_cast<std::size_t>(targetSourceNumber - 1), amount, full);
+    }
+}
+
+void Porter::NoteCycleEnded() {
+    if (IsReplayingOffline()) {
+        _cycleEnded = true;
+    }
+}
+
+OfflineCycleSkip::Boundary Porter::CycleBoundary() const {
+    OfflineCycleSkip::Boundary b;
+    b.state = GetStateName();
+    b.distance = _porterState->progressDistance.Value();
+    b.target = targetSourceNumber;
+    b.headingHome = _movingState->IsGoHome();
+    b.idleTimeToStart = _idleState->TimeToStart();
+    return b;
+}
+
+void Porter::SkipRepeatedCycles() {
+    const std::optional<OfflineCycleSkip::Repeat> repeat = _cycles.EndCycle(CycleBoundary());
+    // A finish callback could change anything; its cycle is stepped.
+    if (!repeat || _porterState->OnFinishCycle || !_porterState->Money().IsZero()) {
+        return;
+    }
+    // Repeats that keep more than a load at the source before each of them
+    // and leave time for more; the last two of each bound are stepped, so
+    // the end of the run and the last loads there happen as in the steps.
+    constexpr double kSteppedRepeats = 2.0;
+    MoneySource& source = *_sources[repeat->source];
+    const double byStock = LargeNumber::DivNonAlloc({}, source.Money(), repeat->load).Standard();
+    const double byTime = _offlineTimeLeft / repeat->seconds;
+    const double repeats = std::floor(std::min(byStock, byTime)) - kSteppedRepeats;
+    if (!(repeats >= 1.0)) {
+        return;
+    }
+    // The amounts as the skipped steps would have left them, to the bit.
+    const auto count = static_cast<int64_t>(repeats);
+    source.DecrementAmountTimes(repeat->load, count);
+    _porterState->offlineCapacitor = RepeatedArithmetic::Add(_porterState->offlineCapacitor, repeat->unload, count);
+    _offlineTimeLeft -= repeats * repeat->seconds;
+    _countedCycles += count;
 }
 
 void Porter::SwapOfflineReceiverPorter() {

@@ -11,6 +11,8 @@
 #include "numbers/LargeNumber.h"
 #include "settings/GameSettings.h"
 #include "state/BoosterHistoryEntry.h"
+#include "transport/OfflineCycleSkip.h"
+#include "transport/OfflineReplay.h"
 #include "transport/StateNames.h"
 
 namespace rf {
@@ -78,10 +80,30 @@ public:
     // offlineCapacitor; a delivery man's online load is boosted.
     void UploadMoney();
     // Runs the carrier through `getLastTimeSkip` offline seconds; the booster
-    // history (null: none) raises the settlement of what was carried.
-    void DeliverOfflineMoney(int getLastTimeSkip, const std::vector<BoosterHistoryEntry>* boosterHistory);
+    // history (null: none) raises the settlement of what was carried. The
+    // run's time is kept in a double; simulatedTime holds the absence while
+    // the run lasts (views read it) and drops to 0 once, at its end, which
+    // settles the run.
+    void DeliverOfflineMoney(int getLastTimeSkip, const std::vector<BoosterHistoryEntry>* boosterHistory,
+                             OfflineReplay replay = OfflineReplay::CountCycles);
     // Credits what the last offline run collected.
     void SwapOfflineReceiverPorter();
+
+    // The states' side of an offline run. Takes up to `required` seconds of
+    // the run's time and returns them; the run ends (and is settled) when
+    // none is left.
+    float TakeOfflineTime(float required);
+    // Ends the run now; nothing outside a run.
+    void StopOfflineRun();
+    // A loading at the current target finished with `amount`; `full` when it
+    // filled the carrier.
+    void NoteLoaded(const LargeNumber& amount, bool full);
+    // An unloading finished and the next state is set: a cycle ended.
+    void NoteCycleEnded();
+    bool IsReplayingOffline() const { return _offlineTimeLeft > 0.0; }
+    // Cycles the last offline run counted instead of stepping.
+    int64_t CountedCycles() const { return _countedCycles; }
+    double OfflineTimeLeft() const { return _offlineTimeLeft; }
     void UpdateLoadingProgress(float loadingProgress) { _loadingProgress.OnNext(loadingProgress); }
     void NotifyStartMovingToTargetPoint(int stop) { _startMovingToTargetPoint.OnNext(stop); }
     void ForceSaveData();
@@ -123,6 +145,10 @@ private:
     void CalculateLoadingSpeed();
     const GameSettings* Settings() const;
     void AddTimer(TimerHandle timer);
+    OfflineCycleSkip::Boundary CycleBoundary() const;
+    // After a cycle of the run: counts the repeats of a repeating cycle at
+    // once, leaving the last ones and the remainder to be stepped.
+    void SkipRepeatedCycles();
 
     PorterState* _porterState;
     std::vector<MoneySource*> _sources;
@@ -152,6 +178,11 @@ private:
     LNReactiveProperty _offlineProfitSwapRP;
     int _lastSimulatedTime = 0;
     std::optional<std::vector<BoosterHistoryEntry>> _boosterHistory;
+    // The running time of an offline run (0 outside one).
+    double _offlineTimeLeft = 0.0;
+    OfflineCycleSkip _cycles;
+    bool _cycleEnded = false;
+    int64_t _countedCycles = 0;
 
     SubscriptionBag compDisposable;
     std::vector<TimerHandle> _timers;

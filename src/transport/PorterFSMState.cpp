@@ -1,21 +1,17 @@
 #include "transport/PorterFSMState.h"
 
-#include <algorithm>
-
-#include "state/PorterState.h"
 #include "transport/Porter.h"
 
 namespace rf {
 
 void PorterFSMState::Update(float) {}
 
-void PorterFSMState::StopSimulation() { _porter.State().simulatedTime.SetValue(0.0f); }
+void PorterFSMState::StopSimulation() {
+    _porter.StopOfflineRun();
+}
 
 float PorterFSMState::CheckSimulationTime(float stateRequiredTime) {
-    auto& simulatedTime = _porter.State().simulatedTime;
-    const float t = std::min(simulatedTime.Value(), stateRequiredTime);
-    simulatedTime.SetValue(simulatedTime.Value() - t);
-    return t;
+    return _porter.TakeOfflineTime(stateRequiredTime);
 }
 
 }  // namespace rf

@@ -49,6 +49,7 @@ void UploadingPorterFsmState::Update(float deltaTime) {
         std::function<void()> onFinish = std::exchange(state.OnFinishCycle, nullptr);
         onFinish();
     }
+    _porter.NoteCycleEnded();
 }
 
 void UploadingPorterFsmState::Simulate() {

@@ -13,8 +13,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "control/AnalyticsKeys.h"
-#include "control/AnalyticsManager.h"
+#include "state/AnalyticsKeys.h"
+#include "state/AnalyticsManager.h"
 #include "control/analytics/AnalyticsLogLine.h"
 #include "control/analytics/AnalyticsLogSink.h"
 #include "engine/ThreadedTask.h"

@@ -17,8 +17,10 @@
 #include <utility>
 #include <vector>
 
-#include "control/AnalyticsManager.h"
+#include "state/AnalyticsManager.h"
 #include "control/GameController.h"
+#include "progress/QuestTracker.h"
+#include "progress/TutorialProgress.h"
 #include "control/IMainScreenNavigation.h"
 #include "control/INotificationsManager.h"
 #include "control/ISceneManager.h"
@@ -255,6 +257,8 @@ protected:
         manager = std::make_unique<SaveManager>(
             std::make_unique<LocalSaveController>(kPassPhrase, folder.Path(), &scheduler));
         playerData = std::make_unique<PlayerData>(settings, *manager);
+        quests = std::make_unique<QuestTracker>(*playerData);
+        tutorial = std::make_unique<TutorialProgress>(*playerData, *quests);
     }
     ~ControllerFixture() override {
         controller.reset();
@@ -276,6 +280,7 @@ protected:
 
     void Build() {
         controller = std::make_unique<GameController>(scheduler, frameTime, random);
+        controller->SetTutorial(tutorial.get());
         controller->Construct(*playerData, miner, delivery, scenes, navigation, notifications);
     }
 
@@ -302,6 +307,8 @@ protected:
     std::vector<GameSettings> settings{GameSettings{}};
     std::unique_ptr<SaveManager> manager;
     std::unique_ptr<PlayerData> playerData;
+    std::unique_ptr<QuestTracker> quests;
+    std::unique_ptr<TutorialProgress> tutorial;
     FakeMinerSystem miner;
     FakeDeliverySystem delivery;
     RecordingSceneManager scenes;

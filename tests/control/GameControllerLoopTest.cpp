@@ -94,10 +94,10 @@ TEST_P(TutorialStartTest, OnlyANewPlayerGetsTheTutorial) {
     Build();
     int stepNotifications = 0;
     const Subscription watch =
-        GlobalConstant::tutorialStep.SubscribeChanges([&](const int&) { ++stepNotifications; });
+        tutorial->Step().SubscribeChanges([&](const int&) { ++stepNotifications; });
     Frame();
     EXPECT_EQ(PrefsHelper::GetTutorPhase(), c.expectedPhase);
-    EXPECT_EQ(GlobalConstant::tutorialStep.Value(), c.expectedStep);
+    EXPECT_EQ(tutorial->CurrentStep(), c.expectedStep);
     EXPECT_EQ(stepNotifications, c.tutorialStarts ? 1 : 0);
     EXPECT_EQ(analytics.Count("started_tutorial"), c.tutorialStarts ? 1 : 0);
 }
@@ -111,12 +111,12 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(GameControllerLoopTest, TheTutorialStepIsAnnouncedEvenWhenItAlreadyReadsOne) {
-    GlobalConstant::tutorialStep.SetValue(1);
+    tutorial->SetStep(TutorialSteps::unlock_first_line);
     FinishLoading();
     Build();
     int stepNotifications = 0;
     const Subscription watch =
-        GlobalConstant::tutorialStep.SubscribeChanges([&](const int&) { ++stepNotifications; });
+        tutorial->Step().SubscribeChanges([&](const int&) { ++stepNotifications; });
     Frame();
     EXPECT_EQ(stepNotifications, 1);
 }
@@ -170,12 +170,12 @@ TEST_F(GameControllerLoopTest, ReloadResetsTheSharedValuesClearsTheGameAndGoesTo
     Build();
     Frame();
     GlobalConstant::catwalkLevel.SetValue(4);
-    GlobalConstant::tutorialStep.SetValue(7);
+    tutorial->SetStep(TutorialSteps::activate_first_line_v2);
     State().playerMoney.SetValue(LargeNumber(999.0));
     controller->Reload();
 
     EXPECT_EQ(GlobalConstant::catwalkLevel.Value(), 0);
-    EXPECT_EQ(GlobalConstant::tutorialStep.Value(), 0);
+    EXPECT_EQ(tutorial->CurrentStep(), 0);
     ASSERT_EQ(scenes.loads.size(), 1u);
     EXPECT_EQ(scenes.loads[0], std::make_tuple(Scenes::LoadingScene, true, true));
     EXPECT_EQ(playerData->GetCurrentState(), nullptr);

@@ -2,7 +2,9 @@
 
 #include <cmath>
 
+#include "control/SpecialRolls.h"
 #include "game/GameFixture.h"
+#include "state/SpecialRoll.h"
 
 namespace rf::testing {
 namespace {
@@ -92,6 +94,81 @@ TEST_F(OfflineSettlementTest, ANewGameSettlesNothing) {
     EXPECT_EQ(game->Lines().getLastTimeSkip(), 0);
     EXPECT_TRUE(game->Navigation().WelcomeBacks().empty());
 }
+
+}  // namespace
+}  // namespace rf::testing
+
+namespace rf::testing {
+namespace {
+
+struct EffectCase {
+    const char* name;
+    SpecialRollType effect;
+    int secondsAway;
+    bool runningOnReturn;  // the 10-second effect outlasts the absence
+};
+
+class EffectAwayTest : public GameFixture, public ::testing::WithParamInterface<EffectCase> {
+protected:
+    // Two bought lines run by managers, no lift manager: the settled time
+    // stays in the lines' stock. Leaves `secondsAway` right after tapping a
+    // roll of kind `effect` (none for empty) and returns; the stock gained.
+    LargeNumber GainAway(SpecialRollType effect, int secondsAway) {
+        game.reset();
+        auto saved = std::make_unique<GameState>();
+        SaveManager::CompleteState(*saved);
+        for (std::size_t i = 0; i < 2; ++i) {
+            CatwalkState& line = *(*saved->catwalkStates)[i];
+            line.is_active = true;
+            line.is_auto = true;
+            line.levelCount = 10;
+        }
+        saved->file_updated_time = static_cast<int32_t>(kGameStart);
+        WriteSave(*saved);
+        Start();
+        game->RunFor(1.0);
+        if (effect != SpecialRollType::empty) {
+            SpecialRolls& rolls = game->Controller().GetSpecialRolls();
+            EXPECT_NE(rolls.SetRandomSpecialRoll(), nullptr);
+            State().SpecialRoll->type = effect;
+            rolls.UseSpecialRoll();
+            EXPECT_NE(rolls.CurrentEffect(), nullptr);
+        }
+        const LargeNumber before = LineState(0).Money();
+        game->SetPaused(true);
+        game->Clock()->Advance(secondsAway);
+        game->SetPaused(false);
+        return LineState(0).Money() - before;
+    }
+};
+
+// A green or blue effect lasts ten seconds of play: the time away is mined at
+// the lines' own profit and period, and an effect that ran out meanwhile is
+// gone on return.
+TEST_P(EffectAwayTest, TheTimeAwayIsMinedWithoutTheEffect) {
+    const EffectCase& c = GetParam();
+    const LargeNumber plain = GainAway(SpecialRollType::empty, c.secondsAway);
+    MinerGenerator& line = Line(0);
+    const LargeNumber profit = line.GetProfitPerPeriod().Value();
+    const double period = line.GetCurrentPeriod().Value();
+
+    const LargeNumber withEffect = GainAway(c.effect, c.secondsAway);
+    EXPECT_FALSE(plain.IsZero());
+    EXPECT_EQ(withEffect, plain);
+
+    game->Frame();
+    const bool doubled = Line(0).GetProfitPerPeriod().Value() == profit * 2.0;
+    const bool halved = Line(0).GetCurrentPeriod().Value() == period * 0.5;
+    EXPECT_EQ(doubled, c.runningOnReturn && c.effect == SpecialRollType::green);
+    EXPECT_EQ(halved, c.runningOnReturn && c.effect == SpecialRollType::blue);
+}
+
+INSTANTIATE_TEST_SUITE_P(Effects, EffectAwayTest,
+                         ::testing::Values(EffectCase{"GreenEightHours", SpecialRollType::green, 8 * 3600, false},
+                                           EffectCase{"BlueEightHours", SpecialRollType::blue, 8 * 3600, false},
+                                           EffectCase{"GreenSixSeconds", SpecialRollType::green, 6, true},
+                                           EffectCase{"BlueSixSeconds", SpecialRollType::blue, 6, true}),
+                         [](const auto& param) { return std::string(param.param.name); });
 
 }  // namespace
 }  // namespace rf::testing

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "progress/TutorialProgress.h"
+
 #include "PlayedGame.h"
 #include "world/WorldLayout.h"
 #include "control/HeadlessGame.h"
@@ -13,12 +15,28 @@
 namespace rf {
 namespace {
 
-// A window twice as wide as the default shows half as much world height, so
-// a new game with one line already has room to scroll: 80 pixels a unit,
-// half a view of 6.09 units.
+// A window wider than the game's column: the column stands at full height
+// in its middle (548 of 900 pixels), half a view of 10 units. Six lines
+// give the camera room to scroll.
 struct CameraWiring : ::testing::Test {
     test::PlayedGame game{900, 975};
     const Vec2 middle{450.0f, 500.0f};
+
+    CameraWiring() {
+        HeadlessGame& sim = game.root.Simulation();
+        sim.State().playerMoney.SetValue(LargeNumber(1.0, 30));
+        // Each bought line brings the next one's sign a frame later.
+        for (std::size_t i = 0; i < 6; ++i) {
+            sim.Shop().UnlockLine(*sim.Lines().GetGenerators().at(i));
+            game.Idle(1);
+        }
+        sim.State().playerMoney.SetValue(LargeNumber(0.0, 0));
+        game.Idle(2);
+        // Back at the top after the new lines, as the game opens.
+        Vec3f at{0.0f, Top(), 0.0f};
+        at.x = game.Camera().Position().x;
+        game.Main().CameraRig().SetWorldPosition(at);
+    }
 
     float Top() { return game.Main().Drag().TopLimit(); }
     float Bottom() { return game.Main().Drag().BottomLimit(); }
@@ -27,7 +45,8 @@ struct CameraWiring : ::testing::Test {
 
 TEST_F(CameraWiring, TheRangeComesFromTheSkyAndTheGroundUnderTheLastLine) {
     const float h = game.Camera().OrthographicSize();
-    EXPECT_FLOAT_EQ(h, WorldLayout::kWorldWidth * 975.0f / 900.0f * 0.5f);
+    EXPECT_EQ(game.Main().GetScene().Stage().w, 548);
+    EXPECT_FLOAT_EQ(h, WorldLayout::kWorldWidth * 975.0f / 548.0f * 0.5f);
     EXPECT_FLOAT_EQ(Top(), WorldLayout::Sky().Top() - h - 2.0f);
     const int lines = static_cast<int>(game.root.Simulation().Lines().GetCatwalks().size());
     EXPECT_FLOAT_EQ(Bottom(), WorldLayout::Underground(lines).bottom + h + 2.0f);
@@ -38,12 +57,12 @@ TEST_F(CameraWiring, TheRangeComesFromTheSkyAndTheGroundUnderTheLastLine) {
 TEST_F(CameraWiring, ADragScrollsTheWorldAndPastTheTopItSpringsBack) {
     const float top = Top();
     // Up the screen: the camera goes down the column, by about the finger's
-    // movement (3 units) and a little more as the fling plays out.
+    // movement (5 units) and a little more as the fling plays out.
     game.DragBy(middle, -240.0f, 12);
     Release();
     game.Idle(60);
     const float scrolled = game.CameraY();
-    EXPECT_LT(scrolled, top - 2.5f);
+    EXPECT_LT(scrolled, top - 4.5f);
     EXPECT_GT(scrolled, Bottom() - 1e-3f);
 
     // Down the screen by far more than the way back to the top: the camera
@@ -89,7 +108,7 @@ TEST_F(CameraWiring, APressOnAnOpenPopupNeitherDragsNorScrollsTheWorld) {
 
 TEST_F(CameraWiring, TheTutorialsFirstPhaseLocksTheCamera) {
     PrefsHelper::SaveTutorPhaseFinished(0);
-    GlobalConstant::tutorialStep.SetValueAndForceNotify(1);
+    game.root.Simulation().Tutorial().SetStep(TutorialSteps::unlock_first_line);
     const float y = game.CameraY();
     game.DragBy(middle, -240.0f, 12);
     Release();
@@ -97,12 +116,11 @@ TEST_F(CameraWiring, TheTutorialsFirstPhaseLocksTheCamera) {
     EXPECT_FLOAT_EQ(game.CameraY(), y);
 
     PrefsHelper::SaveTutorPhaseFinished(1);
-    GlobalConstant::tutorialStep.SetValueAndForceNotify(2);
+    game.root.Simulation().Tutorial().SetStep(TutorialSteps::activate_first_line_3x);
     game.DragBy(middle, -240.0f, 12);
     Release();
     game.Idle(30);
     EXPECT_LT(game.CameraY(), y - 2.0f);
-    GlobalConstant::tutorialStep.SetValue(0);
 }
 
 TEST_F(CameraWiring, AShakeMovesTheViewForASecondAndLeavesItWhereItWas) {

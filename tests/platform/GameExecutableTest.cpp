@@ -2,6 +2,7 @@
 #include <stb_image.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -102,6 +103,19 @@ TEST_P(GameExecutableBadFlags, ExitWithTwoAndSayWhy) {
 INSTANTIATE_TEST_SUITE_P(Flags, GameExecutableBadFlags,
                          ::testing::Values("--bogus", "--headless", "--frames 5", "--windowed big",
                                            "--headless --frames 3 --screenshot x.bmp"));
+
+// An ssh shell or a container: no window on an invisible display, but one
+// line that says what to do, and status 2. A chosen driver is respected.
+TEST(GameExecutable, WithoutADisplayTheGameSaysSoAndStops) {
+    test::TempDir dir;
+    const auto log = dir.Path() / "log";
+    EXPECT_EQ(RunGame("--data-dir '" + (dir.Path() / "data").string() + "'", log), 2);
+    std::ifstream in(log);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("no display found"), std::string::npos) << text;
+    EXPECT_NE(text.find("--headless"), std::string::npos) << text;
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << text;
+}
 
 TEST(GameExecutable, HelpAndVersionExitZero) {
     test::TempDir dir;

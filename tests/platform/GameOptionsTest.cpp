@@ -45,6 +45,11 @@ TEST(GameOptions, HeadlessRunWithTapsAndScreenshot) {
 TEST(GameOptions, WindowSizeAndHelp) {
     EXPECT_EQ(Parse({"--windowed", "600x1300"}).options.width, 600);
     EXPECT_EQ(Parse({"--windowed", "600x1300"}).options.height, 1300);
+    // The headless picture takes any shape the window could have.
+    const GameOptions wide = Parse({"--headless", "--frames", "1", "--size", "2560x1080"}).options;
+    EXPECT_EQ(wide.width, 2560);
+    EXPECT_EQ(wide.height, 1080);
+    EXPECT_TRUE(wide.sizeGiven);
     EXPECT_TRUE(Parse({"--fullscreen"}).options.fullscreen);
     EXPECT_TRUE(Parse({"--help"}).options.help);
     EXPECT_TRUE(Parse({"--version"}).options.version);
@@ -73,6 +78,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BadLine{{"--windowed", "450"}, "--windowed wants WxH"},
                       BadLine{{"--windowed", "10x975"}, "--windowed wants WxH"},
                       BadLine{{"--windowed", "450x975x2"}, "--windowed wants WxH"},
+                      BadLine{{"--size", "wide"}, "--size wants WxH"},
                       BadLine{{"--windowed", "450x975", "--fullscreen"}, "exclude each other"},
                       BadLine{{"--headless"}, "--headless needs --frames"},
                       BadLine{{"--headless", "--frames", "0"}, "--frames wants a whole number"},

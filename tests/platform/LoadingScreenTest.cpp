@@ -6,7 +6,7 @@
 
 #include "composition/ISocialNetwork.h"
 #include "composition/LoadingScreenPresenter.h"
-#include "control/AnalyticsManager.h"
+#include "state/AnalyticsManager.h"
 #include "composition/MySceneManager.h"
 #include "engine/Reactive.h"
 

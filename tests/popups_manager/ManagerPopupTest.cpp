@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include "progress/TutorialProgress.h"
+
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "ManagerGame.h"
-#include "control/AnalyticsManager.h"
+#include "state/AnalyticsManager.h"
 #include "control/Purchases.h"
 #include "engine/PreferenceStore.h"
 #include "engine/scene/Button.h"
@@ -45,7 +47,7 @@ protected:
     static void TearDownTestSuite() { game.reset(); }
     void SetUp() override {
         while (game->Main().CloseTopPopup()) game->Settle();
-        GlobalConstant::tutorialStep.SetValue(0);
+        game->Sim().Tutorial().Reset();
         PrefsHelper::SaveTutorFinished();
         game->Popup().shouldShowHireTutorial = false;
     }
@@ -184,7 +186,7 @@ TEST_F(ManagerPopupTest, FirstLineManagerEndsTheTutorialOnce) {
     PrefsHelper::Store()->SetInt("key_tutor_finished", 0);
     game->State().lineManagerHired = 0;
     std::vector<int> steps;
-    Subscription watch = GlobalConstant::tutorialStep.SubscribeChanges([&](const int& s) { steps.push_back(s); });
+    Subscription watch = game->Sim().Tutorial().Step().SubscribeChanges([&](const int& s) { steps.push_back(s); });
     ManagerInfo info;
     info.managerType = ManagerType::catwalk;
     for (int round = 0; round < 2; ++round) {
@@ -205,7 +207,7 @@ TEST_F(ManagerPopupTest, HireHighlightArrowIsPlacedOnce) {
     ManagerInfo info;
     Popup().Show(info);
     EXPECT_TRUE(arrows.empty());
-    GlobalConstant::tutorialStep.SetValue(ManagerPopupPresenter::kShowHireButtonArrowStep);
+    game->Sim().Tutorial().SetStep(TutorialSteps::show_hire_button_arrow);
     ASSERT_TRUE(Popup().shouldShowHireTutorial);
     const Vec3 button = Popup().HireButton().WorldPosition();
     Popup().Show(info);
@@ -237,12 +239,12 @@ TEST_P(ManagerPopupReaction, HighlightedTapMovesTheTutorialOn) {
     game->State().shopManagerHired = 0;
     int hardEnded = 0;
     Popup().SetTutorialHooks({{}, [&] { ++hardEnded; }});
-    GlobalConstant::tutorialStep.SetValue(ManagerPopupPresenter::kShowHireButtonArrowStep);
+    game->Sim().Tutorial().SetStep(TutorialSteps::show_hire_button_arrow);
     ManagerInfo info;
     info.managerType = c.type;
     Popup().Show(info);
     Popup().OnHighlightedHireTap();
-    EXPECT_EQ(GlobalConstant::tutorialStep.Value(),
+    EXPECT_EQ(game->Sim().Tutorial().CurrentStep(),
               c.step < 0 ? ManagerPopupPresenter::kShowHireButtonArrowStep : c.step);
     EXPECT_EQ(PrefsHelper::GetTutorPhase(), c.phase < 0 ? 0 : c.phase);
     EXPECT_EQ(Popup().shouldShowHireTutorial, c.stillHighlighted);

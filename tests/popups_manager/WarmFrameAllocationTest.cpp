@@ -2,6 +2,7 @@
 
 #include "../engine/MallocCounter.h"
 #include "control/HeadlessGame.h"
+#include "progress/TutorialProgress.h"
 #include "engine/scene/ArtRegistry.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneRenderer.h"
@@ -57,7 +58,7 @@ TEST(ManagerAndSettingsFrames, WarmFramesAllocateNothing) {
     SettingsScreen::RegisterArt(art);
     SilentEffects effects;
     ScenePopupShell managerShell(scene.Canvas(), "ManagerPopup", game.GetScheduler());
-    ManagerPopupPresenter popup(managerShell, game.Data(), effects);
+    ManagerPopupPresenter popup(managerShell, game.Data(), game.Tutorial(), effects);
     SettingsScreen settings(scene.Canvas(), game.GetScheduler(), BrowserLink::Current(), "https://example.org");
     NullRenderer renderer;
     SceneRenderer drawing(renderer, &art);

@@ -6,6 +6,7 @@
 
 #include "game/GameFixture.h"
 #include "quests/IQuestPanelView.h"
+#include "progress/QuestTracker.h"
 #include "quests/QuestPanelPresenter.h"
 
 namespace rf {
@@ -41,11 +42,12 @@ public:
     int shows = 0, hides = 0, animFrames = 20, animLeft = 0;
 };
 
-// The presenter over the whole simulation (tutorial finished unless a test
-// says otherwise), with recorded hooks.
+// The panel over the whole simulation (tutorial finished), with recorded
+// hooks. The session's quest tracker moves the quests on; the panel only
+// plays their completions.
 class QuestPanelTest : public testing::GameFixture {
 protected:
-    void Begin(std::unique_ptr<QuestState> quest = nullptr, bool tutorFinished = true) {
+    void Begin(std::unique_ptr<QuestState> quest = nullptr) {
         Start();
         if (quest) State().questState = std::move(quest);
         QuestPanelHooks hooks;
@@ -58,10 +60,8 @@ protected:
         hooks.rocket.showOrHideStage = [this](int stage, bool show) {
             stageCalls.push_back(show ? stage : -stage - 100);
         };
-        hooks.rocket.playStageCompleteEffect = [this] { ++effects; };
-        presenter = std::make_unique<QuestPanelPresenter>(
-            game->Data(), nullptr, panel, std::move(hooks),
-            TutorialProgress{[tutorFinished] { return tutorFinished; }, [this] { return tutorPhase; }});
+        hooks.rocket.playStageCompleteEffect = [this](int stage) { effects.push_back(stage); };
+        presenter = std::make_unique<QuestPanelPresenter>(game->Quests(), panel, std::move(hooks));
     }
     static std::unique_ptr<QuestState> Counted(QuestType type, int32_t target, int32_t current) {
         auto q = std::make_unique<QuestState>();
@@ -80,18 +80,19 @@ protected:
         for (int i = 0; i < n; ++i) Frame();
     }
     QuestType Type() { return State().questState ? State().questState->questType : QuestType::undefined; }
+    QuestType Shown() { return presenter->ShownQuest() ? presenter->ShownQuest()->questType : QuestType::undefined; }
     void SetCash(double cash) { State().playerMoney.SetValue(LargeNumber(cash)); }
 
     RecordingPanel panel;
     std::unique_ptr<QuestPanelPresenter> presenter;
-    int tutorPhase = 1;
-    int newSounds = 0, completions = 0, forcedCloses = 0, unblocks = 0, effects = 0;
+    int newSounds = 0, completions = 0, forcedCloses = 0, unblocks = 0;
+    std::vector<int> effects;
     std::vector<float> glides;
     std::vector<int> stageCalls;
 };
 
 // The cash quests follow every change of the cash, also while the quest is
-// completing; the quest still completes once, and the next one is the quest
+// completing; the panel plays the completion once and then shows the quest
 // that follows it, not the one after.
 TEST_F(QuestPanelTest, AStartAt350OnCollect300CompletesOnce) {
     Begin(Counted(QuestType::collect_coins_300x, 300, 0));
@@ -115,7 +116,8 @@ TEST_F(QuestPanelTest, AStartAt350OnCollect300CompletesOnce) {
 }
 
 // The completion waits half a second, hides the panel, waits for the hide
-// animation, then installs the next quest and shows the panel again.
+// animation, then shows the next quest. The completed quest stays on the
+// panel meanwhile, though the game has moved on.
 TEST_F(QuestPanelTest, ACountedCompletionRunsItsSteps) {
     Begin(Counted(QuestType::hire_line_manager_1x, 1, 0));
     Frames(3);
@@ -126,19 +128,23 @@ TEST_F(QuestPanelTest, ACountedCompletionRunsItsSteps) {
     EXPECT_EQ(panel.text, "1/1");
     Frame();
     EXPECT_EQ(completions, 1);
+    EXPECT_EQ(Type(), QuestType::collect_coins_2000x);
     Frames(28);
     EXPECT_EQ(panel.hides, 0);
     Frames(3);
     EXPECT_EQ(panel.hides, 1);
-    EXPECT_EQ(Type(), QuestType::hire_line_manager_1x);
+    EXPECT_EQ(Shown(), QuestType::hire_line_manager_1x);
+    EXPECT_EQ(panel.name, "Hire Conveyer Manager");
+    EXPECT_EQ(panel.text, "1/1");
     Frames(25);
-    EXPECT_EQ(Type(), QuestType::collect_coins_2000x);
+    EXPECT_EQ(Shown(), QuestType::collect_coins_2000x);
+    EXPECT_EQ(panel.name, "Collect 2000 Cash");
     EXPECT_EQ(panel.shows, 2);
     EXPECT_GE(newSounds, 2);
 }
 
-// A signal raised while the quest before it still completes is not lost.
-TEST_F(QuestPanelTest, ASignalDuringThePreviousCompletionCounts) {
+// Two completions close together are both played, one after the other.
+TEST_F(QuestPanelTest, ASecondCompletionWaitsForTheFirst) {
     Begin(Counted(QuestType::deliver_rolls_to_shop_1x, 1, 0));
     State().firstElevatorDelivered = 1;
     Frames(2);
@@ -146,12 +152,14 @@ TEST_F(QuestPanelTest, ASignalDuringThePreviousCompletionCounts) {
     State().firstCuriersRollDelivered = 1;
     Frames(120);
     EXPECT_EQ(completions, 2);
+    EXPECT_EQ(panel.hides, 2);
     EXPECT_EQ(Type(), QuestType::upgrade_line_1x);
+    EXPECT_EQ(panel.name, "Upgrade Conveyer");
 }
 
 // A rocket stage completes with the camera on the rocket: the next stage is
-// hidden at once, and 2 s later the effect plays, the next quest is in and
-// the camera is free again.
+// hidden at once, and 2 s later the burst plays at the finished stage, the
+// next quest shows and the camera is free again.
 TEST_F(QuestPanelTest, ARocketStageCompletesWithTheCameraOnTheRocket) {
     Begin(nullptr);  // tutorial finished: the old user gets the first stage
     Frame();
@@ -160,43 +168,30 @@ TEST_F(QuestPanelTest, ARocketStageCompletesWithTheCameraOnTheRocket) {
     EXPECT_EQ(panel.text, "0.00%");
     const LargeNumber first = game->Settings().rocketStagesMilestones.at(0);
     State().IncrementMoney(first * 0.1);
+    Frame();
     EXPECT_EQ(panel.text, "50.12%");
     State().IncrementMoney(first * 0.9);
     Frame();
     EXPECT_EQ(completions, 1);
+    EXPECT_EQ(panel.text, "100.00%");
     EXPECT_EQ(forcedCloses, 1);
     ASSERT_EQ(glides.size(), 1u);
     EXPECT_FLOAT_EQ(glides[0], 10.0f);
     ASSERT_EQ(stageCalls.size(), 1u);
     EXPECT_EQ(stageCalls[0], -1 - 100);
     Frames(115);
-    EXPECT_EQ(effects, 0);
+    EXPECT_TRUE(effects.empty());
     EXPECT_EQ(unblocks, 0);
     Frames(10);
-    EXPECT_EQ(effects, 1);
+    EXPECT_EQ(effects, std::vector<int>{0});
     EXPECT_EQ(unblocks, 1);
     EXPECT_EQ(Type(), QuestType::build_rocket_stage_2);
     EXPECT_EQ(panel.name, "Build Rocket Stage #2");
     EXPECT_EQ(completions, 1);
 }
 
-// With the progress already past two milestones when a stage completes, the
-// chain goes straight to the first stage not yet passed.
-TEST_F(QuestPanelTest, AJumpOverTwoMilestonesSkipsTheirQuests) {
-    Begin(Counted(QuestType::unlock_line_2_1x, 1, 0));
-    // Past the first two stages' milestones, short of the third's.
-    const auto& milestones = game->Settings().rocketStagesMilestones;
-    State().buildRocketProgress.SetValue(milestones.at(1) * 2.0);
-    ASSERT_LT(State().buildRocketProgress.Value(), milestones.at(2));
-    State().secondLineUnlocked = 1;
-    Frames(90);
-    EXPECT_EQ(completions, 1);
-    EXPECT_EQ(Type(), QuestType::build_rocket_stage_3);
-    EXPECT_EQ(panel.name, "Build Rocket Stage #3");
-}
-
-// Past the last milestone the chain ends: no quest on the panel, the panel
-// hidden, nothing completes again.
+// Past the last milestone the chain ends: the panel plays the last
+// completion and hides for good.
 TEST_F(QuestPanelTest, TheChainEndsCleanly) {
     auto last = std::make_unique<QuestState>();
     last->questType = QuestType::build_rocket_stage_4;
@@ -219,29 +214,17 @@ TEST_F(QuestPanelTest, TheChainEndsCleanly) {
     EXPECT_FALSE(panel.shown);
 }
 
-// Completing the warehouse manager's quest saves the game when the next
-// quest is in.
-TEST_F(QuestPanelTest, CompletingTheWarehouseManagerQuestSaves) {
-    Begin(Counted(QuestType::hire_shop_manager_1x, 1, 0));
-    Frame();
-    game->FlushFiles();
-    std::filesystem::remove(game->SavePath());
-    State().shopManagerHired = 1;
-    while (Type() == QuestType::hire_shop_manager_1x && game->GameTime() < 2.0) Frame();
-    ASSERT_EQ(Type(), QuestType::collect_coins_300x);
-    game->FlushFiles();
-    EXPECT_TRUE(std::filesystem::exists(game->SavePath()));
-}
-
-// A save without a quest, before the tutorial's first phase ends, keeps the
-// panel hidden until the tutorial gives the first quest.
-TEST_F(QuestPanelTest, TheTutorialGivesTheFirstQuest) {
-    tutorPhase = 0;
-    Begin(nullptr, /*tutorFinished=*/false);
+// Without a quest the panel stays hidden; the first quest the tutorial
+// gives shows it.
+TEST_F(QuestPanelTest, TheFirstQuestShowsThePanel) {
+    HeadlessGameOptions options = Options();
+    options.tutorialFinished = false;
+    Start(options);
+    presenter = std::make_unique<QuestPanelPresenter>(game->Quests(), panel, QuestPanelHooks{});
     State().questState.reset();
     Frames(3);
     EXPECT_FALSE(panel.shown);
-    ASSERT_TRUE(presenter->StartFirstQuest());
+    ASSERT_TRUE(game->Quests().StartFirstQuest());
     Frame();
     EXPECT_TRUE(panel.shown);
     EXPECT_EQ(panel.name, "Produce 3 Minions");
@@ -251,7 +234,7 @@ TEST_F(QuestPanelTest, TheTutorialGivesTheFirstQuest) {
         EXPECT_EQ(panel.text, std::to_string(rolls) + "/3");
     }
     Frames(60);
-    EXPECT_EQ(Type(), QuestType::deliver_rolls_to_shop_1x);
+    EXPECT_EQ(panel.name, "Deliver Minions to the Warehouse");
 }
 
 }  // namespace

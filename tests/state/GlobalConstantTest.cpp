@@ -43,24 +43,20 @@ TEST_F(GlobalConstantTest, UploadDurationIsTheFloatTenthWidened) {
 }
 
 TEST_F(GlobalConstantTest, ResetSceneValuesTellsSubscribers) {
-    std::vector<int> steps;
     std::vector<int> levels;
-    Subscription s1 = GlobalConstant::tutorialStep.Subscribe([&](const int& v) { steps.push_back(v); });
     Subscription s2 = GlobalConstant::catwalkLevel.Subscribe([&](const int& v) { levels.push_back(v); });
-    GlobalConstant::tutorialStep.SetValueAndForceNotify(7);
     GlobalConstant::catwalkLevel.SetValueAndForceNotify(12);
     GlobalConstant::ResetSceneValues();
-    EXPECT_EQ(steps, (std::vector<int>{0, 7, 0}));
     EXPECT_EQ(levels, (std::vector<int>{0, 12, 0}));
 }
 
 TEST_F(GlobalConstantTest, ResetForTestsDropsSubscribersAndSwitches) {
     int calls = 0;
-    Subscription s = GlobalConstant::tutorialStep.SubscribeChanges([&](const int&) { ++calls; });
+    Subscription s = GlobalConstant::catwalkLevel.SubscribeChanges([&](const int&) { ++calls; });
     GlobalConstant::FreshStart = true;
     GlobalConstant::GiveMeMoney = true;
     GlobalConstant::ResetForTests();
-    GlobalConstant::tutorialStep.SetValue(3);
+    GlobalConstant::catwalkLevel.SetValue(3);
     EXPECT_EQ(calls, 0);
     EXPECT_FALSE(GlobalConstant::FreshStart);
     EXPECT_FALSE(GlobalConstant::GiveMeMoney);

@@ -1,8 +1,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
@@ -40,7 +42,17 @@ void ExpectReportShape(const nlohmann::json& r) {
     EXPECT_TRUE(r.at("managers").at("lines").is_number_integer());
     EXPECT_TRUE(r.at("managers").at("lift").is_boolean());
     EXPECT_TRUE(r.at("managers").at("shop").is_boolean());
-    EXPECT_EQ(r.size(), 8u) << "no field beyond the documented ones: " << r;
+    EXPECT_TRUE(r.at("cashEarned").is_string());
+    const auto& quest = r.at("quest");
+    EXPECT_TRUE(quest.at("type").is_number_integer());
+    EXPECT_TRUE(quest.at("name").is_string());
+    EXPECT_TRUE(quest.at("current").is_string());
+    EXPECT_TRUE(quest.at("target").is_string());
+    EXPECT_TRUE(quest.at("completed").is_number_integer());
+    EXPECT_EQ(quest.size(), 5u) << quest;
+    EXPECT_TRUE(r.at("rocketProgress").is_string());
+    EXPECT_TRUE(r.at("rocketStage").is_number_integer());
+    EXPECT_EQ(r.size(), 12u) << "no field beyond the documented ones: " << r;
 }
 
 TEST(SimulateCommand, GreedyRunReportsEveryIntervalAndSavesTheGame) {
@@ -142,6 +154,52 @@ TEST(SimulateCommand, HelpDescribesTheReport) {
     EXPECT_EQ(run.status, 0);
     EXPECT_THAT(run.out, HasSubstr("managedIncomePerSecond"));
     EXPECT_THAT(run.out, HasSubstr("--data-dir"));
+}
+
+// An eager player builds the rocket's first stage within twenty minutes: the
+// reports show the quest moving on and the rocket growing, and the save holds
+// the same, dated when it was written rather than at the game time played.
+TEST(SimulateCommand, TheReportsShowTheQuestsAndTheRocketAsTheSaveHoldsThem) {
+    TestTempDir dir;
+    const auto started = std::chrono::system_clock::now();
+    const ToolRun run = RunTool({"simulate", "--seconds", "1200", "--report-every", "600", "--strategy", "greedy",
+                                 "--data-dir", dir.Path().string()});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const auto lines = JsonLines(run.out);
+    ASSERT_EQ(lines.size(), 2u) << run.out;
+    for (const auto& l : lines) ExpectReportShape(l);
+    const auto& last = lines.back();
+    EXPECT_EQ(last.at("quest").at("type"), 14) << last;
+    EXPECT_EQ(last.at("quest").at("name"), "Build Rocket Stage #2");
+    EXPECT_EQ(last.at("quest").at("completed"), 1);
+    EXPECT_EQ(last.at("rocketStage"), 1);
+    EXPECT_NE(last.at("rocketProgress"), "0");
+    EXPECT_NE(last.at("cashEarned"), "0");
+    EXPECT_THAT(run.err, HasSubstr("completed quest \"Build Rocket Stage #1\""));
+
+    const ToolRun decoded = RunTool({"save", "decode", (dir / "saves").string()});
+    ASSERT_EQ(decoded.status, 0) << decoded.err;
+    const auto save = nlohmann::json::parse(decoded.out);
+    EXPECT_EQ(save.at("questState").at("questType"), 14);
+    EXPECT_EQ(save.at("rocketStageCount"), 1);
+    const auto written = std::chrono::system_clock::to_time_t(started) + 60;
+    EXPECT_LE(save.at("file_updated_time").get<int64_t>(), static_cast<int64_t>(written))
+        << "20 minutes of game time do not date the save in the future";
+}
+
+// A save that cannot be loaded is not played over: the run stops with 1 and
+// the file stays as it was.
+TEST(SimulateCommand, ASaveThatCannotBeLoadedStopsTheRun) {
+    TestTempDir dir;
+    { std::ofstream(dir / "saves") << "not a save at all\n"; }
+    const ToolRun run = RunTool({"simulate", "--seconds", "5", "--data-dir", dir.Path().string()});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, "");
+    EXPECT_THAT(run.err, HasSubstr("could not be loaded"));
+    std::ifstream in(dir / "saves");
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text, "not a save at all\n");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 1) << "nothing written beside it";
 }
 
 TEST(SimulateCommand, BrokenSettingsFailNamingTheFileAndLeaveTheSaveAlone) {

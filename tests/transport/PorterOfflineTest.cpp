@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "state/FiniteBooster.h"
+#include "transport/OfflineReplay.h"
 #include "transport/TransportFixture.h"
 
 namespace rf::test {
@@ -153,6 +154,89 @@ INSTANTIATE_TEST_SUITE_P(
                       BoosterCase{"EndedBeforeThePlayerLeft", {{2.0f, -30}}, true, 1.0},
                       BoosterCase{"TwoBoosters", {{2.0f, 30}, {3.0f, 15}}, true, 3.0}),
     [](const auto& param) { return std::string(param.param.name); });
+
+struct CountingCase {
+    const char* name;
+    bool lift;
+    std::vector<double> stock;  // the lines' (lift) or the warehouse's (a man)
+    int seconds;
+    std::vector<BoosterHistoryEntry> history;
+    bool counts;  // the run repeats a full cycle long enough to be counted
+};
+
+// What one offline run of a carrier leaves.
+struct RunResult {
+    LargeNumber received;
+    std::vector<LargeNumber> sources;
+    StateNames state;
+    float distance;
+    int64_t counted;
+};
+
+class OfflineCountingTest : public TransportFixture, public ::testing::WithParamInterface<CountingCase> {
+protected:
+    // The same carrier from the same start, replayed one way or the other.
+    RunResult Replay(OfflineReplay replay) {
+        const CountingCase& c = GetParam();
+        Warehouse().warehousMoney.SetValue(LargeNumber{});
+        Game().playerMoney.SetValue(LargeNumber{});
+        for (std::size_t i = 0; i < c.stock.size(); ++i) {
+            if (c.lift) {
+                OpenLine(i, c.stock[i]);
+            } else {
+                Warehouse().warehousMoney.SetValue(LargeNumber(c.stock[i]));
+            }
+        }
+        PorterState& record = c.lift ? *Game().porterState : FirstManRecord();
+        record.is_auto = true;
+        record.progressDistance.SetValue(0.0f);
+        record.porterMoney.SetValue(LargeNumber{});
+        std::unique_ptr<Porter> carrier = c.lift ? MakeLift() : MakeMan();
+        carrier->DeliverOfflineMoney(c.seconds, c.lift ? nullptr : &c.history, replay);
+        RunResult r;
+        r.received = c.lift ? Warehouse().Money() : Game().Money();
+        for (std::size_t i = 0; i < c.stock.size(); ++i)
+            r.sources.push_back(c.lift ? Line(i).Money() : Warehouse().Money());
+        r.state = carrier->GetStateName();
+        r.distance = carrier->State().progressDistance.Value();
+        r.counted = carrier->CountedCycles();
+        return r;
+    }
+};
+
+void ExpectSameBits(const LargeNumber& got, const LargeNumber& want) {
+    EXPECT_EQ(got.magnitude, want.magnitude);
+    EXPECT_EQ(got.coefficient, want.coefficient);
+}
+
+TEST_P(OfflineCountingTest, CountedCyclesLeaveWhatTheStepsLeave) {
+    const RunResult plain = Replay(OfflineReplay::StepByStep);
+    const RunResult counted = Replay(OfflineReplay::CountCycles);
+    EXPECT_FALSE(plain.received.IsZero());
+    ExpectSameBits(counted.received, plain.received);
+    ASSERT_EQ(counted.sources.size(), plain.sources.size());
+    for (std::size_t i = 0; i < plain.sources.size(); ++i) ExpectSameBits(counted.sources[i], plain.sources[i]);
+    EXPECT_EQ(counted.state, plain.state);
+    EXPECT_NEAR(counted.distance, plain.distance, 1e-4);
+    EXPECT_EQ(plain.counted, 0);
+    EXPECT_EQ(counted.counted > 0, GetParam().counts);
+}
+
+INSTANTIATE_TEST_SUITE_P(Runs, OfflineCountingTest,
+                         ::testing::Values(
+                             // Line 1 outlasts the day: every cycle is the same.
+                             CountingCase{"LiftAtAFullLine", true, {1e9}, 86400, {}, true},
+                             // Line 1 runs dry halfway: the last loads are stepped.
+                             CountingCase{"LiftEmptiesItsLine", true, {12345.6}, 3600, {}, true},
+                             // Line after line, each visit going deeper.
+                             CountingCase{"LiftGoesDeeper", true, {2000.0, 3000.5, 45678.9}, 86400, {}, true},
+                             // Round amounts that are not binary fractions, with a booster for
+                             // half of the absence.
+                             CountingCase{"ManCarriesARoundStock", false, {10000.0}, 3600, {{2.0f, 1800}}, true},
+                             CountingCase{"ManAtABigStock", false, {7.5e11}, 86400, {{2.0f, 86400}}, true},
+                             // Too short to repeat anything.
+                             CountingCase{"ManForAFewSeconds", false, {1000.0}, 7, {}, false}),
+                         [](const auto& param) { return std::string(param.param.name); });
 
 struct UnloadCase {
     const char* name;

@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "control/AnalyticsManager.h"
+#include "state/AnalyticsManager.h"
 #include "engine/Clock.h"
 #include "engine/PreferenceStore.h"
 #include "engine/Scheduler.h"

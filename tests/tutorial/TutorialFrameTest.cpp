@@ -14,7 +14,8 @@
 #include "platform/PlayedGame.h"
 #include "platform/TempDir.h"
 #include "quests/tutorial/TutorScreenController.h"
-#include "quests/tutorial/TutorialSteps.h"
+#include "progress/TutorialProgress.h"
+#include "progress/TutorialSteps.h"
 #include "state/GlobalConstant.h"
 #include "state/PrefsHelper.h"
 
@@ -61,7 +62,7 @@ TEST(TutorialFrames, AWarmFrameWithAHighlightAllocatesNothing) {
     HeadlessGame& game = g.root.Simulation();
     ASSERT_EQ(game.Shop().UnlockLine(*game.Lines().GetGenerators().front()), PurchaseResult::Bought);
     PrefsHelper::SaveTutorPhaseFinished(1);
-    GlobalConstant::tutorialStep.SetValueAndForceNotify(static_cast<int>(TutorialSteps::hard_firstpart_finish));
+    game.Tutorial().SetStep(TutorialSteps::hard_firstpart_finish);
     frames(120);
     ASSERT_FALSE(tutor.IsShown());
     EXPECT_EQ(test::MallocsDuring([&] { frames(60); }), 0);
@@ -88,7 +89,7 @@ TEST(TutorialFreshStart, ForgetsTheOldTutorialProgress) {
     loop.Run(80, test::PlayedGame::kFrame);
     EXPECT_FALSE(PrefsHelper::IsTutorFinished());
     EXPECT_EQ(PrefsHelper::GetTutorPhase(), 0);
-    EXPECT_EQ(GlobalConstant::tutorialStep.Value(), static_cast<int>(TutorialSteps::unlock_first_line));
+    EXPECT_EQ(root.Simulation().Tutorial().CurrentStep(), static_cast<int>(TutorialSteps::unlock_first_line));
     EXPECT_TRUE(root.Main()->Tutor().IsOpen());
 }
 

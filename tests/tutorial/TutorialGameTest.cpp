@@ -17,7 +17,9 @@
 #include "production/MinerGenerator.h"
 #include "production/MinerSystem.h"
 #include "quests/tutorial/TutorScreenController.h"
-#include "quests/tutorial/TutorialSteps.h"
+#include "progress/QuestTracker.h"
+#include "progress/TutorialProgress.h"
+#include "progress/TutorialSteps.h"
 #include "settings/GameSettings.h"
 #include "state/DeliveryState.h"
 #include "state/GameState.h"
@@ -51,7 +53,7 @@ struct Seen {
 // A new player's game, played by tapping where the tutorial points.
 struct TutorialGame : ::testing::Test {
     TutorialGame() {
-        steps = GlobalConstant::tutorialStep.Subscribe([this](const int& step) {
+        steps = g->root.Simulation().Tutorial().Step().Subscribe([this](const int& step) {
             seen.push_back({step, PrefsHelper::GetTutorPhase(), Saved(), g->Main().CameraHelper().canScroll});
         });
     }
@@ -60,7 +62,7 @@ struct TutorialGame : ::testing::Test {
     TutorScreenController& Tutor() { return g->Main().Tutor(); }
     HeadlessGame& Game() { return g->root.Simulation(); }
     GameState& State() { return Game().State(); }
-    int Step() const { return GlobalConstant::tutorialStep.Value(); }
+    int Step() const { return g->root.Simulation().Tutorial().CurrentStep(); }
     bool Saved() { return std::filesystem::exists(g->dir.Path() / std::string(LocalSaveController::kFileName)); }
     LineViews& Lines() {
         for (const auto& v : g->Main().Views())
@@ -191,9 +193,11 @@ TEST_F(TutorialGame, TappingWhereItPointsPlaysTheWholeTutorial) {
         }
     }
 
-    // The quest chain has moved past every tutorial quest, and saving works.
-    for (int i = 0; i < 60 * 20 && State().questState->questType != QuestType::collect_coins_2000x; ++i) g->Idle(1);
-    EXPECT_EQ(State().questState->questType, QuestType::collect_coins_2000x);
+    // The quest chain has moved past every tutorial quest (with the cash
+    // given it goes on past "Collect 2000 Cash" at once), and saving works.
+    for (int i = 0; i < 60 * 20 && State().questState->questType < QuestType::collect_coins_2000x; ++i) g->Idle(1);
+    EXPECT_GE(State().questState->questType, QuestType::collect_coins_2000x);
+    EXPECT_GE(Game().Quests().CompletedCount(), 10);
     g->Idle(60 * 4);
     EXPECT_TRUE(Saved());
 }
@@ -283,7 +287,7 @@ TEST_F(TutorialGame, ShortCashAfterTheSecondDeliveryWaitsForTheManagerAndTheQues
     // Rounds until the manager is offered: by then he can be paid, and the
     // quest has counted the cash.
     double cashAtOffer = -1;
-    Subscription offer = GlobalConstant::tutorialStep.Subscribe([&](const int& step) {
+    Subscription offer = Game().Tutorial().Step().Subscribe([&](const int& step) {
         if (step == S(TutorialSteps::show_shop_manager_arrow)) cashAtOffer = State().Money().TryParseToDouble();
     });
     PlayUntil(TutorialSteps::show_shop_manager_arrow);
@@ -368,10 +372,10 @@ TEST_F(TutorialGame, IdleObjectsInviteATapInTheFreePhaseOnly) {
 }
 
 // A player who has finished the tutorial (the other views' tests) meets no
-// overlay and a free camera, whatever step an earlier game left behind.
+// overlay and a free camera, whatever step is announced.
 TEST(TutorialFinishedGame, MeetsNoOverlay) {
-    GlobalConstant::tutorialStep.SetValueAndForceNotify(static_cast<int>(TutorialSteps::activate_elevator));
     test::PlayedGame g;
+    g.root.Simulation().Tutorial().SetStep(TutorialSteps::activate_elevator);
     g.Idle(60);
     EXPECT_FALSE(g.Main().Tutor().IsShown());
     EXPECT_TRUE(g.Main().CameraHelper().canScroll);

@@ -332,7 +332,7 @@ TEST_F(DragCameraTest, NewGlideReplacesTheOldOneAndDropsItsCallback) {
 
 TEST_F(DragCameraTest, NothingMovesWhileScrollingIsLockedAndAGlideWaits) {
     StartAt(-20.0f);
-    GlobalConstant::tutorialStep.SetValue(1);  // guided phase: locked
+    tutorialStep.SetValue(1);  // guided phase: locked
     ASSERT_FALSE(helper.canScroll);
 
     drag.Dampening = -1.0f;
@@ -350,7 +350,7 @@ TEST_F(DragCameraTest, NothingMovesWhileScrollingIsLockedAndAGlideWaits) {
     EXPECT_EQ(arrived, 0);
 
     PrefsHelper::SaveTutorPhaseFinished(1);
-    GlobalConstant::tutorialStep.SetValue(11);
+    tutorialStep.SetValue(11);
     ASSERT_TRUE(helper.canScroll);
     Frame(1.0f / 60);
     EXPECT_FLOAT_EQ(CameraY(), -30.0f);

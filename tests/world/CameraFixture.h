@@ -39,6 +39,7 @@ protected:
     }
 
     CameraFixture() : rig(kScreenW, kScreenH), helper(rig, Settings()), drag(rig, input, helper) {
+        helper.FollowTutorial(tutorialStep);
         PrefsHelper::Install(&prefs);
     }
     ~CameraFixture() override {
@@ -71,6 +72,7 @@ protected:
     float CameraY() const { return rig.WorldPosition().y; }
 
     PreferenceStore prefs = PreferenceStore::InMemory();
+    ReactiveProperty<int> tutorialStep{0};
     CameraRig rig;
     TouchInput input;
     MainCameraHelper helper;

@@ -104,7 +104,7 @@ TEST_P(TutorialLock, StepOtherThanNoneSetsScrollingFromThePhase) {
     const auto& c = GetParam();
     PrefsHelper::SaveTutorPhaseFinished(c.phase);
     helper.Start();
-    GlobalConstant::tutorialStep.SetValue(c.step);
+    tutorialStep.SetValue(c.step);
     EXPECT_EQ(helper.canScroll, c.canScroll);
 }
 
@@ -118,18 +118,18 @@ INSTANTIATE_TEST_SUITE_P(Steps, TutorialLock,
 
 TEST_F(MainCameraHelperTest, LockFollowsThePhaseAtEveryStepAndStepNoneKeepsIt) {
     helper.Start();
-    GlobalConstant::tutorialStep.SetValue(1);
+    tutorialStep.SetValue(1);
     EXPECT_FALSE(helper.canScroll);
     PrefsHelper::SaveTutorPhaseFinished(1);
-    GlobalConstant::tutorialStep.SetValue(11);
+    tutorialStep.SetValue(11);
     EXPECT_TRUE(helper.canScroll);
     helper.canScroll = false;
-    GlobalConstant::tutorialStep.SetValue(0);
+    tutorialStep.SetValue(0);
     EXPECT_FALSE(helper.canScroll);
 }
 
 TEST_F(MainCameraHelperTest, StepSetBeforeTheFirstFrameStillLocks) {
-    GlobalConstant::tutorialStep.SetValue(1);
+    tutorialStep.SetValue(1);
     helper.Start();
     EXPECT_FALSE(helper.canScroll);
 }
@@ -138,11 +138,12 @@ TEST_F(MainCameraHelperTest, HelperGoneEndsTheTutorialWatch) {
     {
         CameraRig camera(1125.0f, 2250.0f);
         MainCameraHelper h(camera, Settings());
+        h.FollowTutorial(tutorialStep);
         h.Start();
-        EXPECT_TRUE(GlobalConstant::tutorialStep.HasObservers());
+        EXPECT_TRUE(tutorialStep.HasObservers());
     }
-    EXPECT_FALSE(GlobalConstant::tutorialStep.HasObservers());
-    GlobalConstant::tutorialStep.SetValue(3);
+    EXPECT_FALSE(tutorialStep.HasObservers());
+    tutorialStep.SetValue(3);
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "../engine/MallocCounter.h"
-#include "control/AnalyticsManager.h"
+#include "state/AnalyticsManager.h"
 #include "control/HeadlessGame.h"
 #include "control/Purchases.h"
 #include "production/MinerGenerator.h"

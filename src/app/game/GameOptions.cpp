@@ -70,7 +70,9 @@ std::string GameUsage() {
            "  --data-dir DIR         keep the save and the preferences in DIR\n"
            "  --fresh-start          start a new game (the old save is kept aside)\n"
            "  --skip-tutorial        play as someone who has finished the tutorial\n"
-           "  --windowed WxH         window size in points (default 450x975)\n"
+           "  --windowed WxH         window size in points (default 450x975); a window wider\n"
+           "                         than tall shows the factory as a column in its middle\n"
+           "  --size WxH             the same; with --headless, the picture's size in pixels\n"
            "  --fullscreen           start in full screen (F11 toggles)\n"
            "  --software-renderer    draw on the processor even where a graphics card could\n"
            "  --headless             run without a window, sound or display:\n"
@@ -124,10 +126,10 @@ GameOptionsResult ParseGameOptions(std::span<const std::string_view> args) {
                 return result;
             }
             o.dataDir = std::filesystem::path(std::string(v));
-        } else if (flag == "--windowed") {
+        } else if (flag == "--windowed" || flag == "--size") {
             if (!value(v)) return result;
             if (!ParseSize(v, o.width, o.height)) {
-                result.error = "--windowed wants WxH with each side from " + std::to_string(kMinSide) + " to " +
+                result.error = std::string(flag) + " wants WxH with each side from " + std::to_string(kMinSide) + " to " +
                                std::to_string(kMaxSide) + ", not '" + std::string(v) + "'";
                 return result;
             }

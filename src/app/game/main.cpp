@@ -9,6 +9,7 @@
 #include "composition/GameRoot.h"
 #include "platform/notifications/DesktopNotifier.h"
 #include "engine/DataPaths.h"
+#include "platform/DisplayCheck.h"
 #include "platform/HeadlessBackend.h"
 #include "platform/SdlWindowBackend.h"
 #include "platform/UrlOpener.h"
@@ -58,6 +59,10 @@ public:
 };
 
 int RunWindow(const rf::GameOptions& options, const std::filesystem::path& dataDir) {
+    if (const std::string problem = rf::DisplayCheck::Problem(); !problem.empty()) {
+        std::fprintf(stderr, "rocket-factory: %s\n", problem.c_str());
+        return 2;
+    }
     rf::SdlWindowBackend backend(rf::WindowOptionsFor(options, dataDir));
     BrowserOpener browser;
     rf::BrowserLink::Install(&browser);

@@ -5,7 +5,6 @@
 #include <charconv>
 #include <cmath>
 #include <exception>
-#include <mutex>
 #include <filesystem>
 #include <ostream>
 #include <system_error>
@@ -13,14 +12,20 @@
 
 #include "app/tool/JsonWriter.h"
 #include "app/tool/ToolCommand.h"
+#include "app/tool/ToolLog.h"
 #include "control/GameController.h"
 #include "control/HeadlessGame.h"
 #include "control/headless/GreedyPlayer.h"
-#include "engine/Log.h"
 #include "numbers/Utils.h"
 #include "production/MinerSystem.h"
+#include "progress/QuestTracker.h"
+#include "progress/RocketBuild.h"
+#include "state/GlobalConstant.h"
+#include "state/QuestState.h"
 #include "state/GameState.h"
+#include "state/GameConfig.h"
 #include "state/LocalSaveController.h"
+#include "state/LocalStorageHelper.h"
 #include "state/PlayerData.h"
 #include "state/PorterState.h"
 #include "state/SaveManager.h"
@@ -64,16 +69,27 @@ Flags:
 
 Output: one JSON line per report interval, and one at the end when N is not a
 multiple of T:
-  {"time":T,"cash":"1.2K","managedIncomePerSecond":"35.5","linesBought":2,
-   "workers":[12,1],"liftLevel":3,"warehouseLevel":10,
-   "managers":{"lines":1,"lift":false,"shop":true}}
+  {"time":T,"cash":"1.2K","cashEarned":"800","managedIncomePerSecond":"35.5",
+   "linesBought":2,"workers":[12,1],"liftLevel":3,"warehouseLevel":10,
+   "managers":{"lines":1,"lift":false,"shop":true},
+   "quest":{"type":13,"name":"Build Rocket Stage #1","current":"120",
+   "target":"1K","completed":1},"rocketProgress":"120","rocketStage":0}
 time is in game seconds; cash and managedIncomePerSecond are shown as the
 game shows them (the income per second of the lines run by managers, with
-running boosters); workers lists the worker count of every bought line in
-line order; warehouseLevel is the delivery men's level; managers counts the
-lines run by a manager and tells whether the lift and every delivery man have
-one. The greedy player's first purchase of each line and each manager hire are
-reported on standard error as they happen.
+running boosters); cashEarned is the cash paid in since the last report line
+(what was spent is not taken off); workers lists the worker count of every
+bought line in line order; warehouseLevel is the delivery men's level;
+managers counts the lines run by a manager and tells whether the lift and
+every delivery man have one. quest is the current quest (type 0, "No one
+quest", when there is none) with its progress and target, and the number of
+quests completed in this run; rocketProgress is the income counted toward
+the rocket and rocketStage the stage under construction (-1 once the rocket
+is complete). The greedy player's first purchase of each line and each
+manager hire are reported on standard error as they happen, and so is every
+completed quest.
+
+The save is written at the end with the real time, not the game time played
+ahead of it, so the next start credits only the time really spent away.
 
 Exit status: 0 when the game was played and saved; 1 when the settings are
 broken, the save could not be loaded or written; 2 for a wrong flag.
@@ -99,6 +115,29 @@ std::string NewTemporaryFolder() {
     buffer.push_back('\0');
     if (::mkdtemp(buffer.data()) == nullptr) return {};
     return buffer.data();
+}
+
+// Why the game in `dir` cannot be played on, or empty when it can: a save
+// file that exists but does not decode, with no usable backup beside it. The
+// game itself would start a new one; the tool must not play over it.
+std::string UnusableSave(const std::filesystem::path& dir) {
+    const std::string passPhrase = GameConfig::Current().savePassPhrase;
+    const auto problem = [&](const std::filesystem::path& path) -> std::string {
+        const FileReadResult read = LocalStorageHelper::ReadText(path.string());
+        if (read.status == FileReadResult::Status::Missing || read.status == FileReadResult::Status::Empty) return {};
+        if (read.status == FileReadResult::Status::Error) return read.error;
+        const DecodedSave decoded = LocalSaveController::Decode(read.text, passPhrase, SystemClock().UnixNow());
+        return decoded.status == DecodedSave::Status::Damaged ? decoded.error : std::string();
+    };
+    const std::filesystem::path save = dir / std::string(LocalSaveController::kFileName);
+    std::error_code ec;
+    if (!std::filesystem::exists(save, ec)) return {};
+    const std::string why = problem(save);
+    if (why.empty()) return {};
+    std::filesystem::path backup = save;
+    backup += std::string(LocalSaveController::kBackupSuffix);
+    if (std::filesystem::exists(backup, ec) && problem(backup).empty()) return {};
+    return "'" + save.string() + "': " + why;
 }
 
 std::string FormatSeconds(double t) {
@@ -184,7 +223,7 @@ std::optional<SimulateCommand::Options> SimulateCommand::Parse(std::span<const s
     return o;
 }
 
-std::string SimulateCommand::ReportLine(HeadlessGame& game, double time) {
+std::string SimulateCommand::ReportLine(HeadlessGame& game, double time, const LargeNumber& cashEarned) {
     GameState& state = game.State();
     int linesBought = 0;
     int lineManagers = 0;
@@ -204,6 +243,8 @@ std::string SimulateCommand::ReportLine(HeadlessGame& game, double time) {
     JsonWriter::AppendNumber(s, time);
     s += ",\"cash\":";
     JsonWriter::AppendString(s, Utils::LNToString(state.Money(), -1));
+    s += ",\"cashEarned\":";
+    JsonWriter::AppendString(s, Utils::LNToString(cashEarned, -1));
     s += ",\"managedIncomePerSecond\":";
     JsonWriter::AppendString(s, Utils::LNToString(game.Controller().IdleApsBoosted().Value(), 2));
     s += ",\"linesBought\":" + std::to_string(linesBought);
@@ -212,7 +253,23 @@ std::string SimulateCommand::ReportLine(HeadlessGame& game, double time) {
     s += ",\"warehouseLevel\":" + std::to_string(state.deliveryManStates->front()->porterLevel);
     s += ",\"managers\":{\"lines\":" + std::to_string(lineManagers);
     s += std::string(",\"lift\":") + (state.porterState->is_auto ? "true" : "false");
-    s += std::string(",\"shop\":") + (shop ? "true" : "false") + "}}";
+    s += std::string(",\"shop\":") + (shop ? "true" : "false") + "}";
+
+    const QuestState* quest = state.questState.get();
+    const QuestType type = quest != nullptr ? quest->questType : QuestType::undefined;
+    s += ",\"quest\":{\"type\":" + std::to_string(static_cast<int>(type)) + ",\"name\":";
+    JsonWriter::AppendString(s, GlobalConstant::QuestName(type));
+    s += ",\"current\":";
+    const bool ln = quest != nullptr && quest->isLnTarget;
+    JsonWriter::AppendString(s, ln ? Utils::LNToString(quest->lnCurrentAmount, -1)
+                                   : std::to_string(quest != nullptr ? quest->currentAmount : 0));
+    s += ",\"target\":";
+    JsonWriter::AppendString(s, ln ? Utils::LNToString(quest->lnTargetAmount, -1)
+                                   : std::to_string(quest != nullptr ? quest->targetAmount : 0));
+    s += ",\"completed\":" + std::to_string(game.Quests().CompletedCount()) + "}";
+    s += ",\"rocketProgress\":";
+    JsonWriter::AppendString(s, Utils::LNToString(state.buildRocketProgress.Value(), -1));
+    s += ",\"rocketStage\":" + std::to_string(state.rocketStageCount) + "}";
     return s;
 }
 
@@ -225,14 +282,7 @@ int SimulateCommand::Run(std::span<const std::string_view> args, std::ostream& o
         return kToolExitOk;
     }
 
-    // The game's development log would drown the report; keep its warnings
-    // (which may come from the file worker).
-    static std::mutex logMutex;
-    Log::SetSink([&err](LogLevel level, std::string_view message) {
-        if (level == LogLevel::Info) return;
-        std::lock_guard lock(logMutex);
-        err << "simulate: " << message << '\n';
-    });
+    LogGameWarningsTo(err, "simulate");
 
     HeadlessGameOptions options;
     options.dataDir = o.dataDir;
@@ -248,6 +298,14 @@ int SimulateCommand::Run(std::span<const std::string_view> args, std::ostream& o
     options.seed = o.seed;
     options.tutorialFinished = true;
 
+    if (!o.dataDir.empty()) {
+        if (const std::string why = UnusableSave(options.dataDir); !why.empty()) {
+            err << "simulate: the save in " << options.dataDir.string() << " could not be loaded (" << why
+                << "); it was left as it is and nothing was played\n";
+            return kToolExitFailure;
+        }
+    }
+
     std::unique_ptr<HeadlessGame> game;
     try {
         game = std::make_unique<HeadlessGame>(options);
@@ -261,9 +319,9 @@ int SimulateCommand::Run(std::span<const std::string_view> args, std::ostream& o
         return kToolExitFailure;
     }
     if (game->Data().LoadedFromDamagedSave()) {
-        err << "simulate: the save in " << options.dataDir.string()
-            << " could not be used and was kept aside; playing a new game (" << game->Data().DamagedSaveReason()
-            << ")\n";
+        // The backup took over from a damaged save file.
+        err << "simulate: the save in " << options.dataDir.string() << " was damaged and kept aside ("
+            << game->Data().DamagedSaveReason() << "); playing on from its backup\n";
     }
 
     std::unique_ptr<GreedyPlayer> player;
@@ -275,8 +333,18 @@ int SimulateCommand::Run(std::span<const std::string_view> args, std::ostream& o
     const auto frames = std::max<uint64_t>(1, static_cast<uint64_t>(std::llround(o.seconds * fps)));
     const auto reportFrames = std::max<uint64_t>(1, static_cast<uint64_t>(std::llround(o.reportEvery * fps)));
     uint64_t lastReport = 0;
+    // Income is what a frame adds to the cash; the player's purchases come
+    // after the frame and are not counted.
+    LargeNumber earned;
+    Subscription questLog = game->Quests().Completed().Subscribe([&](const QuestCompletion& c) {
+        err << "simulate: " << FormatSeconds(game->GameTime()) << " s: completed quest \""
+            << GlobalConstant::QuestName(c.quest.questType) << "\"\n";
+    });
     for (uint64_t f = 1; f <= frames; ++f) {
+        const LargeNumber before = game->State().Money();
         game->Frame(HeadlessGame::kFrameSeconds);
+        const LargeNumber after = game->State().Money();
+        if (before < after) earned = earned + (after - before);
         if (player) {
             player->Act();
             const auto& bought = player->History();
@@ -289,12 +357,21 @@ int SimulateCommand::Run(std::span<const std::string_view> args, std::ostream& o
             }
         }
         if (f % reportFrames == 0) {
-            out << ReportLine(*game, static_cast<double>(f) / fps) << '\n';
+            out << ReportLine(*game, static_cast<double>(f) / fps, earned) << '\n';
+            earned = LargeNumber{};
             lastReport = f;
         }
     }
-    if (lastReport != frames) out << ReportLine(*game, static_cast<double>(frames) / fps) << '\n';
+    if (lastReport != frames) out << ReportLine(*game, static_cast<double>(frames) / fps, earned) << '\n';
     out.flush();
+    questLog.Dispose();
+
+    // Game time ran ahead of the real clock; the save is dated when it is
+    // really written, or the next start would find it in the future.
+    if (FakeClock* clock = game->Clock()) {
+        const int64_t realNow = SystemClock().UnixNow();
+        if (clock->UnixNow() > realNow) clock->Set(realNow);
+    }
 
     if (!game->SaveAndWait()) {
         const std::string& why = game->Saves().Controller().Storage().LastWriteError();

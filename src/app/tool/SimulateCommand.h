@@ -1,5 +1,7 @@
 #pragma once
 
+#include "numbers/LargeNumber.h"
+
 #include <cstdint>
 #include <iosfwd>
 #include <optional>
@@ -35,7 +37,9 @@ public:
     static std::optional<Options> Parse(std::span<const std::string_view> args, std::ostream& err);
 
     // One report line (without its line feed) at `time` game seconds.
-    static std::string ReportLine(HeadlessGame& game, double time);
+    // `cashEarned`: the cash paid in since the last report (purchases not
+    // taken off).
+    static std::string ReportLine(HeadlessGame& game, double time, const LargeNumber& cashEarned);
 };
 
 }  // namespace rf

@@ -6,8 +6,9 @@
 #include <vector>
 
 #include "app/tool/CalcCommand.h"
-#include "app/tool/SimulateCommand.h"
+#include "app/tool/OfflineCommand.h"
 #include "app/tool/SaveCommand.h"
+#include "app/tool/SimulateCommand.h"
 #include "app/tool/ToolCommand.h"
 
 namespace {
@@ -16,8 +17,11 @@ namespace {
 constexpr rf::ToolCommand kCommands[] = {
     {"calc", "evaluate LargeNumber expressions and print them as the game stores and shows them",
      &rf::CalcCommand::Run},
+    {"offline", "settle N seconds away for a saved game as the game does on return, as one JSON line",
+     &rf::OfflineCommand::Run},
     {"save", "decode, encode or check a save file with the game's pass phrase", &rf::SaveCommand::Run},
-    {"simulate", "play the game headless for N seconds and report its economy as JSON lines", &rf::SimulateCommand::Run},
+    {"simulate", "play the game headless for N seconds and report its economy as JSON lines",
+     &rf::SimulateCommand::Run},
 };
 
 constexpr std::string_view kTool = "rocket-factory-tool";

@@ -13,7 +13,8 @@
 namespace rf {
 
 ManagerAndSettingsViews::ManagerAndSettingsViews(MainSceneContext& context)
-    : _manager(context.main.PopupView(MainScene::Popup::Manager), context.game.Data(), context.effects),
+    : _manager(context.main.PopupView(MainScene::Popup::Manager), context.game.Data(),
+               context.game.Tutorial(), context.effects),
       _settings(context.scene.Canvas(), context.game.GetScheduler(), BrowserLink::Current(),
                 GameConfig::Current().webServiceEndpoint) {}
 

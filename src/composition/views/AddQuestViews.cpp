@@ -29,7 +29,7 @@ public:
     explicit QuestViews(MainSceneContext& context)
         : _game(context.game),
           _panel(context.scene),
-          _presenter(context.game.Data(), nullptr, _panel, Hooks(context)),
+          _presenter(context.game.Quests(), _panel, Hooks(context)),
           _random(kAmbientSeed),
           _ambient(context.scene, context.effects, [this](int lo, int hi) {
               return std::uniform_int_distribution<int>(lo, hi)(_random);
@@ -55,7 +55,7 @@ public:
         hooks.showOrHideStage = [&rocket](int stage, bool show) {
             if (stage >= 0 && stage < PlaygroundPresenter::kStageCount) rocket.ShowOrHideRocketStage(stage, show);
         };
-        hooks.playStageCompleteEffect = [&rocket] { rocket.PlayStageCompleteEffect(); };
+        hooks.playStageCompleteEffect = [&rocket](int stage) { rocket.PlayStageCompleteEffectAt(stage); };
         _presenter.SetRocketStageHooks(std::move(hooks));
     }
 

@@ -3,6 +3,7 @@
 #include "composition/MainScene.h"
 #include "composition/MainSceneViews.h"
 #include "control/HeadlessGame.h"
+#include "control/extras/GameExtras.h"
 #include "production/MinerSystem.h"
 #include "screens/art/UpgradePopupArt.h"
 #include "screens/popups/upgrade/CatwalkUnlockPopup.h"
@@ -26,7 +27,12 @@ public:
           lift(c.main.PopupView(MainScene::Popup::UpgradeElevator), c.game.Data(), c.game.Delivery(), c.game.Shop(),
                c.effects, c.game.GetScheduler()),
           shop(c.main.PopupView(MainScene::Popup::UpgradeShop), c.game.Data(), c.game.Delivery(), c.game.Shop(),
-               c.effects, c.game.GetScheduler()) {}
+               c.effects, c.game.GetScheduler()) {
+        const CashRate* rate = &c.game.Extras().Rate();
+        line.SetCashRate(rate);
+        lift.SetCashRate(rate);
+        shop.SetCashRate(rate);
+    }
 
     void Update(float deltaSeconds) override {
         line.Update(deltaSeconds);

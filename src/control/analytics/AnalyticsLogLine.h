@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "control/AnalyticsManager.h"
+#include "state/AnalyticsManager.h"
 
 namespace rf {
 

@@ -10,7 +10,7 @@
 #include <thread>
 #include <vector>
 
-#include "control/AnalyticsManager.h"
+#include "state/AnalyticsManager.h"
 #include "control/analytics/ILineFile.h"
 
 namespace rf {

@@ -1,7 +1,7 @@
 #include "control/headless/HeadlessCatwalkPresenter.h"
 
-#include "control/AnalyticsKeys.h"
-#include "control/AnalyticsManager.h"
+#include "state/AnalyticsKeys.h"
+#include "state/AnalyticsManager.h"
 #include "control/headless/HeadlessCatwalkPool.h"
 #include "production/CatwalkState.h"
 #include "production/IMinerGenerator.h"

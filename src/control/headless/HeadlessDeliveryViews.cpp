@@ -1,7 +1,7 @@
 #include "control/headless/HeadlessDeliveryViews.h"
 
-#include "control/AnalyticsKeys.h"
-#include "control/AnalyticsManager.h"
+#include "state/AnalyticsKeys.h"
+#include "state/AnalyticsManager.h"
 #include "state/PorterState.h"
 #include "transport/Porter.h"
 

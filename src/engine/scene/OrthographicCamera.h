@@ -22,10 +22,16 @@ public:
     float OrthographicSize() const { return _size; }
     // A size that is not positive and finite is ignored.
     void SetOrthographicSize(float size);
+    // The view's size in pixels; it may stand anywhere in the output
+    // (the game's column on a wide window).
     int ScreenWidth() const { return _screenWidth; }
     int ScreenHeight() const { return _screenHeight; }
     // A screen of no pixels counts as one pixel, so nothing divides by zero.
+    // The view fills the output from its top left corner.
     void SetScreenSize(int width, int height);
+    // The view in output pixels.
+    void SetViewport(RectI viewport);
+    RectI Viewport() const { return {_originX, _originY, _screenWidth, _screenHeight}; }
 
     float PixelsPerUnit() const { return static_cast<float>(_screenHeight) / (2.0f * _size); }
     float VisibleWidth() const { return 2.0f * _size * static_cast<float>(_screenWidth) / static_cast<float>(_screenHeight); }
@@ -43,6 +49,8 @@ private:
     float _size = 5.0f;
     int _screenWidth = 1;
     int _screenHeight = 1;
+    int _originX = 0;
+    int _originY = 0;
 };
 
 }  // namespace rf

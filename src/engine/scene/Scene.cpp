@@ -1,5 +1,9 @@
 #include "engine/scene/Scene.h"
 
+#include <algorithm>
+
+#include "engine/scene/Stage.h"
+
 namespace rf {
 
 Scene::Scene() : _world(std::make_unique<Node>("World")), _canvas(std::make_unique<Node>("Canvas")) {
@@ -37,7 +41,11 @@ Space Scene::SpaceOf(const Node& node) const {
     return n == _canvas.get() ? Space::Canvas : Space::World;
 }
 
-void Scene::SetScreenSize(int width, int height) { _camera.SetScreenSize(width, height); }
+void Scene::SetScreenSize(int width, int height) {
+    _outputWidth = std::max(width, 1);
+    _outputHeight = std::max(height, 1);
+    _camera.SetViewport(Stage::In(_outputWidth, _outputHeight, _maxStageAspect));
+}
 
 float Scene::CanvasHeight() const {
     return kReferenceWidth * static_cast<float>(_camera.ScreenHeight()) / static_cast<float>(_camera.ScreenWidth());
@@ -47,7 +55,9 @@ Affine2 Scene::CanvasToScreenMatrix() const {
     const float w = static_cast<float>(_camera.ScreenWidth());
     const float h = static_cast<float>(_camera.ScreenHeight());
     const float s = w / kReferenceWidth;
-    return Affine2::Translation(w * 0.5f, h * 0.5f) * Affine2::Scale(s, -s);
+    const RectI stage = _camera.Viewport();
+    return Affine2::Translation(static_cast<float>(stage.x) + w * 0.5f, static_cast<float>(stage.y) + h * 0.5f) *
+           Affine2::Scale(s, -s);
 }
 
 Affine2 Scene::SpaceToScreen(Space space) const {

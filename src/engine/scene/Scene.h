@@ -42,9 +42,20 @@ public:
 
     OrthographicCamera& Camera() { return _camera; }
     const OrthographicCamera& Camera() const { return _camera; }
+    // The output's size in pixels; the world and the canvas are laid out in
+    // the stage inside it (the whole output unless a column shape is set).
     void SetScreenSize(int width, int height);
+    // The widest stage as width over height; 0 (the default): the whole
+    // output. Takes effect at the next SetScreenSize.
+    void SetMaxStageAspect(float aspect) { _maxStageAspect = aspect; }
+    // The stage's size and place in output pixels.
     int ScreenWidth() const { return _camera.ScreenWidth(); }
     int ScreenHeight() const { return _camera.ScreenHeight(); }
+    RectI Stage() const { return _camera.Viewport(); }
+    int OutputWidth() const { return _outputWidth; }
+    int OutputHeight() const { return _outputHeight; }
+    // The stage leaves part of the output to the backdrop.
+    bool StageIsNarrower() const { return _camera.ScreenWidth() < _outputWidth; }
 
     // The canvas: reference units to pixels and back.
     float CanvasHeight() const;
@@ -113,6 +124,9 @@ private:
     std::vector<Node*> _pendingDestroy;
     std::array<FingerState, kMaxFingers> _fingers{};
     bool _updating = false;
+    float _maxStageAspect = 0.0f;
+    int _outputWidth = 1;
+    int _outputHeight = 1;
 };
 
 }  // namespace rf

@@ -10,8 +10,12 @@ void SceneRenderer::Draw(Scene& scene, std::optional<Color> clear) {
     if (clear) {
         _renderer.Clear(*clear);
     }
+    // A column narrower than the output keeps its pictures inside it.
+    const bool clip = scene.StageIsNarrower();
+    if (clip) _renderer.SetClip(scene.Stage());
     DrawRoot(scene, false);
     DrawRoot(scene, true);
+    if (clip) _renderer.SetClip({});
 }
 
 void SceneRenderer::DrawRoot(Scene& scene, bool canvas) {

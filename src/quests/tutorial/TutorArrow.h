@@ -5,7 +5,7 @@
 #include "engine/scene/Node.h"
 #include "engine/scene/Text.h"
 #include "engine/scene/Tween.h"
-#include "quests/tutorial/TutorialSteps.h"
+#include "quests/tutorial/ArrowPosition.h"
 
 namespace rf {
 

@@ -8,7 +8,7 @@
 #include "engine/scene/Sprite.h"
 #include "engine/scene/Node.h"
 #include "quests/tutorial/TutorArrow.h"
-#include "quests/tutorial/TutorialSteps.h"
+#include "quests/tutorial/ArrowPosition.h"
 
 namespace rf {
 

@@ -14,7 +14,7 @@
 #include "production/CatwalkState.h"
 #include "production/MinerGenerator.h"
 #include "production/MinerSystem.h"
-#include "quests/QuestChain.h"
+#include "progress/TutorialProgress.h"
 #include "quests/tutorial/TutorScreenController.h"
 #include "screens/NavigationSystem.h"
 #include "screens/popups/manager/ManagerPopupPresenter.h"
@@ -23,11 +23,8 @@
 #include "settings/GameSettings.h"
 #include "state/DeliveryState.h"
 #include "state/GameState.h"
-#include "state/GlobalConstant.h"
 #include "state/PlayerData.h"
 #include "state/PorterState.h"
-#include "state/PrefsHelper.h"
-#include "state/QuestState.h"
 #include "transport/DeliverySystem.h"
 #include "transport/Porter.h"
 #include "world/art/TransportArt.h"
@@ -46,8 +43,6 @@ namespace rf {
 namespace {
 
 constexpr int Step(TutorialSteps s) { return static_cast<int>(s); }
-
-void SetStep(TutorialSteps s) { GlobalConstant::tutorialStep.SetValueAndForceNotify(Step(s)); }
 
 // Steps of the guided phase: the overlay blocks everything but the target.
 bool IsGuided(int step) {
@@ -105,7 +100,7 @@ TutorialDirector::TutorialDirector(Views views) : _v(views) {
     // The step the controller set before the views existed counts only if it
     // starts a new player's tutorial; anything else is left from a game
     // before this one.
-    _step = GlobalConstant::tutorialStep.Subscribe([this](const int& step) {
+    _step = _v.game.Tutorial().Step().Subscribe([this](const int& step) {
         if (!_initialStepSeen) {
             _initialStepSeen = true;
             if (step != Step(TutorialSteps::unlock_first_line) || !TutorialRuns()) return;
@@ -122,7 +117,11 @@ TutorialDirector::~TutorialDirector() {
     _v.tutor.SetIsHardTutorial(false);
 }
 
-bool TutorialDirector::TutorialRuns() const { return !PrefsHelper::IsTutorFinished(); }
+bool TutorialDirector::TutorialRuns() const { return !TutorialProgress::IsFinished(); }
+
+TutorialProgress& TutorialDirector::Progress() const { return _v.game.Tutorial(); }
+
+int TutorialDirector::TutorActiveCounter() const { return _v.game.Tutorial().GuidedLineCyclesDone(); }
 
 Node* TutorialDirector::HighlightTarget() const { return _v.tutor.IsOpen() ? _target : nullptr; }
 
@@ -136,42 +135,41 @@ void TutorialDirector::OnStep(int step) {
     if (IsGuided(step)) _v.tutor.SetIsHardTutorial(true);
     switch (static_cast<TutorialSteps>(step)) {
         case TutorialSteps::unlock_first_line:
-            _tutorActiveCounter = 0;
             _pendingUnlockHighlight = true;
             HideWarehousePieces();
+            break;
+        case TutorialSteps::activate_first_line_3x:
+            if (CatwalkPresenter* line = LineZeroView()) line->Manager().GetNode().SetActive(false);
+            HighlightLineStart([this] { Progress().GuidedLineCycleEnded(); });
             break;
         case TutorialSteps::activate_elevator:
             if (_v.lift != nullptr) _v.lift->SetHidden(false);
             HighlightLift([this] {
-                _v.game.State().firstElevatorDelivered = 1;
                 if (_v.warehouse != nullptr) _v.warehouse->StockPanel().SetActive(true);
                 SetDeliveryMenShown(true);
-                SetStep(TutorialSteps::activate_courier);
+                Progress().GuidedLiftTripEnded();
             });
             break;
         case TutorialSteps::activate_courier:
-            HighlightFirstDeliveryMan([this] {
-                _v.game.State().firstCuriersRollDelivered = 1;
-                SetStep(TutorialSteps::show_upgradebutton_arrow);
-            });
+            HighlightFirstDeliveryMan([this] { Progress().GuidedDeliveryEnded(); });
             break;
         case TutorialSteps::show_upgradebutton_arrow:
             if (CatwalkPresenter* line = LineZeroView()) Highlight(line->UpgradeButton(), ArrowPosition::top, [] {});
             break;
         case TutorialSteps::activate_first_line_v2:
             if (CatwalkPresenter* line = LineZeroView()) line->Manager().GetNode().SetActive(false);
-            HighlightLineStart([] { SetStep(TutorialSteps::activate_elevator_v2); });
+            HighlightLineStart([this] { Progress().GuidedLineCycleEnded(); });
             break;
         case TutorialSteps::activate_elevator_v2:
             if (_v.lift != nullptr) _v.lift->SetHidden(false);
             HighlightLift([this] {
                 if (_v.warehouse != nullptr) _v.warehouse->StockPanel().SetActive(true);
                 SetDeliveryMenShown(true);
-                SetStep(TutorialSteps::activate_courier_v2);
+                Progress().GuidedLiftTripEnded();
             });
             break;
         case TutorialSteps::activate_courier_v2:
-            HighlightFirstDeliveryMan([this] { AfterSecondDelivery(); });
+            HighlightFirstDeliveryMan([this] { Progress().GuidedDeliveryEnded(); });
             break;
         case TutorialSteps::hard_firstpart_finish:
             _v.tutor.SetIsHardTutorial(false);
@@ -181,11 +179,9 @@ void TutorialDirector::OnStep(int step) {
             }
             break;
         case TutorialSteps::show_shop_manager_arrow:
-            _seenShopManagerStep = true;
             HighlightManager(true);
             break;
         case TutorialSteps::show_warehouse_manager_arrow:
-            _seenLiftManagerStep = true;
             if (_v.lift != nullptr) _v.lift->SetReminderShown(false);
             HighlightManager(false);
             break;
@@ -211,27 +207,6 @@ void TutorialDirector::HighlightUnlockSign() {
     Highlight(line->UnlockSign().GetNode(), ArrowPosition::top, [] {});
     _wait = Wait::Unlock;
     _waitTime = 0.0f;
-}
-
-void TutorialDirector::TutorAfterUnlockCatwalk() {
-    GameState& state = _v.game.State();
-    if (!state.questState || state.questState->questType != QuestType::produce_rolls_3x) {
-        auto quest = std::make_unique<QuestState>();
-        quest->questType = QuestType::produce_rolls_3x;
-        quest->targetAmount = 3;
-        state.questState = std::move(quest);
-    }
-    SetStep(TutorialSteps::activate_first_line_3x);
-    if (CatwalkPresenter* line = LineZeroView()) line->Manager().GetNode().SetActive(false);
-    HighlightLineStart([this] {
-        ++_tutorActiveCounter;
-        _v.game.State().firstLineRollCounter = _tutorActiveCounter;
-        if (_tutorActiveCounter < 3) {
-            TutorAfterUnlockCatwalk();
-        } else {
-            SetStep(TutorialSteps::activate_elevator);
-        }
-    });
 }
 
 void TutorialDirector::HighlightLineStart(std::function<void()> onCycleEnd) {
@@ -269,21 +244,6 @@ void TutorialDirector::HighlightFirstDeliveryMan(std::function<void()> onFinish)
     });
 }
 
-void TutorialDirector::AfterSecondDelivery() {
-    // The quest "Collect 100 Cash" reads the cash when this signal is raised;
-    // raised while the cash is short it would never complete, so it waits.
-    _pendingCollectSignal = true;
-    RaiseCollectSignal();
-    // The delivery manager is shown only once he can be paid: until then the
-    // player is led through one more round of line, lift and delivery.
-    const GameState& state = _v.game.State();
-    if (state.Money() >= _v.game.Settings().shopManagerPrice) {
-        SetStep(TutorialSteps::show_shop_manager_arrow);
-    } else {
-        SetStep(TutorialSteps::activate_first_line_v2);
-    }
-}
-
 void TutorialDirector::HighlightManager(bool shop) {
     if (_v.warehouse == nullptr) return;
     _lastManagerShop = shop;
@@ -293,7 +253,7 @@ void TutorialDirector::HighlightManager(bool shop) {
     ShowIfOffScreen(spot.GetNode());
     // The spot's own tap opens the manager popup after the step has moved
     // on, so the popup highlights its hire button.
-    Highlight(spot.GetNode(), ArrowPosition::left, [] { SetStep(TutorialSteps::show_hire_button_arrow); });
+    Highlight(spot.GetNode(), ArrowPosition::left, [this] { Progress().ManagerSpotTapped(); });
 }
 
 void TutorialDirector::HideWarehousePieces() {
@@ -325,13 +285,12 @@ void TutorialDirector::HookPopups() {
     }
     if (_v.linePopup != nullptr) {
         _v.linePopup->TutorialHook = [this](Button& upgradeButton, Node& cancelButton) {
-            if (PrefsHelper::GetTutorPhase() != 0 || _currentStep != Step(TutorialSteps::show_upgradebutton_arrow))
+            if (TutorialProgress::Phase() != 0 || _currentStep != Step(TutorialSteps::show_upgradebutton_arrow))
                 return;
             Node* cancel = &cancelButton;
             Highlight(upgradeButton.GetNode(), ArrowPosition::top, [this, cancel] {
-                _v.game.State().firstLineUpgraded = 1;
-                SetStep(TutorialSteps::show_close_upgrade_popup_arrow);
-                Highlight(*cancel, ArrowPosition::left, [] { SetStep(TutorialSteps::activate_first_line_v2); });
+                Progress().GuidedLineUpgradeBought();
+                Highlight(*cancel, ArrowPosition::left, [this] { Progress().UpgradePopupClosed(); });
             });
         };
     }
@@ -416,7 +375,7 @@ void TutorialDirector::RecoverLostTarget(float deltaSeconds) {
         case TutorialSteps::show_close_upgrade_popup_arrow:
             _target = nullptr;
             _v.tutor.Close();
-            SetStep(TutorialSteps::activate_first_line_v2);
+            Progress().UpgradePopupClosed();
             break;
         case TutorialSteps::show_hire_button_arrow: HighlightManager(_lastManagerShop); break;
         default: break;
@@ -497,7 +456,7 @@ void TutorialDirector::Update(float deltaSeconds) {
         _waitTime += deltaSeconds;
         if (lineZero->IsOwned().Value()) {
             _wait = Wait::None;
-            if (_currentStep == Step(TutorialSteps::unlock_first_line)) TutorAfterUnlockCatwalk();
+            if (_currentStep == Step(TutorialSteps::unlock_first_line)) Progress().FirstLineBought();
         } else if (!_v.tutor.IsOpen() && (_v.navigation == nullptr || _v.navigation->Top() == nullptr) &&
                    _waitTime > 1.0f) {
             // The popup was left without buying: point at the sign again.
@@ -522,44 +481,10 @@ void TutorialDirector::Update(float deltaSeconds) {
         }
     }
 
-    RaiseCollectSignal();
-    CheckFreePhaseTriggers();
     FollowHighlight();
     RecoverLostTarget(deltaSeconds);
     UpdateLineReminders(deltaSeconds);
     UpdateRestReminders(deltaSeconds);
-}
-
-void TutorialDirector::RaiseCollectSignal() {
-    if (!_pendingCollectSignal) return;
-    GameState& state = _v.game.State();
-    if (QuestChain::LNtoInt(state.Money()) < kCollectQuestCash) return;
-    // While an earlier quest is still being completed the quest panel would
-    // miss the signal.
-    if (state.questState && state.questState->questType < QuestType::collect_coins_100x &&
-        state.questState->questType != QuestType::undefined)
-        return;
-    _pendingCollectSignal = false;
-    state.secondCuriersRollDelivered = 1;
-}
-
-void TutorialDirector::CheckFreePhaseTriggers() {
-    if (!TutorialRuns() || PrefsHelper::GetTutorPhase() == 0 || _v.tutor.IsOpen()) return;
-    const GameState& state = _v.game.State();
-    const Porter* lift = _v.game.Delivery().GetMainPorter();
-    const auto& men = _v.game.Delivery().DeliveryManPorters();
-    if (lift == nullptr || men.empty()) return;
-    const bool menAuto = men.front()->State().is_auto;
-    const GameSettings& settings = _v.game.Settings();
-    if (!_seenShopManagerStep && !menAuto && state.Money() >= settings.shopManagerPrice &&
-        state.DeliveryState != nullptr && state.DeliveryState->Money().coefficient != 0.0) {
-        SetStep(TutorialSteps::show_shop_manager_arrow);
-        return;
-    }
-    if (!_seenLiftManagerStep && menAuto && !lift->State().is_auto &&
-        state.Money() >= settings.warehouseManagerPrice) {
-        SetStep(TutorialSteps::show_warehouse_manager_arrow);
-    }
 }
 
 // ---------------------------------------------------------------------------
@@ -567,7 +492,7 @@ void TutorialDirector::CheckFreePhaseTriggers() {
 
 void TutorialDirector::UpdateLineReminders(float deltaSeconds) {
     if (_v.lines == nullptr) return;
-    const bool offered = TutorialRuns() && PrefsHelper::GetTutorPhase() != 0 && !_v.tutor.IsHardTutorial();
+    const bool offered = TutorialRuns() && TutorialProgress::Phase() != 0 && !_v.tutor.IsHardTutorial();
     const int lineCount = static_cast<int>(_v.game.Lines().GetGenerators().size());
     for (int id = 0; id < lineCount && offered; ++id) {
         CatwalkPresenter* view = _v.lines->Find(id);
@@ -634,7 +559,7 @@ void TutorialDirector::UpdateRestReminders(float deltaSeconds) {
 void TutorialDirector::CheckLiftReminder() {
     const Porter* lift = _v.game.Delivery().GetMainPorter();
     if (_v.lift == nullptr || lift == nullptr) return;
-    if (TutorialRuns() && PrefsHelper::GetTutorPhase() != 0 && lift->GetStateName() == StateNames::Idle &&
+    if (TutorialRuns() && TutorialProgress::Phase() != 0 && lift->GetStateName() == StateNames::Idle &&
         !_v.tutor.IsHardTutorial())
         _v.lift->SetReminderShown(true);
 }
@@ -642,7 +567,7 @@ void TutorialDirector::CheckLiftReminder() {
 void TutorialDirector::CheckManReminder(DeliveryManPresenter& man) {
     const Porter* porter = man.Headless() != nullptr ? man.Headless()->GetPorter() : nullptr;
     if (porter == nullptr) return;
-    if (TutorialRuns() && PrefsHelper::GetTutorPhase() != 0 && porter->GetStateName() == StateNames::Idle &&
+    if (TutorialRuns() && TutorialProgress::Phase() != 0 && porter->GetStateName() == StateNames::Idle &&
         !_v.tutor.IsHardTutorial())
         man.SetReminderShown(true);
 }

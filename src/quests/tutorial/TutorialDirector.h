@@ -5,7 +5,8 @@
 
 #include "engine/Reactive.h"
 #include "engine/scene/Vec3.h"
-#include "quests/tutorial/TutorialSteps.h"
+#include "progress/TutorialSteps.h"
+#include "quests/tutorial/ArrowPosition.h"
 
 namespace rf {
 
@@ -24,6 +25,7 @@ class Node;
 class PorterPresenter;
 class Scene;
 class TutorScreenController;
+class TutorialProgress;
 
 // The guided first minutes, step by step: it listens to the shared tutorial
 // step, points the overlay's arrow at the one object the player may tap
@@ -54,8 +56,6 @@ public:
 
     // A reminder shows this long after its object came to rest.
     static constexpr float kReminderDelay = 1.0f;
-    // The cash the quest "Collect 100 Cash" counts towards.
-    static constexpr int kCollectQuestCash = 100;
     // Canvas units between a highlighted object's edge and the arrow's box.
     static constexpr float kArrowGap = 4.0f;
 
@@ -70,7 +70,7 @@ public:
     // The object the open highlight points at, or null.
     Node* HighlightTarget() const;
     // Guided taps of line 0 counted so far (three lead to the lift).
-    int TutorActiveCounter() const { return _tutorActiveCounter; }
+    int TutorActiveCounter() const;
 
 private:
     // What the chain waits for after a guided tap.
@@ -94,16 +94,12 @@ private:
 
     // The steps' parts.
     void HighlightUnlockSign();
-    void TutorAfterUnlockCatwalk();
     void HighlightLineStart(std::function<void()> onCycleEnd);
     void HighlightLift(std::function<void()> onFinish);
     void HighlightFirstDeliveryMan(std::function<void()> onFinish);
-    void AfterSecondDelivery();
     void HighlightManager(bool shop);
     void HideWarehousePieces();
     void SetDeliveryMenShown(bool shown);
-    void CheckFreePhaseTriggers();
-    void RaiseCollectSignal();
     void HookPopups();
 
     void UpdateLineReminders(float deltaSeconds);
@@ -116,6 +112,7 @@ private:
     Node& ProxyFor(Node& owner);
     void DropProxies();
     bool TutorialRuns() const;
+    TutorialProgress& Progress() const;
 
     Views _v;
     Subscription _step;
@@ -129,11 +126,6 @@ private:
     bool _sawRunning = false;
     float _waitTime = 0.0f;
     std::function<void()> _onLineCycleEnd;
-    int _tutorActiveCounter = 0;
-
-    bool _pendingCollectSignal = false;
-    bool _seenShopManagerStep = false;
-    bool _seenLiftManagerStep = false;
     bool _spotsChecked = false;
 
     // The open highlight: its target and side, followed every frame.

@@ -1,8 +1,8 @@
 #include "world/camera/MainCameraHelper.h"
 
+#include <algorithm>
 #include <utility>
 
-#include "state/GlobalConstant.h"
 #include "state/PrefsHelper.h"
 #include "world/camera/CameraFit.h"
 
@@ -34,7 +34,8 @@ void MainCameraHelper::Start() {
     // The current step is delivered at once too: the tutorial may have set
     // its step before this first frame, and the camera must not stay free
     // during the guided phase because of that order.
-    _tutorialStep = GlobalConstant::tutorialStep.Subscribe([this](const int& step) {
+    if (_tutorialStepSource == nullptr) return;
+    _tutorialStep = _tutorialStepSource->Subscribe([this](const int& step) {
         if (step != kTutorialNone) {
             canScroll = _tutorPhase() != 0;
         }
@@ -53,10 +54,19 @@ void MainCameraHelper::Update(float /*dt*/) {
 }
 
 void MainCameraHelper::Fit() {
+    const bool refit = _fittedScreen.x > 0 && _fittedScreen.y > 0;
     _fittedScreen = _camera.ScreenSize();
-    if (_fittedScreen.x > 0 && _fittedScreen.y > 0) {
-        _camera.SetOrthographicSize(CameraFit::FitWorldWidth(_settings.worldWidth, _fittedScreen.x, _fittedScreen.y));
-    }
+    if (!(_fittedScreen.x > 0 && _fittedScreen.y > 0)) return;
+    const float oldSize = _camera.OrthographicSize();
+    _camera.SetOrthographicSize(CameraFit::FitWorldWidth(_settings.worldWidth, _fittedScreen.x, _fittedScreen.y));
+    if (!refit) return;
+    // A resized window (full screen and back) keeps what stood at the top
+    // of the view there, inside the new range: as a fresh window of the new
+    // size scrolled to the same place.
+    Vec3f at = _camera.WorldPosition();
+    const float top = at.y + oldSize;
+    at.y = std::clamp(top - _camera.OrthographicSize(), GetBottomLimit(), GetTopLimit());
+    _camera.SetWorldPosition(at);
 }
 
 float MainCameraHelper::RawTop() const {

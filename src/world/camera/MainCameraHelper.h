@@ -33,6 +33,9 @@ public:
     MainCameraHelper& operator=(const MainCameraHelper&) = delete;
 
     void Construct(NavigationSystem* navigationSystem) { _navigationSystem = navigationSystem; }
+    // The tutorial's step, which locks scrolling during the guided phase.
+    // Set before Start; it must outlive the helper.
+    void FollowTutorial(const ReactiveProperty<int>& step) { _tutorialStepSource = &step; }
     NavigationSystem* Navigation() const { return _navigationSystem; }
 
     // The first frame's set-up: fit the camera, start watching the tutorial.
@@ -68,6 +71,7 @@ private:
     std::function<int()> _tutorPhase;
     std::function<void()> _keepScreenAwake;
     NavigationSystem* _navigationSystem = nullptr;
+    const ReactiveProperty<int>* _tutorialStepSource = nullptr;
     Subscription _tutorialStep;
     Vec2 _fittedScreen;
     bool _started = false;

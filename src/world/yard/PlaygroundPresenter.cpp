@@ -3,37 +3,16 @@
 #include <algorithm>
 #include <string>
 
-#include "control/AnalyticsKeys.h"
-#include "control/AnalyticsManager.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/ParticleEffect.h"
 #include "engine/scene/Sprite.h"
 #include "screens/IEffectPlayer.h"
-#include "settings/GameSettings.h"
 #include "state/GameState.h"
-#include "state/PlayerData.h"
 #include "state/QuestState.h"
+#include "state/PlayerData.h"
 #include "world/camera/CameraShake.h"
 
 namespace rf {
-
-RocketBuild PlaygroundPresenter::Evaluate(std::span<const LargeNumber> milestones, const LargeNumber& progress) {
-    if (milestones.empty() || progress >= milestones.back()) return {-1, 1.0f};
-    int i = 0;
-    while (!(milestones[static_cast<std::size_t>(i)] > progress)) ++i;
-    const LargeNumber prev = i == 0 ? LargeNumber{} : milestones[static_cast<std::size_t>(i - 1)];
-    const LargeNumber done = LargeNumber::SubNonAlloc({}, progress, prev);
-    const LargeNumber span = LargeNumber::SubNonAlloc({}, milestones[static_cast<std::size_t>(i)], prev);
-    const double fraction = LargeNumber::DivNonAlloc({}, done, span).TryParseToDouble();
-    return {i, static_cast<float>(std::clamp(fraction, 0.1, 1.0))};
-}
-
-int PlaygroundPresenter::StageOfQuest(QuestType type) {
-    const int n = static_cast<int>(type) - static_cast<int>(QuestType::build_rocket_stage_1);
-    const int rocketQuests = static_cast<int>(QuestType::build_rocket_stage_5) -
-                             static_cast<int>(QuestType::build_rocket_stage_1) + 1;
-    return n >= 0 && n < rocketQuests && n < kStageCount ? n : -1;
-}
 
 PlaygroundPresenter::PlaygroundPresenter(const Parts& parts, TweenRunner& tweens) : _parts(parts), _tweens(tweens) {
     for (int k = 0; k < kStageCount; ++k) {
@@ -44,34 +23,19 @@ PlaygroundPresenter::PlaygroundPresenter(const Parts& parts, TweenRunner& tweens
     _parts.burstEffects = {};
 }
 
-void PlaygroundPresenter::Construct(PlayerData& playerData, CameraShake& cameraShake, IEffectPlayer& effects) {
+void PlaygroundPresenter::Construct(PlayerData& playerData, RocketBuild& rocket, CameraShake& cameraShake,
+                                    IEffectPlayer& effects) {
     _playerData = &playerData;
     _cameraShake = &cameraShake;
     _sound = &effects;
-    _dataReady = playerData.IsDataReady().Subscribe([this](bool ready) {
-        if (ready) ConfigureView();
+    _stage = rocket.Stage().Subscribe([this](const RocketStage& stage) { OnStage(stage); });
+    _stageCompleted = rocket.StageCompleted().Subscribe([this](const int& stage) {
+        if (!_questDriven) PlayStageCompleteEffectAt(stage);
     });
 }
 
-void PlaygroundPresenter::ConfigureView() {
-    if (_playerData == nullptr) return;
-    GameState* state = _playerData->GetCurrentState();
-    _watched = state;
-    _seenProgress = false;
-    _progress.Dispose();
-    if (state == nullptr) return;
-    _progress = state->buildRocketProgress.Subscribe([this](const LargeNumber& p) { OnProgress(p); });
-}
-
-void PlaygroundPresenter::OnProgress(const LargeNumber& progress) {
-    GameState* state = _watched;
-    const GameSettings* settings = _playerData->GetCurrentGameSettings();
-    if (state == nullptr || settings == nullptr) return;
-    const RocketBuild before = _current;
-    const bool live = _seenProgress;
-    _seenProgress = true;
-    _current = Evaluate(settings->rocketStagesMilestones, progress);
-
+void PlaygroundPresenter::OnStage(const RocketStage& stage) {
+    _current = stage;
     if (_current.stage < 0) {
         for (Node* stair : _parts.stairs) stair->SetLocalScale(0.0f);
         // Every stage shows on a finished rocket, also one loaded that way.
@@ -79,38 +43,25 @@ void PlaygroundPresenter::OnProgress(const LargeNumber& progress) {
             _parts.stages[static_cast<std::size_t>(k)]->SetLocalScale(1.0f);
             _stageSprites[static_cast<std::size_t>(k)]->SetAlpha(1.0f);
         }
-        state->rocketStageCount = -1;
         _parts.stroke->SetActive(false);
-    } else {
-        const int i = _current.stage;
-        _parts.stroke->SetActive(true);
-        if (i != state->rocketStageCount) {
-            AnalyticsManager::SetEventWithParams(ToString(AnalyticsKeys::stage_build),
-                                                 {{std::string(ToString(AnalyticsKeys::stage_number)), int32_t{i}}});
-        }
-        state->rocketStageCount = i;
-        for (int k = 0; k < kStageCount; ++k) {
-            const float scale = k <= i ? 1.0f : 0.0f;
-            _parts.stairs[static_cast<std::size_t>(k)]->SetLocalScale(scale);
-            _parts.stages[static_cast<std::size_t>(k)]->SetLocalScale(scale);
-            _stageSprites[static_cast<std::size_t>(k)]->SetAlpha(1.0f);
-        }
-        _stageSprites[static_cast<std::size_t>(i)]->SetAlpha(_current.alpha);
+        return;
     }
-
-    // A milestone passed while playing (not the first value after loading);
-    // after a jump over several, the burst goes to the highest one finished.
-    const bool advanced = before.stage >= 0 && (_current.stage < 0 || _current.stage > before.stage);
-    if (live && advanced && !_questDriven) {
-        const int milestones = static_cast<int>(settings->rocketStagesMilestones.size());
-        PlayStageCompleteEffectAt(_current.stage < 0 ? milestones - 1 : _current.stage - 1);
+    const int i = _current.stage;
+    _parts.stroke->SetActive(true);
+    for (int k = 0; k < kStageCount; ++k) {
+        const float scale = k <= i ? 1.0f : 0.0f;
+        _parts.stairs[static_cast<std::size_t>(k)]->SetLocalScale(scale);
+        _parts.stages[static_cast<std::size_t>(k)]->SetLocalScale(scale);
+        _stageSprites[static_cast<std::size_t>(k)]->SetAlpha(1.0f);
     }
+    _stageSprites[static_cast<std::size_t>(std::min(i, kStageCount - 1))]->SetAlpha(_current.alpha);
 }
 
 int PlaygroundPresenter::GetCurrentStageNumber() const {
     const GameState* state = _playerData != nullptr ? _playerData->GetCurrentState() : nullptr;
     if (state == nullptr || !state->questState) return -1;
-    return StageOfQuest(state->questState->questType);
+    const int stage = RocketBuild::StageOfQuest(state->questState->questType);
+    return stage < kStageCount ? stage : -1;
 }
 
 Node& PlaygroundPresenter::GetCurrentRocketStageTransform(int numStage) const {

@@ -6,8 +6,7 @@
 #include "engine/Reactive.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Tween.h"
-#include "numbers/LargeNumber.h"
-#include "state/QuestType.h"
+#include "progress/RocketBuild.h"
 
 namespace rf {
 
@@ -19,33 +18,20 @@ class ParticleEffect;
 class PlayerData;
 class Sprite;
 
-// Where the rocket stands for a rocket progress: the stage under
-// construction (-1 once complete) and how far its picture has faded in.
-struct RocketBuild {
-    int stage = 0;
-    float alpha = 1.0f;
-    friend bool operator==(const RocketBuild&, const RocketBuild&) = default;
-};
-
-// The rocket in the yard, built stage by stage as the rocket progress grows:
-// one picture and one piece of scaffolding per stage, the outline of the
-// whole rocket while it is unfinished, and the burst (particles, sound,
-// camera shake) when a stage is finished.
+// The rocket in the yard, drawn from the rocket build's stage: one picture
+// and one piece of scaffolding per stage, the outline of the whole rocket
+// while it is unfinished, and the burst (particles, sound, camera shake)
+// when a stage is finished.
 //
 // The quest panel drives the stage-complete moment (it hides the next stage,
-// glides the camera there, then calls PlayStageCompleteEffect). Until a
+// glides the camera there, then calls PlayStageCompleteEffectAt). Until a
 // quest panel says so with SetQuestDriven(true), the rocket plays that
-// moment by itself whenever its progress passes a milestone.
+// moment by itself whenever the rocket build reports a finished stage.
 class PlaygroundPresenter final : public Component {
 public:
     // One stage more than there are rocket quests: the quest of the last
     // stage shows the nose cone.
     static constexpr int kStageCount = 6;
-
-    static RocketBuild Evaluate(std::span<const LargeNumber> milestones, const LargeNumber& progress);
-    // The stage a quest builds: 0 for "build_rocket_stage_1" … 4; -1 for
-    // every other quest.
-    static int StageOfQuest(QuestType type);
 
     // The nodes the template provides: the stage pictures and their
     // scaffolding bottom to top, the outline, and the burst's node with its
@@ -60,11 +46,8 @@ public:
 
     PlaygroundPresenter(const Parts& parts, TweenRunner& tweens);
 
-    // Configures the view whenever the player data is or becomes ready.
-    void Construct(PlayerData& playerData, CameraShake& cameraShake, IEffectPlayer& effects);
-    // Watches the game state's progress (again after the state was
-    // replaced); called by Construct and by the yard when it sees a new state.
-    void ConfigureView();
+    // Follows the rocket build from here on.
+    void Construct(PlayerData& playerData, RocketBuild& rocket, CameraShake& cameraShake, IEffectPlayer& effects);
 
     int GetCurrentStageNumber() const;
     Node& GetCurrentRocketStageTransform(int numStage) const;
@@ -77,12 +60,11 @@ public:
     void SetQuestDriven(bool questDriven) { _questDriven = questDriven; }
     bool IsQuestDriven() const { return _questDriven; }
 
-    const RocketBuild& Current() const { return _current; }
-    const GameState* WatchedState() const { return _watched; }
+    const RocketStage& Current() const { return _current; }
     int BurstsPlayed() const { return _burstsPlayed; }
 
 private:
-    void OnProgress(const LargeNumber& progress);
+    void OnStage(const RocketStage& stage);
 
     Parts _parts;
     std::array<Sprite*, kStageCount> _stageSprites{};
@@ -92,12 +74,10 @@ private:
     PlayerData* _playerData = nullptr;
     CameraShake* _cameraShake = nullptr;
     IEffectPlayer* _sound = nullptr;
-    GameState* _watched = nullptr;
-    Subscription _dataReady;
-    Subscription _progress;
+    Subscription _stage;
+    Subscription _stageCompleted;
     TweenHandle _pop;
-    RocketBuild _current;
-    bool _seenProgress = false;
+    RocketStage _current;
     bool _questDriven = false;
     int _burstsPlayed = 0;
 };

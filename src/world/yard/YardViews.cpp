@@ -71,7 +71,7 @@ YardViews::YardViews(HeadlessGame& game, Scene& scene, IEffectPlayer& effects, C
     _spawner = &crowd.AddComponent<MinionSpawner>(game.Data(), effects, scene.Camera(), seed);
     crowd.AddComponent<WorldTapTarget>([this] { _spawner->HandleTap(); });
 
-    _playground->Construct(game.Data(), shake, effects);
+    _playground->Construct(game.Data(), game.Rocket(), shake, effects);
 }
 
 YardViews::~YardViews() {
@@ -182,7 +182,6 @@ bool YardViews::IsOnScreen() const {
 }
 
 void YardViews::Update(float dt) {
-    if (_playground->WatchedState() != _game.Data().GetCurrentState()) _playground->ConfigureView();
     _spawner->Tick(dt);
     _builder->Tick();
 

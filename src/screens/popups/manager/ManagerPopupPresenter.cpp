@@ -2,8 +2,7 @@
 
 #include <any>
 
-#include "control/AnalyticsKeys.h"
-#include "control/AnalyticsManager.h"
+#include "progress/TutorialProgress.h"
 #include "engine/scene/Button.h"
 #include "engine/scene/CanvasGroup.h"
 #include "engine/scene/Node.h"
@@ -16,9 +15,7 @@
 #include "screens/adapters/ScenePopupShell.h"
 #include "screens/art/ManagerArt.h"
 #include "state/GameState.h"
-#include "state/GlobalConstant.h"
 #include "state/PlayerData.h"
-#include "state/PrefsHelper.h"
 
 namespace rf {
 
@@ -104,9 +101,11 @@ Node& MakeHireButton(Node& panel) {
 
 }  // namespace
 
-ManagerPopupPresenter::ManagerPopupPresenter(ScenePopupShell& shell, PlayerData& playerData, IEffectPlayer& effects)
+ManagerPopupPresenter::ManagerPopupPresenter(ScenePopupShell& shell, PlayerData& playerData,
+                                             TutorialProgress& tutorial, IEffectPlayer& effects)
     : _shell(shell),
       _playerData(playerData),
+      _tutorialProgress(tutorial),
       _effects(effects),
       _spotlight(MakeSpotlight(shell.Panel())),
       _managerCatwalk(MakePicture(shell.Panel(), "ManagerCatwalk", ManagerPopupArt::kCatwalkManager)),
@@ -135,7 +134,7 @@ ManagerPopupPresenter::ManagerPopupPresenter(ScenePopupShell& shell, PlayerData&
             _money = state->playerMoney.Subscribe([this](const LargeNumber&) { OnMoneyChanged(); });
         }
     });
-    _tutorialStep = GlobalConstant::tutorialStep.Subscribe([this](const int& step) {
+    _tutorialStep = _tutorialProgress.Step().Subscribe([this](const int& step) {
         if (step == kShowHireButtonArrowStep) shouldShowHireTutorial = true;
     });
 }
@@ -202,31 +201,21 @@ void ManagerPopupPresenter::HireTap() {
     // Copied: the hire action may show another offer or close the popup.
     const std::optional<ManagerInfo> info = _info;
     if (info && info->onButtonDown) info->onButtonDown();
-    if (info && info->managerType == ManagerType::catwalk && !PrefsHelper::IsTutorFinished()) {
-        if (GameState* state = _playerData.GetCurrentState()) state->lineManagerHired = 1;
-        PrefsHelper::SaveTutorFinished();
-        GlobalConstant::tutorialStep.SetValueAndForceNotify(kTutorialFinishedStep);
-        AnalyticsManager::SetEventWith(ToString(AnalyticsKeys::finished_tutorial));
-    }
+    if (info && info->managerType == ManagerType::catwalk) _tutorialProgress.LineManagerHired();
     _shell.Screen().RequestClose();
 }
 
 void ManagerPopupPresenter::OnHighlightedHireTap() {
     if (!_info) return;
-    GameState* state = _playerData.GetCurrentState();
     switch (_info->managerType) {
         case ManagerType::lift:
-            if (state != nullptr) state->liftManagerHired = 1;
             shouldShowHireTutorial = false;
             if (_tutorial.endHardTutorial) _tutorial.endHardTutorial();
-            PrefsHelper::SaveTutorPhaseFinished(2);
-            GlobalConstant::tutorialStep.SetValueAndForceNotify(kUnlockCatwalkManagerStep);
+            _tutorialProgress.LiftManagerHiredInTutorial();
             break;
         case ManagerType::shop:
             if (_tutorial.endHardTutorial) _tutorial.endHardTutorial();
-            PrefsHelper::SaveTutorPhaseFinished(1);
-            GlobalConstant::tutorialStep.SetValueAndForceNotify(kHardFirstPartFinishStep);
-            if (state != nullptr) state->shopManagerHired = 1;
+            _tutorialProgress.ShopManagerHiredInTutorial();
             break;
         case ManagerType::catwalk:
             break;

@@ -15,6 +15,7 @@ class CanvasGroup;
 class IEffectPlayer;
 class Node;
 class PlayerData;
+class TutorialProgress;
 class ScenePopupShell;
 class Sprite;
 class Text;
@@ -47,7 +48,8 @@ public:
     static constexpr int kUnlockCatwalkManagerStep = 14;
     static constexpr int kTutorialFinishedStep = 15;
 
-    ManagerPopupPresenter(ScenePopupShell& shell, PlayerData& playerData, IEffectPlayer& effects);
+    ManagerPopupPresenter(ScenePopupShell& shell, PlayerData& playerData, TutorialProgress& tutorial,
+                          IEffectPlayer& effects);
     ~ManagerPopupPresenter();
     ManagerPopupPresenter(const ManagerPopupPresenter&) = delete;
     ManagerPopupPresenter& operator=(const ManagerPopupPresenter&) = delete;
@@ -78,6 +80,7 @@ private:
 
     ScenePopupShell& _shell;
     PlayerData& _playerData;
+    TutorialProgress& _tutorialProgress;
     IEffectPlayer& _effects;
     TutorialHooks _tutorial;
 

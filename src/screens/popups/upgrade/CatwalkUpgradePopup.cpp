@@ -45,6 +45,7 @@ CatwalkUpgradePopup::CatwalkUpgradePopup(ScenePopupShell& shell, PlayerData& pla
         Show(**line);
     };
     _view.UpgradeButton().AddListener([this] { TryToBuyUpgrade(); });
+    _view.OnAmountChosen([this](BuyAmount) { ConfigureViews(); });
     // A cleared game takes its lines with it.
     _dataReady = _playerData.IsDataReady().SubscribeChanges([this](const bool& ready) {
         if (ready) return;
@@ -86,18 +87,22 @@ void CatwalkUpgradePopup::ConfigureViews() {
     IMinerGenerator& line = *_minerGenerator;
     const int level = Level();
     _view.SetDeltasVisible(true);
+    // The figures after the span the switch buys.
+    const PurchaseQuote quote = _purchases.QuoteWorkers(line, _view.Amount());
+    _shownLevels = quote.levels;
+    const int after = level + quote.levels;
 
     const LargeNumber profit = line.CalculatePurePPPForLevel(level);
-    const LargeNumber nextProfit = line.CalculatePurePPPForLevel(level + 1);
+    const LargeNumber nextProfit = line.CalculatePurePPPForLevel(after);
     UpgradeTexts::SetAmount(*_view.RowAt(0).value, _collection, profit, -1);
     UpgradeTexts::SetIncrease(*_view.RowAt(0).delta, _collectionDelta, nextProfit - profit, -1);
 
     const LargeNumber aps = line.GetPureAPS(level);
-    const LargeNumber nextAps = line.GetPureAPS(level + 1);
+    const LargeNumber nextAps = line.GetPureAPS(after);
     UpgradeTexts::SetAmount(*_view.RowAt(1).value, _aps, aps, 2);
     UpgradeTexts::SetIncrease(*_view.RowAt(1).delta, _apsDelta, nextAps - aps, 2);
 
-    upgradeCost = _purchases.QuoteWorker(line).price;
+    upgradeCost = quote.price;
     UpgradeTexts::SetAmount(_view.PriceText(), _cost, upgradeCost, -1);
     UpgradeTexts::SetNumber(_view.LevelText(), _level, "Level ", level);
 
@@ -109,8 +114,8 @@ void CatwalkUpgradePopup::ConfigureViews() {
                     _milestone);
 
     rollNumber = current != nullptr ? current->rollNumber : 1;
-    const Milestone* after = line.GetMilestoneForLevel(level + 1);
-    nextRollNumber = after != nullptr ? after->rollNumber : 1;
+    const Milestone* reached = line.GetMilestoneForLevel(after);
+    nextRollNumber = reached != nullptr ? reached->rollNumber : 1;
     UpgradeTexts::SetNumber(*_view.RowAt(2).value, _period, "", rollNumber);
     UpgradeTexts::SetNumber(*_view.RowAt(2).delta, _periodDelta, "+", nextRollNumber - rollNumber);
 
@@ -125,25 +130,37 @@ void CatwalkUpgradePopup::CheckUpgradeButton() {
         return;
     }
     _view.SetActionVisible(true);
-    _view.SetAffordable(_purchases.QuoteWorker(*_minerGenerator).affordable);
+    const PurchaseQuote quote = _purchases.QuoteWorkers(*_minerGenerator, _view.Amount());
+    // Max follows the cash: another span changes every figure.
+    if (quote.levels != _shownLevels) {
+        ConfigureViews();
+        return;
+    }
+    _view.ShowQuote(quote, _rate);
 }
 
 void CatwalkUpgradePopup::TryToBuyUpgrade() {
     if (_minerGenerator == nullptr) return;
     IMinerGenerator& line = *_minerGenerator;
-    const int level = Level();
     // The price on the button is the one paid, or nothing happens.
-    const PurchaseQuote quote = _purchases.QuoteWorker(line);
+    const BuyAmount amount = _view.Amount();
+    const PurchaseQuote quote = _purchases.QuoteWorkers(line, amount);
     if (!quote.affordable || quote.price != upgradeCost) {
         ConfigureViews();
         return;
     }
-    const Audio sound = line.GetNextMilestoneLevel() == level + 1 ? Audio::milestone_reached : Audio::upgraded;
-    if (_purchases.BuyWorker(line) == PurchaseResult::Bought) _effects.PlaySound(sound);
+    const Audio sound = quote.reachesMilestone ? Audio::milestone_reached : Audio::upgraded;
+    if (_purchases.BuyWorkers(line, amount) == PurchaseResult::Bought) _effects.PlaySound(sound);
 }
 
-void CatwalkUpgradePopup::Update(float /*deltaSeconds*/) {
+void CatwalkUpgradePopup::Update(float deltaSeconds) {
     _view.Update();
+    // The time until affordable moves with the cash's rate, not only with it.
+    _sinceTimeUntil += deltaSeconds;
+    if (_sinceTimeUntil >= 1.0f && _shell.Root().ActiveInHierarchy()) {
+        _sinceTimeUntil = 0.0f;
+        CheckUpgradeButton();
+    }
 }
 
 }  // namespace rf

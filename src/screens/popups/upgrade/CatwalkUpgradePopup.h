@@ -12,6 +12,8 @@
 
 namespace rf {
 
+class CashRate;
+
 class ButtonHoldToRepeat;
 class HoldToRepeat;
 class IEffectPlayer;
@@ -44,6 +46,8 @@ public:
     // price is no longer the one to pay or cannot be paid.
     void TryToBuyUpgrade();
     void Update(float deltaSeconds);
+    // The cash's measured growth, for the time until a price is covered.
+    void SetCashRate(const CashRate* rate) { _rate = rate; }
 
     // Where the tutorial's first upgrade steps join in: called at the end of
     // every show, with the popup's buy button and close control.
@@ -67,6 +71,9 @@ private:
     SubscriptionBag _compositeDisposable;
     Subscription _dataReady;
     LargeNumber upgradeCost;
+    const CashRate* _rate = nullptr;
+    int _shownLevels = 1;
+    float _sinceTimeUntil = 0.0f;
     std::unique_ptr<HoldToRepeat> _hold;
     std::unique_ptr<ButtonHoldToRepeat> _holdInput;
     std::string _title, _collection, _collectionDelta, _aps, _apsDelta, _period, _periodDelta, _cost, _level,

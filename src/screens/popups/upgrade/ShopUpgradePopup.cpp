@@ -46,6 +46,7 @@ ShopUpgradePopup::ShopUpgradePopup(ScenePopupShell& shell, PlayerData& playerDat
     _shell.SetTitle("Warehouse upgrade");
     _shell.Screen().OnShowCallback = [this](const std::any&) { Refresh(); };
     _view.UpgradeButton().AddListener([this] { TryToBuyUpgrade(); });
+    _view.OnAmountChosen([this](BuyAmount) { Refresh(); });
     if (GlobalConstant::isDebug) {
         _hold = std::make_unique<HoldToRepeat>(
             scheduler, [this] { TryToBuyUpgrade(); }, 0.1f, 1.0f);
@@ -90,21 +91,31 @@ void ShopUpgradePopup::ConfigureViews(const LargeNumber& newCapacity) {
     const int level = man->State().porterLevel;
     currentShopLevel = level;
     _view.SetDeltasVisible(true);
+    // The figures after the span the switch buys: every man at the level
+    // reached, and those hired on the way.
+    const PurchaseQuote quote = _purchases.QuoteWarehouseLevels(_view.Amount());
+    _shownLevels = quote.levels;
+    const int after = level + quote.levels;
+    int hires = 0;
+    for (int l = level + 1; l <= after; ++l) hires += HiresAt(l) ? 1 : 0;
+    const int men = static_cast<int>(_deliverySystem.DeliveryManPorters().size());
 
     UpgradeTexts::SetNumber(*_view.RowAt(0).value, _amount, "",
                             static_cast<int>(_deliverySystem.DeliveryManPorters().size()));
     UpgradeTexts::SetAmount(*_view.RowAt(1).value, _capacityText, newCapacity, -1);
     UpgradeTexts::SetAmount(*_view.RowAt(2).value, _aps, _deliverySystem.ShopDeliveryAps().Value(), 2);
 
-    const LargeNumber increase = _deliverySystem.CalculateNextLevelDeliveryCapacity() - newCapacity;
+    const LargeNumber increase =
+        quote.levels == 1 ? _deliverySystem.CalculateNextLevelDeliveryCapacity() - newCapacity
+                          : man->CalculateCapacityForLevel(after) * static_cast<double>(men + hires) - newCapacity;
     UpgradeTexts::SetIncrease(*_view.RowAt(1).delta, _capacityDelta, increase, -1);
     UpgradeTexts::SetIncrease(*_view.RowAt(2).delta, _apsDelta, increase * kApsShare, 2);
     UpgradeTexts::SetNumber(_view.LevelText(), _level, "Level ", level);
 
-    _nextUpgradeCost = _purchases.QuoteWarehouseUpgrade().price;
+    _nextUpgradeCost = quote.price;
     UpgradeTexts::SetAmount(_view.PriceText(), _cost, _nextUpgradeCost, -1);
 
-    UpgradeTexts::SetNumber(*_view.RowAt(0).delta, _amountDelta, "+", HiresAt(level + 1) ? 1 : 0);
+    UpgradeTexts::SetNumber(*_view.RowAt(0).delta, _amountDelta, "+", hires);
 
     const CarrierBoost boost = CarrierBoost::For(settings->deliveryManSettings.capacityMilestones, level);
     _view.ShowBoost(boost.hasNext, boost.nextLevel, boost.progress, _milestone);
@@ -121,9 +132,15 @@ void ShopUpgradePopup::CheckButton(const LargeNumber& /*playerMoney*/) {
         return;
     }
     _view.SetActionVisible(true);
-    const bool affordable = _purchases.QuoteWarehouseUpgrade().affordable;
-    _view.SetAffordable(affordable);
-    _deliverySystem.ShopUpdateEnabled(affordable);
+    // The world's arrow stays the single level's.
+    _deliverySystem.ShopUpdateEnabled(_purchases.QuoteWarehouseUpgrade().affordable);
+    const PurchaseQuote quote = _purchases.QuoteWarehouseLevels(_view.Amount());
+    // Max follows the cash: another span changes every figure.
+    if (quote.levels != _shownLevels) {
+        Refresh();
+        return;
+    }
+    _view.ShowQuote(quote, _rate);
 }
 
 bool ShopUpgradePopup::HiresAt(int level) const {
@@ -140,22 +157,30 @@ bool ShopUpgradePopup::IsNextLevelMilestone() const {
 }
 
 void ShopUpgradePopup::TryToBuyUpgrade() {
-    const PurchaseQuote quote = _purchases.QuoteWarehouseUpgrade();
+    const BuyAmount amount = _view.Amount();
+    const PurchaseQuote quote = _purchases.QuoteWarehouseLevels(amount);
     if (!quote.affordable || quote.price != _nextUpgradeCost) {
         Refresh();
         return;
     }
     // A level that hires a man is sounded by the delivery system itself.
-    const bool hires = HiresAt(currentShopLevel + 1);
-    const Audio sound = IsNextLevelMilestone() ? Audio::milestone_reached : Audio::upgraded;
-    if (_purchases.UpgradeWarehouse() != PurchaseResult::Bought) return;
+    bool hires = false;
+    for (int l = currentShopLevel + 1; l <= currentShopLevel + quote.levels; ++l) hires = hires || HiresAt(l);
+    const Audio sound = quote.reachesMilestone ? Audio::milestone_reached : Audio::upgraded;
+    if (_purchases.UpgradeWarehouseLevels(amount) != PurchaseResult::Bought) return;
     if (!hires) _effects.PlaySound(sound);
     // A level that leaves the capacity as it was still changes the rest.
     Refresh();
 }
 
-void ShopUpgradePopup::Update(float /*deltaSeconds*/) {
+void ShopUpgradePopup::Update(float deltaSeconds) {
     _view.Update();
+    // The time until affordable moves with the cash's rate, not only with it.
+    _sinceTimeUntil += deltaSeconds;
+    if (_sinceTimeUntil >= 1.0f && _shell.Root().ActiveInHierarchy()) {
+        _sinceTimeUntil = 0.0f;
+        if (const GameState* state = _playerData.GetCurrentState()) CheckButton(state->playerMoney.Value());
+    }
 }
 
 }  // namespace rf

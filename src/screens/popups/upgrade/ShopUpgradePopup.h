@@ -11,6 +11,8 @@
 
 namespace rf {
 
+class CashRate;
+
 class ButtonHoldToRepeat;
 class HoldToRepeat;
 class IDeliverySystem;
@@ -31,7 +33,7 @@ public:
     // Installs its show callback on the shell and starts listening. Everything
     // must outlive it.
     ShopUpgradePopup(ScenePopupShell& shell, PlayerData& playerData, IDeliverySystem& deliverySystem,
-                          Purchases& purchases, IEffectPlayer& effects, Scheduler& scheduler);
+                     Purchases& purchases, IEffectPlayer& effects, Scheduler& scheduler);
     ~ShopUpgradePopup();
     ShopUpgradePopup(const ShopUpgradePopup&) = delete;
     ShopUpgradePopup& operator=(const ShopUpgradePopup&) = delete;
@@ -43,6 +45,8 @@ public:
     // the one to pay or cannot be paid.
     void TryToBuyUpgrade();
     void Update(float deltaSeconds);
+    // The cash's measured growth, for the time until a price is covered.
+    void SetCashRate(const CashRate* rate) { _rate = rate; }
 
     int maxLevel = 1500;
     // The first delivery man's level at the last refresh: the warehouse's.
@@ -51,6 +55,9 @@ public:
     UpgradePopupView& View() { return _view; }
 
 private:
+    const CashRate* _rate = nullptr;
+    int _shownLevels = 1;
+    float _sinceTimeUntil = 0.0f;
     Porter* FirstDeliveryMan() const;
     void Refresh();
     // Whether reaching `level` hires one more delivery man.

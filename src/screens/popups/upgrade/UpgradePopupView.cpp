@@ -6,11 +6,13 @@
 
 #include <string>
 
+#include "control/extras/CashRate.h"
 #include "engine/scene/Button.h"
 #include "engine/scene/Sprite.h"
 #include "screens/ColorManager.h"
 #include "screens/adapters/ScenePopupShell.h"
 #include "screens/art/UpgradePopupArt.h"
+#include "state/DevicePrefs.h"
 
 namespace rf {
 
@@ -25,8 +27,16 @@ constexpr float kBarHeight = 40.0f;
 constexpr float kFirstRowY = 52.0f;
 constexpr float kRowStep = 126.0f;
 constexpr Vec2 kRowSize{860.0f, 112.0f};
-constexpr float kButtonY = -385.0f;
-constexpr Vec2 kButtonSize{600.0f, 150.0f};
+constexpr float kButtonY = -392.0f;
+constexpr Vec2 kButtonSize{600.0f, 140.0f};
+// The bulk switch between the figures and the button, the time until the
+// price is covered under the button.
+constexpr float kSwitchY = -287.0f;
+constexpr Vec2 kSwitchButton{190.0f, 50.0f};
+constexpr float kSwitchStep = 210.0f;
+constexpr float kTimeUntilY = -482.0f;
+constexpr Color kSwitchOn{255, 196, 64, 255};
+constexpr Color kSwitchOff{226, 210, 186, 255};
 
 Node& Child(Node& parent, const char* name, Vec2 at, Vec2 size) {
     Node& node = parent.CreateChild(name);
@@ -113,6 +123,10 @@ Node& MakeMaxRibbon(Node& panel) {
     return ribbon;
 }
 
+Text& MakeTimeUntil(Node& panel) {
+    return Label(panel, "TimeUntil", {0, kTimeUntilY}, {700, 36}, 30, UpgradePopupView::kLabelColor, TextAlign::Center);
+}
+
 }  // namespace
 
 UpgradePopupView::UpgradePopupView(ScenePopupShell& shell, std::string_view badgeIcon,
@@ -128,13 +142,65 @@ UpgradePopupView::UpgradePopupView(ScenePopupShell& shell, std::string_view badg
       _button(MakeButton(_actionPanel, buttonLabel)),
       _buttonSprite(*_button.GetNode().GetComponent<Sprite>()),
       _price(MakePrice(_button)),
-      _maxRibbon(MakeMaxRibbon(shell.Panel())) {
+      _maxRibbon(MakeMaxRibbon(shell.Panel())),
+      _buttonLabel(*_button.GetNode().Find("Label")->GetComponent<Text>()),
+      _buttonLabelBase(buttonLabel),
+      _timeUntil(MakeTimeUntil(shell.Panel())) {
+    static constexpr const char* kNames[] = {"AmountOne", "AmountTen", "AmountFifty", "AmountMax"};
+    static constexpr const char* kLabels[] = {"x1", "x10", "x50", "Max"};
+    Node& row = Child(shell.Panel(), "AmountSwitch", {0, kSwitchY}, {860, kSwitchButton.y});
+    for (std::size_t i = 0; i < _amounts.size(); ++i) {
+        const float x = (static_cast<float>(i) - 1.5f) * kSwitchStep;
+        Node& node = Child(row, kNames[i], {x, 0}, kSwitchButton);
+        _amountSprites[i] = &node.AddComponent<Sprite>(std::string(UpgradePopupArt::kCard));
+        _amounts[i] = &node.AddComponent<Button>();
+        Label(node, "Label", {0, 0}, kSwitchButton, 32, kTextColor, TextAlign::Center, kLabels[i]);
+        const auto amount = static_cast<BuyAmount>(i);
+        _amounts[i]->AddListener([this, amount] { ChooseAmount(amount); });
+    }
+    ShowAmount(BuyAmount::One);
     // The stand-in text of the shell gives way to the layout.
     shell.SetBody("");
     // The fill sits 4 units inside the track.
     _barFill.SetLocalPosition(-kBarWidth * 0.5f + 4.0f, 0.0f);
     // Started now, so a refresh before the first frame already moves it.
     _bar.Update();
+}
+
+void UpgradePopupView::ShowAmount(BuyAmount amount) {
+    for (std::size_t i = 0; i < _amountSprites.size(); ++i)
+        _amountSprites[i]->SetColor(static_cast<std::size_t>(amount) == i ? kSwitchOn : kSwitchOff);
+}
+
+BuyAmount UpgradePopupView::Amount() {
+    const auto amount = static_cast<BuyAmount>(DevicePrefs::BuyAmount());
+    ShowAmount(amount);
+    return amount;
+}
+
+void UpgradePopupView::ShowQuote(const PurchaseQuote& quote, const CashRate* rate) {
+    SetAffordable(quote.affordable);
+    SetButtonLevels(quote.levels);
+    SetTimeUntil(quote.affordable || rate == nullptr ? 0 : rate->SecondsUntil(quote.price));
+}
+
+void UpgradePopupView::ChooseAmount(BuyAmount amount) {
+    DevicePrefs::SaveBuyAmount(static_cast<int>(amount));
+    ShowAmount(amount);
+    if (_amountChosen) _amountChosen(amount);
+}
+
+void UpgradePopupView::SetButtonLevels(int levels) {
+    _buttonLabelText.assign(_buttonLabelBase);
+    if (levels > 1) {
+        _buttonLabelText += " x";
+        _buttonLabelText += std::to_string(levels);
+    }
+    _buttonLabel.SetText(_buttonLabelText);
+}
+
+void UpgradePopupView::SetTimeUntil(int64_t seconds) {
+    UpgradeTexts::SetTimeUntil(_timeUntil, _timeUntilText, seconds);
 }
 
 void UpgradePopupView::SetDeltasVisible(bool visible) {
@@ -144,6 +210,9 @@ void UpgradePopupView::SetDeltasVisible(bool visible) {
 void UpgradePopupView::SetActionVisible(bool visible) {
     _actionPanel.SetActive(visible);
     _maxRibbon.SetActive(!visible);
+    _timeUntil.GetNode().SetActive(visible);
+    if (Node* row = _actionPanel.Parent() != nullptr ? _actionPanel.Parent()->Find("AmountSwitch") : nullptr)
+        row->SetActive(visible);
 }
 
 void UpgradePopupView::SetAffordable(bool affordable) {

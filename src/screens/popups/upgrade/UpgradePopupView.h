@@ -1,10 +1,12 @@
 #pragma once
 
-#include <string>
-
 #include <array>
+#include <cstdint>
+#include <functional>
+#include <string>
 #include <string_view>
 
+#include "control/Purchases.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Text.h"
 #include "screens/ProgressBarHelper.h"
@@ -13,6 +15,7 @@
 namespace rf {
 
 class Button;
+class CashRate;
 class ScenePopupShell;
 class Sprite;
 
@@ -71,6 +74,25 @@ public:
     // button can be used: white price on green, or red price on grey.
     void SetActionVisible(bool visible);
     void SetAffordable(bool affordable);
+    // The bulk switch (x1, x10, x50, Max) under the figures. The choice is
+    // this device's, shared by the three popups: Amount reads it and lights
+    // its button; a tap stores it and then calls `chosen`.
+    BuyAmount Amount();
+    void ShowAmount(BuyAmount amount);
+    void OnAmountChosen(std::function<void(BuyAmount)> chosen) { _amountChosen = std::move(chosen); }
+    // Taps one of the switch's buttons (tests, keyboard).
+    void ChooseAmount(BuyAmount amount);
+    Button& AmountButton(BuyAmount amount) { return *_amounts[static_cast<std::size_t>(amount)]; }
+    // The text above the price: "Upgrade", or "Upgrade x10" for a span.
+    void SetButtonLevels(int levels);
+    // "in 2m 10s" under the price while it is out of reach and the cash grows.
+    void SetTimeUntil(int64_t seconds);
+    // The buy controls for a quote: affordable or not, the span on the
+    // button, and the time until the cash covers it at `rate` (none without).
+    void ShowQuote(const PurchaseQuote& quote, const CashRate* rate);
+    Text& TimeUntilText() { return _timeUntil; }
+    const Text& TimeUntilText() const { return _timeUntil; }
+
     // Once per frame: the bar follows its progress.
     void Update() { _bar.Update(); }
     // The next boost's level and the bar towards it; past the last boost
@@ -93,6 +115,14 @@ private:
     Sprite& _buttonSprite;
     Text& _price;
     Node& _maxRibbon;
+    Text& _buttonLabel;
+    std::string _buttonLabelBase;
+    std::string _buttonLabelText;
+    Text& _timeUntil;
+    std::string _timeUntilText;
+    std::array<Button*, 4> _amounts{};
+    std::array<Sprite*, 4> _amountSprites{};
+    std::function<void(BuyAmount)> _amountChosen;
 };
 
 }  // namespace rf

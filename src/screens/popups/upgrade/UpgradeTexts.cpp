@@ -1,5 +1,8 @@
 #include "screens/popups/upgrade/UpgradeTexts.h"
 
+#include <algorithm>
+#include <cstdint>
+
 #include "engine/scene/Text.h"
 #include "numbers/DecimalFormat.h"
 #include "numbers/StringBuilderExtensions.h"
@@ -29,6 +32,15 @@ void SetNumber(Text& text, std::string& buffer, std::string_view prefix, int val
 void SetDecimal(Text& text, std::string& buffer, std::string_view prefix, double value) {
     buffer.assign(prefix);
     DecimalFormat::Append(buffer, value, 2, false);
+    text.SetText(buffer);
+}
+
+void SetTimeUntil(Text& text, std::string& buffer, int64_t seconds) {
+    buffer.clear();
+    if (seconds > 0) {
+        buffer += "in ";
+        buffer += Utils::GenerateLongTimeTextDays(static_cast<int>(std::min<int64_t>(seconds, INT32_MAX)));
+    }
     text.SetText(buffer);
 }
 

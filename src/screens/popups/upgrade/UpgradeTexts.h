@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -22,6 +23,10 @@ void SetNumber(Text& text, std::string& buffer, std::string_view prefix, int val
 // At most two decimals, trailing zeros dropped ("1.5", "2"), with an
 // optional "+".
 void SetDecimal(Text& text, std::string& buffer, std::string_view prefix, double value);
+// "in 2m 10s": how long until the cash covers a price (the seconds of
+// CashRate::SecondsUntil). Empty when it is affordable or the cash is not
+// growing.
+void SetTimeUntil(Text& text, std::string& buffer, int64_t seconds);
 
 }  // namespace UpgradeTexts
 }  // namespace rf

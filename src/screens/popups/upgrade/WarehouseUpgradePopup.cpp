@@ -53,6 +53,7 @@ WarehouseUpgradePopup::WarehouseUpgradePopup(ScenePopupShell& shell, PlayerData&
         if (const Porter* lift = Lift()) ConfigureViews(lift->Capacity().Value());
     };
     _view.UpgradeButton().AddListener([this] { TryToBuyUpgrade(); });
+    _view.OnAmountChosen([this](BuyAmount) { Refresh(); });
     if (GlobalConstant::isDebug) {
         _hold = std::make_unique<HoldToRepeat>(
             scheduler, [this] { TryToBuyUpgrade(); }, 0.1f, 1.0f);
@@ -91,13 +92,17 @@ void WarehouseUpgradePopup::ConfigureViews(const LargeNumber& newCapacity) {
     const int level = lift->State().porterLevel;
     currentPorterLevel = level;
     _view.SetDeltasVisible(true);
+    // The figures after the span the switch buys.
+    const PurchaseQuote quote = _purchases.QuoteLiftLevels(_view.Amount());
+    _shownLevels = quote.levels;
+    const int after = level + quote.levels;
 
     UpgradeTexts::SetAmount(*_view.RowAt(0).value, _capacityText, newCapacity, -1);
-    const LargeNumber increase = lift->CalculateCapacityForLevel(level + 1) - newCapacity;
+    const LargeNumber increase = lift->CalculateCapacityForLevel(after) - newCapacity;
     UpgradeTexts::SetIncrease(*_view.RowAt(0).delta, _capacityDelta, increase, -1);
     UpgradeTexts::SetNumber(_view.LevelText(), _level, "Level ", level);
 
-    _nextUpgradeCost = _purchases.QuoteLiftUpgrade().price;
+    _nextUpgradeCost = quote.price;
     UpgradeTexts::SetAmount(_view.PriceText(), _cost, _nextUpgradeCost, -1);
 
     const auto* milestones = LiftMilestones(_playerData);
@@ -105,7 +110,7 @@ void WarehouseUpgradePopup::ConfigureViews(const LargeNumber& newCapacity) {
     _view.ShowBoost(boost.hasNext, boost.nextLevel, boost.progress, _milestone);
 
     const float speed = lift->CalculateMovementSpeed(level);
-    const float nextSpeed = lift->CalculateMovementSpeed(level + 1);
+    const float nextSpeed = lift->CalculateMovementSpeed(after);
     UpgradeTexts::SetDecimal(*_view.RowAt(1).value, _speed, "", speed);
     UpgradeTexts::SetDecimal(*_view.RowAt(1).delta, _speedDelta, "+", nextSpeed - speed);
 
@@ -125,10 +130,20 @@ void WarehouseUpgradePopup::CheckButton(const LargeNumber& /*playerMoney*/) {
         return;
     }
     _view.SetActionVisible(true);
-    // The quote reads the same cash the notification carries.
-    const bool affordable = _purchases.QuoteLiftUpgrade().affordable;
-    _view.SetAffordable(affordable);
-    _deliverySystem.WarehouseUpdateEnabled(affordable);
+    // The quote reads the same cash the notification carries. The world's
+    // arrow stays the single level's.
+    _deliverySystem.WarehouseUpdateEnabled(_purchases.QuoteLiftUpgrade().affordable);
+    const PurchaseQuote quote = _purchases.QuoteLiftLevels(_view.Amount());
+    // Max follows the cash: another span changes every figure.
+    if (quote.levels != _shownLevels) {
+        Refresh();
+        return;
+    }
+    _view.ShowQuote(quote, _rate);
+}
+
+void WarehouseUpgradePopup::Refresh() {
+    if (const Porter* lift = Lift()) ConfigureViews(lift->Capacity().Value());
 }
 
 bool WarehouseUpgradePopup::IsNextLevelMilestone() const {
@@ -137,20 +152,27 @@ bool WarehouseUpgradePopup::IsNextLevelMilestone() const {
 }
 
 void WarehouseUpgradePopup::TryToBuyUpgrade() {
-    const PurchaseQuote quote = _purchases.QuoteLiftUpgrade();
+    const BuyAmount amount = _view.Amount();
+    const PurchaseQuote quote = _purchases.QuoteLiftLevels(amount);
     if (!quote.affordable || quote.price != _nextUpgradeCost) {
-        if (const Porter* lift = Lift()) ConfigureViews(lift->Capacity().Value());
+        Refresh();
         return;
     }
-    const Audio sound = IsNextLevelMilestone() ? Audio::milestone_reached : Audio::upgraded;
-    if (_purchases.UpgradeLift() != PurchaseResult::Bought) return;
+    const Audio sound = quote.reachesMilestone ? Audio::milestone_reached : Audio::upgraded;
+    if (_purchases.UpgradeLiftLevels(amount) != PurchaseResult::Bought) return;
     _effects.PlaySound(sound);
     // A level that leaves the capacity as it was still changes the rest.
-    if (const Porter* lift = Lift()) ConfigureViews(lift->Capacity().Value());
+    Refresh();
 }
 
-void WarehouseUpgradePopup::Update(float /*deltaSeconds*/) {
+void WarehouseUpgradePopup::Update(float deltaSeconds) {
     _view.Update();
+    // The time until affordable moves with the cash's rate, not only with it.
+    _sinceTimeUntil += deltaSeconds;
+    if (_sinceTimeUntil >= 1.0f && _shell.Root().ActiveInHierarchy()) {
+        _sinceTimeUntil = 0.0f;
+        if (const GameState* state = _playerData.GetCurrentState()) CheckButton(state->playerMoney.Value());
+    }
 }
 
 }  // namespace rf

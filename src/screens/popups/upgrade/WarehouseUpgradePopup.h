@@ -11,6 +11,8 @@
 
 namespace rf {
 
+class CashRate;
+
 class ButtonHoldToRepeat;
 class HoldToRepeat;
 class IDeliverySystem;
@@ -43,6 +45,8 @@ public:
     // the one to pay or cannot be paid.
     void TryToBuyUpgrade();
     void Update(float deltaSeconds);
+    // The cash's measured growth, for the time until a price is covered.
+    void SetCashRate(const CashRate* rate) { _rate = rate; }
 
     int maxLevel = 1500;
     int currentPorterLevel = 0;
@@ -50,6 +54,10 @@ public:
     UpgradePopupView& View() { return _view; }
 
 private:
+    void Refresh();
+    const CashRate* _rate = nullptr;
+    int _shownLevels = 1;
+    float _sinceTimeUntil = 0.0f;
     Porter* Lift() const;
     void OnDataReady(bool ready);
 
@@ -66,8 +74,7 @@ private:
     Subscription _money;
     std::unique_ptr<HoldToRepeat> _hold;
     std::unique_ptr<ButtonHoldToRepeat> _holdInput;
-    std::string _capacityText, _capacityDelta, _speed, _speedDelta, _loading, _loadingDelta, _level, _cost,
-        _milestone;
+    std::string _capacityText, _capacityDelta, _speed, _speedDelta, _loading, _loadingDelta, _level, _cost, _milestone;
 };
 
 }  // namespace rf

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "control/AnalyticsKeys.h"
-#include "control/AnalyticsManager.h"
+#include "state/AnalyticsKeys.h"
+#include "state/AnalyticsManager.h"
 #include "engine/Clock.h"
 #include "engine/scene/Button.h"
 #include "engine/scene/Node.h"

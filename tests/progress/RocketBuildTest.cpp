@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "world/yard/PlaygroundPresenter.h"
+#include "progress/RocketBuild.h"
 
 namespace rf {
 namespace {
@@ -21,7 +21,7 @@ class RocketProgress : public ::testing::TestWithParam<ProgressCase> {};
 TEST_P(RocketProgress, GivesTheStageUnderConstructionAndItsFade) {
     const std::vector<LargeNumber> milestones{LargeNumber(100.0), LargeNumber(300.0), LargeNumber(600.0)};
     const ProgressCase& c = GetParam();
-    const RocketBuild build = PlaygroundPresenter::Evaluate(milestones, LargeNumber(c.progress));
+    const RocketStage build = RocketBuild::Evaluate(milestones, LargeNumber(c.progress));
     EXPECT_EQ(build.stage, c.stage);
     EXPECT_NEAR(build.alpha, c.alpha, 1e-4f);
 }
@@ -38,13 +38,13 @@ INSTANTIATE_TEST_SUITE_P(Milestones, RocketProgress,
 TEST(RocketProgress, HugeAmountsCompareAcrossMagnitudes) {
     // 1 K, 1 M, 1 B: 500 K is halfway through the second stage.
     const std::vector<LargeNumber> milestones{LargeNumber(1.0, 1), LargeNumber(1.0, 2), LargeNumber(1.0, 3)};
-    const RocketBuild build = PlaygroundPresenter::Evaluate(milestones, LargeNumber(500.5, 1));
+    const RocketStage build = RocketBuild::Evaluate(milestones, LargeNumber(500.5, 1));
     EXPECT_EQ(build.stage, 1);
     EXPECT_NEAR(build.alpha, 0.5f, 1e-3f);
 }
 
 TEST(RocketProgress, NoMilestonesMeansNothingLeftToBuild) {
-    EXPECT_EQ(PlaygroundPresenter::Evaluate({}, LargeNumber{}).stage, -1);
+    EXPECT_EQ(RocketBuild::Evaluate({}, LargeNumber{}).stage, -1);
 }
 
 struct QuestCase {
@@ -55,7 +55,7 @@ struct QuestCase {
 class QuestStage : public ::testing::TestWithParam<QuestCase> {};
 
 TEST_P(QuestStage, OnlyRocketQuestsNameAStage) {
-    EXPECT_EQ(PlaygroundPresenter::StageOfQuest(GetParam().type), GetParam().stage);
+    EXPECT_EQ(RocketBuild::StageOfQuest(GetParam().type), GetParam().stage);
 }
 
 INSTANTIATE_TEST_SUITE_P(Quests, QuestStage,

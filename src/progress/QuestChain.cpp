@@ -1,4 +1,4 @@
-#include "quests/QuestChain.h"
+#include "progress/QuestChain.h"
 
 #include <cmath>
 #include <limits>
@@ -14,12 +14,12 @@ constexpr int kLastRocketQuest = static_cast<int>(QuestType::build_rocket_stage_
 constexpr int kRocketStages = kLastRocketQuest - kFirstRocketQuest + 1;
 }  // namespace
 
-TutorialProgress TutorialProgress::FromPrefs() {
+TutorialStanding TutorialStanding::FromPrefs() {
     return {[] { return PrefsHelper::IsTutorFinished(); }, [] { return PrefsHelper::GetTutorPhase(); }};
 }
 
 QuestChain::QuestChain(GameState& state, const GameSettings& targets, const GameSettings& current,
-                       TutorialProgress tutorial)
+                       TutorialStanding tutorial)
     : _state(state), _targets(targets), _current(current), _tutorial(std::move(tutorial)) {}
 
 bool QuestChain::IsRocketQuest(QuestType type) {
@@ -40,10 +40,8 @@ int32_t QuestChain::LNtoInt(const LargeNumber& ln) {
     // nearbyint rounds halves to even under the default rounding mode.
     const double rounded = std::nearbyint(ln.TryParseToDouble());
     if (std::isnan(rounded)) return 0;
-    if (rounded >= static_cast<double>(std::numeric_limits<int32_t>::max()))
-        return std::numeric_limits<int32_t>::max();
-    if (rounded <= static_cast<double>(std::numeric_limits<int32_t>::min()))
-        return std::numeric_limits<int32_t>::min();
+    if (rounded >= static_cast<double>(std::numeric_limits<int32_t>::max())) return std::numeric_limits<int32_t>::max();
+    if (rounded <= static_cast<double>(std::numeric_limits<int32_t>::min())) return std::numeric_limits<int32_t>::min();
     return static_cast<int32_t>(rounded);
 }
 

@@ -25,7 +25,4 @@ enum class TutorialSteps : int32_t {
     tutorial_finished = 15,
 };
 
-// The side of its target the tutorial arrow sits on; it points at the target.
-enum class ArrowPosition : int32_t { top = 0, bottom = 1, left = 2, right = 3 };
-
 }  // namespace rf

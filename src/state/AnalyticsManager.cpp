@@ -1,4 +1,4 @@
-#include "control/AnalyticsManager.h"
+#include "state/AnalyticsManager.h"
 
 namespace rf {
 

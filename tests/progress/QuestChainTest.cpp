@@ -5,8 +5,7 @@
 #include <string>
 
 #include "production/CatwalkState.h"
-#include "quests/QuestChain.h"
-#include "quests/QuestProgress.h"
+#include "progress/QuestChain.h"
 #include "state/GameState.h"
 #include "state/GlobalConstant.h"
 #include "state/PorterState.h"
@@ -234,49 +233,6 @@ TEST_F(QuestChainTest, OldUserKeepsAQuestItHas) {
     state.questState->questType = QuestType::undefined;
     EXPECT_TRUE(Chain().SetQuestForOldUser());
     EXPECT_EQ(state.questState->questType, QuestType::build_rocket_stage_1);
-}
-
-struct BarCase {
-    double current, target;
-    const char* text;
-    float bar;
-};
-class QuestBar : public ::testing::TestWithParam<BarCase> {};
-
-// The rocket bar is the earned share to the power 0.3.
-TEST_P(QuestBar, ShowsTheRocketShareSteeplyAtFirst) {
-    QuestState quest;
-    quest.isLnTarget = true;
-    quest.questType = QuestType::build_rocket_stage_2;
-    quest.lnCurrentAmount = LargeNumber(GetParam().current);
-    quest.lnTargetAmount = LargeNumber(GetParam().target);
-    QuestProgress progress;
-    progress.Measure(quest);
-    EXPECT_EQ(progress.Text(), GetParam().text);
-    EXPECT_NEAR(progress.Bar(), GetParam().bar, 1e-4f);
-}
-
-INSTANTIATE_TEST_SUITE_P(Shares, QuestBar,
-                         ::testing::Values(BarCase{1e3, 10e3, "50.12%", 0.50119f},
-                                           BarCase{5e3, 10e3, "81.23%", 0.81225f},
-                                           BarCase{10e3, 10e3, "100.00%", 1.0f},
-                                           BarCase{0.0, 10e3, "0.00%", 0.0f},
-                                           BarCase{4e4, 10e3, "100.00%", 1.0f},
-                                           BarCase{5.0, 0.0, "0.00%", 0.0f}));
-
-TEST(QuestProgressCounted, ShowsAmountOverTarget) {
-    QuestState quest;
-    quest.questType = QuestType::collect_coins_300x;
-    quest.targetAmount = 300;
-    quest.currentAmount = 150;
-    QuestProgress progress;
-    progress.Measure(quest);
-    EXPECT_EQ(progress.Text(), "150/300");
-    EXPECT_FLOAT_EQ(progress.Bar(), 0.5f);
-    quest.currentAmount = 350;
-    progress.Measure(quest);
-    EXPECT_EQ(progress.Text(), "350/300");
-    EXPECT_FLOAT_EQ(progress.Bar(), 1.0f);
 }
 
 }  // namespace

@@ -15,10 +15,10 @@ class GameState;
 
 // Where the tutorial stands, as the chain needs it for a save without a
 // quest. The defaults read the preference store.
-struct TutorialProgress {
+struct TutorialStanding {
     std::function<bool()> isTutorFinished;
     std::function<int()> tutorPhase;
-    static TutorialProgress FromPrefs();
+    static TutorialStanding FromPrefs();
 };
 
 // The rules of the quest chain over one game state: which quest follows,
@@ -30,7 +30,7 @@ public:
     // `current`: the current game's settings (the rocket's stage
     // milestones). Both outlive the chain.
     QuestChain(GameState& state, const GameSettings& targets, const GameSettings& current,
-               TutorialProgress tutorial = TutorialProgress::FromPrefs());
+               TutorialStanding tutorial = TutorialStanding::FromPrefs());
 
     // The quest after `after`. After the last rocket stage, or when the rocket
     // progress has already passed every stage milestone, the chain ends with
@@ -63,7 +63,7 @@ private:
     GameState& _state;
     const GameSettings& _targets;
     const GameSettings& _current;
-    TutorialProgress _tutorial;
+    TutorialStanding _tutorial;
 };
 
 }  // namespace rf

@@ -1,4 +1,4 @@
-#include "control/AnalyticsKeys.h"
+#include "state/AnalyticsKeys.h"
 
 #include <array>
 

@@ -1,0 +1,83 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "control/ads/RewardedVideoAdsState.h"
+#include "control/extras/CashRate.h"
+#include "control/extras/StatisticsTracker.h"
+#include "control/extras/WelcomeBackDouble.h"
+#include "engine/Reactive.h"
+#include "engine/ThreadedTask.h"
+#include "state/SaveTransfer.h"
+
+namespace rf {
+
+class GameController;
+class LocalStorageHelper;
+class PlayerData;
+
+struct ExportOutcome {
+    bool ok = false;
+    std::string path;   // the file written
+    std::string text;   // the save text it holds
+    std::string error;  // why nothing was written
+};
+
+// What the game keeps beside the design's own rules: the cash's measured
+// growth (time until a price is affordable), the statistics record, the
+// welcome-back double offer, and export and import of the save text. Built
+// with the main scene's systems and run after the controller every frame.
+class GameExtras {
+public:
+    // `storage` is the save's and `savePath` its file; `statisticsPath` the
+    // record's file.
+    GameExtras(PlayerData& playerData, GameController& controller, LocalStorageHelper& storage,
+               std::string statisticsPath, std::string savePath, std::string passPhrase);
+    ~GameExtras();
+    GameExtras(const GameExtras&) = delete;
+    GameExtras& operator=(const GameExtras&) = delete;
+
+    void Update(double deltaSeconds);
+
+    const CashRate& Rate() const { return _rate; }
+    const StatisticsTracker& Statistics() const { return _statistics; }
+    StatisticsTracker& Statistics() { return _statistics; }
+    const WelcomeBackDouble& Double() const { return _double; }
+    // The video shown for the double offer ended so; returns what it paid.
+    LargeNumber ClaimDouble(RewardedVideoAdsState result);
+
+    // Saves the game, then writes its save text into `folder` under
+    // SaveTransfer::ExportFileName; `done` runs on the main thread.
+    void ExportSave(const std::filesystem::path& folder, std::function<void(const ExportOutcome&)> done);
+    // What a save text holds, or why it cannot be imported.
+    SavePreview PreviewImport(std::string_view text) const;
+    // Replaces the game by the text once the preview accepts it: the save on
+    // disk is kept as SaveTransfer::BackupPath first, then the game reloads
+    // from the new save. A refused text changes nothing.
+    SavePreview ImportSave(std::string_view text);
+
+private:
+    void OnDataReady(bool ready);
+    void FinishExport();
+
+    PlayerData& _playerData;
+    GameController& _controller;
+    CashRate _rate;
+    StatisticsTracker _statistics;
+    WelcomeBackDouble _double;
+    Subscription _dataReady;
+    LocalStorageHelper& _storage;
+    std::string _savePath;
+    std::string _passPhrase;
+    // The export being written on its own thread, and its result.
+    ThreadedTask _exportTask;
+    std::shared_ptr<ExportOutcome> _exportOutcome;
+    std::function<void(const ExportOutcome&)> _exportDone;
+    std::shared_ptr<GameExtras*> _self;
+};
+
+}  // namespace rf

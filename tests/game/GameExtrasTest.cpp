@@ -1,0 +1,165 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "control/extras/GameExtras.h"
+#include "game/GameFixture.h"
+#include "state/GameStatistics.h"
+
+namespace rf::testing {
+namespace {
+
+class GameExtrasTest : public GameFixture {
+protected:
+    std::filesystem::path StatisticsFile() const { return dir / std::string(GameStatistics::kFileName); }
+    GameStatistics ReadStatistics() const {
+        std::ifstream in(StatisticsFile());
+        std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        return GameStatistics::FromJson(text);
+    }
+    const GameStatistics& Statistics() { return game->Extras().Statistics().Current(); }
+    // The record is read on the storage's worker; tests run faster than it.
+    void WaitForRecord() {
+        game->FlushFiles();
+        ASSERT_TRUE(game->Extras().Statistics().IsLoaded());
+    }
+
+    // A game saved an hour ago whose line, lift and delivery men all run on
+    // managers, so the return is settled and offered.
+    void StartAnHourAfterAManagedSave() {
+        auto saved = std::make_unique<GameState>();
+        SaveManager::CompleteState(*saved);
+        CatwalkState& line = *(*saved->catwalkStates)[0];
+        line.is_active = line.is_auto = true;
+        line.levelCount = 1;
+        saved->porterState->is_auto = true;
+        for (auto& man : *saved->deliveryManStates) man->is_auto = true;
+        saved->file_updated_time = static_cast<int32_t>(kGameStart - 3600);
+        for (auto& l : *saved->catwalkStates) l->lastSaveTime = saved->file_updated_time;
+        WriteSave(*saved);
+        Start();
+        game->Frame();
+        game->Frame();
+        WaitForRecord();
+    }
+};
+
+TEST_F(GameExtrasTest, TheRecordCountsPlayAndIsKeptAcrossRuns) {
+    StartWithFirstLine();
+    State().playerMoney.SetValue(LargeNumber(1.0, 3));
+    ASSERT_EQ(game->Shop().HireLineManager(Line(0)), PurchaseResult::Bought);
+    ASSERT_EQ(game->Shop().HireLiftManager(), PurchaseResult::Bought);
+    ASSERT_EQ(game->Shop().HireShopManager(), PurchaseResult::Bought);
+    game->Frame();
+    ASSERT_EQ(game->Shop().UnlockLine(Line(1)), PurchaseResult::Bought);
+    game->Controller().AddBoosterToState(2.0f, 7200, true);  // a video watched to the end
+    WaitForRecord();
+    const LargeNumber before = Cash();
+    const LargeNumber earnedBefore = Statistics().totalEarned;
+    game->RunFor(60.0);
+    const LargeNumber earned = Cash() - before;
+    ASSERT_GT(earned, LargeNumber{});
+
+    const GameStatistics& s = Statistics();
+    EXPECT_EQ(s.linesBought, 2);
+    EXPECT_EQ(s.managersHired, 3);
+    EXPECT_EQ(s.videosWatched, 1);
+    // Both differences of amounts near a billion: equal to well within a unit.
+    EXPECT_NEAR((s.totalEarned - earnedBefore).TryParseToDouble(), earned.TryParseToDouble(), 1e-3);
+    EXPECT_GT(s.bestIncomePerSecond, LargeNumber{});
+    EXPECT_NEAR(s.secondsPlayed, 60.0, 0.5);
+
+    // Leaving writes the record; the next run goes on from it.
+    game.reset();
+    const GameStatistics kept = ReadStatistics();
+    EXPECT_EQ(kept.totalEarned, s.totalEarned);
+    EXPECT_EQ(kept.managersHired, 3);
+    Start();
+    WaitForRecord();
+    game->RunFor(1.0);
+    EXPECT_EQ(Statistics().linesBought, 2);
+    EXPECT_NEAR(Statistics().secondsPlayed, 61.0, 0.5);
+    EXPECT_EQ(Statistics().videosWatched, 1);
+}
+
+TEST_F(GameExtrasTest, AGameOlderThanItsRecordCountsWhatItHolds) {
+    StartAnHourAfterAManagedSave();
+    game->RunFor(1.0);
+    EXPECT_EQ(Statistics().linesBought, 1);
+    EXPECT_EQ(Statistics().managersHired, 3);
+}
+
+TEST_F(GameExtrasTest, ADamagedRecordIsKeptAsideAndItsBackupUsed) {
+    {
+        GameStatistics s;
+        s.linesBought = 7;
+        std::ofstream(StatisticsFile().string() + ".bak") << s.ToJson() << '\n';
+        std::ofstream(StatisticsFile()) << "{\"lines_bought\": \"many\"}\n";
+    }
+    Start();
+    WaitForRecord();
+    EXPECT_EQ(Statistics().linesBought, 7);
+    int aside = 0;
+    for (const auto& e : std::filesystem::directory_iterator(dir.Path()))
+        aside += e.path().filename().string().starts_with("statistics.json.damaged-") ? 1 : 0;
+    EXPECT_EQ(aside, 1);
+}
+
+TEST_F(GameExtrasTest, DamagedRecordTextsNameWhatIsWrong) {
+    for (const char* text : {"[1, 2]", "{\"total_earned\": [1]}", "{\"seconds_played\": -4}",
+                             "{\"videos_watched\": 1e20}", "{\"rocket_stages\": [3]}", "not json"}) {
+        try {
+            GameStatistics::FromJson(text);
+            ADD_FAILURE() << text << " was read";
+        } catch (const std::runtime_error& e) {
+            EXPECT_TRUE(std::string(e.what()).starts_with("statistics: ")) << e.what();
+        }
+    }
+    GameStatistics s;
+    s.totalEarned = LargeNumber(1.5, 7);
+    s.rocketStages = {{1, 0}, {2, 1'700'000'123}};
+    s.secondsPlayed = 12.5;
+    const GameStatistics back = GameStatistics::FromJson(s.ToJson());
+    EXPECT_EQ(back.totalEarned, s.totalEarned);
+    EXPECT_EQ(back.rocketStages, s.rocketStages);
+    EXPECT_DOUBLE_EQ(back.secondsPlayed, 12.5);
+}
+
+TEST_F(GameExtrasTest, TheDoubleOfferPaysOncePerReturnAndOnlyForAWatchedVideo) {
+    StartAnHourAfterAManagedSave();
+    ASSERT_EQ(game->Navigation().WelcomeBacks().size(), 1u);
+    const LargeNumber away = game->Navigation().WelcomeBacks().front().minedOffline;
+    ASSERT_TRUE(game->Extras().Double().IsOpen());
+    EXPECT_EQ(game->Extras().Double().Amount(), away);
+    EXPECT_EQ(Statistics().earnedAway, away);
+
+    const LargeNumber cash = Cash();
+    for (RewardedVideoAdsState failed : {RewardedVideoAdsState::AdsSkipped, RewardedVideoAdsState::AdsFailed}) {
+        EXPECT_TRUE(game->Extras().ClaimDouble(failed).IsZero());
+        EXPECT_EQ(Cash(), cash);
+        EXPECT_TRUE(game->Extras().Double().IsOpen()) << "the player may try again";
+    }
+    EXPECT_EQ(game->Extras().ClaimDouble(RewardedVideoAdsState::AdsWatchedSuccess), away);
+    EXPECT_EQ(Cash(), cash + away);
+    EXPECT_FALSE(game->Extras().Double().IsOpen());
+    EXPECT_TRUE(game->Extras().ClaimDouble(RewardedVideoAdsState::AdsWatchedSuccess).IsZero()) << "once";
+    EXPECT_EQ(Cash(), cash + away);
+    game->RunFor(1.0);
+    EXPECT_EQ(Statistics().videosWatched, 1);
+    EXPECT_EQ(Statistics().earnedAway, away + away);
+    EXPECT_TRUE(game->Controller().NeedSave() || game->Data().GetLastSaveTime() > 0);
+}
+
+TEST_F(GameExtrasTest, AShortReturnOffersNoDouble) {
+    StartWithFirstLine();
+    game->RunFor(2.0);
+    game->SetPaused(true);
+    game->Clock()->Advance(30);
+    game->SetPaused(false);
+    game->RunFor(0.1);
+    EXPECT_FALSE(game->Extras().Double().IsOpen());
+    EXPECT_TRUE(game->Extras().ClaimDouble(RewardedVideoAdsState::AdsWatchedSuccess).IsZero());
+}
+
+}  // namespace
+}  // namespace rf::testing
