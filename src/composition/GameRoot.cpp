@@ -1,5 +1,6 @@
 #include "composition/GameRoot.h"
 
+#include <future>
 #include <string>
 #include <system_error>
 
@@ -67,8 +68,11 @@ GameRoot::GameRoot(GameRootOptions options, IAudioBackend& audio)
         MakeSimulation();
         // Made once for the run, after the first simulation has installed the
         // preferences it reads; the music starts on the first frame.
-        _sound = std::make_unique<SoundManager>(_audio, _projectScheduler, SoundClips::FromBank(SynthesizeGameClips()),
-                                                _soundRandom);
+        // The synthesis takes most of a start-up: it runs on a worker while
+        // the loading screen shows.
+        _sound = std::make_unique<SoundManager>(
+            _audio, _projectScheduler,
+            std::async(std::launch::async, [] { return SoundClips::FromBank(SynthesizeGameClips()); }), _soundRandom);
         _effects = std::make_unique<SoundManagerEffectPlayer>(*_sound);
         _navigation = std::make_unique<NavigationSystem>(*_effects);
     } catch (...) {
@@ -127,10 +131,15 @@ void GameRoot::Frame(float deltaSeconds, const GameInput& input, int outputWidth
     }
     _projectScheduler.Advance(deltaSeconds);
     if (_scenes.isSceneLoading()) FinishSceneLoad();
-    // Esc closes the popup on top, and quits when there is none.
-    if (input.escapeDown && !(_main && _main->CloseTopPopup())) _quitRequested = true;
+    // Esc closes the popup on top; with none it asks first, and Esc on that
+    // question quits. The loading screen has nothing to lose.
+    if (input.escapeDown && (!_main || _main->Escape())) _quitRequested = true;
+    if (_main && _main->QuitConfirmed()) _quitRequested = true;
 
     if (_scenes.IsScene(Scenes::LoadingScene)) {
+        // Game time does not wait for the file's worker; a scripted run
+        // must, or its frames would depend on the machine's load.
+        if (_options.gameTimeClock) _game->WaitForSaveLoad();
         _game->PumpLoading();
         _loading->Update(deltaSeconds);
         return;
@@ -153,6 +162,10 @@ void GameRoot::FinishSceneLoad() {
 }
 
 void GameRoot::EnterMainScene() {
+    // The loading screen's second has nearly always covered the synthesis;
+    // a fast scripted run waits for its end here, so every run of the main
+    // scene has its sounds from the same frame on.
+    _sound->WaitForClips();
     // The views first: the controller is handed their popup opener.
     _main = std::make_unique<MainScene>(*_game, *_navigation, *_effects, _width, _height);
     _game->SetMainScreenNavigation(&_main->Opener());

@@ -18,6 +18,7 @@
 #include "screens/InfoPopupData.h"
 #include "screens/ManagerInfo.h"
 #include "screens/NavigationSystem.h"
+#include "screens/popups/quit/QuitConfirmPopup.h"
 #include "settings/GameSettings.h"
 #include "world/WorldLayout.h"
 #include "world/WorldTapTarget.h"
@@ -41,10 +42,10 @@ struct PopupLook {
 
 // The shells; each popup's own view fills its panel.
 constexpr std::array<PopupLook, MainScene::kPopupCount> kPopupLooks{{
-    {"UpgradeElevatorPopup", "Lift upgrade"},
+    {"UpgradeElevatorPopup", "Elevator upgrade"},
     {"UpgradeShopPopup", "Warehouse upgrade"},
-    {"UpgradeCatwalkPopup", "Line upgrade"},
-    {"UnlockCatwalkPopup", "Unlock a line"},
+    {"UpgradeCatwalkPopup", "Conveyer upgrade"},
+    {"UnlockCatwalkPopup", "New Conveyer"},
     {"ManagerPopup", "Manager"},
     {"WelcomeBackPopup", "Welcome back!"},
     {"InfoPopup", "Info"},
@@ -72,6 +73,8 @@ MainScene::MainScene(HeadlessGame& game, NavigationSystem& navigation, IEffectPl
     BuildPopups(_game.GetScheduler());
     // Above the popups: a highlight may point into one.
     _tutor = std::make_unique<TutorScreenController>(_scene, _scene.Canvas());
+    _quitShell = std::make_unique<ScenePopupShell>(_scene.Canvas(), "QuitPopup", _game.GetScheduler());
+    _quitQuestion = std::make_unique<QuitConfirmPopup>(*_quitShell, _effects, [this] { _quitConfirmed = true; });
     SetScreenSize(screenWidth, screenHeight);
     _cameraHelper.Start();
 }
@@ -80,6 +83,8 @@ MainScene::~MainScene() {
     // The views, the opener and the screens go before the nodes they drive.
     _views.clear();
     _context.reset();
+    _quitQuestion.reset();
+    _quitShell.reset();
     _tutor.reset();
     _opener.reset();
     _overlay.reset();
@@ -141,6 +146,7 @@ void MainScene::SetScreenSize(int width, int height) {
 void MainScene::LayOutCanvas() {
     const Vec2 canvas{Scene::kReferenceWidth, _scene.CanvasHeight()};
     for (auto& popup : _popups) popup->SetCanvasSize(canvas);
+    if (_quitShell) _quitShell->SetCanvasSize(canvas);
     _overlay->GetNode().SetSize(canvas);
     if (_tutor) _tutor->SetCanvasSize(canvas);
     for (auto& views : _views) views->SetCanvasSize(canvas);
@@ -295,6 +301,14 @@ void MainScene::Draw(IRenderer& renderer) {
         _sceneRendererTarget = &renderer;
     }
     _sceneRenderer->Draw(_scene);
+}
+
+bool MainScene::Escape() {
+    ScreenPresenter* top = _navigation.Top();
+    if (top == &_quitShell->Screen()) return true;
+    if (CloseTopPopup()) return false;
+    _navigation.Show(_quitShell->Screen(), {}, true);
+    return false;
 }
 
 bool MainScene::CloseTopPopup() {

@@ -22,6 +22,7 @@
 namespace rf {
 
 class ArtPainter;
+class QuitConfirmPopup;
 class HeadlessGame;
 class IEffectPlayer;
 class IRenderer;
@@ -65,6 +66,13 @@ public:
     // Starts closing the popup on top (as its close control would); false
     // when none is open.
     bool CloseTopPopup();
+    // Esc: closes the popup on top; with none open, asks whether to quit.
+    // True when the game should quit now (Esc on that question).
+    bool Escape();
+    // The question's "Quit" was pressed.
+    bool QuitConfirmed() const { return _quitConfirmed; }
+    ScenePopupShell& QuitShell() { return *_quitShell; }
+    QuitConfirmPopup& QuitQuestion() { return *_quitQuestion; }
 
     Scene& GetScene() { return _scene; }
     const OrthographicCamera& Camera() const { return _scene.Camera(); }
@@ -120,6 +128,10 @@ private:
     std::unique_ptr<NodeScreenRoot> _overlay;
     std::unique_ptr<MainScreenNavigationSystem> _opener;
     std::unique_ptr<TutorScreenController> _tutor;
+    // Above the tutorial's overlay: it must answer during the guided steps.
+    std::unique_ptr<ScenePopupShell> _quitShell;
+    std::unique_ptr<QuitConfirmPopup> _quitQuestion;
+    bool _quitConfirmed = false;
     std::unique_ptr<MainSceneContext> _context;
     MainSceneViewList _views;
 

@@ -164,6 +164,10 @@ public:
     HeadlessNotificationsManager& Notifications() { return *_notifications; }
     HeadlessSceneManager& Scenes() { return *_sceneManager; }
 
+    // Blocks until the save has loaded (at once when it has): a scripted run
+    // leaves its loading screen on the same frame however busy the machine.
+    void WaitForSaveLoad() { LoadSave(); }
+
 private:
     // The loading scene: waits for the player data.
     void LoadSave();

@@ -5,8 +5,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 #include "engine/Log.h"
 #include "platform/FontLocator.h"
@@ -44,6 +46,40 @@ std::vector<WindowPlacement::Area> DisplayAreas() {
         if (SDL_GetDisplayUsableBounds(i, &r) == 0) areas.push_back({r.x, r.y, r.w, r.h});
     }
     return areas;
+}
+
+// A GPU the kernel knows: a DRM device, or NVIDIA's own driver. Elsewhere
+// (other systems) assume one.
+bool HasGraphicsDevice() {
+#ifdef __linux__
+    std::error_code ec;
+    if (std::filesystem::exists("/dev/nvidia0", ec)) return true;
+    for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", ec)) {
+        const std::string name = entry.path().filename().string();
+        if (name.starts_with("card") || name.starts_with("renderD")) return true;
+    }
+    return false;
+#else
+    return true;
+#endif
+}
+
+// The GL renderer's name when the accelerated renderer is GL drawn in
+// software (Mesa's llvmpipe, softpipe, swrast); empty otherwise.
+std::string SoftwareGl(SDL_Renderer* renderer) {
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || std::string_view(info.name).find("opengl") == std::string_view::npos)
+        return {};
+    using GetString = const unsigned char* (*)(unsigned int);
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    if (getString == nullptr) return {};
+    constexpr unsigned int kGlRenderer = 0x1F01;
+    const unsigned char* name = getString(kGlRenderer);
+    if (name == nullptr) return {};
+    const std::string text(reinterpret_cast<const char*>(name));
+    for (const char* soft : {"llvmpipe", "softpipe", "swrast", "Software Rasterizer"})
+        if (text.find(soft) != std::string::npos) return text;
+    return {};
 }
 
 }  // namespace
@@ -94,11 +130,31 @@ SdlWindowBackend::SdlWindowBackend(const WindowOptions& options) {
     _placement.height = height;
     RememberPlacement();
 
-    if (!options.software)
+    // Software GL (a virtual display, a machine without a graphics driver)
+    // costs more CPU and a hundred megabytes more than our own rasteriser
+    // on SDL's software renderer; without a graphics device it is not even
+    // tried. A renderer chosen through SDL_RENDER_DRIVER is left alone.
+    const char* chosenRenderer = SDL_getenv("SDL_RENDER_DRIVER");
+    const bool rendererChosen = chosenRenderer != nullptr && chosenRenderer[0] != '\0';
+    if (options.software) {
+        Log::Info("window: drawing in software, as asked");
+    } else if (!rendererChosen && !HasGraphicsDevice()) {
+        Log::Info("window: no graphics device, drawing in software");
+    } else {
         _sdlRenderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+        if (_sdlRenderer == nullptr) {
+            Log::Info(std::string("window: no hardware renderer (") + SDL_GetError() + "), drawing in software");
+        } else if (const std::string gl = SoftwareGl(_sdlRenderer); !rendererChosen && !gl.empty()) {
+            Log::Info("window: OpenGL is " + gl + " (software), drawing with our own rasteriser");
+            SDL_DestroyRenderer(_sdlRenderer);
+            _sdlRenderer = nullptr;
+        }
+    }
     if (_sdlRenderer == nullptr) {
-        Log::Info(std::string("window: no hardware renderer (") + SDL_GetError() + "), drawing in software");
-        _sdlRenderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_SOFTWARE);
+        // The window's own surface, not a GL texture standing in for it.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        _sdlRenderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_PRESENTVSYNC);
+        if (_sdlRenderer == nullptr) _sdlRenderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_SOFTWARE);
         _software = true;
     }
     if (_sdlRenderer == nullptr) throw Failure("window: cannot make a renderer");
@@ -149,12 +205,17 @@ void SdlWindowBackend::Present() {
 }
 
 void SdlWindowBackend::WaitForNextFrame(double frameStartSeconds, double targetFrameSeconds) {
-    // With vsync the display paces us, except while minimised, where
-    // presenting may return at once.
-    if (_vsync && !_background) return;
+    // With vsync the display paces a full-rate frame, except while
+    // minimised, where presenting may return at once; a longer budget (an
+    // idle or hidden game) sleeps out the rest.
+    constexpr double kDisplayFrame = 1.0 / 50.0;
+    if (_vsync && !_background && targetFrameSeconds <= kDisplayFrame) return;
     if (targetFrameSeconds <= 0.0) return;
     const double left = frameStartSeconds + targetFrameSeconds - Seconds();
-    if (left > 0.001) SDL_Delay(static_cast<Uint32>(left * 1000.0));
+    if (left <= 0.001) return;
+    // Asleep, but woken by the player: a click or a key ends the wait early
+    // and stays queued (a null event is not taken off the queue).
+    SDL_WaitEventTimeout(nullptr, static_cast<int>(left * 1000.0));
 }
 
 void SdlWindowBackend::ToggleFullscreen() {

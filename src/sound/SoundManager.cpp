@@ -1,5 +1,6 @@
 #include "sound/SoundManager.h"
 
+#include <chrono>
 #include <string>
 #include <utility>
 
@@ -32,7 +33,39 @@ bool SoundManager::IsSoundEnabled() {
 }
 
 SoundManager::SoundManager(IAudioBackend& audio, Scheduler& scheduler, SoundClips clips, std::mt19937& random)
-    : _audio(audio), _scheduler(scheduler), _clips(std::move(clips)), _random(random) {
+    : _audio(audio), _scheduler(scheduler), _clips(std::move(clips)), _hasClips(true), _random(random) {
+    Start();
+}
+
+SoundManager::SoundManager(IAudioBackend& audio, Scheduler& scheduler, std::future<SoundClips> clips,
+                           std::mt19937& random)
+    : _audio(audio), _scheduler(scheduler), _pending(std::move(clips)), _random(random) {
+    Start();
+}
+
+bool SoundManager::TakeClipsIfReady() {
+    if (_hasClips) return true;
+    if (!_pending.valid() || _pending.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return false;
+    _clips = _pending.get();
+    _hasClips = true;
+    return true;
+}
+
+void SoundManager::WaitForClips() {
+    if (_removed) return;
+    if (!_hasClips && _pending.valid()) _pending.wait();
+    if (!TakeClipsIfReady()) return;
+    // The steps still waiting load now, in their order.
+    for (TimerHandle& step : _loadSteps) step.Dispose();
+    for (auto i = _audioDataList.size(); i < static_cast<std::size_t>(kAudioCount); ++i)
+        FinishLoad(PickClip(static_cast<Audio>(i)));
+    if (_firstFrame.IsActive()) {
+        _firstFrame.Dispose();
+        PlayMainMusic();
+    }
+}
+
+void SoundManager::Start() {
     if (gInstance != nullptr) {
         _removed = true;
         return;
@@ -48,7 +81,12 @@ SoundManager::SoundManager(IAudioBackend& audio, Scheduler& scheduler, SoundClip
         Log::Info("sound: no audio device, the game plays silent");
     }
     LoadSoundList();
-    _firstFrame = _scheduler.NextFrame([this] { PlayMainMusic(); });
+    // From the first frame on, once the clips are made.
+    _firstFrame = _scheduler.Step([this](double) {
+        if (!TakeClipsIfReady()) return true;
+        PlayMainMusic();
+        return false;
+    });
 }
 
 SoundManager::~SoundManager() {
@@ -59,14 +97,14 @@ void SoundManager::LoadSoundList() {
     _audioDataList.reserve(kAudioCount);
     _loadSteps.reserve(kAudioCount);
     for (int i = 0; i < kAudioCount; ++i) {
-        AudioData data = PickClip(static_cast<Audio>(i));
         bool waited = false;
-        _loadSteps.push_back(_scheduler.Step([this, waited, data = std::move(data)](double) mutable {
+        _loadSteps.push_back(_scheduler.Step([this, waited, i](double) mutable {
             if (!waited) {
                 waited = true;
                 return true;
             }
-            FinishLoad(std::move(data));
+            if (!TakeClipsIfReady()) return true;
+            FinishLoad(PickClip(static_cast<Audio>(i)));
             return false;
         }));
     }

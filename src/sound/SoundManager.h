@@ -1,5 +1,6 @@
 #pragma once
 
+#include <future>
 #include <memory>
 #include <random>
 #include <vector>
@@ -33,6 +34,9 @@ public:
     // `random` picks the minion voices. The scheduler, backend and random
     // source must outlive the manager.
     SoundManager(IAudioBackend& audio, Scheduler& scheduler, SoundClips clips, std::mt19937& random);
+    // The clips still being made (synthesized on a worker): the load steps
+    // and the music wait for them, frame by frame, without blocking.
+    SoundManager(IAudioBackend& audio, Scheduler& scheduler, std::future<SoundClips> clips, std::mt19937& random);
     ~SoundManager();
     SoundManager(const SoundManager&) = delete;
     SoundManager& operator=(const SoundManager&) = delete;
@@ -48,6 +52,12 @@ public:
     // the caller's to store): music off stops it, on starts it again.
     void SetMusicEnabled(bool enabled);
     void SetSoundEnabled(bool enabled);
+
+    // Waits until the clips are made and loads every effect (and starts the
+    // music) that has not loaded yet: a scene that must have its sounds from
+    // its first frame on.
+    void WaitForClips();
+    bool HasClips() const { return _hasClips; }
 
     // True for a second manager that stepped aside.
     bool IsRemoved() const { return _removed; }
@@ -70,6 +80,9 @@ public:
     const AudioClip* MusicClip() const { return _musicSourceClip.get(); }
 
 private:
+    void Start();
+    // Takes the clips once made; false while they are not.
+    bool TakeClipsIfReady();
     void LoadSoundList();
     AudioData PickClip(Audio audio) const;
     void FinishLoad(AudioData data);
@@ -78,6 +91,8 @@ private:
     IAudioBackend& _audio;
     Scheduler& _scheduler;
     SoundClips _clips;
+    std::future<SoundClips> _pending;
+    bool _hasClips = false;
     std::mt19937& _random;
     bool _removed = false;
 

@@ -20,9 +20,9 @@ public:
 
     static inline const std::string next_boost_at_level = "Next boost at level ";
     static inline const std::string max_level_reached = "You've reached MAX Level!";
-    static inline const std::string shop_manager_description = "Hire a manager to run the Shop automatically.";
-    static inline const std::string warehouse_manager_description = "Hire a manager to run the Lift automatically.";
-    static inline const std::string catwalk_manager_description = "Hire a manager to run this line automatically.";
+    static inline const std::string shop_manager_description = "Hire a manager to run the Warehouse automatically.";
+    static inline const std::string warehouse_manager_description = "Hire a manager to run the Elevator automatically.";
+    static inline const std::string catwalk_manager_description = "Hire a manager to run this Conveyer automatically.";
 
     static const std::map<QuestType, std::string> questNames;
 

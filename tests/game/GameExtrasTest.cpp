@@ -60,7 +60,7 @@ TEST_F(GameExtrasTest, TheRecordCountsPlayAndIsKeptAcrossRuns) {
     const LargeNumber earned = Cash() - before;
     ASSERT_GT(earned, LargeNumber{});
 
-    const GameStatistics& s = Statistics();
+    const GameStatistics s = Statistics();  // a copy: the game goes before it is read again
     EXPECT_EQ(s.linesBought, 2);
     EXPECT_EQ(s.managersHired, 3);
     EXPECT_EQ(s.videosWatched, 1);

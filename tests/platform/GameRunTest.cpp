@@ -224,7 +224,10 @@ TEST(GameRun, MusicStartsWithTheGameAndLoops) {
     RecordingAudio audio;
     GameRoot root(GameRun::Options(dir.Path()), audio);
     MainLoop loop(backend, root);
-    loop.Run(3, kStep);
+    // The sounds are made on a worker while the loading screen shows; the
+    // main scene opens with the music playing, however fast the frames ran.
+    while (root.ActiveScene() != Scenes::MainScene) loop.Run(1, kStep);
+    loop.Run(1, kStep);
     ASSERT_GE(audio.music, 0);
     EXPECT_TRUE(audio.looping);
     // The music is the longest clip of the game (several seconds).
@@ -247,6 +250,34 @@ TEST(GameRun, EscapeEndsTheLoop) {
     EXPECT_TRUE(root.QuitRequested());
     events[0].type = PlatformEvent::Type::Quit;
     EXPECT_FALSE(loop.Translate(events, input));
+}
+
+}  // namespace
+}  // namespace rf
+
+namespace rf {
+namespace {
+
+// Full rate while the player acts, half when nobody touched the game for a
+// few seconds, a trickle in the background.
+TEST(GameRun, TheFrameBudgetFollowsThePlayer) {
+    struct Case {
+        double sinceInput;
+        bool background;
+        double budget;
+    };
+    const Case cases[] = {
+        {0.0, false, MainLoop::kTargetFrameSeconds},
+        {MainLoop::kIdleAfterSeconds - 0.1, false, MainLoop::kTargetFrameSeconds},
+        {MainLoop::kIdleAfterSeconds, false, MainLoop::kIdleFrameSeconds},
+        {600.0, false, MainLoop::kIdleFrameSeconds},
+        {0.0, true, MainLoop::kBackgroundFrameSeconds},
+        {600.0, true, MainLoop::kBackgroundFrameSeconds},
+    };
+    for (const Case& c : cases)
+        EXPECT_DOUBLE_EQ(MainLoop::FrameBudget(c.sinceInput, c.background), c.budget)
+            << c.sinceInput << (c.background ? " background" : "");
+    EXPECT_LT(MainLoop::kTargetFrameSeconds, MainLoop::kIdleFrameSeconds);
 }
 
 }  // namespace

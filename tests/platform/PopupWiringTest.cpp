@@ -3,6 +3,8 @@
 #include <cstdlib>
 
 #include "PlayedGame.h"
+#include "engine/scene/Button.h"
+#include "screens/popups/quit/QuitConfirmPopup.h"
 #include "world/WorldLayout.h"
 #include "control/GameController.h"
 #include "control/HeadlessGame.h"
@@ -109,7 +111,7 @@ TEST_F(PopupWiring, TheCloseControlClosesIt) {
     EXPECT_FLOAT_EQ(Group(Popup::UpgradeShop).Alpha(), 0.0f);
 }
 
-TEST_F(PopupWiring, EscapeClosesTheTopPopupAndQuitsOnlyWithoutOne) {
+TEST_F(PopupWiring, EscapeClosesTheTopPopupAndAsksBeforeQuitting) {
     game.Main().Opener().ShowUpgradeShop();
     game.Idle(30);
     const long closed = game.TimesPlayed(Audio::popup_closed);
@@ -120,7 +122,29 @@ TEST_F(PopupWiring, EscapeClosesTheTopPopupAndQuitsOnlyWithoutOne) {
     EXPECT_EQ(game.TimesPlayed(Audio::popup_closed), closed + 1);
     game.Idle(30);
     EXPECT_EQ(StackCount(), 0);
+    // With nothing open Esc asks first; Esc on the question quits.
     game.Escape();
+    EXPECT_FALSE(game.root.QuitRequested());
+    EXPECT_EQ(game.root.Navigation().Top(), &game.Main().QuitShell().Screen());
+    game.Idle(30);
+    game.Escape();
+    EXPECT_TRUE(game.root.QuitRequested());
+}
+
+// The question's buttons: "Keep playing" closes it and the game goes on,
+// "Quit" quits.
+TEST_F(PopupWiring, TheQuitQuestionsButtonsStayOrQuit) {
+    const auto press = [&](Button& button) {
+        game.Escape();
+        game.Idle(30);
+        EXPECT_EQ(StackCount(), 1);
+        game.TapPixel(game.Main().GetScene().NodeToScreen(button.GetNode()).Apply({0, 0}));
+        game.Idle(30);
+    };
+    press(game.Main().QuitQuestion().StayButton());
+    EXPECT_EQ(StackCount(), 0);
+    EXPECT_FALSE(game.root.QuitRequested());
+    press(game.Main().QuitQuestion().QuitButton());
     EXPECT_TRUE(game.root.QuitRequested());
 }
 

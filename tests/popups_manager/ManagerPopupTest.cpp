@@ -134,9 +134,9 @@ TEST_P(ManagerPopupOffer, ShowsOneManagerWithTheQuotedPrice) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Offers, ManagerPopupOffer,
-                         ::testing::Values(OfferCase{ManagerType::catwalk, "Line manager"},
-                                           OfferCase{ManagerType::lift, "Lift manager"},
-                                           OfferCase{ManagerType::shop, "Shop manager"}));
+                         ::testing::Values(OfferCase{ManagerType::catwalk, "Conveyer manager"},
+                                           OfferCase{ManagerType::lift, "Elevator manager"},
+                                           OfferCase{ManagerType::shop, "Warehouse manager"}));
 
 // A tap acts on the offer shown last, not on one shown before it.
 TEST_F(ManagerPopupTest, ATapHiresTheOfferShownLast) {

@@ -126,7 +126,7 @@ TEST_F(MainScreenNavigationTest, LinePopupStaysInPlaceDuringTheFirstTutorialPhas
 
 TEST_F(MainScreenNavigationTest, ManagerPopupComesToTheFrontOnlyOnceTheTutorialIsFinished) {
     ManagerInfo offer;
-    offer.description = "Hire a manager to run the Shop automatically.";
+    offer.description = "Hire a manager to run the Warehouse automatically.";
     offer.managerType = ManagerType::shop;
     opener.ShowManagerPopup(offer);
     EXPECT_EQ(manager.root.toFront, 0);

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <future>
 #include <map>
 #include <memory>
 #include <optional>
@@ -95,6 +96,40 @@ TEST_F(SoundManagerTest, EffectsPlayOnlyOnceTheirLoadStepHasRun) {
     m.PlaySound(Audio::coin);
     m.PlaySound(Audio::coin);  // effects overlap: both play
     EXPECT_EQ(PlayedClips(), (std::vector<std::string>{"coin", "coin"}));
+}
+
+// Clips still being made: the effects and the music wait for them frame
+// by frame, then load as made clips do; a scene that needs them now waits.
+TEST_F(SoundManagerTest, ClipsMadeMeanwhileLoadWhenReadyOrWhenWaitedFor) {
+    for (const bool waitForThem : {false, true}) {
+        SCOPED_TRACE(waitForThem ? "waited for" : "frame by frame");
+        audio = RecordingAudioBackend();
+        std::promise<SoundClips> making;
+        manager = std::make_unique<SoundManager>(audio, scheduler, making.get_future(), random);
+        for (int i = 0; i < 5; ++i) scheduler.Advance(kFrame);
+        manager->PlaySound(Audio::coin);
+        EXPECT_FALSE(manager->HasClips());
+        EXPECT_TRUE(manager->audioDataList().empty());
+        EXPECT_TRUE(audio.musicCalls.empty());
+        EXPECT_TRUE(audio.played.empty());
+
+        making.set_value(SoundClips::FromBank(TaggedBank()));
+        if (waitForThem) {
+            manager->WaitForClips();
+        } else {
+            scheduler.Advance(kFrame);
+        }
+        ASSERT_EQ(manager->audioDataList().size(), static_cast<std::size_t>(kAudioCount));
+        for (int i = 0; i < kAudioCount; ++i)
+            EXPECT_EQ(manager->audioDataList()[static_cast<std::size_t>(i)].CurrentAudio, static_cast<Audio>(i));
+        EXPECT_EQ(audio.musicCalls.size(), 1u);
+        manager->PlaySound(Audio::coin);
+        EXPECT_EQ(PlayedClips(), (std::vector<std::string>{"coin"}));
+        // Nothing loads twice afterwards.
+        scheduler.Advance(kFrame);
+        EXPECT_EQ(manager->audioDataList().size(), static_cast<std::size_t>(kAudioCount));
+        manager.reset();
+    }
 }
 
 TEST_F(SoundManagerTest, LoadsEveryEffectInAscendingOrderWithItsClip) {

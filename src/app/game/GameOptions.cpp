@@ -82,9 +82,10 @@ std::string GameUsage() {
            "  --help                 show this text\n"
            "  --version              show the version\n"
            "\n"
-           "In the window: drag or use the wheel to scroll; click a locked line to buy it, a line\n"
-           "to start its cycle, the shaft to send the lift, the warehouse to send the delivery\n"
-           "men; F11 toggles full screen; Esc or closing the window saves and quits.\n";
+           "In the window: drag or use the wheel to scroll; click a locked Conveyer's sign to buy it,\n"
+           "a Conveyer's worker to start its cycle, the Elevator to send it down, the Warehouse\n"
+           "to send the delivery men; F11 toggles full screen; Esc closes a popup, or asks before\n"
+           "it quits; closing the window saves and quits.\n";
 }
 
 GameOptionsResult ParseGameOptions(std::span<const std::string_view> args) {

@@ -12,7 +12,9 @@ namespace rf {
 bool MainLoop::Translate(const std::vector<PlatformEvent>& events, GameInput& input) {
     input.Clear();
     bool open = true;
+    _acted = false;
     for (const PlatformEvent& e : events) {
+        if (e.type != PlatformEvent::Type::Background && e.type != PlatformEvent::Type::Foreground) _acted = true;
         switch (e.type) {
             case PlatformEvent::Type::PointerDown:
             case PlatformEvent::Type::PointerMove:
@@ -36,9 +38,12 @@ bool MainLoop::Translate(const std::vector<PlatformEvent>& events, GameInput& in
                 if (e.key == PlatformKey::F11) _platform.ToggleFullscreen();
                 break;
             case PlatformEvent::Type::Background:
+                _background = true;
                 _root.SetBackground(true);
                 break;
             case PlatformEvent::Type::Foreground:
+                _background = false;
+                _acted = true;
                 _root.SetBackground(false);
                 break;
             case PlatformEvent::Type::Resized:
@@ -51,6 +56,7 @@ bool MainLoop::Translate(const std::vector<PlatformEvent>& events, GameInput& in
     return open;
 }
 
+<<<<<<< HEAD
 bool MainLoop::Step(double fixedStep) {
     const double start = _platform.Seconds();
     if (!_started) {
@@ -77,6 +83,32 @@ uint64_t MainLoop::Run(uint64_t frames, double fixedStep) {
         const double start = _platform.Seconds();
         if (!Step(fixedStep)) break;
         if (fixedStep <= 0.0) _platform.WaitForNextFrame(start, kTargetFrameSeconds);
+=======
+double MainLoop::FrameBudget(double secondsSinceInput, bool background) {
+    if (background) return kBackgroundFrameSeconds;
+    return secondsSinceInput >= kIdleAfterSeconds ? kIdleFrameSeconds : kTargetFrameSeconds;
+}
+
+uint64_t MainLoop::Run(uint64_t frames, double fixedStep) {
+    IRenderer& renderer = _platform.Renderer();
+    double last = _platform.Seconds();
+    double lastInput = last;
+    uint64_t count = 0;
+    while (frames == 0 || count < frames) {
+        const double start = _platform.Seconds();
+        _platform.PollEvents(_events);
+        if (!Translate(_events, _input)) break;
+        if (_acted) lastInput = start;
+        const double dt = fixedStep > 0.0 ? fixedStep : std::clamp(start - last, 0.0, kMaxFrameSeconds);
+        last = start;
+
+        _root.Frame(static_cast<float>(dt), _input, renderer.OutputWidth(), renderer.OutputHeight());
+        _root.Draw(renderer);
+        _platform.Present();
+        ++count;
+        if (_root.QuitRequested()) break;
+        if (fixedStep <= 0.0) _platform.WaitForNextFrame(start, FrameBudget(start - lastInput, _background));
+>>>>>>> main
     }
     // Closing saves at once.
     _root.SaveNow();

@@ -16,6 +16,13 @@ class IPlatformBackend;
 class MainLoop {
 public:
     static constexpr double kTargetFrameSeconds = 1.0 / 60.0;
+    // Nobody has touched the game for a while: the world's slow animations
+    // look the same at half the rate, at half the cost.
+    static constexpr double kIdleAfterSeconds = 3.0;
+    static constexpr double kIdleFrameSeconds = 1.0 / 30.0;
+    // Minimised or without the focus the game stands still (its time is
+    // frozen); a few frames a second keep the window's picture and events.
+    static constexpr double kBackgroundFrameSeconds = 0.25;
     // A stall longer than this (a window drag, a debugger) is not played
     // as one huge frame.
     static constexpr double kMaxFrameSeconds = 0.25;
@@ -38,16 +45,24 @@ public:
     // Turns the backend's events into the game's input; returns false when
     // the window was closed.
     bool Translate(const std::vector<PlatformEvent>& events, GameInput& input);
+    // The frame budget: full rate while the player acts, less when idle,
+    // hardly any in the background.
+    static double FrameBudget(double secondsSinceInput, bool background);
 
 private:
     IPlatformBackend& _platform;
     GameRoot& _root;
     std::vector<PlatformEvent> _events;
     GameInput _input;
+<<<<<<< HEAD
     bool _started = false;
     double _last = 0.0;
     double _lastWorkSeconds = 0.0;
     uint64_t _frames = 0;
+=======
+    bool _background = false;
+    bool _acted = false;
+>>>>>>> main
 };
 
 }  // namespace rf

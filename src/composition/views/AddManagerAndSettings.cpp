@@ -4,6 +4,15 @@
 #include "composition/MainSceneViews.h"
 #include "composition/views/ManagerAndSettingsViews.h"
 #include "control/HeadlessGame.h"
+#include "control/extras/GameExtras.h"
+#include "numbers/Utils.h"
+#include "screens/settings/Clipboard.h"
+#include "state/DevicePrefs.h"
+#include "state/SaveTransfer.h"
+
+#include <any>
+#include <filesystem>
+#include <string>
 #include "engine/scene/Scene.h"
 #include "screens/NavigationSystem.h"
 #include "screens/art/ManagerArt.h"
@@ -12,11 +21,86 @@
 
 namespace rf {
 
+namespace {
+
+std::string& PendingImport() {
+    static std::string text;
+    return text;
+}
+
+}  // namespace
+
 ManagerAndSettingsViews::ManagerAndSettingsViews(MainSceneContext& context)
-    : _manager(context.main.PopupView(MainScene::Popup::Manager), context.game.Data(),
-               context.game.Tutorial(), context.effects),
+    : _context(context),
+      _manager(context.main.PopupView(MainScene::Popup::Manager), context.game.Data(), context.game.Tutorial(),
+               context.effects),
       _settings(context.scene.Canvas(), context.game.GetScheduler(), BrowserLink::Current(),
-                GameConfig::Current().webServiceEndpoint) {}
+                GameConfig::Current().webServiceEndpoint),
+      _statistics(context.scene.Canvas(), context.game.GetScheduler(), context.game.Extras().Statistics()) {
+    // This device's notation for every amount on screen.
+    Utils::SetNotation(NotationFromName(DevicePrefs::Notation()));
+    _settings.onStatistics = [this] { _context.navigation.Show(_statistics.Screen()); };
+    _settings.onExport = [this] { Export(); };
+    _settings.onImport = [this] { Import(); };
+    // A new showing asks again before an import.
+    _settings.Screen().OnShowCallback = [this](const std::any&) {
+        _armed.clear();
+        _settings.ShowChoices();
+    };
+}
+
+void ManagerAndSettingsViews::Export() {
+    std::filesystem::path folder = SaveTransfer::ExportFolder();
+    if (folder.empty()) folder = _context.game.SavePath().parent_path();
+    _settings.SetStatus("Exporting...");
+    _context.game.Extras().ExportSave(folder, [this](const ExportOutcome& outcome) {
+        if (!outcome.ok) {
+            _settings.SetStatus("Export failed: " + outcome.error);
+            return;
+        }
+        Clipboard::Set(outcome.text);
+        _settings.SetStatus("Saved to " + outcome.path + " and copied");
+    });
+}
+
+void ManagerAndSettingsViews::Arm(const std::string& text) {
+    const SavePreview preview = _context.game.Extras().PreviewImport(text);
+    if (!preview.ok) {
+        _armed.clear();
+        _settings.SetStatus(preview.error);
+        return;
+    }
+    _armed = preview.text;
+    _settings.SetStatus("Import " + Utils::LNToString(preview.cash, -1) + " cash, " + std::to_string(preview.lines) +
+                        " lines, " + std::to_string(preview.rocketStages) +
+                        " rocket stages? Tap Import again to replace this game.");
+}
+
+void ManagerAndSettingsViews::Import() {
+    if (_armed.empty()) {
+        Arm(Clipboard::Get());
+        return;
+    }
+    const std::string text = std::move(_armed);
+    _armed.clear();
+    const SavePreview done = _context.game.Extras().ImportSave(text);
+    _settings.SetStatus(done.ok ? "Imported; the game loads it now." : done.error);
+}
+
+void ManagerAndSettingsViews::SetPendingImport(std::string text) {
+    PendingImport() = std::move(text);
+}
+bool ManagerAndSettingsViews::HasPendingImport() {
+    return !PendingImport().empty();
+}
+
+void ManagerAndSettingsViews::OfferPendingImport() {
+    if (PendingImport().empty()) return;
+    std::string text = std::move(PendingImport());
+    PendingImport().clear();
+    _context.navigation.Show(_settings.Screen());
+    Arm(text);
+}
 
 ManagerAndSettingsViews* ManagerAndSettingsViews::Find(const MainSceneViewList& views) {
     for (const auto& v : views)
@@ -32,7 +116,9 @@ void AddManagerAndSettings(MainSceneContext& context, MainSceneViewList& views) 
     SettingsScreen& settings = group->Settings();
     NavigationSystem& navigation = context.navigation;
     context.openSettings = [&navigation, &settings] { navigation.Show(settings.Screen()); };
+    ManagerAndSettingsViews& mine = *group;
     views.push_back(std::move(group));
+    mine.OfferPendingImport();
 }
 
 }  // namespace rf

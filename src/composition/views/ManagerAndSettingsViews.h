@@ -3,6 +3,9 @@
 #include "composition/MainSceneViews.h"
 #include "screens/popups/manager/ManagerPopupPresenter.h"
 #include "screens/settings/SettingsScreen.h"
+#include "screens/settings/StatisticsScreen.h"
+
+#include <string>
 
 namespace rf {
 
@@ -12,17 +15,37 @@ class ManagerAndSettingsViews final : public MainSceneViews {
 public:
     explicit ManagerAndSettingsViews(MainSceneContext& context);
 
-    void SetCanvasSize(Vec2 size) override { _settings.SetCanvasSize(size); }
+    void SetCanvasSize(Vec2 size) override {
+        _settings.SetCanvasSize(size);
+        _statistics.SetCanvasSize(size);
+    }
 
     ManagerPopupPresenter& Manager() { return _manager; }
     SettingsScreen& Settings() { return _settings; }
+    StatisticsScreen& Statistics() { return _statistics; }
+
+    // Export: the save text to a dated file in the documents folder and the
+    // clipboard. Import: the clipboard's text (or the one handed in with
+    // --import) is shown first; a second tap replaces the game.
+    void Export();
+    void Import();
+    // A save text to offer for import when the scene opens (--import FILE).
+    static void SetPendingImport(std::string text);
+    static bool HasPendingImport();
+    void OfferPendingImport();
 
     // The group in a main scene's list, or null.
     static ManagerAndSettingsViews* Find(const MainSceneViewList& views);
 
 private:
+    void Arm(const std::string& text);
+
+    MainSceneContext& _context;
     ManagerPopupPresenter _manager;
     SettingsScreen _settings;
+    StatisticsScreen _statistics;
+    // The text a second tap on Import would import; empty: none asked yet.
+    std::string _armed;
 };
 
 }  // namespace rf

@@ -2,15 +2,19 @@
 
 #include <string>
 
+#include "engine/scene/Button.h"
 #include "engine/scene/CanvasGroup.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/NodeBuild.h"
 #include "engine/scene/PointerEvent.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/Text.h"
+#include "numbers/Utils.h"
 #include "screens/art/SettingsArt.h"
+#include "screens/art/UpgradePopupArt.h"
 #include "screens/settings/CustomToggle.h"
 #include "sound/SoundManager.h"
+#include "state/DevicePrefs.h"
 #include "state/PrefsHelper.h"
 
 namespace rf {
@@ -31,21 +35,31 @@ CanvasGroup& MakeFace(Node& toggle, const char* name, std::string_view art, floa
     return group;
 }
 
+constexpr float kRowHeight = 112.0f;
+
+// A row's plate with its icon (if any) and label.
+Node& MakeRow(Node& panel, const char* name, float y, std::string_view icon, const char* label) {
+    Node& row = panel.CreateChild(name);
+    row.SetLocalPosition(0, y);
+    row.SetSize({860, kRowHeight});
+    row.AddComponent<Sprite>(std::string(SettingsArt::kRow));
+    if (!icon.empty()) {
+        Node& iconNode = row.CreateChild("Icon");
+        iconNode.SetLocalPosition(-360, 0);
+        iconNode.SetSize({90, 90});
+        iconNode.AddComponent<Sprite>(std::string(icon));
+    }
+    MakeLabel(row, "Label", {-90, 0}, {440, 90}, 52, kLabel, TextAlign::Left).SetText(label);
+    return row;
+}
+
 // A row of the panel: its plate, icon, label and switch.
 CustomToggle& MakeSwitchRow(Node& panel, const char* name, float y, std::string_view icon, const char* label,
                             bool isOn) {
-    Node& row = panel.CreateChild(name);
-    row.SetLocalPosition(0, y);
-    row.SetSize({860, 170});
-    row.AddComponent<Sprite>(std::string(SettingsArt::kRow));
-    Node& iconNode = row.CreateChild("Icon");
-    iconNode.SetLocalPosition(-340, 0);
-    iconNode.SetSize({120, 120});
-    iconNode.AddComponent<Sprite>(std::string(icon));
-    MakeLabel(row, "Label", {-40, 0}, {400, 100}, 66, kLabel, TextAlign::Left).SetText(label);
+    Node& row = MakeRow(panel, name, y, icon, label);
 
     Node& node = row.CreateChild("Switch");
-    node.SetLocalPosition(280, 0);
+    node.SetLocalPosition(300, 0);
     node.SetSize(kSwitchSize);
     CustomToggle& toggle = node.AddComponent<CustomToggle>();
     toggle.IsOn = isOn;
@@ -78,6 +92,38 @@ private:
     TermsTextBehavior& _links;
 };
 
+// A row whose value is a button that steps through the choices.
+Button& MakeChoiceRow(Node& panel, const char* name, float y, const char* label, Text*& value) {
+    Node& row = MakeRow(panel, name, y, {}, label);
+    Node& node = MakeChild(row, "Choice", {250, 0}, {300, 88});
+    node.AddComponent<Sprite>(std::string(UpgradePopupArt::kCard));
+    Button& button = node.AddComponent<Button>();
+    value = &MakeLabel(node, "Value", {0, 0}, {280, 80}, 44, kLabel, TextAlign::Center);
+    return button;
+}
+
+Button& MakeActionButton(Node& panel, const char* name, float x, float y, const char* label) {
+    Node& node = MakeChild(panel, name, {x, y}, {270, 100});
+    node.AddComponent<Sprite>(std::string(UpgradePopupArt::kButton));
+    Button& button = node.AddComponent<Button>();
+    MakeLabel(node, "Label", {0, 2}, {250, 80}, 42, {255, 255, 255, 255}, TextAlign::Center).SetText(label);
+    return button;
+}
+
+constexpr int kScales[] = {90, 100, 125, 150};
+
+const char* NotationLabel(NumberNotation n) {
+    switch (n) {
+        case NumberNotation::Scientific:
+            return "1.23e15";
+        case NumberNotation::Engineering:
+            return "123e12";
+        case NumberNotation::Letters:
+            break;
+    }
+    return "1.2aa";
+}
+
 }  // namespace
 
 void SettingsScreen::RegisterArt(ArtRegistry& art) {
@@ -96,21 +142,71 @@ void SettingsScreen::ApplySound(bool enabled) {
 
 SettingsScreen::SettingsScreen(Node& canvas, Scheduler& scheduler, IUrlOpener& browser, std::string_view webAddress)
     : _shell(canvas, "SettingsPopup", scheduler),
-      _music(MakeSwitchRow(_shell.Panel(), "MusicRow", 190, SettingsArt::kMusicIcon, "Music",
+      _music(MakeSwitchRow(_shell.Panel(), "MusicRow", 275, SettingsArt::kMusicIcon, "Music",
                            PrefsHelper::IsMusicEnabled())),
-      _sound(MakeSwitchRow(_shell.Panel(), "SoundRow", -10, SettingsArt::kSoundIcon, "Sound",
+      _sound(MakeSwitchRow(_shell.Panel(), "SoundRow", 155, SettingsArt::kSoundIcon, "Sound",
                            PrefsHelper::IsSoundEnabled())),
-      _legal(MakeLabel(_shell.Panel(), "Legal", {0, -260}, {880, 90}, 46, kLink, TextAlign::Center)),
+      _reduceMotion(MakeSwitchRow(_shell.Panel(), "MotionRow", 35, {}, "Reduce motion", DevicePrefs::ReduceMotion())),
+      _notation(MakeChoiceRow(_shell.Panel(), "NotationRow", -85, "Numbers", _notationValue)),
+      _scale(MakeChoiceRow(_shell.Panel(), "ScaleRow", -205, "Screen scale", _scaleValue)),
+      _statisticsButton(MakeActionButton(_shell.Panel(), "StatisticsButton", -290, -320, "Statistics")),
+      _exportButton(MakeActionButton(_shell.Panel(), "ExportButton", 0, -320, "Export")),
+      _importButton(MakeActionButton(_shell.Panel(), "ImportButton", 290, -320, "Import")),
+      _status(MakeLabel(_shell.Panel(), "Status", {0, -400}, {900, 60}, 30, kHint, TextAlign::Center)),
+      _legal(MakeLabel(_shell.Panel(), "Legal", {0, -455}, {880, 50}, 36, kLink, TextAlign::Center)),
       _legalText(_legal),
       _links(_legalText, browser, webAddress) {
     _shell.SetTitle("Settings");
     _shell.SetBody("");
     _legal.SetText(kLegalText);
     _legal.GetNode().AddComponent<LegalLinksTap>(_links);
-    MakeLabel(_shell.Panel(), "Hint", {0, -390}, {880, 70}, 38, kHint, TextAlign::Center)
-        .SetText("Your progress is saved as you play.");
+    _status.SetText("Your progress is saved as you play.");
     _music.AddListener([](bool on) { ApplyMusic(on); });
     _sound.AddListener([](bool on) { ApplySound(on); });
+    _reduceMotion.AddListener([this](bool on) {
+        DevicePrefs::SaveReduceMotion(on);
+        if (onReduceMotion) onReduceMotion(on);
+    });
+    _notation.AddListener([this] { StepNotation(); });
+    _scale.AddListener([this] { StepScale(); });
+    _statisticsButton.AddListener([this] {
+        if (onStatistics) onStatistics();
+    });
+    _exportButton.AddListener([this] {
+        if (onExport) onExport();
+    });
+    _importButton.AddListener([this] {
+        if (onImport) onImport();
+    });
+    ShowChoices();
+}
+
+void SettingsScreen::ShowChoices() {
+    _notationValue->SetText(NotationLabel(Utils::Notation()));
+    _scaleText = std::to_string(DevicePrefs::UiScalePercent()) + " %";
+    _scaleValue->SetText(_scaleText);
+}
+
+void SettingsScreen::StepNotation() {
+    const auto next = static_cast<NumberNotation>((static_cast<int>(Utils::Notation()) + 1) % 3);
+    Utils::SetNotation(next);
+    DevicePrefs::SaveNotation(std::string(NotationName(next)));
+    ShowChoices();
+}
+
+void SettingsScreen::StepScale() {
+    const int now = DevicePrefs::UiScalePercent();
+    int next = kScales[0];
+    for (std::size_t i = 0; i + 1 < std::size(kScales); ++i)
+        if (kScales[i] == now) next = kScales[i + 1];
+    DevicePrefs::SaveUiScalePercent(next);
+    ShowChoices();
+    if (onUiScale) onUiScale(next);
+}
+
+void SettingsScreen::SetStatus(const std::string& text) {
+    _statusText = text;
+    _status.SetText(_statusText);
 }
 
 SettingsScreen::~SettingsScreen() = default;

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <functional>
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "engine/Scheduler.h"
@@ -11,6 +13,7 @@
 namespace rf {
 
 class ArtRegistry;
+class Button;
 class CustomToggle;
 class IUrlOpener;
 class Node;
@@ -19,7 +22,10 @@ class Text;
 // The settings screen: a themed popup on the canvas with the music and sound
 // switches and the links to the privacy and terms pages. The switches start
 // from the stored preferences; a change is stored at once ("music_enabled_key",
-// "sound_enabled_key") and applied through the live sound manager.
+// "sound_enabled_key") and applied through the live sound manager. Below them
+// this device's comfort choices (reduced motion, the number notation, the
+// screen scale), stored at once, and the buttons to the statistics and to
+// export and import of the save, which the owner wires.
 //
 // The canvas (its scene) must outlive the screen.
 class SettingsScreen {
@@ -41,6 +47,24 @@ public:
     CustomToggle& MusicToggle() const { return _music; }
     CustomToggle& SoundToggle() const { return _sound; }
     Text& LegalText() const { return _legal; }
+    CustomToggle& ReduceMotionToggle() const { return _reduceMotion; }
+    Button& NotationButton() const { return _notation; }
+    Button& ScaleButton() const { return _scale; }
+    Button& StatisticsButton() const { return _statisticsButton; }
+    Button& ExportButton() const { return _exportButton; }
+    Button& ImportButton() const { return _importButton; }
+    const Text& NotationText() const { return *_notationValue; }
+    const Text& StatusText() const { return _status; }
+    // A line under the buttons: where the export went, why an import failed.
+    void SetStatus(const std::string& text);
+    // The choices' texts from the stored values.
+    void ShowChoices();
+
+    std::function<void()> onStatistics;
+    std::function<void()> onExport;
+    std::function<void()> onImport;
+    std::function<void(int percent)> onUiScale;
+    std::function<void(bool reduce)> onReduceMotion;
     const TermsTextBehavior& Links() const { return _links; }
 
     // What the two switches do.
@@ -48,9 +72,23 @@ public:
     static void ApplySound(bool enabled);
 
 private:
+    void StepNotation();
+    void StepScale();
+
     ScenePopupShell _shell;
     CustomToggle& _music;
     CustomToggle& _sound;
+    CustomToggle& _reduceMotion;
+    Text* _notationValue = nullptr;
+    Text* _scaleValue = nullptr;
+    Button& _notation;
+    Button& _scale;
+    Button& _statisticsButton;
+    Button& _exportButton;
+    Button& _importButton;
+    Text& _status;
+    std::string _statusText;
+    std::string _scaleText;
     Text& _legal;
     TextLinkText _legalText;
     TermsTextBehavior _links;

@@ -29,13 +29,13 @@ constexpr std::size_t kLineChars = 28;
 const char* TitleFor(ManagerType type) {
     switch (type) {
         case ManagerType::lift:
-            return "Lift manager";
+            return "Elevator manager";
         case ManagerType::shop:
-            return "Shop manager";
+            return "Warehouse manager";
         case ManagerType::catwalk:
             break;
     }
-    return "Line manager";
+    return "Conveyer manager";
 }
 
 // Breaks `text` at spaces into lines of at most `width` characters (a longer

@@ -1,0 +1,71 @@
+#include "screens/settings/StatisticsScreen.h"
+
+#include <any>
+#include <ctime>
+
+#include "control/extras/StatisticsTracker.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/NodeBuild.h"
+#include "engine/scene/Text.h"
+#include "numbers/Utils.h"
+#include "state/GameStatistics.h"
+
+namespace rf {
+
+namespace {
+
+constexpr Color kLabel{150, 100, 60, 255};
+constexpr Color kValue{93, 52, 24, 255};
+
+std::string Date(int64_t unix) {
+    if (unix <= 0) return "earlier";
+    const auto t = static_cast<std::time_t>(unix);
+    std::tm local{};
+    localtime_r(&t, &local);
+    char text[24];
+    std::strftime(text, sizeof text, "%Y-%m-%d", &local);
+    return text;
+}
+
+void Row(std::string& names, std::string& values, const std::string& name, const std::string& value) {
+    names += name;
+    names += '\n';
+    values += value;
+    values += '\n';
+}
+
+}  // namespace
+
+StatisticsScreen::StatisticsScreen(Node& canvas, Scheduler& scheduler, const StatisticsTracker& statistics)
+    : _shell(canvas, "StatisticsPopup", scheduler),
+      _statistics(statistics),
+      _names(MakeLabel(_shell.Panel(), "Names", {-190, -60}, {460, 760}, 40, kLabel, TextAlign::Left)),
+      _values(MakeLabel(_shell.Panel(), "Values", {230, -60}, {380, 760}, 40, kValue, TextAlign::Right)) {
+    _shell.SetTitle("Statistics");
+    _shell.SetBody("");
+    _shell.Screen().OnShowCallback = [this](const std::any&) { Fill(); };
+}
+
+void StatisticsScreen::Describe(const GameStatistics& s, std::string& names, std::string& values) {
+    names.clear();
+    values.clear();
+    Row(names, values, "Cash earned", Utils::LNToString(s.totalEarned, -1));
+    Row(names, values, "Earned while away", Utils::LNToString(s.earnedAway, -1));
+    Row(names, values, "Time played", Utils::GenerateLongTimeTextDays(static_cast<int>(s.secondsPlayed)));
+    Row(names, values, "Best income", Utils::LNToString(s.bestIncomePerSecond, 2) + "/s");
+    Row(names, values, "Lines bought", std::to_string(s.linesBought));
+    Row(names, values, "Managers hired", std::to_string(s.managersHired));
+    Row(names, values, "Special units taken", std::to_string(s.specialUnitsTaken));
+    Row(names, values, "Videos watched", std::to_string(s.videosWatched));
+    if (s.rocketStages.empty()) Row(names, values, "Rocket stages", "none yet");
+    for (const GameStatistics::RocketStage& stage : s.rocketStages)
+        Row(names, values, "Rocket stage " + std::to_string(stage.stage), Date(stage.finishedAt));
+}
+
+void StatisticsScreen::Fill() {
+    Describe(_statistics.Current(), _namesText, _valuesText);
+    _names.SetText(_namesText);
+    _values.SetText(_valuesText);
+}
+
+}  // namespace rf

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <string>
+
+#include "engine/Scheduler.h"
+#include "screens/adapters/ScenePopupShell.h"
+
+namespace rf {
+
+class Node;
+class StatisticsTracker;
+class Text;
+struct GameStatistics;
+
+// The statistics screen, reached from the settings: the record of the game
+// (cash earned, earned away, time played, best income, lines, managers,
+// rocket stages with their dates, special units, videos), filled each time
+// it is shown.
+class StatisticsScreen {
+public:
+    StatisticsScreen(Node& canvas, Scheduler& scheduler, const StatisticsTracker& statistics);
+
+    ScenePopupShell& Shell() { return _shell; }
+    ScreenPresenter& Screen() { return _shell.Screen(); }
+    void SetCanvasSize(Vec2 size) { _shell.SetCanvasSize(size); }
+    const Text& Names() const { return _names; }
+    const Text& Values() const { return _values; }
+
+    // The two columns for a record.
+    static void Describe(const GameStatistics& s, std::string& names, std::string& values);
+
+private:
+    void Fill();
+
+    ScenePopupShell _shell;
+    const StatisticsTracker& _statistics;
+    Text& _names;
+    Text& _values;
+    std::string _namesText;
+    std::string _valuesText;
+};
+
+}  // namespace rf
