@@ -54,15 +54,13 @@ private:
     GameRoot& _root;
     std::vector<PlatformEvent> _events;
     GameInput _input;
-<<<<<<< HEAD
-    bool _started = false;
-    double _last = 0.0;
-    double _lastWorkSeconds = 0.0;
-    uint64_t _frames = 0;
-=======
     bool _background = false;
     bool _acted = false;
->>>>>>> main
+    bool _started = false;
+    double _last = 0.0;
+    double _lastInput = 0.0;
+    double _lastWorkSeconds = 0.0;
+    uint64_t _frames = 0;
 };
 
 }  // namespace rf
