@@ -80,7 +80,16 @@ class Browser {
     const message = { id, method, params };
     if (sessionId) message.sessionId = sessionId;
     return new Promise((resolve, reject) => {
-      this.waiting.set(id, { resolve, reject, method });
+      // A page stuck in a loop answers nothing: fail instead of waiting.
+      const timer = setTimeout(() => {
+        this.waiting.delete(id);
+        reject(new Error(`${method}: no answer in 30 s (is the page stuck?)`));
+      }, 30000);
+      const done = (f) => (v) => {
+        clearTimeout(timer);
+        f(v);
+      };
+      this.waiting.set(id, { resolve: done(resolve), reject: done(reject), method });
       this.out.write(JSON.stringify(message) + "\0");
     });
   }

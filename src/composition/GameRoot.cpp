@@ -15,6 +15,7 @@
 #include "engine/Clock.h"
 #include "engine/Log.h"
 #include "engine/PreferenceStore.h"
+#include "engine/ThreadedTask.h"
 #include "engine/scene/Stage.h"
 #include "screens/NavigationSystem.h"
 #include "screens/adapters/SoundManagerEffectPlayer.h"
@@ -69,10 +70,12 @@ GameRoot::GameRoot(GameRootOptions options, IAudioBackend& audio)
         // Made once for the run, after the first simulation has installed the
         // preferences it reads; the music starts on the first frame.
         // The synthesis takes most of a start-up: it runs on a worker while
-        // the loading screen shows.
+        // the loading screen shows (where there are threads; else when the
+        // clips are first asked for).
+        const std::launch policy = ThreadedTask::ThreadsAvailable() ? std::launch::async : std::launch::deferred;
         _sound = std::make_unique<SoundManager>(
             _audio, _projectScheduler,
-            std::async(std::launch::async, [] { return SoundClips::FromBank(SynthesizeGameClips()); }), _soundRandom);
+            std::async(policy, [] { return SoundClips::FromBank(SynthesizeGameClips()); }), _soundRandom);
         _effects = std::make_unique<SoundManagerEffectPlayer>(*_sound);
         _navigation = std::make_unique<NavigationSystem>(*_effects);
     } catch (...) {
