@@ -36,27 +36,26 @@ fresh() {
 fresh loading --frames 30
 # A new player: the tutorial points at the first line's unlock sign.
 fresh tutorial-1 --frames 150
-# Bought (the sign, then the popup's button): the tutorial asks for the
+# Bought with one tap on the sign: the tutorial asks for the
 # first start of the line.
-fresh tutorial-2 --frames 260 --tap 230,820@150 --tap 225,630@200
+fresh tutorial-2 --frames 260 --tap 230,820@150
 # Three guided cycles later the lift is pointed at.
-fresh tutorial-3 --frames 1100 --tap 230,820@150 --tap 225,630@200 \
+fresh tutorial-3 --frames 1100 --tap 230,820@150 \
   --tap 25,870@260 --tap 25,870@560 --tap 25,870@860
 
 # Someone who has played through the tutorial, in a new game.
 fresh world --frames 120 --skip-tutorial
-# Their popups: the unlock popup over the first line's sign, the warehouse
-# upgrade, the booster offer and its test video, the settings.
-fresh popup-unlock --frames 160 --skip-tutorial --tap 230,820@90
+# Their popups: the warehouse upgrade, the lift upgrade, the booster offer
+# and its test video, the settings.
 fresh popup-warehouse --frames 160 --skip-tutorial --tap 161,525@90
 fresh popup-lift --frames 160 --skip-tutorial --tap 290,545@90
 fresh popup-booster --frames 160 --skip-tutorial --tap 50,50@90
 fresh video --frames 260 --skip-tutorial --tap 50,50@90 --tap 225,608@160
 fresh popup-settings --frames 160 --skip-tutorial --tap 397,47@90
 # The first line bought and started, and its upgrade popup.
-fresh playing --frames 420 --skip-tutorial --tap 230,820@90 --tap 225,630@140 --tap 120,860@200 \
+fresh playing --frames 420 --skip-tutorial --tap 230,820@90 --tap 120,860@200 \
   --tap 402,600@280
-fresh popup-line --frames 300 --skip-tutorial --tap 230,820@90 --tap 225,630@140 --tap 195,745@220
+fresh popup-line --frames 300 --skip-tutorial --tap 230,820@90 --tap 195,745@220
 
 # Twenty minutes of the built-in player: five lines, every manager hired.
 "$tool" simulate --strategy greedy --seconds 1200 --report-every 1200 --data-dir "$work/factory" >/dev/null 2>&1

@@ -188,6 +188,9 @@ int GameRoot::StageWidth() const { return Stage::In(_width, _height).w; }
 void GameRoot::UpdateMain(float deltaSeconds, const GameInput& input) {
     _main->HandleInput(input);
     _game->Frame(deltaSeconds, input.bKeyDown);
+    // A reload in this frame (an import, the debug reset) has dropped the
+    // game the views show; the loading scene takes over next frame.
+    if (!_game->Data().IsDataReady().Value()) return;
     _main->Update(deltaSeconds);
 }
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/render/IRenderer.h"
+#include "screens/MainSceneViews.h"
 
 namespace rf {
 
@@ -39,17 +40,6 @@ struct MainSceneContext {
     std::function<void()> openSettings;
 };
 
-// One group of the main scene's views. The main scene builds the groups once
-// the simulation exists, drives them every frame and takes them down before
-// the scene's nodes.
-class MainSceneViews {
-public:
-    virtual ~MainSceneViews() = default;
-    // After the simulation's frame, before the scene's own frame.
-    virtual void Update(float /*deltaSeconds*/) {}
-    // The canvas is 1125 units wide; its height follows the screen.
-    virtual void SetCanvasSize(Vec2 /*size*/) {}
-};
 using MainSceneViewList = std::vector<std::unique_ptr<MainSceneViews>>;
 
 // Each group's builder lives in its own file under composition/views/; they

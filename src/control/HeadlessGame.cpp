@@ -267,6 +267,13 @@ void HeadlessGame::SetPaused(bool paused) {
     if (_lifecycle) _lifecycle->NotifyPause(paused);
 }
 
+void HeadlessGame::SpendTimeAway(int64_t seconds) {
+    if (!_fakeClock) throw std::logic_error("headless game: time away needs the fake clock");
+    SetPaused(true);
+    if (seconds > 0) _fakeClock->Advance(seconds);
+    SetPaused(false);
+}
+
 bool HeadlessGame::SaveAndWait() {
     LocalStorageHelper& storage = _saveManager->Controller().Storage();
     const int before = storage.SucceededWriteCount();

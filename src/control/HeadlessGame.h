@@ -125,6 +125,10 @@ public:
 
     // The app going to the background and coming back.
     void SetPaused(bool paused);
+    // The app goes to the background, `seconds` pass on the clock and it
+    // comes back: the controller settles the time away as on any return.
+    // No game time passes. Needs the fake clock.
+    void SpendTimeAway(int64_t seconds);
 
     // Saves now, as the game does, and waits until the file is written.
     // Returns false when the write failed or saving is not allowed yet.

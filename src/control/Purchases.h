@@ -5,6 +5,7 @@
 #include "state/AnalyticsKeys.h"
 #include "engine/Reactive.h"
 #include "numbers/LargeNumber.h"
+#include "settings/GameSettings.h"
 
 namespace rf {
 
@@ -68,7 +69,7 @@ public:
     // Counters that feed the quests stop at this value.
     static constexpr int kUpgradeCounterMax = 50;
     // The line popup sells workers up to this count.
-    static constexpr int kMaxLineLevel = 800;
+    static constexpr int kMaxLineLevel = MinerSettings::kMaxLevel;
     static constexpr int kLineManagerPriceFactor = 15;
 
     // One more worker for a bought line: GetPriceForRigCount(count + 1),

@@ -1,13 +1,6 @@
 #include "engine/PreferenceStore.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
-#include <fstream>
 #include <limits>
-#include <sstream>
 #include <system_error>
 
 #include <nlohmann/json.hpp>
@@ -15,6 +8,7 @@
 #include "engine/Clock.h"
 #include "engine/DataPaths.h"
 #include "engine/Log.h"
+#include "engine/SafeFile.h"
 
 namespace rf {
 
@@ -30,51 +24,6 @@ std::string Quoted(const std::filesystem::path& p) {
     text.append(p.native());
     text.push_back('\'');
     return text;
-}
-
-std::string ErrnoText(int err) { return std::generic_category().message(err); }
-
-// Writes all of `data` to a new file at `path` and forces it to disk.
-bool WriteDurably(const std::filesystem::path& path, const std::string& data, std::string& error) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (fd < 0) {
-        error = ErrnoText(errno);
-        return false;
-    }
-    const char* p = data.data();
-    std::size_t left = data.size();
-    while (left > 0) {
-        const ssize_t n = ::write(fd, p, left);
-        if (n < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            error = ErrnoText(errno);
-            ::close(fd);
-            return false;
-        }
-        p += n;
-        left -= static_cast<std::size_t>(n);
-    }
-    if (::fsync(fd) != 0) {
-        error = ErrnoText(errno);
-        ::close(fd);
-        return false;
-    }
-    if (::close(fd) != 0) {
-        error = ErrnoText(errno);
-        return false;
-    }
-    return true;
-}
-
-// Makes a rename inside `dir` durable.
-void SyncFolder(const std::filesystem::path& dir) {
-    const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
 }
 
 std::string TempPrefix(const std::filesystem::path& file) { return file.filename().string() + ".tmp-"; }
@@ -169,20 +118,16 @@ bool PreferenceStore::Save() {
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
 
-    const std::filesystem::path temp = dir / (TempPrefix(_file) + std::to_string(::getpid()));
-    std::string error;
-    if (!WriteDurably(temp, Serialize(), error)) {
-        std::filesystem::remove(temp, ec);
-        Log::Warning("cannot save preferences to " + Quoted(_file) + ": " + error);
+    AtomicWriteOptions options;
+    options.mode = 0600;
+    const FileWriteResult written = SafeFile::WriteAtomically(_file.string(), Serialize(), options);
+    // Once renamed into place the new file is what the next start reads,
+    // even when the folder sync after it failed.
+    if (!written.replaced) {
+        Log::Warning("cannot save preferences to " + Quoted(_file) + ": " + written.error);
         return false;
     }
-    std::filesystem::rename(temp, _file, ec);
-    if (ec) {
-        std::filesystem::remove(temp, ec);
-        Log::Warning("cannot save preferences to " + Quoted(_file) + ": " + ec.message());
-        return false;
-    }
-    SyncFolder(dir);
+    if (!written.ok) Log::Warning("preferences saved, but " + written.error);
     _dirty = false;
     return true;
 }
@@ -199,19 +144,15 @@ void PreferenceStore::Load() {
         }
     }
 
-    if (!std::filesystem::exists(_file, ec)) {
+    const FileReadResult read = SafeFile::Read(_file.string(), kMaxFileBytes);
+    if (read.status == FileReadResult::Status::Missing) {
         return;
     }
-    std::ifstream in(_file, std::ios::binary);
-    if (!in) {
-        KeepAside("it cannot be read");
+    if (read.status == FileReadResult::Status::Error) {
+        KeepAside(read.error);
         return;
     }
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    in.close();
-
-    const json doc = json::parse(buffer.str(), nullptr, false);
+    const json doc = json::parse(read.text, nullptr, false);
     if (doc.is_discarded() || !doc.is_object()) {
         KeepAside("it is not a JSON object");
         return;

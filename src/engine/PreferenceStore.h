@@ -21,6 +21,9 @@ namespace rf {
 class PreferenceStore {
 public:
     static constexpr std::string_view kFileName = "prefs.json";
+    // Far more than the game's few switches and counters; a longer file is
+    // not read (it is damaged).
+    static constexpr std::size_t kMaxFileBytes = 1u << 20;
 
     // Opens (reads) the store kept in `file`. A missing file is an empty store.
     explicit PreferenceStore(std::filesystem::path file);

@@ -1,11 +1,10 @@
 #include "platform/WindowPlacement.h"
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
-#include <system_error>
 
 #include <nlohmann/json.hpp>
+
+#include "engine/SafeFile.h"
 
 namespace rf {
 
@@ -14,11 +13,17 @@ namespace {
 // The strip along the window's top that must stay on a display.
 constexpr int kGrabHeight = 40;
 constexpr int kGrabWidth = 100;
+// A few numbers; anything longer is not a placement file.
+constexpr std::size_t kMaxFileBytes = 64u << 10;
 
 std::string ReadInt(const nlohmann::json& doc, const char* key, int low, int high, std::optional<int>& out) {
     const auto it = doc.find(key);
     if (it == doc.end()) return {};
     if (!it->is_number_integer()) return std::string("'") + key + "' is not a whole number";
+    // An unsigned number beyond the signed range would wrap when read as one.
+    if (it->is_number_unsigned() && it->get<unsigned long long>() > static_cast<unsigned long long>(high))
+        return std::string("'") + key + "' is " + std::to_string(it->get<unsigned long long>()) + ", outside " +
+               std::to_string(low) + " to " + std::to_string(high);
     const auto value = it->get<long long>();
     if (value < low || value > high)
         return std::string("'") + key + "' is " + std::to_string(value) + ", outside " + std::to_string(low) + " to " +
@@ -41,16 +46,13 @@ bool WindowPlacement::IsReachableOn(std::span<const Area> displays) const {
 
 WindowPlacementLoad WindowPlacementFile::Load(const std::filesystem::path& file) {
     WindowPlacementLoad result;
-    std::error_code ec;
-    if (!std::filesystem::exists(file, ec)) return result;
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    if (!in) {
-        result.error = file.string() + ": cannot be read";
+    const FileReadResult read = SafeFile::Read(file.string(), kMaxFileBytes);
+    if (read.status == FileReadResult::Status::Missing) return result;
+    if (read.status == FileReadResult::Status::Error) {
+        result.error = read.error;
         return result;
     }
-    const nlohmann::json doc = nlohmann::json::parse(text.str(), nullptr, false);
+    const nlohmann::json doc = nlohmann::json::parse(read.text, nullptr, false);
     if (doc.is_discarded() || !doc.is_object()) {
         result.error = file.string() + ": not a JSON object";
         return result;
@@ -87,19 +89,8 @@ std::string WindowPlacementFile::Save(const std::filesystem::path& file, const W
         doc["x"] = *placement.x;
         doc["y"] = *placement.y;
     }
-    std::filesystem::path temp = file;
-    temp += ".tmp";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        out << doc.dump() << '\n';
-        if (!out) return temp.string() + ": cannot be written";
-    }
-    std::error_code ec;
-    std::filesystem::rename(temp, file, ec);
-    if (ec) {
-        std::filesystem::remove(temp, ec);
-        return file.string() + ": cannot be replaced";
-    }
+    const FileWriteResult written = SafeFile::WriteAtomically(file.string(), doc.dump() + "\n");
+    if (!written.replaced) return written.error;
     return {};
 }
 

@@ -45,7 +45,8 @@ class WindowPlacementFile {
 public:
     static std::filesystem::path PathIn(const std::filesystem::path& dataDir) { return dataDir / WindowPlacement::kFileName; }
     static WindowPlacementLoad Load(const std::filesystem::path& file);
-    // Writes a temporary file beside it and renames it over the old one.
+    // Writes a new temporary file beside it (never through a link planted
+    // under its name) and renames it over the old one.
     // Returns an error text, empty on success.
     static std::string Save(const std::filesystem::path& file, const WindowPlacement& placement);
 };

@@ -2,7 +2,7 @@
 
 #include "engine/Reactive.h"
 #include "numbers/LargeNumber.h"
-#include "production/CatwalkState.h"
+#include "state/CatwalkState.h"
 #include "settings/GameSettings.h"
 
 namespace rf {

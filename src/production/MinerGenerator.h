@@ -7,7 +7,7 @@
 
 #include "engine/Reactive.h"
 #include "numbers/LargeNumber.h"
-#include "production/CatwalkState.h"
+#include "state/CatwalkState.h"
 #include "production/IMinerGenerator.h"
 #include "settings/GameSettings.h"
 

@@ -11,6 +11,10 @@ enum class GameType : int { MainGame = 0 };
 
 // Settings of one production line.
 struct MinerSettings {
+    // The most workers a line can have; the last capacity milestone of the
+    // settings sits there.
+    static constexpr int kMaxLevel = 800;
+
     LargeNumber initialRevenue;
     double baseGrowthRate = 1.0;
     double basePeriod = 1.0;

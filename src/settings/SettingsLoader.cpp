@@ -1,5 +1,8 @@
 #include "settings/SettingsLoader.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cfloat>
 #include <cmath>
@@ -596,19 +599,32 @@ SettingsSO SettingsLoader::LoadFile(const std::filesystem::path& file) {
     if (std::filesystem::is_directory(file, ec)) {
         throw SettingsError(name + ": is a folder, not a settings file");
     }
-    errno = 0;
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        const int err = errno;
-        throw SettingsError(name + ": cannot open the settings file (" +
-                            (err != 0 ? std::string(std::strerror(err)) : std::string("unknown error")) + ")");
+    const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        throw SettingsError(name + ": cannot open the settings file (" + std::strerror(errno) + ")");
     }
-    std::ostringstream content;
-    content << in.rdbuf();
-    if (in.bad()) {
-        throw SettingsError(name + ": cannot read the settings file");
+    // Read by hand: a stream would turn a read error into an empty text,
+    // which then looks like a syntax error at line 1, column 1.
+    std::string content;
+    char buffer[16384];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            const int err = errno;
+            ::close(fd);
+            throw SettingsError(name + ": cannot read the settings file (" + std::strerror(err) + ")");
+        }
+        if (n == 0) break;
+        content.append(buffer, static_cast<std::size_t>(n));
+        if (content.size() > kMaxFileBytes) {
+            ::close(fd);
+            throw SettingsError(name + ": larger than " + std::to_string(kMaxFileBytes) +
+                                " bytes, more than any settings file holds");
+        }
     }
-    return LoadText(content.str(), name);
+    ::close(fd);
+    return LoadText(content, name);
 }
 
 void SettingsLoader::Validate(const SettingsSO& settings, const std::string& sourceName) {

@@ -20,8 +20,11 @@ public:
     static constexpr int kQuestTypeCount = 18;
     static constexpr int kRocketStageCount = 5;
     static constexpr int kMaxRollNumber = 5;
-    static constexpr int kLastMilestoneLevel = 800;
+    static constexpr int kLastMilestoneLevel = MinerSettings::kMaxLevel;
     static constexpr int kMaxCarrierLevel = 1500;
+    // The fullest valid asset (800 milestones, 1499 hiring levels) is well
+    // under 200 KB even laid out generously; a longer file is refused unread.
+    static constexpr std::size_t kMaxFileBytes = 4u << 20;
 
     // Reads, parses and validates the file.
     static SettingsSO LoadFile(const std::filesystem::path& file);

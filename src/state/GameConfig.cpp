@@ -21,6 +21,11 @@ constexpr const char* kFileName = "config.json";
 constexpr const char* kPassPhraseEnv = "RF_SAVE_PASSPHRASE";
 constexpr std::size_t kPassPhraseLength = 13;
 constexpr std::size_t kCredentialLength = 43;
+constexpr const char* kSecretsFileEnv = "RF_SECRETS_FILE";
+constexpr std::string_view kPlaceholderMark = "PLACEHOLDER";
+
+// Reads a whole JSON object from `path`; `what` names it in errors.
+json ReadObject(const std::string& path, const std::string& what);
 
 // Counts UTF-8 code points; nullopt when the text is not valid UTF-8.
 std::optional<std::size_t> Utf8Length(std::string_view s) {
@@ -118,6 +123,9 @@ struct Field {
     const char* name;
     std::string GameConfig::*member;
     std::string (*check)(std::string_view);
+    // Credentials: the committed file holds a placeholder; the real value
+    // comes from this environment variable or the secrets file.
+    const char* env = nullptr;
 };
 
 constexpr Field kFields[] = {
@@ -126,10 +134,10 @@ constexpr Field kFields[] = {
     {"adsIosGameId", &GameConfig::adsIosGameId, CheckGameId},
     {"adsPlacementId", &GameConfig::adsPlacementId, CheckName},
     {"analyticsAppId", &GameConfig::analyticsAppId, CheckName},
-    {"analyticsSecretKey", &GameConfig::analyticsSecretKey, CheckName},
+    {"analyticsSecretKey", &GameConfig::analyticsSecretKey, CheckName, "RF_ANALYTICS_SECRET_KEY"},
     {"webServiceEndpoint", &GameConfig::webServiceEndpoint, CheckEndpoint},
     {"clientId", &GameConfig::clientId, CheckCredential},
-    {"clientSecret", &GameConfig::clientSecret, CheckCredential},
+    {"clientSecret", &GameConfig::clientSecret, CheckCredential, "RF_CLIENT_SECRET"},
 };
 
 [[noreturn]] void Fail(const std::string& path, const std::string& what) {
@@ -162,12 +170,11 @@ Slot& CurrentSlot() {
     return slot;
 }
 
-}  // namespace
 
-GameConfig GameConfig::LoadFromFile(const std::string& path) {
+json ReadObject(const std::string& path, const std::string& what) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
-        Fail(path, "cannot be opened");
+        throw std::runtime_error(what + " '" + path + "': cannot be opened");
     }
     std::stringstream buffer;
     buffer << in.rdbuf();
@@ -178,10 +185,27 @@ GameConfig GameConfig::LoadFromFile(const std::string& path) {
         doc = json::parse(text);
     } catch (const json::parse_error& e) {
         // The library's message quotes the text around the error: not shown.
-        Fail(path, "is not valid JSON (at " + Position(text, e.byte == 0 ? 0 : e.byte - 1) + ")");
+        throw std::runtime_error(what + " '" + path + "': is not valid JSON (at " +
+                                 Position(text, e.byte == 0 ? 0 : e.byte - 1) + ")");
     }
     if (!doc.is_object()) {
-        Fail(path, "must hold a JSON object");
+        throw std::runtime_error(what + " '" + path + "': must hold a JSON object");
+    }
+    return doc;
+}
+
+}  // namespace
+
+bool GameConfig::IsPlaceholder(std::string_view value) { return value.substr(0, kPlaceholderMark.size()) == kPlaceholderMark; }
+
+GameConfig GameConfig::LoadFromFile(const std::string& path) {
+    const json doc = ReadObject(path, "config file");
+    // Real credentials live outside the repository: a file named by the
+    // environment, or the environment itself (which wins).
+    json secrets = json::object();
+    const char* secretsFile = std::getenv(kSecretsFileEnv);
+    if (secretsFile != nullptr && *secretsFile != '\0') {
+        secrets = ReadObject(secretsFile, std::string("secrets file (") + kSecretsFileEnv + ")");
     }
 
     GameConfig config;
@@ -194,8 +218,28 @@ GameConfig GameConfig::LoadFromFile(const std::string& path) {
             Fail(path, std::string("field '") + f.name + "' must be a string");
         }
         std::string value = it->get<std::string>();
+        std::string source = "config file '" + path + "': field '" + f.name + "'";
+        if (f.env != nullptr) {
+            if (auto s = secrets.find(f.name); s != secrets.end()) {
+                if (!s->is_string()) {
+                    throw std::runtime_error(std::string("secrets file '") + secretsFile + "': field '" + f.name +
+                                             "' must be a string");
+                }
+                value = s->get<std::string>();
+                source = std::string("secrets file '") + secretsFile + "': field '" + f.name + "'";
+            }
+            if (const char* env = std::getenv(f.env); env != nullptr && *env != '\0') {
+                value = env;
+                source = std::string("environment variable ") + f.env;
+            }
+            // A placeholder stands for "no credential": nothing real is behind it.
+            if (IsPlaceholder(value)) {
+                config.*f.member = std::move(value);
+                continue;
+            }
+        }
         if (std::string problem = f.check(value); !problem.empty()) {
-            Fail(path, std::string("field '") + f.name + "' " + problem);
+            throw std::runtime_error(source + " " + problem);
         }
         config.*f.member = std::move(value);
     }

@@ -8,10 +8,17 @@ namespace rf {
 namespace {
 // Every quest after this one is a rocket stage.
 constexpr int kLastQuestBeforeRocket = static_cast<int>(QuestType::unlock_line_2_1x);
+
+// a + b, held at the largest amount a save may carry.
+LargeNumber SumWithinLimit(const LargeNumber& a, const LargeNumber& b) {
+    const LargeNumber sum = a + b;
+    if (sum.magnitude <= GameState::kMaxMagnitude) return sum;
+    return LargeNumber::Raw(999.999999, GameState::kMaxMagnitude);
+}
 }  // namespace
 
 void GameState::IncrementMoney(const LargeNumber& amount) {
-    playerMoney.SetValue(playerMoney.Value() + amount);
+    playerMoney.SetValue(SumWithinLimit(playerMoney.Value(), amount));
     CheckToIncrementBuildRocketProgress(amount);
 }
 
@@ -29,7 +36,7 @@ void GameState::DecrementAmountTimes(const LargeNumber& amount, int64_t times) {
 
 void GameState::CheckToIncrementBuildRocketProgress(const LargeNumber& amount) {
     if (questState && static_cast<int>(questState->questType) > kLastQuestBeforeRocket) {
-        buildRocketProgress.SetValue(buildRocketProgress.Value() + amount);
+        buildRocketProgress.SetValue(SumWithinLimit(buildRocketProgress.Value(), amount));
     }
 }
 

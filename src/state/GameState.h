@@ -8,7 +8,7 @@
 
 #include "engine/Reactive.h"
 #include "numbers/LargeNumber.h"
-#include "production/CatwalkState.h"
+#include "state/CatwalkState.h"
 #include "state/DeliveryState.h"
 #include "state/FiniteBooster.h"
 #include "state/MoneyInterfaces.h"
@@ -28,6 +28,11 @@ class GameState final : public MoneyReceiver, public MoneySource {
 public:
     using CatwalkList = std::vector<std::unique_ptr<CatwalkState>>;
     using PorterList = std::vector<std::unique_ptr<PorterState>>;
+
+    // The player's cash and rocket progress are held at or below
+    // 999.999... x 1000^kMaxMagnitude: far past anything the economy
+    // reaches, and a bound the loader can check.
+    static constexpr int32_t kMaxMagnitude = 10000;
 
     GameState() = default;
     GameState(const GameState&) = delete;

@@ -40,15 +40,30 @@ DecodedSave LocalSaveController::Decode(std::string_view text, std::string_view 
         out.status = DecodedSave::Status::Empty;
         return out;
     }
+    return DecodeDocument(plain.text, now, settings);
+}
+
+DecodedSave LocalSaveController::DecodeDocument(std::string_view json, int64_t now, const GameSettings* settings) {
+    DecodedSave out;
     LoadResult parsed;
     try {
-        parsed = SaveDocument::Read(plain.text);
+        parsed = SaveDocument::Read(json);
     } catch (const std::exception& e) {
         // A file must never stop the game, whatever the parser thinks of it.
         parsed.error = e.what();
     }
     if (!parsed.Ok()) {
         out.error = "cannot read the document: " + parsed.error;
+        return out;
+    }
+    // The game writes every key; one gone (a changed character of the
+    // envelope's first block turns "playerMoney" into a stranger) would
+    // otherwise load as a default without a word.
+    if (!parsed.missingKeys.empty()) {
+        const std::size_t more = parsed.missingKeys.size() - 1;
+        out.error = "the document lacks \"" + parsed.missingKeys.front() + "\"" +
+                    (more ? " and " + std::to_string(more) + " more key(s)" : std::string()) +
+                    ", which the game always writes";
         return out;
     }
     out.check = SaveRepair::Repair(*parsed.state, now, settings);

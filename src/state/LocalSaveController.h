@@ -67,6 +67,8 @@ public:
     // the tool alike.
     static DecodedSave Decode(std::string_view text, std::string_view passPhrase, int64_t now,
                               const GameSettings* settings = nullptr);
+    // The part after the cipher: the plaintext document parsed and checked.
+    static DecodedSave DecodeDocument(std::string_view json, int64_t now, const GameSettings* settings = nullptr);
 
 private:
     struct Load;

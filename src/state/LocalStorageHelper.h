@@ -8,45 +8,10 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/SafeFile.h"
 #include "engine/Scheduler.h"
 
 namespace rf {
-
-// The points of a file operation where a test can make the system fail, as a
-// full disk or a read-only folder would.
-enum class IoStep { CreateTemp, Write, SyncFile, Backup, Rename, SyncFolder, MoveAside, Read };
-
-// Returns an errno value to fail the step with, or 0 to let it run. Called on
-// the worker thread.
-using IoFaultHook = std::function<int(IoStep step, const std::string& path)>;
-
-// What reading a file found.
-struct FileReadResult {
-    enum class Status { Ok, Missing, Empty, Error };
-    Status status = Status::Missing;
-    std::string text;   // the content without its final line feed (Ok only)
-    std::string error;  // why it could not be read (Error only)
-};
-
-struct FileWriteResult {
-    bool ok = false;
-    // The rename is the commit point: once it has happened the new text is in
-    // place, even when the folder sync that follows fails.
-    bool replaced = false;
-    std::string error;  // names the step, the file and the system's reason
-    std::string path;   // MoveFileAside: the name the file was given
-};
-
-struct AtomicWriteOptions {
-    // When set and the file being replaced is not empty, the old file is kept
-    // under this name before the new one takes its place.
-    std::string backupPath;
-    // When set and the target exists, it is first moved to this name (a
-    // damaged save that must not be overwritten); the write fails if the move
-    // does.
-    std::string moveExistingAsideTo;
-    IoFaultHook fault;
-};
 
 // Reads and writes the save file. Every operation runs on a worker thread of
 // its own, one at a time in request order; its completion is handed to the
@@ -100,20 +65,24 @@ public:
     int FailedWriteCount() const { return _failedWrites; }
     int SucceededWriteCount() const { return _succeededWrites; }
 
-    // The synchronous core, safe on any thread.
-    static FileReadResult ReadText(const std::string& path, const IoFaultHook& fault = {});
-    // Writes `text` as the whole new content of `path` (the caller adds the
-    // line feed): temporary file in the same folder, fsync, optional backup,
-    // rename, folder fsync. On failure before the rename the old file is
-    // untouched and the temporary file is removed.
+    // Longer than any save the game writes, with room to spare; a longer
+    // file is refused unread.
+    static constexpr std::size_t kMaxFileBytes = 4u << 20;
+
+    // The synchronous core (SafeFile's), safe on any thread.
+    static FileReadResult ReadText(const std::string& path, const IoFaultHook& fault = {},
+                                   std::size_t maxBytes = kMaxFileBytes) {
+        return SafeFile::Read(path, maxBytes, fault);
+    }
     static FileWriteResult WriteTextAtomically(const std::string& path, std::string_view text,
-                                               const AtomicWriteOptions& options = {});
-    // Renames `path` to `target`, or to the first free `target`.N when that
-    // name is taken. A missing `path` is nothing to move (success).
+                                               const AtomicWriteOptions& options = {}) {
+        return SafeFile::WriteAtomically(path, text, options);
+    }
     static FileWriteResult MoveFileAside(const std::string& path, const std::string& target,
-                                         const IoFaultHook& fault = {});
-    // `base`, or `base` with ".1", ".2", ... when that name is taken.
-    static std::string UnusedName(const std::string& base);
+                                         const IoFaultHook& fault = {}) {
+        return SafeFile::MoveAside(path, target, fault);
+    }
+    static std::string UnusedName(const std::string& base) { return SafeFile::UnusedName(base); }
 
 private:
     struct Job;

@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -138,7 +139,9 @@ float ReadFloat(const InJson& v, const std::string& path) {
 // untouched, unknown keys are never looked at.
 class ObjectReader {
 public:
-    ObjectReader(const InJson& object, std::string path) : _object(object), _path(std::move(path)) {
+    // `missing` collects the path of every key the object lacks.
+    ObjectReader(const InJson& object, std::string path, std::vector<std::string>* missing)
+        : _object(object), _path(std::move(path)), _missing(missing) {
         if (!_object.is_object()) {
             if (_path.empty()) {
                 throw DocumentError(std::string("wrong type at the top level: expected an object, found ") +
@@ -187,7 +190,7 @@ public:
     // {"coefficient": double, "magnitude": int}, taken as stored.
     void LN(const char* key, LargeNumber& out) const {
         if (const InJson* v = Find(key)) {
-            ObjectReader n(*v, PathOf(key));
+            ObjectReader n(*v, PathOf(key), _missing);
             double c = out.coefficient;
             int32_t m = out.magnitude;
             if (const InJson* cv = n.Find("coefficient")) {
@@ -202,7 +205,7 @@ public:
     void LNProperty(const char* key, LNReactiveProperty& out) const {
         if (const InJson* v = Find(key)) {
             LargeNumber n = out.Value();
-            ObjectReader(*v, PathOf(key)).LN("value", n);
+            ObjectReader(*v, PathOf(key), _missing).LN("value", n);
             out.SetValue(n);
         }
     }
@@ -210,7 +213,7 @@ public:
     void FloatProperty(const char* key, ReactiveProperty<float>& out) const {
         if (const InJson* v = Find(key)) {
             float f = out.Value();
-            ObjectReader(*v, PathOf(key)).Float("value", f);
+            ObjectReader(*v, PathOf(key), _missing).Float("value", f);
             out.SetValue(f);
         }
     }
@@ -218,7 +221,7 @@ public:
     void LongProperty(const char* key, ReactiveProperty<int64_t>& out) const {
         if (const InJson* v = Find(key)) {
             int64_t l = out.Value();
-            ObjectReader(*v, PathOf(key)).Long("value", l);
+            ObjectReader(*v, PathOf(key), _missing).Long("value", l);
             out.SetValue(l);
         }
     }
@@ -229,9 +232,10 @@ public:
     bool Record(const char* key, Fn&& read) const {
         const InJson* v = Find(key);
         if (v == nullptr || v->is_null()) {
+            NoteMissing(key, v);
             return false;
         }
-        read(ObjectReader(*v, PathOf(key)));
+        read(ObjectReader(*v, PathOf(key), _missing));
         return true;
     }
 
@@ -241,6 +245,7 @@ public:
     bool List(const char* key, Fn&& read) const {
         const InJson* v = Find(key);
         if (v == nullptr || v->is_null()) {
+            NoteMissing(key, v);
             return false;
         }
         const std::string path = PathOf(key);
@@ -248,7 +253,7 @@ public:
             WrongType(path, "a list", *v);
         }
         for (std::size_t i = 0; i < v->size(); ++i) {
-            read(ObjectReader((*v)[i], path + "[" + std::to_string(i) + "]"));
+            read(ObjectReader((*v)[i], path + "[" + std::to_string(i) + "]", _missing));
         }
         return true;
     }
@@ -256,13 +261,25 @@ public:
 private:
     const InJson* Find(const char* key) const {
         const auto it = _object.find(key);
-        return it == _object.end() ? nullptr : &*it;
+        if (it == _object.end()) {
+            NoteMissing(key, nullptr);
+            return nullptr;
+        }
+        return &*it;
+    }
+
+    // The game writes every record and list, never null.
+    void NoteMissing(const char* key, const InJson* found) const {
+        if (_missing != nullptr && (found == nullptr || found->is_null())) {
+            _missing->push_back(PathOf(key));
+        }
     }
 
     std::string PathOf(const char* key) const { return _path.empty() ? std::string(key) : _path + "." + key; }
 
     const InJson& _object;
     std::string _path;
+    std::vector<std::string>* _missing;
 };
 
 // ---------------------------------------------------------------------------
@@ -501,7 +518,7 @@ LoadResult SaveDocument::Read(std::string_view json) {
     }
     try {
         auto state = std::make_unique<GameState>();
-        ReadGame(ObjectReader(doc, ""), *state);
+        ReadGame(ObjectReader(doc, "", &result.missingKeys), *state);
         result.state = std::move(state);
     } catch (const DocumentError& e) {
         result.error = e.what();

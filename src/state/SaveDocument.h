@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "state/GameState.h"
 
@@ -12,6 +13,9 @@ namespace rf {
 struct LoadResult {
     std::unique_ptr<GameState> state;  // null when the document was refused
     std::string error;                 // empty on success
+    // Keys the document lacks, as paths ("playerMoney.value"). The game
+    // writes every key of every record, so a file it wrote lacks none.
+    std::vector<std::string> missingKeys;
 
     bool Ok() const { return state != nullptr; }
 };
@@ -21,8 +25,10 @@ struct LoadResult {
 // fields as {"value":...}, amounts as {"coefficient":...,"magnitude":...}.
 // Only persisted fields are written.
 //
-// Reading ignores unknown keys and keeps the defaults for missing ones. A
-// missing (or null) record leaves that record absent, and so does an empty
+// Reading ignores unknown keys and keeps the defaults for missing ones,
+// listing them in missingKeys (the load pipeline refuses a save file that
+// lacks any: a damaged key reads as an unknown one). A missing (or null)
+// record leaves that record absent, and so does an empty
 // list of lines or delivery men, since absent lists are written as []; the
 // save pipeline's validation then creates them. Anything of the wrong type
 // or out of range refuses the whole document with an error naming the

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "settings/GameSettings.h"
+#include "settings/SettingsLoader.h"
 #include "state/GameState.h"
 
 namespace rf {
@@ -28,10 +29,13 @@ public:
 
     // Cash and rocket progress: what the player owns. A value we cannot read
     // as an amount is not mended by guessing; the backup is the better source.
+    // The limit applies to the amount as the game will hold it, so the
+    // stored pair is normalised first (1e6 at 9999 is 1 at 10001).
     bool OwnedAmount(LNReactiveProperty& p, const std::string& field) {
         const LargeNumber v = p.Value();
         if (!std::isfinite(v.coefficient)) return Damaged(field + " is not a number");
-        if (v.magnitude > SaveRepair::kMaxMagnitude) return Damaged(field + " is beyond any amount the game reaches");
+        if (Held(v).magnitude > SaveRepair::kMaxMagnitude)
+            return Damaged(field + " is beyond any amount the game reaches");
         LargeNumber fixed = v;
         if (Amount(fixed, field)) p.SetValue(fixed);
         return true;
@@ -40,7 +44,7 @@ public:
     // Stock in transit, line prestige, quest amounts, zero constants: a few
     // seconds of production at most, so an unreadable one becomes zero.
     void Transient(LargeNumber& n, const std::string& field, bool mustBeZero = false) {
-        if (!std::isfinite(n.coefficient) || n.magnitude > SaveRepair::kMaxMagnitude) {
+        if (!std::isfinite(n.coefficient) || Held(n).magnitude > SaveRepair::kMaxMagnitude) {
             n = LargeNumber();
             Repaired(field + " was not a sound amount; set to 0");
             return;
@@ -74,8 +78,10 @@ public:
             v = hi;
         }
     }
-    bool Level(int32_t& v, int32_t floor, const std::string& field) {
-        if (v > SaveRepair::kMaxLevel) return Damaged(field + " " + std::to_string(v) + " is beyond any level the game reaches");
+    bool Level(int32_t& v, int32_t floor, int32_t limit, const std::string& field) {
+        if (v > limit)
+            return Damaged(field + " " + std::to_string(v) + " is beyond any level the game reaches (" +
+                           std::to_string(limit) + ")");
         AtLeast(v, floor, field);
         return true;
     }
@@ -92,6 +98,14 @@ public:
     }
 
 private:
+    // The value as normalisation leaves it. A magnitude already far out is
+    // left alone: it is refused either way, and normalising could wrap it.
+    static LargeNumber Held(const LargeNumber& n) {
+        if (n.IsZero() || n.magnitude > SaveRepair::kMaxMagnitude + 1000 || n.magnitude < -SaveRepair::kMaxMagnitude - 1000)
+            return n;
+        return LargeNumber::Fix(n.coefficient, n.magnitude);
+    }
+
     // Negative amounts become 0 (no money ever goes below zero); a stored
     // pair off the normal form is normalised; a magnitude too small to matter
     // is 0. Returns whether it changed anything.
@@ -118,9 +132,9 @@ private:
     SaveCheck& _out;
 };
 
-bool CheckPorter(Checker& c, PorterState& p, const std::string& name, int32_t levelFloor) {
+bool CheckPorter(Checker& c, PorterState& p, const std::string& name, const SaveLimits& limits) {
     c.Transient(p.porterMoney, name + ".porterMoney");
-    if (!c.Level(p.porterLevel, levelFloor, name + ".porterLevel")) return false;
+    if (!c.Level(p.porterLevel, 0, limits.carrierLevel, name + ".porterLevel")) return false;
     c.Distance(p.progressDistance, SaveRepair::kMaxProgressDistance, name + ".progressDistance");
     c.Transient(p.zeroLN, name + ".zeroLN", true);
     c.Distance(p.startTimeDelay, 3600.0f, name + ".startTimeDelay");
@@ -133,9 +147,32 @@ bool CheckPorter(Checker& c, PorterState& p, const std::string& name, int32_t le
 
 }  // namespace
 
+SaveLimits SaveLimits::For(const GameSettings* settings) {
+    int32_t lineLevel = SettingsLoader::kLastMilestoneLevel;
+    int32_t carrierLevel = SettingsLoader::kMaxCarrierLevel;
+    // Every warehouse level from 2 on could hire one more.
+    std::size_t men = static_cast<std::size_t>(SettingsLoader::kMaxCarrierLevel);
+    if (settings) {
+        if (!settings->milestones.empty()) lineLevel = settings->milestones.back().level;
+        for (const auto* table : {&settings->porterSettings.porterMilestones,
+                                  &settings->deliveryManSettings.capacityMilestones}) {
+            if (!table->empty()) carrierLevel = std::max(carrierLevel, table->back().levelMax);
+        }
+        men = settings->deliveryManSettings.incrementPorterMilestones.size() + 1;
+    }
+    SaveLimits l{};
+    l.lineLevel = lineLevel * kMargin;
+    l.carrierLevel = carrierLevel * kMargin;
+    l.deliveryMen = men * kMargin;
+    l.boosters = SaveRepair::kMaxBoosters;
+    l.boosterFactor = SaveRepair::kMaxBoosterFactor;
+    return l;
+}
+
 SaveCheck SaveRepair::Repair(GameState& g, int64_t now, const GameSettings* settings) {
     SaveCheck out;
     Checker c(out);
+    const SaveLimits limits = SaveLimits::For(settings);
 
     // Lists far longer than the game makes mean the file is not the game's.
     if (g.catwalkStates && g.catwalkStates->size() > kMaxLines) {
@@ -143,11 +180,12 @@ SaveCheck SaveRepair::Repair(GameState& g, int64_t now, const GameSettings* sett
                   std::to_string(kMaxLines));
         return out;
     }
-    if (g.deliveryManStates && g.deliveryManStates->size() > kMaxDeliveryMen) {
-        c.Damaged("deliveryManStates holds " + std::to_string(g.deliveryManStates->size()) + " delivery men");
+    if (g.deliveryManStates && g.deliveryManStates->size() > limits.deliveryMen) {
+        c.Damaged("deliveryManStates holds " + std::to_string(g.deliveryManStates->size()) +
+                  " delivery men; the game hires at most " + std::to_string(limits.deliveryMen / SaveLimits::kMargin));
         return out;
     }
-    if (g.finiteBoosters.size() > kMaxBoosters) {
+    if (g.finiteBoosters.size() > limits.boosters) {
         c.Damaged("finiteBoosters holds " + std::to_string(g.finiteBoosters.size()) + " boosters");
         return out;
     }
@@ -162,8 +200,8 @@ SaveCheck SaveRepair::Repair(GameState& g, int64_t now, const GameSettings* sett
             CatwalkState& l = *lines[i];
             const std::string name = "catwalkStates[" + std::to_string(i) + "]";
             c.Transient(l.catwalkMoney, name + ".catwalkMoney");
-            if (!c.Level(l.upgradeLevel, 0, name + ".upgradeLevel")) return out;
-            if (!c.Level(l.levelCount, 0, name + ".levelCount")) return out;
+            if (!c.Level(l.upgradeLevel, 0, limits.lineLevel, name + ".upgradeLevel")) return out;
+            if (!c.Level(l.levelCount, 0, limits.lineLevel, name + ".levelCount")) return out;
             c.AtLeast(l.started_at, 0, name + ".started_at");
             // The line system finds lines by id; the list is in id order.
             if (l.id != static_cast<int32_t>(i)) {
@@ -180,14 +218,14 @@ SaveCheck SaveRepair::Repair(GameState& g, int64_t now, const GameSettings* sett
             c.Repaired("porterState.isDeliveryMan was true; the lift is not a delivery man");
             g.porterState->isDeliveryMan = false;
         }
-        if (!CheckPorter(c, *g.porterState, "porterState", 0)) return out;
+        if (!CheckPorter(c, *g.porterState, "porterState", limits)) return out;
     }
     if (g.deliveryManStates) {
         auto& men = *g.deliveryManStates;
         for (std::size_t i = 0; i < men.size(); ++i) {
             if (!men[i]) men[i] = std::make_unique<PorterState>();
             const std::string name = "deliveryManStates[" + std::to_string(i) + "]";
-            if (!CheckPorter(c, *men[i], name, 0)) return out;
+            if (!CheckPorter(c, *men[i], name, limits)) return out;
             if (men[i]->id != static_cast<int32_t>(i)) {
                 c.Repaired(name + ".id was " + std::to_string(men[i]->id) + "; set to its place " + std::to_string(i));
                 men[i]->id = static_cast<int32_t>(i);
@@ -199,11 +237,12 @@ SaveCheck SaveRepair::Repair(GameState& g, int64_t now, const GameSettings* sett
         c.Transient(g.DeliveryState->zeroLN, "DeliveryState.zeroLN", true);
     }
 
-    // A save time before 1970 or in the future would make the offline time
-    // negative or enormous.
+    // A save time before the game existed or in the future would make the
+    // offline time negative or decades long: no credit for it.
     const int64_t clampedNow = std::clamp<int64_t>(now, 0, INT32_MAX);
-    if (g.file_updated_time < 0 || g.file_updated_time > clampedNow) {
-        c.Repaired("file_updated_time " + std::to_string(g.file_updated_time) + " lay outside 1970..now; set to now");
+    if (g.file_updated_time < kEarliestSaveTime || g.file_updated_time > clampedNow) {
+        c.Repaired("file_updated_time " + std::to_string(g.file_updated_time) +
+                   " lay before the game's first day or after now; set to now, no time away is paid");
         g.file_updated_time = static_cast<int32_t>(clampedNow);
     }
 
@@ -212,7 +251,7 @@ SaveCheck SaveRepair::Repair(GameState& g, int64_t now, const GameSettings* sett
     for (std::size_t i = 0; i < boosters.size();) {
         FiniteBooster* b = boosters[i].get();
         const std::string name = "finiteBoosters[" + std::to_string(i) + "]";
-        if (!b || !std::isfinite(b->coof) || b->coof <= 0.0f || b->coof > 1e6f || b->duration < 0 ||
+        if (!b || !std::isfinite(b->coof) || b->coof <= 0.0f || b->coof > limits.boosterFactor || b->duration < 0 ||
             b->startTime < 0) {
             c.Repaired(name + " had no sound factor, start or duration; removed");
             boosters.erase(boosters.begin() + static_cast<std::ptrdiff_t>(i));

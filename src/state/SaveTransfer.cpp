@@ -5,7 +5,7 @@
 #include <ctime>
 #include <system_error>
 
-#include "production/CatwalkState.h"
+#include "state/CatwalkState.h"
 #include "settings/GameSettings.h"
 #include "state/GameState.h"
 #include "state/LocalSaveController.h"

@@ -13,7 +13,6 @@
 namespace rf {
 
 namespace {
-constexpr double kApsShare = 0.2;
 constexpr std::string_view kMilestoneSound = "milestone_reached";
 }  // namespace
 
@@ -116,7 +115,7 @@ void DeliverySystem::RecalculateDeliveryCapacity() {
     for (const Porter* man : _deliveryManPorterList) {
         sum = LargeNumber::AddNonAlloc(sum, sum, man->Capacity().Value());
     }
-    deliveryAps.SetValue(LargeNumber::MulDoubleNonAlloc({}, sum, kApsShare));
+    deliveryAps.SetValue(LargeNumber::MulDoubleNonAlloc({}, sum, kDeliveryApsShare));
     deliveryManTotalCapacity.SetValue(sum);
 }
 

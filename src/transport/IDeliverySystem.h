@@ -17,6 +17,10 @@ class IPorterPresenter;
 // warehouse view see it: one lift and the delivery men.
 class IDeliverySystem {
 public:
+    // The warehouse's shown income per second is this share of the delivery
+    // men's total capacity.
+    static constexpr double kDeliveryApsShare = 0.2;
+
     virtual ~IDeliverySystem() = default;
 
     // One frame of every carrier: the lift, then the delivery men in order.

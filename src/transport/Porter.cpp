@@ -141,7 +141,7 @@ void Porter::CalculateCapacity() { capacity.SetValue(CalculateCapacityForLevel(_
 
 void Porter::CalculateLoadingSpeed() {
     // A full load takes 4 s to load and 4 s to unload.
-    loadingSpeed = static_cast<float>(capacity.Value().TryParseToDouble() * 0.25);
+    loadingSpeed = static_cast<float>(capacity.Value().TryParseToDouble() * kLoadingShare);
 }
 
 LargeNumber Porter::CalculateCapacityForLevel(int level) const {

@@ -35,6 +35,9 @@ class IdlePorterFsmState;
 // speeds in stops per second, times in seconds.
 class Porter {
 public:
+    // The share of its capacity a carrier loads (and unloads) per second.
+    static constexpr double kLoadingShare = 0.25;
+
     // `sources` must not be empty; stop k is sources[k - 1]. Chooses the start
     // state at once (a delayed start runs on `scheduler`).
     Porter(std::vector<MoneySource*> sources, MoneyReceiver& moneyReceiver, PorterState& state, Scheduler& scheduler);

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
 #include <limits>
 #include <string>
 
@@ -141,6 +144,19 @@ TEST_F(PreferenceStoreFile, SaveFailureIsReportedAndValuesStayInMemory) {
     EXPECT_EQ(store.GetInt("a", 0), 1);
     ASSERT_EQ(log.Count(LogLevel::Warning), 1);
     EXPECT_NE(log.lines[0].text.find(file.string()), std::string::npos);
+}
+
+TEST_F(PreferenceStoreFile, AFailedReplaceIsLoggedWithItsReason) {
+    PreferenceStore store(File());
+    // Something the rename cannot replace appears after the store was read.
+    std::filesystem::create_directories(File() / "in-the-way");
+    TestLogCapture log;
+    store.SetInt("a", 1);
+    EXPECT_FALSE(store.Save());
+    ASSERT_EQ(log.Count(LogLevel::Warning), 1);
+    const std::string& line = log.lines[0].text;
+    EXPECT_NE(line.find(std::strerror(EISDIR)), std::string::npos) << line;
+    EXPECT_EQ(line.find("Success"), std::string::npos) << line;
 }
 
 TEST(PreferenceStoreInMemory, WorksWithoutAFile) {

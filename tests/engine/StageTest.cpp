@@ -15,10 +15,10 @@ struct StageCase {
 // widest shape at full height.
 TEST(Stage, AColumnOfTheWidestShapeStandsInWideWindows) {
     const StageCase cases[] = {
-        {450, 975, {0, 0, 450, 975}},      {1080, 2340, {0, 0, 1080, 2340}},
-        {608, 1080, {0, 0, 608, 1080}},    {600, 500, {159, 0, 281, 500}},
-        {1920, 1080, {656, 0, 608, 1080}}, {2560, 1080, {976, 0, 608, 1080}},
-        {900, 975, {176, 0, 548, 975}},    {0, 0, {0, 0, 1, 1}},
+        {450, 975, {0, 0, 450, 975}},       {1080, 2340, {0, 0, 1080, 2340}},
+        {400, 1080, {0, 0, 400, 1080}},     {600, 500, {184, 0, 231, 500}},
+        {1920, 1080, {711, 0, 498, 1080}},  {2560, 1080, {1031, 0, 498, 1080}},
+        {900, 975, {225, 0, 450, 975}},     {0, 0, {0, 0, 1, 1}},
     };
     for (const StageCase& c : cases) {
         const RectI r = Stage::In(c.width, c.height);
@@ -39,15 +39,15 @@ TEST(Stage, TheSceneLaysOutWorldAndCanvasInTheColumn) {
     scene.SetMaxStageAspect(Stage::kMaxAspect);
     scene.SetScreenSize(1920, 1080);
     EXPECT_TRUE(scene.StageIsNarrower());
-    EXPECT_EQ(scene.ScreenWidth(), 608);
+    EXPECT_EQ(scene.ScreenWidth(), 498);
     EXPECT_EQ(scene.OutputWidth(), 1920);
-    EXPECT_FLOAT_EQ(scene.CanvasHeight(), Scene::kReferenceWidth * 1080.0f / 608.0f);
+    EXPECT_FLOAT_EQ(scene.CanvasHeight(), Scene::kReferenceWidth * 1080.0f / 498.0f);
 
     const Vec2 centre = scene.CanvasToScreen({0.0f, 0.0f});
     EXPECT_FLOAT_EQ(centre.x, 960.0f);
     EXPECT_FLOAT_EQ(centre.y, 540.0f);
     const Vec2 rightEdge = scene.CanvasToScreen({Scene::kReferenceWidth * 0.5f, 0.0f});
-    EXPECT_FLOAT_EQ(rightEdge.x, 656.0f + 608.0f);
+    EXPECT_FLOAT_EQ(rightEdge.x, 711.0f + 498.0f);
 
     scene.Camera().SetPosition({3.0f, 7.0f});
     const Vec2 cam = scene.Camera().WorldToScreen({3.0f, 7.0f});
@@ -56,7 +56,7 @@ TEST(Stage, TheSceneLaysOutWorldAndCanvasInTheColumn) {
     const Vec2 again = scene.Camera().WorldToScreen(back);
     EXPECT_NEAR(again.x, 700.0f, 1e-3f);
     EXPECT_NEAR(again.y, 100.0f, 1e-3f);
-    const Vec2 viewport = scene.Camera().WorldToViewport(scene.Camera().ScreenToWorld({656.0f, 1080.0f}));
+    const Vec2 viewport = scene.Camera().WorldToViewport(scene.Camera().ScreenToWorld({711.0f, 1080.0f}));
     EXPECT_NEAR(viewport.x, 0.0f, 1e-4f);
     EXPECT_NEAR(viewport.y, 0.0f, 1e-4f);
 

@@ -75,6 +75,8 @@ TEST_F(SaveTransferTest, AnExportedSaveImportsBackWithTheOldGameKept) {
     EXPECT_EQ(preview.rocketStages, 0);
 
     ASSERT_TRUE(game->Extras().ImportSave(ReadText(exported.path)).ok);
+    EXPECT_EQ(ReadText(game->SavePath()), beforeImport) << "nothing changes before the next frame";
+    game->Frame();
     game->FlushFiles();
     for (int i = 0; i < 5; ++i) game->Frame();
     game->FlushFiles();

@@ -16,7 +16,7 @@ namespace rf {
 namespace {
 
 // A window wider than the game's column: the column stands at full height
-// in its middle (548 of 900 pixels), half a view of 10 units. Six lines
+// in its middle (450 of 900 pixels), half a view of 12.2 units. Six lines
 // give the camera room to scroll.
 struct CameraWiring : ::testing::Test {
     test::PlayedGame game{900, 975};
@@ -31,11 +31,13 @@ struct CameraWiring : ::testing::Test {
             game.Idle(1);
         }
         sim.State().playerMoney.SetValue(LargeNumber(0.0, 0));
-        game.Idle(2);
+        // The quests the purchases completed glide the camera; let them.
+        game.Idle(600);
         // Back at the top after the new lines, as the game opens.
         Vec3f at{0.0f, Top(), 0.0f};
         at.x = game.Camera().Position().x;
         game.Main().CameraRig().SetWorldPosition(at);
+        game.Idle(60);
     }
 
     float Top() { return game.Main().Drag().TopLimit(); }
@@ -45,8 +47,8 @@ struct CameraWiring : ::testing::Test {
 
 TEST_F(CameraWiring, TheRangeComesFromTheSkyAndTheGroundUnderTheLastLine) {
     const float h = game.Camera().OrthographicSize();
-    EXPECT_EQ(game.Main().GetScene().Stage().w, 548);
-    EXPECT_FLOAT_EQ(h, WorldLayout::kWorldWidth * 975.0f / 548.0f * 0.5f);
+    EXPECT_EQ(game.Main().GetScene().Stage().w, 450);
+    EXPECT_FLOAT_EQ(h, WorldLayout::kWorldWidth * 975.0f / 450.0f * 0.5f);
     EXPECT_FLOAT_EQ(Top(), WorldLayout::Sky().Top() - h - 2.0f);
     const int lines = static_cast<int>(game.root.Simulation().Lines().GetCatwalks().size());
     EXPECT_FLOAT_EQ(Bottom(), WorldLayout::Underground(lines).bottom + h + 2.0f);

@@ -16,7 +16,7 @@
 #include "platform/HeadlessBackend.h"
 #include "production/MinerGenerator.h"
 #include "production/MinerSystem.h"
-#include "production/CatwalkState.h"
+#include "state/CatwalkState.h"
 #include "state/GameState.h"
 #include "state/LocalSaveController.h"
 #include "state/LocalStorageHelper.h"

@@ -87,7 +87,7 @@ TEST(WindowShape, AWideWindowShowsTheColumnWithItsSidesFilled) {
         }
     EXPECT_EQ(magenta, 0);
     const RectI stage = game.Main().GetScene().Stage();
-    EXPECT_EQ(stage.x, 656);
+    EXPECT_EQ(stage.x, 711);
     int hud = 0;
     for (const Placed& p : CanvasLayout(game)) {
         if (!p.path.starts_with("/Canvas/Hud")) continue;

@@ -6,7 +6,7 @@
 #include "ManagerGame.h"
 #include "control/Purchases.h"
 #include "numbers/Utils.h"
-#include "production/CatwalkState.h"
+#include "state/CatwalkState.h"
 #include "screens/NavigationSystem.h"
 #include "screens/popups/manager/ManagerOffers.h"
 #include "engine/scene/Text.h"

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -8,14 +11,18 @@
 #include "composition/GameRoot.h"
 #include "composition/MainScene.h"
 #include "composition/views/ManagerAndSettingsViews.h"
+#include "control/HeadlessGame.h"
 #include "engine/PreferenceStore.h"
+#include "engine/scene/Button.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Text.h"
+#include "numbers/Utils.h"
 #include "platform/HeadlessBackend.h"
 #include "platform/PlayedGame.h"
 #include "platform/TempDir.h"
 #include "screens/NavigationSystem.h"
 #include "screens/settings/BrowserLink.h"
+#include "screens/settings/Clipboard.h"
 #include "screens/settings/CustomToggle.h"
 #include "sound/SoundManager.h"
 #include "state/PrefsHelper.h"
@@ -139,6 +146,65 @@ TEST(SettingsScreen, LegalLinksOpenTheirPages) {
     EXPECT_TRUE(browser.opened[1].ends_with("/terms")) << browser.opened[1];
     runs.Stop();
     BrowserLink::Install(nullptr);
+}
+
+}  // namespace
+}  // namespace rf
+
+namespace rf {
+namespace {
+
+std::string FileText(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The comfort choices are this device's and outlive a restart; the
+// statistics and the import are reached from the same screen, and an import
+// asks before it replaces the game.
+TEST(SettingsScreen, ComfortChoicesStatisticsAndImport) {
+    Runs runs;
+    runs.Start();
+    runs.Open();
+    SettingsScreen& settings = runs.Settings();
+    runs.Tap(runs.Centre(settings.NotationButton().GetNode()));
+    EXPECT_EQ(Utils::Notation(), NumberNotation::Scientific);
+    EXPECT_EQ(settings.NotationText().DisplayText(), "1.23e15");
+    EXPECT_EQ(PrefsHelper::Store()->GetString("number_notation_key"), "scientific");
+    runs.Tap(runs.Centre(settings.ScaleButton().GetNode()));
+    EXPECT_EQ(PrefsHelper::Store()->GetInt("ui_scale_key", -1), 125);
+    runs.Tap(runs.Centre(settings.ReduceMotionToggle().GetNode()));
+    EXPECT_EQ(PrefsHelper::Store()->GetInt("reduce_motion_key", -1), 1);
+
+    runs.Tap(runs.Centre(settings.StatisticsButton().GetNode()));
+    runs.Idle(30);
+    StatisticsScreen& statistics = ManagerAndSettingsViews::Find(runs.root->Main()->Views())->Statistics();
+    EXPECT_TRUE(statistics.Shell().Root().ActiveInHierarchy());
+    EXPECT_NE(statistics.Names().DisplayText().find("Cash earned"), std::string::npos);
+    runs.root->Navigation().Show(settings.Screen());
+    runs.Idle(30);
+
+    // A damaged text is refused; a save is shown first and taken on the second tap.
+    ASSERT_TRUE(runs.root->Simulation().SaveAndWait());
+    const std::string save = FileText(runs.root->Simulation().SavePath());
+    Clipboard::Set("not a save");
+    runs.Tap(runs.Centre(settings.ImportButton().GetNode()));
+    EXPECT_NE(settings.StatusText().DisplayText().find("not a Rocket Factory save"), std::string::npos)
+        << settings.StatusText().DisplayText();
+    Clipboard::Set(save);
+    runs.Tap(runs.Centre(settings.ImportButton().GetNode()));
+    EXPECT_NE(settings.StatusText().DisplayText().find("Tap Import again"), std::string::npos)
+        << settings.StatusText().DisplayText();
+    runs.Tap(runs.Centre(settings.ImportButton().GetNode()));
+    EXPECT_NE(settings.StatusText().DisplayText().find("Imported"), std::string::npos);
+    runs.Stop();
+
+    Utils::SetNotation(NumberNotation::Letters);
+    runs.Start();
+    EXPECT_EQ(Utils::Notation(), NumberNotation::Scientific) << "restored from this device's choice";
+    runs.Stop();
+    Utils::SetNotation(NumberNotation::Letters);
+    Clipboard::Set("");
 }
 
 }  // namespace

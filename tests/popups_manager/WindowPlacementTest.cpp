@@ -118,8 +118,30 @@ INSTANTIATE_TEST_SUITE_P(
                       DamageCase{"TextSize", R"({"width": "wide", "height": 975})", "'width' is not a whole number"},
                       DamageCase{"Fraction", R"({"width": 450.5, "height": 975})", "'width' is not a whole number"},
                       DamageCase{"NoHeight", R"({"width": 450})", "'height' are both needed"},
-                      DamageCase{"FarAway", R"({"width": 450, "height": 975, "x": 9000000, "y": 0})", "'x'"}),
+                      DamageCase{"FarAway", R"({"width": 450, "height": 975, "x": 9000000, "y": 0})", "'x'"},
+                      // Read as a signed number it would wrap to -1, a sound place.
+                      DamageCase{"PastTheSignedRange",
+                                 R"({"width": 450, "height": 975, "x": 18446744073709551615, "y": 0})",
+                                 "'x' is 18446744073709551615"}),
     [](const auto& p) { return std::string(p.param.name); });
+
+// The temporary file is made afresh: a link planted under its name is
+// replaced, and the file it points at keeps its content.
+TEST(WindowPlacement, SavingNeverWritesThroughAPlantedLink) {
+    test::TempDir dir;
+    const auto victim = dir.Path() / "victim";
+    Write(victim, "keep me");
+    const auto file = WindowPlacementFile::PathIn(dir.Path());
+    std::filesystem::create_symlink(victim, file.string() + ".tmp");
+    WindowPlacement placed;
+    placed.width = 500;
+    placed.height = 900;
+    ASSERT_EQ(WindowPlacementFile::Save(file, placed), "");
+    std::ifstream in(victim);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "keep me");
+    ASSERT_TRUE(WindowPlacementFile::Load(file).placement.has_value());
+    EXPECT_EQ(WindowPlacementFile::Load(file).placement->width, 500);
+}
 
 // Half a position is none.
 TEST(WindowPlacement, HalfAPositionIsDropped) {

@@ -3,7 +3,7 @@
 #include <ostream>
 #include <vector>
 
-#include "production/CatwalkState.h"
+#include "state/CatwalkState.h"
 
 namespace rf {
 namespace {

@@ -7,7 +7,7 @@
 
 #include "engine/Clock.h"
 #include "engine/Reactive.h"
-#include "production/CatwalkState.h"
+#include "state/CatwalkState.h"
 #include "production/MinerGenerator.h"
 #include "settings/GameSettings.h"
 

@@ -17,7 +17,7 @@
 #include "engine/Log.h"
 #include "engine/PreferenceStore.h"
 #include "engine/Scheduler.h"
-#include "production/CatwalkState.h"
+#include "state/CatwalkState.h"
 #include "production/ICatwalkPresenter.h"
 #include "production/MinerGenerator.h"
 #include "production/MinerGeneratorFactory.h"

@@ -4,8 +4,9 @@
 #include <memory>
 #include <string>
 
-#include "production/CatwalkState.h"
+#include "common/TestNames.h"
 #include "progress/QuestChain.h"
+#include "state/CatwalkState.h"
 #include "state/GameState.h"
 #include "state/GlobalConstant.h"
 #include "state/PorterState.h"
@@ -79,7 +80,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ChainStep{QuestType::collect_coins_1000x, "Collect 1000 Cash", 1000},
                       ChainStep{QuestType::hire_line_manager_1x, "Hire Conveyer Manager", 1},
                       ChainStep{QuestType::collect_coins_2000x, "Collect 2000 Cash", 2000},
-                      ChainStep{QuestType::unlock_line_2_1x, "Unlock Conveyer #2", 1}));
+                      ChainStep{QuestType::unlock_line_2_1x, "Unlock Conveyer #2", 1}),
+    [](const auto& p) { return testing::TestName(p.param.text); });
 
 TEST_F(QuestChainTest, TheFirstQuestAndTheRocketStagesHaveTheirTexts) {
     EXPECT_EQ(GlobalConstant::QuestName(QuestType::undefined), "No one quest");
@@ -124,15 +126,19 @@ INSTANTIATE_TEST_SUITE_P(Stages, QuestChainRocket,
                          ::testing::Values(RocketCase{0.0, QuestType::build_rocket_stage_1, 1e3},
                                            RocketCase{20e3, QuestType::build_rocket_stage_3, 100e3},
                                            RocketCase{1e3, QuestType::build_rocket_stage_2, 10e3},
-                                           RocketCase{9.99e6, QuestType::build_rocket_stage_5, 10e6}));
+                                           RocketCase{9.99e6, QuestType::build_rocket_stage_5, 10e6}),
+                         [](const auto& p) {
+                             return "At" + testing::NumberName(p.param.progress) + "Gives" +
+                                    testing::TestName(GlobalConstant::QuestName(p.param.expected));
+                         });
 
 // Past the last stage, or with the progress past every milestone, the chain
 // ends with an undefined quest instead of reading past the milestones.
 TEST_F(QuestChainTest, EndsCleanlyWhenNoStageIsLeft) {
     state.buildRocketProgress.SetValue(LargeNumber(50e6));
     QuestChain chain = Chain();
-    for (QuestType after : {QuestType::unlock_line_2_1x, QuestType::build_rocket_stage_3,
-                            QuestType::build_rocket_stage_5}) {
+    for (QuestType after :
+         {QuestType::unlock_line_2_1x, QuestType::build_rocket_stage_3, QuestType::build_rocket_stage_5}) {
         const auto next = chain.GetNextQuest(Quest(after));
         ASSERT_NE(next, nullptr);
         EXPECT_EQ(next->questType, QuestType::undefined) << static_cast<int>(after);
@@ -167,7 +173,8 @@ INSTANTIATE_TEST_SUITE_P(Values, LNtoIntCases,
                          ::testing::Values(IntCase{2.5, 2}, IntCase{3.5, 4}, IntCase{1.5e6, 1'500'000},
                                            IntCase{299.6, 300}, IntCase{0.0, 0},
                                            IntCase{1e12, std::numeric_limits<int32_t>::max()},
-                                           IntCase{-1e12, std::numeric_limits<int32_t>::min()}));
+                                           IntCase{-1e12, std::numeric_limits<int32_t>::min()}),
+                         [](const auto& p) { return "Of" + testing::NumberName(p.param.value); });
 
 struct OldUserCase {
     const char* name;

@@ -2,7 +2,9 @@
 
 #include <vector>
 
+#include "common/TestNames.h"
 #include "progress/RocketBuild.h"
+#include "state/GlobalConstant.h"
 
 namespace rf {
 namespace {
@@ -27,13 +29,14 @@ TEST_P(RocketProgress, GivesTheStageUnderConstructionAndItsFade) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Milestones, RocketProgress,
-                         ::testing::Values(ProgressCase{0.0, 0, 0.1f},      // nothing yet: the clamp
-                                           ProgressCase{50.0, 0, 0.5f},     //
-                                           ProgressCase{100.0, 1, 0.1f},    // on a milestone: the next stage
-                                           ProgressCase{150.0, 1, 0.25f},   //
+                         ::testing::Values(ProgressCase{0.0, 0, 0.1f},     // nothing yet: the clamp
+                                           ProgressCase{50.0, 0, 0.5f},    //
+                                           ProgressCase{100.0, 1, 0.1f},   // on a milestone: the next stage
+                                           ProgressCase{150.0, 1, 0.25f},  //
                                            ProgressCase{599.0, 2, 299.0f / 300.0f},
-                                           ProgressCase{600.0, -1, 1.0f},   // complete
-                                           ProgressCase{1.0e9, -1, 1.0f}));
+                                           ProgressCase{600.0, -1, 1.0f},  // complete
+                                           ProgressCase{1.0e9, -1, 1.0f}),
+                         [](const auto& p) { return "At" + testing::NumberName(p.param.progress); });
 
 TEST(RocketProgress, HugeAmountsCompareAcrossMagnitudes) {
     // 1 K, 1 M, 1 B: 500 K is halfway through the second stage.
@@ -58,13 +61,12 @@ TEST_P(QuestStage, OnlyRocketQuestsNameAStage) {
     EXPECT_EQ(RocketBuild::StageOfQuest(GetParam().type), GetParam().stage);
 }
 
-INSTANTIATE_TEST_SUITE_P(Quests, QuestStage,
-                         ::testing::Values(QuestCase{QuestType::build_rocket_stage_1, 0},
-                                           QuestCase{QuestType::build_rocket_stage_3, 2},
-                                           QuestCase{QuestType::build_rocket_stage_5, 4},
-                                           QuestCase{QuestType::unlock_line_2_1x, -1},
-                                           QuestCase{QuestType::collect_coins_100x, -1},
-                                           QuestCase{QuestType::undefined, -1}));
+INSTANTIATE_TEST_SUITE_P(
+    Quests, QuestStage,
+    ::testing::Values(QuestCase{QuestType::build_rocket_stage_1, 0}, QuestCase{QuestType::build_rocket_stage_3, 2},
+                      QuestCase{QuestType::build_rocket_stage_5, 4}, QuestCase{QuestType::unlock_line_2_1x, -1},
+                      QuestCase{QuestType::collect_coins_100x, -1}, QuestCase{QuestType::undefined, -1}),
+    [](const auto& p) { return testing::TestName(GlobalConstant::QuestName(p.param.type)); });
 
 }  // namespace
 }  // namespace rf

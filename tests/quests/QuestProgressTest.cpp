@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "common/TestNames.h"
 #include "quests/QuestProgress.h"
 #include "state/QuestState.h"
 
@@ -32,7 +33,11 @@ INSTANTIATE_TEST_SUITE_P(Shares, QuestBar,
                          ::testing::Values(BarCase{1e3, 10e3, "50.12%", 0.50119f},
                                            BarCase{5e3, 10e3, "81.23%", 0.81225f}, BarCase{10e3, 10e3, "100.00%", 1.0f},
                                            BarCase{0.0, 10e3, "0.00%", 0.0f}, BarCase{4e4, 10e3, "100.00%", 1.0f},
-                                           BarCase{5.0, 0.0, "0.00%", 0.0f}));
+                                           BarCase{5.0, 0.0, "0.00%", 0.0f}),
+                         [](const auto& p) {
+                             return "Of" + testing::NumberName(p.param.current) + "Over" +
+                                    testing::NumberName(p.param.target);
+                         });
 
 TEST(QuestProgressCounted, ShowsAmountOverTarget) {
     QuestState quest;

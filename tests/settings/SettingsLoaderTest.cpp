@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -112,6 +114,21 @@ TEST(SettingsLoader, SyntaxErrorInAFileNamesTheFile) {
     const std::string message = MessageOf([&] { SettingsLoader::LoadFile(file); });
     fs::remove(file);
     EXPECT_EQ(message.rfind(file.string() + ": JSON syntax error at line 1", 0), 0u) << message;
+}
+
+// A read that fails is said to fail, not taken for an empty text with a
+// syntax error at line 1. Reading /proc/self/mem from its start fails with EIO.
+TEST(SettingsLoader, AnIoErrorIsReportedAsSuch) {
+    const std::string message = MessageOf([&] { SettingsLoader::LoadFile("/proc/self/mem"); });
+    EXPECT_NE(message.find("cannot read the settings file"), std::string::npos) << message;
+    EXPECT_NE(message.find(std::strerror(EIO)), std::string::npos) << message;
+    EXPECT_EQ(message.find("syntax"), std::string::npos) << message;
+}
+
+// A file without an end is refused after more than any settings file holds.
+TEST(SettingsLoader, AnEndlessFileIsRefused) {
+    const std::string message = MessageOf([&] { SettingsLoader::LoadFile("/dev/zero"); });
+    EXPECT_NE(message.find("/dev/zero: larger than"), std::string::npos) << message;
 }
 
 TEST(SettingsLoader, ValidateChecksRecordsBuiltInCode) {

@@ -192,6 +192,54 @@ TEST_F(GameConfigTest, EnvironmentOverridesThePassPhrase) {
     }
 }
 
+// No real credential is committed: the shipped file holds placeholders.
+TEST_F(GameConfigTest, TheShippedCredentialsArePlaceholders) {
+    ScopedEnv noSecret{"RF_CLIENT_SECRET", nullptr};
+    ScopedEnv noKey{"RF_ANALYTICS_SECRET_KEY", nullptr};
+    ScopedEnv noFile{"RF_SECRETS_FILE", nullptr};
+    const GameConfig c = GameConfig::LoadFromFile(std::string(RF_SOURCE_DIR) + "/assets/config.json");
+    EXPECT_TRUE(GameConfig::IsPlaceholder(c.clientSecret));
+    EXPECT_TRUE(GameConfig::IsPlaceholder(c.analyticsSecretKey));
+    EXPECT_FALSE(GameConfig::IsPlaceholder(ValidConfig()["clientSecret"].get<std::string>()));
+}
+
+// Real credentials come from a file outside the repository or from the
+// environment, which wins; each is checked and named when wrong.
+TEST_F(GameConfigTest, CredentialsComeFromTheSecretsFileOrTheEnvironment) {
+    json config = ValidConfig();
+    config["clientSecret"] = "PLACEHOLDER-set-RF_CLIENT_SECRET";
+    config["analyticsSecretKey"] = "PLACEHOLDER";
+    const std::string path = Write(config);
+    const auto secrets = dir / "secrets.json";
+    TestTempDir::Write(secrets, json{{"clientSecret", std::string(43, 'c')}, {"analyticsSecretKey", "key-1"}}.dump());
+    ScopedEnv file{"RF_SECRETS_FILE", secrets.c_str()};
+    {
+        ScopedEnv noSecret{"RF_CLIENT_SECRET", nullptr};
+        ScopedEnv noKey{"RF_ANALYTICS_SECRET_KEY", nullptr};
+        const GameConfig c = GameConfig::LoadFromFile(path);
+        EXPECT_EQ(c.clientSecret, std::string(43, 'c'));
+        EXPECT_EQ(c.analyticsSecretKey, "key-1");
+    }
+    {
+        ScopedEnv secret{"RF_CLIENT_SECRET", std::string(43, 'e').c_str()};
+        ScopedEnv key{"RF_ANALYTICS_SECRET_KEY", "key-2"};
+        const GameConfig c = GameConfig::LoadFromFile(path);
+        EXPECT_EQ(c.clientSecret, std::string(43, 'e'));
+        EXPECT_EQ(c.analyticsSecretKey, "key-2");
+    }
+    {
+        ScopedEnv secret{"RF_CLIENT_SECRET", "short"};
+        try {
+            (void)GameConfig::LoadFromFile(path);
+            FAIL() << "accepted";
+        } catch (const std::runtime_error& e) {
+            const std::string message = e.what();
+            EXPECT_NE(message.find("RF_CLIENT_SECRET"), std::string::npos) << message;
+            EXPECT_EQ(message.find("short"), std::string::npos) << message;
+        }
+    }
+}
+
 TEST_F(GameConfigTest, AssetDirectoryFromTheEnvironmentWins) {
     ScopedEnv env("RF_ASSET_DIR", dir.Path().c_str());
     EXPECT_EQ(GameConfig::DefaultPath(), (dir / "config.json").string());

@@ -40,7 +40,7 @@ INSTANTIATE_TEST_SUITE_P(
                    [](GameState& g) { g.catwalkStates->push_back(std::make_unique<CatwalkState>()); }, "catwalkStates"},
         DamageCase{"TooManyDeliveryMen",
                    [](GameState& g) {
-                       while (g.deliveryManStates->size() <= SaveRepair::kMaxDeliveryMen) g.CreateNewDeliveryManState();
+                       while (g.deliveryManStates->size() <= SaveLimits::For(nullptr).deliveryMen) g.CreateNewDeliveryManState();
                    },
                    "deliveryManStates"},
         DamageCase{"TooManyBoosters",
@@ -55,10 +55,21 @@ INSTANTIATE_TEST_SUITE_P(
         DamageCase{"CashAbsurdMagnitude",
                    [](GameState& g) { g.playerMoney.SetValue(LargeNumber::Raw(1.0, SaveRepair::kMaxMagnitude + 1)); },
                    "playerMoney"},
+        // 1e6 at 9999 is 1 at 10001 once normalised, as the game holds it.
+        DamageCase{"CashOverTheLimitOnceNormalised",
+                   [](GameState& g) {
+                       g.playerMoney.SetValue(LargeNumber::Raw(1e6, SaveRepair::kMaxMagnitude - 1));
+                   },
+                   "playerMoney"},
+        DamageCase{"RocketProgressOverTheLimitOnceNormalised",
+                   [](GameState& g) {
+                       g.buildRocketProgress.SetValue(LargeNumber::Raw(5e5, SaveRepair::kMaxMagnitude));
+                   },
+                   "buildRocketProgress"},
         DamageCase{"RocketProgressNaN",
                    [](GameState& g) { g.buildRocketProgress.SetValue(LargeNumber::Raw(kNaN, 0)); },
                    "buildRocketProgress"},
-        DamageCase{"AbsurdLineLevel", [](GameState& g) { Line(g, 2).levelCount = SaveRepair::kMaxLevel + 1; },
+        DamageCase{"AbsurdLineLevel", [](GameState& g) { Line(g, 2).levelCount = SaveLimits::For(nullptr).lineLevel + 1; },
                    "catwalkStates[2].levelCount"},
         DamageCase{"AbsurdLiftLevel", [](GameState& g) { g.porterState->porterLevel = 2'000'000'000; },
                    "porterState.porterLevel"}),
@@ -124,6 +135,17 @@ INSTANTIATE_TEST_SUITE_P(
                    [](const GameState& g) { EXPECT_EQ(g.file_updated_time, kNow); }},
         RepairCase{"SaveTimeBefore1970", [](GameState& g) { g.file_updated_time = -5; },
                    [](const GameState& g) { EXPECT_EQ(g.file_updated_time, kNow); }},
+        // 1970 would pay decades away; no copy of the game saved before 2020.
+        RepairCase{"SaveTimeBeforeTheGamesFirstDay", [](GameState& g) { g.file_updated_time = 1; },
+                   [](const GameState& g) { EXPECT_EQ(g.file_updated_time, kNow); }},
+        RepairCase{"BoosterFactorBeyondAnyTheGameGrants",
+                   [](GameState& g) {
+                       auto b = std::make_unique<FiniteBooster>();
+                       b->coof = 1e6f;
+                       b->duration = 60;
+                       g.finiteBoosters.push_back(std::move(b));
+                   },
+                   [](const GameState& g) { EXPECT_TRUE(g.finiteBoosters.empty()); }},
         RepairCase{"BoosterWithoutAFactor",
                    [](GameState& g) {
                        auto good = std::make_unique<FiniteBooster>();
@@ -148,9 +170,80 @@ INSTANTIATE_TEST_SUITE_P(
                    [](const GameState& g) { EXPECT_TRUE(g.zeroLN.IsZero()); }}),
     [](const auto& p) { return std::string(p.param.name); });
 
+// The settings set the limits: twice what they let a player reach.
+TEST(SaveRepairTest, LimitsFollowTheSettingsWithAMargin) {
+    GameSettings settings;
+    settings.milestones = {Milestone{10, 2.0, 1, 0}, Milestone{400, 3.0, 2, 0}};
+    settings.deliveryManSettings.incrementPorterMilestones = {10, 100, 500};
+    const SaveLimits limits = SaveLimits::For(&settings);
+    EXPECT_EQ(limits.lineLevel, 800);
+    EXPECT_EQ(limits.carrierLevel, 3000);
+    EXPECT_EQ(limits.deliveryMen, 8u);
+
+    struct Case {
+        const char* name;
+        std::function<void(GameState&, int)> set;  // sets the value to limit + offset
+        int limit;
+    };
+    const Case cases[] = {
+        {"levelCount", [](GameState& g, int v) { Line(g, 0).levelCount = v; }, limits.lineLevel},
+        {"upgradeLevel", [](GameState& g, int v) { Line(g, 3).upgradeLevel = v; }, limits.lineLevel},
+        {"porterLevel", [](GameState& g, int v) { g.porterState->porterLevel = v; }, limits.carrierLevel},
+        {"deliveryManStates[1].porterLevel", [](GameState& g, int v) { Man(g, 1).porterLevel = v; },
+         limits.carrierLevel},
+        {"deliveryManStates",
+         [](GameState& g, int v) {
+             while (static_cast<int>(g.deliveryManStates->size()) < v) g.CreateNewDeliveryManState();
+         },
+         static_cast<int>(limits.deliveryMen)},
+        {"finiteBoosters",
+         [](GameState& g, int v) {
+             while (static_cast<int>(g.finiteBoosters.size()) < v) {
+                 auto b = std::make_unique<FiniteBooster>();
+                 b->coof = 2.0f;
+                 g.finiteBoosters.push_back(std::move(b));
+             }
+         },
+         static_cast<int>(limits.boosters)},
+    };
+    for (const Case& c : cases) {
+        auto atLimit = test::PlayedGame();
+        c.set(*atLimit, c.limit);
+        const SaveCheck ok = SaveRepair::Repair(*atLimit, kNow, &settings);
+        EXPECT_FALSE(ok.damaged) << c.name << ": " << ok.reason;
+
+        auto beyond = test::PlayedGame();
+        c.set(*beyond, c.limit + 1);
+        const SaveCheck refused = SaveRepair::Repair(*beyond, kNow, &settings);
+        EXPECT_TRUE(refused.damaged) << c.name;
+        EXPECT_NE(refused.reason.find(c.name), std::string::npos) << refused.reason;
+    }
+}
+
+// The loader refuses cash past the limit, so the game never holds more: a
+// game at the top stays there and still saves a file it can load.
+TEST(SaveRepairTest, CashAndRocketProgressStopAtTheLargestAmountASaveMayHold) {
+    auto g = test::PlayedGame();
+    g->questState->questType = QuestType::build_rocket_stage_1;
+    g->playerMoney.SetValue(LargeNumber::Raw(999.0, GameState::kMaxMagnitude));
+    g->buildRocketProgress.SetValue(LargeNumber::Raw(999.0, GameState::kMaxMagnitude));
+    g->IncrementMoney(LargeNumber::Raw(5.0, GameState::kMaxMagnitude));
+    EXPECT_EQ(g->playerMoney.Value().magnitude, GameState::kMaxMagnitude);
+    EXPECT_EQ(g->buildRocketProgress.Value().magnitude, GameState::kMaxMagnitude);
+    EXPECT_GT(g->playerMoney.Value().coefficient, 999.0);
+    g->file_updated_time = static_cast<int32_t>(kNow - 60);
+    const SaveCheck check = SaveRepair::Repair(*g, kNow);
+    EXPECT_FALSE(check.damaged) << check.reason;
+    // Below the top an increment is an ordinary sum.
+    g->playerMoney.SetValue(LargeNumber(3.0, 5));
+    g->IncrementMoney(LargeNumber(2.0, 5));
+    EXPECT_EQ(g->playerMoney.Value(), LargeNumber(5.0, 5));
+}
+
 TEST(SaveRepairTest, AGameTheGameMadeNeedsNoRepair) {
     for (auto make : {&test::NewGame, +[] { return test::PlayedGame(); }}) {
         auto g = make();
+        g->file_updated_time = static_cast<int32_t>(kNow - 60);  // stamped as every save is
         const SaveCheck check = SaveRepair::Repair(*g, kNow);
         EXPECT_FALSE(check.damaged) << check.reason;
         EXPECT_TRUE(check.repairs.empty()) << check.repairs.front();

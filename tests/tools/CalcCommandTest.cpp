@@ -137,7 +137,14 @@ INSTANTIATE_TEST_SUITE_P(
                       UsageCase{{"calc", "--precision", "1"}, "calc: no expression given"},
                       UsageCase{{}, "usage: rocket-factory-tool COMMAND"},
                       UsageCase{{"frobnicate"}, "rocket-factory-tool: unknown command 'frobnicate'"},
-                      UsageCase{{"help", "frobnicate"}, "rocket-factory-tool: unknown command 'frobnicate'"}));
+                      UsageCase{{"help", "frobnicate"}, "rocket-factory-tool: unknown command 'frobnicate'"},
+                      // Past the int32 magnitude the game's arithmetic wraps (to
+                      // "1Humongouth!" or "1Millionth"): out of range instead.
+                      UsageCase{{"calc", "1@2147483647*1000"}, "column 13: result out of range"},
+                      UsageCase{{"calc", "pow(1@2147483647,2)"}, "column 1: result out of range"},
+                      UsageCase{{"calc", "1@-2147483648/1000"}, "column 14: result out of range"},
+                      UsageCase{{"calc", "999@2147483647+999@2147483647"}, "column 15: result out of range"},
+                      UsageCase{{"calc", "0.5@-2147483648+0.1@-2147483648"}, "column 16: result out of range"}));
 
 TEST(CalcCommandNaN, PrintsNotANumberAsAJsonString) {
     const ToolRun run = RunTool({"calc", "0 / 0"});

@@ -124,6 +124,24 @@ TEST_F(SaveToolTest, CheckRefusesADocumentThatIsNotAGame) {
     EXPECT_NE(run.err.find("damaged save"), std::string::npos) << run.err;
 }
 
+TEST_F(SaveToolTest, AWrongPassPhraseIsSuggestedOnce) {
+    WriteAll(Saves(), test::SaveText(*test::NewGame(), "Other-Phrase1") + "\n");
+    const auto run = RunTool({"save", "decode", Saves()});
+    EXPECT_EQ(run.status, 1);
+    const auto first = run.err.find("pass phrase");
+    ASSERT_NE(first, std::string::npos) << run.err;
+    EXPECT_EQ(run.err.find("pass phrase", first + 1), std::string::npos) << run.err;
+}
+
+// A file without an end is refused after as much as any save can hold.
+TEST_F(SaveToolTest, AnEndlessFileIsRefusedNotReadForEver) {
+    for (const char* sub : {"check", "decode"}) {
+        const auto run = RunTool({"save", sub, "/dev/zero"});
+        EXPECT_EQ(run.status, 1) << sub;
+        EXPECT_NE(run.err.find("larger than"), std::string::npos) << sub << ": " << run.err;
+    }
+}
+
 TEST_F(SaveToolTest, AMissingFileIsNamed) {
     const auto run = RunTool({"save", "check", dir / "nothing"});
     EXPECT_EQ(run.status, 1);

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -43,6 +44,11 @@ void ExpectReportShape(const nlohmann::json& r) {
     EXPECT_TRUE(r.at("managers").at("lift").is_boolean());
     EXPECT_TRUE(r.at("managers").at("shop").is_boolean());
     EXPECT_TRUE(r.at("cashEarned").is_string());
+    EXPECT_TRUE(r.at("earnedPerSecond").is_string());
+    EXPECT_TRUE(r.at("earnedVsShown").is_number() || r.at("earnedVsShown").is_null());
+    EXPECT_TRUE(r.at("longestWithoutPurchase").is_number() || r.at("longestWithoutPurchase").is_null());
+    EXPECT_TRUE(r.at("heldBackPerSecond").at("lift").is_string());
+    EXPECT_TRUE(r.at("heldBackPerSecond").at("warehouse").is_string());
     const auto& quest = r.at("quest");
     EXPECT_TRUE(quest.at("type").is_number_integer());
     EXPECT_TRUE(quest.at("name").is_string());
@@ -52,7 +58,7 @@ void ExpectReportShape(const nlohmann::json& r) {
     EXPECT_EQ(quest.size(), 5u) << quest;
     EXPECT_TRUE(r.at("rocketProgress").is_string());
     EXPECT_TRUE(r.at("rocketStage").is_number_integer());
-    EXPECT_EQ(r.size(), 12u) << "no field beyond the documented ones: " << r;
+    EXPECT_EQ(r.size(), 16u) << "no field beyond the documented ones: " << r;
 }
 
 TEST(SimulateCommand, GreedyRunReportsEveryIntervalAndSavesTheGame) {
@@ -92,6 +98,7 @@ TEST(SimulateCommand, IdleRunOnANewGameBuysNothing) {
     for (const auto& l : lines) {
         ExpectReportShape(l);
         EXPECT_EQ(l.at("cash"), "20");
+        EXPECT_TRUE(l.at("longestWithoutPurchase").is_null()) << "no player";
         EXPECT_EQ(l.at("linesBought"), 0);
         EXPECT_EQ(l.at("liftLevel"), 1);
         EXPECT_EQ(l.at("managers").at("lift"), false);
@@ -142,12 +149,113 @@ INSTANTIATE_TEST_SUITE_P(
                       BadFlag{{"--seconds", "0"}, "--seconds expects a positive number of seconds, got '0'"},
                       BadFlag{{"--seconds", "ten"}, "got 'ten'"}, BadFlag{{"--seconds", "nan"}, "got 'nan'"},
                       BadFlag{{"--seconds", "5", "--strategy", "lazy"},
-                              "--strategy expects idle or greedy, got 'lazy'"},
+                              "--strategy expects idle, greedy, returning or tutorial, got 'lazy'"},
+                      BadFlag{{"--seconds", "5", "--strategy", "returning", "--away", "0"},
+                              "--away expects whole seconds from 1 to 31536000, got '0'"},
+                      BadFlag{{"--seconds", "5", "--strategy", "returning", "--away", "1.5"}, "got '1.5'"},
+                      BadFlag{{"--seconds", "5", "--strategy", "returning", "--away", "1e9"}, "got '1e9'"},
+                      BadFlag{{"--seconds", "5", "--strategy", "returning", "--session=-2"},
+                              "--session expects a positive number of seconds, got '-2'"},
+                      BadFlag{{"--seconds", "5", "--away", "60"}, "--away is for --strategy returning"},
+                      BadFlag{{"--seconds", "5", "--strategy", "greedy", "--session", "60"},
+                              "--session is for --strategy returning"},
                       BadFlag{{"--seconds", "5", "--seed", "-1"}, "--seed expects a whole number"},
                       BadFlag{{"--seconds", "5", "--report-every", "-3"}, "--report-every expects a positive number"},
                       BadFlag{{"--seconds", "5", "--data-dir="}, "--data-dir needs a path"},
                       BadFlag{{"--seconds", "5", "--fast"}, "unknown flag '--fast'"},
-                      BadFlag{{"--seconds", "5", "extra"}, "unknown argument 'extra'"}));
+                      BadFlag{{"--seconds", "5", "extra"}, "unknown argument 'extra'"},
+                      BadFlag{{"--seconds", "1e20"}, "--seconds 1e20 is more than the longest run, 2678400 (31 days)"},
+                      BadFlag{{"--seconds", "2678400.5"}, "is more than the longest run"},
+                      BadFlag{{"--seconds", "5", "--report-every", "1e300"}, "up to 2678400, got '1e300'"}));
+
+TEST(SimulateCommand, AnEndlessSettingsFileIsRefusedNotReadForEver) {
+    const ToolRun run = RunTool({"simulate", "--seconds", "1", "--settings", "/dev/zero"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_THAT(run.err, HasSubstr("/dev/zero: larger than"));
+}
+
+// Stopped, a run without --data-dir leaves no folder behind.
+TEST(SimulateCommand, StoppedBySignalItRemovesItsTemporaryFolder) {
+    for (const int signal : {SIGTERM, SIGINT}) {
+        const std::string marker = "playing in the new folder ";
+        const ToolRun run = RunTool({"simulate", "--seconds", "2000000"}, marker, signal);
+        EXPECT_EQ(run.status, 128 + signal) << run.err;
+        const auto at = run.err.find(marker);
+        ASSERT_NE(at, std::string::npos) << run.err;
+        const std::string folder = run.err.substr(at + marker.size(), run.err.find('\n', at) - at - marker.size());
+        EXPECT_FALSE(std::filesystem::exists(folder)) << folder;
+        EXPECT_THAT(run.err, HasSubstr("stopped by signal"));
+    }
+}
+
+// The earned figure is what reached the cash, per second of the interval,
+// beside the HUD's figure: with managers on everything it follows the HUD.
+TEST(SimulateCommand, TheEarnedFigureStandsBesideTheHudsAndFollowsIt) {
+    TestTempDir dir;
+    const ToolRun run = RunTool({"simulate", "--seconds", "600", "--report-every", "120", "--strategy", "greedy",
+                                 "--data-dir", dir.Path().string()});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const auto lines = JsonLines(run.out);
+    ASSERT_EQ(lines.size(), 5u) << run.out;
+    const auto& last = lines.back();
+    ExpectReportShape(last);
+    ASSERT_TRUE(last.at("earnedVsShown").is_number()) << last;
+    const double ratio = last.at("earnedVsShown").get<double>();
+    EXPECT_GT(ratio, 0.5) << last;
+    EXPECT_LT(ratio, 1.5) << last;
+    EXPECT_NE(last.at("earnedPerSecond"), "0");
+    // The greedy player buys every few seconds in the first minutes.
+    for (const auto& l : lines) {
+        EXPECT_GE(l.at("longestWithoutPurchase").get<double>(), 0.0) << l;
+        EXPECT_LT(l.at("longestWithoutPurchase").get<double>(), 120.0) << l;
+    }
+}
+
+// The returning player plays a session, goes to the background and comes
+// back: the absence shows as one report after the return, with the time
+// away counted, and its money settled by the game's return.
+TEST(SimulateCommand, AReturningPlayerIsAwayBetweenSessions) {
+    TestTempDir dir;
+    const ToolRun run = RunTool({"simulate", "--seconds", "1500", "--report-every", "100", "--strategy", "returning",
+                                 "--session", "200", "--away", "1000", "--data-dir", dir.Path().string()});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const auto lines = JsonLines(run.out);
+    std::vector<double> times;
+    for (const auto& l : lines) {
+        ExpectReportShape(l);
+        times.push_back(l.at("time").get<double>());
+    }
+    // 200 s played, 1000 away (one line after the return), then the rest
+    // played until the run's end, where the second absence is cut short.
+    EXPECT_EQ(times, (std::vector<double>{100, 200, 1200, 1300, 1400, 1500})) << run.out;
+    EXPECT_THAT(run.err, HasSubstr("200 s: away for 1000 s; the return settled "));
+    EXPECT_THAT(run.err, HasSubstr("1400 s: away for 100 s"));
+    EXPECT_NE(lines[2].at("cashEarned"), "0") << "the absence brought money";
+    EXPECT_TRUE(lines[2].at("managers").at("lift").get<bool>());
+}
+
+// The tutorial strategy starts a new player's game and plays the tutorial to
+// its end; the preferences keep what the tutorial wrote.
+TEST(SimulateCommand, TheTutorialStrategyPlaysTheTutorialToItsEnd) {
+    TestTempDir dir;
+    const ToolRun run = RunTool({"simulate", "--seconds", "600", "--report-every", "600", "--strategy", "tutorial",
+                                 "--data-dir", dir.Path().string()});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_THAT(run.err, HasSubstr("s: the tutorial has ended (a line manager hired)"));
+    EXPECT_THAT(run.err, HasSubstr("completed quest \"Hire Conveyer Manager\""));
+    std::ifstream prefs(dir / "prefs.json");
+    const auto p = nlohmann::json::parse(prefs);
+    EXPECT_EQ(p.at("ints").at("key_tutor_finished"), 1);
+    EXPECT_TRUE(std::filesystem::exists(dir / "saves"));
+
+    // Cut off in the guided phase, nothing is saved, as in the game.
+    TestTempDir early;
+    const ToolRun cut =
+        RunTool({"simulate", "--seconds", "10", "--strategy", "tutorial", "--data-dir", early.Path().string()});
+    ASSERT_EQ(cut.status, 0) << cut.err;
+    EXPECT_THAT(cut.err, HasSubstr("saves nothing before its end"));
+    EXPECT_FALSE(std::filesystem::exists(early / "saves"));
+}
 
 TEST(SimulateCommand, HelpDescribesTheReport) {
     const ToolRun run = RunTool({"simulate", "--help"});
@@ -161,7 +269,6 @@ TEST(SimulateCommand, HelpDescribesTheReport) {
 // the same, dated when it was written rather than at the game time played.
 TEST(SimulateCommand, TheReportsShowTheQuestsAndTheRocketAsTheSaveHoldsThem) {
     TestTempDir dir;
-    const auto started = std::chrono::system_clock::now();
     const ToolRun run = RunTool({"simulate", "--seconds", "1200", "--report-every", "600", "--strategy", "greedy",
                                  "--data-dir", dir.Path().string()});
     ASSERT_EQ(run.status, 0) << run.err;
@@ -182,8 +289,8 @@ TEST(SimulateCommand, TheReportsShowTheQuestsAndTheRocketAsTheSaveHoldsThem) {
     const auto save = nlohmann::json::parse(decoded.out);
     EXPECT_EQ(save.at("questState").at("questType"), 14);
     EXPECT_EQ(save.at("rocketStageCount"), 1);
-    const auto written = std::chrono::system_clock::to_time_t(started) + 60;
-    EXPECT_LE(save.at("file_updated_time").get<int64_t>(), static_cast<int64_t>(written))
+    const auto now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+    EXPECT_LE(save.at("file_updated_time").get<int64_t>(), static_cast<int64_t>(now))
         << "20 minutes of game time do not date the save in the future";
 }
 

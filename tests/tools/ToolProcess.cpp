@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cerrno>
 #include <stdexcept>
 
@@ -20,7 +21,7 @@ void Check(bool ok, const char* what) {
 
 }  // namespace
 
-ToolRun RunTool(const std::vector<std::string>& args) {
+ToolRun RunTool(const std::vector<std::string>& args, const std::string& signalWhen, int signal) {
     int outPipe[2];
     int errPipe[2];
     Check(pipe(outPipe) == 0 && pipe(errPipe) == 0, "pipe");
@@ -54,6 +55,7 @@ ToolRun RunTool(const std::vector<std::string>& args) {
     pollfd fds[2] = {{outPipe[0], POLLIN, 0}, {errPipe[0], POLLIN, 0}};
     std::string* sinks[2] = {&run.out, &run.err};
     int remaining = 2;
+    bool sent = false;
     while (remaining > 0) {
         if (poll(fds, 2, -1) < 0) {
             if (errno == EINTR) continue;
@@ -65,6 +67,13 @@ ToolRun RunTool(const std::vector<std::string>& args) {
             const ssize_t n = read(fds[i].fd, buffer, sizeof buffer);
             if (n > 0) {
                 sinks[i]->append(buffer, static_cast<std::size_t>(n));
+                // Once the whole line with the text has arrived.
+                if (const auto at = run.err.find(signalWhen); !sent && !signalWhen.empty() &&
+                                                               at != std::string::npos &&
+                                                               run.err.find('\n', at) != std::string::npos) {
+                    ::kill(pid, signal);
+                    sent = true;
+                }
             } else if (n == 0 || errno != EINTR) {
                 close(fds[i].fd);
                 fds[i].fd = -1;

@@ -13,6 +13,7 @@ struct ToolRun {
 };
 
 // Runs the tool (RF_TOOL_PATH) with these arguments, no shell in between.
-ToolRun RunTool(const std::vector<std::string>& args);
+// With a `signalWhen` text, `signal` is sent once standard error shows it.
+ToolRun RunTool(const std::vector<std::string>& args, const std::string& signalWhen = {}, int signal = 0);
 
 }  // namespace rf::testing

@@ -31,7 +31,7 @@
 #include "transport/DeliverySystem.h"
 #include "transport/Porter.h"
 #include "world/camera/MainCameraHelper.h"
-#include "quests/tutorial/ViewLink.h"
+#include "engine/scene/ViewLink.h"
 #include "world/lift/PorterPresenter.h"
 #include "world/lines/CatwalkPresenter.h"
 #include "world/lines/LineViews.h"

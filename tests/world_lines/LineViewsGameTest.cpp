@@ -15,7 +15,7 @@
 #include "control/SpecialRolls.h"
 #include "numbers/Utils.h"
 #include "platform/PlayedGame.h"
-#include "production/CatwalkState.h"
+#include "state/CatwalkState.h"
 #include "production/MinerGenerator.h"
 #include "production/MinerSystem.h"
 #include "state/GameState.h"
@@ -28,6 +28,7 @@
 #include "world/lines/ToiletRollPresenter.h"
 #include "world/specialrolls/SpecialGoldenTextPresenter.h"
 #include "world_lines/LinesGame.h"
+#include "screens/NavigationSystem.h"
 
 namespace rf {
 namespace {
@@ -114,6 +115,26 @@ TEST_F(LinesGame, ALockedLineSignRefusesWithoutTheMoney) {
     State().playerMoney.SetValue(second->UnlockSign().Price());
     g.Idle(1);
     EXPECT_TRUE(second->UnlockSign().IsInteractable()) << "money equal to the price is enough";
+}
+
+// One tap on the sign buys the line, with the money it shows (no popup in
+// between), and sounds it once.
+TEST_F(LinesGame, ATapOnTheSignBuysTheLineAtOnce) {
+    Own(0);
+    g.Idle(2);
+    CatwalkPresenter* second = Views().Find(1);
+    ASSERT_NE(second, nullptr);
+    ASSERT_TRUE(second->IsUnlockSignShown());
+    const LargeNumber price = second->UnlockSign().Price();
+    State().playerMoney.SetValue(price + LargeNumber(5.0));
+    g.Idle(1);
+    const long sounded = g.TimesPlayed(Audio::line_unlocked);
+    second->UnlockSign().HandleClick();
+    g.Idle(2);
+    EXPECT_TRUE(Line(1).IsOwned().Value());
+    EXPECT_NEAR(State().playerMoney.Value().TryParseToDouble(), 5.0, 1e-6);
+    EXPECT_EQ(g.root.Navigation().Top(), nullptr) << "no popup asks first";
+    EXPECT_EQ(g.TimesPlayed(Audio::line_unlocked), sounded + 1);
 }
 
 TEST_F(LinesGame, AWarmFrameWithManyLinesOnScreenAllocatesNothing) {

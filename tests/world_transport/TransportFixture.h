@@ -12,7 +12,7 @@
 #include "engine/TestTempDir.h"
 #include "engine/scene/ArtRegistry.h"
 #include "engine/scene/Scene.h"
-#include "production/CatwalkState.h"
+#include "state/CatwalkState.h"
 #include "production/MinerSystem.h"
 #include "screens/IEffectPlayer.h"
 #include "state/GameState.h"

@@ -13,7 +13,7 @@
 #include "platform/PlayedGame.h"
 #include "world/art/ManagerArt.h"
 #include "world/art/TransportArt.h"
-#include "production/CatwalkState.h"
+#include "state/CatwalkState.h"
 #include "production/MinerSystem.h"
 #include "state/DeliveryState.h"
 #include "state/GameState.h"

@@ -51,9 +51,12 @@ Any other word beginning with a single '-' (such as -5) is an EXPR.
 Errors: an EXPR that does not parse prints nothing on standard output and a
 line on standard error naming it and the column (1-based) of the problem:
   calc: expression 2, column 5: expected a number, '(' or a function name
+An operation whose result would need a magnitude beyond +-2147483647 (where
+the game's arithmetic would wrap) is such an error too, at its operator:
+  calc: expression 1, column 13: result out of range: ...
 The other EXPRs are still evaluated and printed. The exit status is 0 when
-every EXPR was printed and 2 when any did not parse or a flag is wrong (then
-nothing is evaluated).
+every EXPR was printed and 2 when any did not parse or was out of range, or a
+flag is wrong (then nothing is evaluated).
 )";
 
 constexpr std::string_view kSeeHelp = " (see rocket-factory-tool calc --help)\n";

@@ -1,6 +1,7 @@
 #include "app/tool/CalcParser.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <system_error>
@@ -19,6 +20,41 @@ bool IsLetter(char c) {
 }
 
 constexpr std::string_view kExpectedOperand = "expected a number, '(' or a function name";
+constexpr std::string_view kOutOfRange = "result out of range: its magnitude would pass the limit of +-2147483647";
+
+// Whether normalising (c, m) leaves a magnitude the int32 field can hold.
+// The game's arithmetic wraps one that does not; the calculator says so.
+bool MagnitudeFits(double c, int64_t m) {
+    double a = std::fabs(c);
+    // Zero, infinity (which becomes zero) and NaN keep or drop the magnitude.
+    if (a == 0.0 || !std::isfinite(a)) return true;
+    for (; a < 1.0; a *= 1000.0) --m;
+    for (; a >= 1000.0; a /= 1000.0) ++m;
+    return m >= std::numeric_limits<int32_t>::min() && m <= std::numeric_limits<int32_t>::max();
+}
+
+bool SumFits(const LargeNumber& a, const LargeNumber& b, bool subtract) {
+    double c = 0.0;
+    int32_t m = 0;
+    if (subtract) {
+        LargeNumber::FindDividingCM(a, b, c, m);
+    } else {
+        LargeNumber::FindAdditionCM(a, b, c, m);
+    }
+    return MagnitudeFits(c, m);
+}
+
+bool ProductFits(const LargeNumber& a, const LargeNumber& b, bool divide) {
+    const int64_t m = divide ? int64_t{a.magnitude} - b.magnitude : int64_t{a.magnitude} + b.magnitude;
+    return MagnitudeFits(divide ? a.coefficient / b.coefficient : a.coefficient * b.coefficient, m);
+}
+
+bool PowerFits(const LargeNumber& a, int n) {
+    if (n <= 0) return true;
+    // The game multiplies n times; pow gives the same coefficient up to
+    // rounding, which matters only a hair from the limit.
+    return MagnitudeFits(std::pow(a.coefficient, n), static_cast<int64_t>(n) * a.magnitude);
+}
 
 }  // namespace
 
@@ -120,10 +156,13 @@ bool CalcParser::ParseSum(LargeNumber& out) {
         if (op != '+' && op != '-') {
             return true;
         }
-        ++_pos;
+        const std::size_t at = _pos++;
         LargeNumber right;
         if (!ParseProduct(right)) {
             return false;
+        }
+        if (!SumFits(out, right, op == '-')) {
+            return Fail(at, std::string(kOutOfRange));
         }
         out = op == '+' ? out + right : out - right;
     }
@@ -139,10 +178,13 @@ bool CalcParser::ParseProduct(LargeNumber& out) {
         if (op != '*' && op != '/') {
             return true;
         }
-        ++_pos;
+        const std::size_t at = _pos++;
         LargeNumber right;
         if (!ParseUnary(right)) {
             return false;
+        }
+        if (!ProductFits(out, right, op == '/')) {
+            return Fail(at, std::string(kOutOfRange));
         }
         out = op == '*' ? out * right : out / right;
     }
@@ -297,6 +339,9 @@ bool CalcParser::ParseFunction(LargeNumber& out) {
         return Fail(_pos, "expected ')'");
     }
     ++_pos;
+    if (!PowerFits(arg, exponent)) {
+        return Fail(nameStart, std::string(kOutOfRange));
+    }
     out = LargeNumber::PowerNonAlloc({}, arg, exponent);
     return true;
 }

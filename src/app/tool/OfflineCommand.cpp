@@ -261,9 +261,7 @@ int OfflineCommand::Run(std::span<const std::string_view> args, std::ostream& ou
     }
 
     game->Controller().Start();
-    game->SetPaused(true);
-    game->Clock()->Advance(o.seconds);
-    game->SetPaused(false);
+    game->SpendTimeAway(o.seconds);
     const std::optional<OfflineSettlement>& settled = game->Controller().LastOfflineSettlement();
     if (!settled || settled->result.timeSpent != o.seconds) {
         err << "offline: the time away was not settled (the game in " << dir.string() << " has no carriers)\n";

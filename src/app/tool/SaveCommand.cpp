@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <exception>
+#include <optional>
 #include <ostream>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "app/tool/ToolCommand.h"
 #include "engine/Clock.h"
 #include "numbers/Utils.h"
+#include "settings/SettingsLoader.h"
 #include "state/GameConfig.h"
 #include "state/GameState.h"
 #include "state/LocalSaveController.h"
@@ -57,6 +59,18 @@ bool PassPhrase(std::string& phrase, std::ostream& err) {
     }
 }
 
+// The game's settings bound the levels and counts a save may hold; without
+// them the check falls back to the widest any settings allow.
+std::optional<GameSettings> ShippedSettings(std::ostream& err) {
+    try {
+        SettingsSO asset = SettingsLoader::LoadFile(SettingsLoader::DefaultSettingsFile());
+        if (!asset.games.empty()) return std::move(asset.games.front());
+    } catch (const std::exception& e) {
+        err << "save: the game's settings cannot be read (" << e.what() << "); checking with the widest limits\n";
+    }
+    return std::nullopt;
+}
+
 // The text of a save file, or a complaint naming it.
 bool ReadSaveText(const std::string& path, std::string& text, std::ostream& err) {
     const FileReadResult r = LocalStorageHelper::ReadText(path);
@@ -84,8 +98,8 @@ int Decode(const std::string& path, std::ostream& out, std::ostream& err) {
     if (!ReadSaveText(path, text, err)) return kToolExitFailure;
     const StringCipher::DecryptResult plain = StringCipher::Decrypt(text, phrase);
     if (!plain.ok) {
-        err << "save: " << path << ": damaged save: cannot decipher: " << plain.error
-            << " (a damaged file or another pass phrase)\n";
+        // The cipher's error already says it may be the pass phrase.
+        err << "save: " << path << ": damaged save: cannot decipher: " << plain.error << '\n';
         return kToolExitFailure;
     }
     out << plain.text << '\n';
@@ -97,7 +111,8 @@ int Check(const std::string& path, std::ostream& out, std::ostream& err) {
     std::string text;
     if (!PassPhrase(phrase, err)) return kToolExitFailure;
     if (!ReadSaveText(path, text, err)) return kToolExitFailure;
-    DecodedSave decoded = LocalSaveController::Decode(text, phrase, Clock::UnixNow());
+    const std::optional<GameSettings> settings = ShippedSettings(err);
+    DecodedSave decoded = LocalSaveController::Decode(text, phrase, Clock::UnixNow(), settings ? &*settings : nullptr);
     if (decoded.status == DecodedSave::Status::Empty) {
         err << "save: " << path << ": deciphers to an empty document (the game would start a new game)\n";
         return kToolExitFailure;
@@ -136,7 +151,8 @@ int Encode(const std::string& jsonPath, const std::string& outPath, std::ostream
         err << "save: " << jsonPath << ": not a game document: " << parsed.error << '\n';
         return kToolExitFailure;
     }
-    const SaveCheck check = SaveRepair::Repair(*checked.state, Clock::UnixNow());
+    const std::optional<GameSettings> settings = ShippedSettings(err);
+    const SaveCheck check = SaveRepair::Repair(*checked.state, Clock::UnixNow(), settings ? &*settings : nullptr);
     if (check.damaged) {
         err << "save: " << jsonPath << ": the game would refuse this document: " << check.reason << '\n';
         return kToolExitFailure;

@@ -5,7 +5,7 @@
 #include "composition/views/ManagerAndSettingsViews.h"
 #include "engine/scene/Scene.h"
 #include "quests/tutorial/TutorialDirector.h"
-#include "quests/tutorial/ViewLink.h"
+#include "engine/scene/ViewLink.h"
 #include "screens/popups/upgrade/CatwalkUnlockPopup.h"
 #include "screens/popups/upgrade/CatwalkUpgradePopup.h"
 #include "world/delivery/DeliveryManPool.h"

@@ -8,8 +8,9 @@
 #include "screens/art/UpgradePopupArt.h"
 #include "screens/popups/upgrade/CatwalkUnlockPopup.h"
 #include "screens/popups/upgrade/CatwalkUpgradePopup.h"
-#include "screens/popups/upgrade/ShopUpgradePopup.h"
-#include "screens/popups/upgrade/WarehouseUpgradePopup.h"
+#include "screens/popups/upgrade/CarrierUpgradePopup.h"
+#include "screens/popups/upgrade/ShopUpgradeRows.h"
+#include "screens/popups/upgrade/WarehouseUpgradeRows.h"
 #include "transport/DeliverySystem.h"
 
 namespace rf {
@@ -24,10 +25,12 @@ public:
                c.game.GetScheduler()),
           unlock(c.main.PopupView(MainScene::Popup::UnlockCatwalk), c.game.Data(), c.game.Lines(), c.game.Shop(),
                  c.effects),
-          lift(c.main.PopupView(MainScene::Popup::UpgradeElevator), c.game.Data(), c.game.Delivery(), c.game.Shop(),
-               c.effects, c.game.GetScheduler()),
-          shop(c.main.PopupView(MainScene::Popup::UpgradeShop), c.game.Data(), c.game.Delivery(), c.game.Shop(),
-               c.effects, c.game.GetScheduler()) {
+          lift(c.main.PopupView(MainScene::Popup::UpgradeElevator), c.game.Data(), c.game.Delivery(),
+               std::make_unique<WarehouseUpgradeRows>(c.game.Data(), c.game.Delivery(), c.game.Shop()), c.effects,
+               c.game.GetScheduler()),
+          shop(c.main.PopupView(MainScene::Popup::UpgradeShop), c.game.Data(), c.game.Delivery(),
+               std::make_unique<ShopUpgradeRows>(c.game.Data(), c.game.Delivery(), c.game.Shop()), c.effects,
+               c.game.GetScheduler()) {
         const CashRate* rate = &c.game.Extras().Rate();
         line.SetCashRate(rate);
         lift.SetCashRate(rate);
@@ -42,8 +45,8 @@ public:
 
     CatwalkUpgradePopup line;
     CatwalkUnlockPopup unlock;
-    WarehouseUpgradePopup lift;
-    ShopUpgradePopup shop;
+    CarrierUpgradePopup lift;
+    CarrierUpgradePopup shop;
 };
 
 }  // namespace

@@ -36,9 +36,10 @@ std::string AnalyticsLogLine::Event(int64_t unixTime, std::string_view name, con
 
 std::string AnalyticsLogLine::UserProperties(int64_t unixTime, const std::map<std::string, AnalyticsValue>& properties) {
     Json values = Json::object();
-    for (const auto& property : properties) {
-        const std::string& key = property.first;
-        const AnalyticsValue& value = property.second;
+    // Not a structured binding: clang before 16 cannot capture one.
+    for (const auto& entry : properties) {
+        const std::string& key = entry.first;
+        const AnalyticsValue& value = entry.second;
         std::visit(
             [&values, &key](const auto& v) {
                 using T = std::decay_t<decltype(v)>;

@@ -47,6 +47,10 @@ void GameExtras::OnDataReady(bool ready) {
 }
 
 void GameExtras::Update(double deltaSeconds) {
+    if (!_pendingImport.empty()) {
+        RunImport();
+        return;
+    }
     if (_exportDone && !_exportTask.keepWaiting()) FinishExport();
     _rate.Update(deltaSeconds);
     _statistics.Update(deltaSeconds, _rate.PerSecond(), _controller.GetSpecialRolls().TakenCount(),
@@ -118,13 +122,21 @@ SavePreview GameExtras::PreviewImport(std::string_view text) const {
 SavePreview GameExtras::ImportSave(std::string_view text) {
     SavePreview preview = PreviewImport(text);
     if (!preview.ok) return preview;
+    // Taken on the simulation's next frame, where a reload belongs: views
+    // still running this frame keep the game they show.
+    _pendingImport = preview.text;
+    return preview;
+}
+
+void GameExtras::RunImport() {
+    const std::string text = std::move(_pendingImport);
+    _pendingImport.clear();
     // The write of the new save supersedes any write of the old game still
     // queued, and the reload drops the old game before it could ask again;
     // the save's read is queued behind this write.
     _statistics.Save();
-    _storage.WriteString(_savePath, preview.text, {}, SaveTransfer::BackupPath(_savePath, Clock::UnixNow()));
+    _storage.WriteString(_savePath, text, {}, SaveTransfer::BackupPath(_savePath, Clock::UnixNow()));
     _controller.Reload();
-    return preview;
 }
 
 }  // namespace rf

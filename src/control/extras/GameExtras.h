@@ -55,14 +55,15 @@ public:
     void ExportSave(const std::filesystem::path& folder, std::function<void(const ExportOutcome&)> done);
     // What a save text holds, or why it cannot be imported.
     SavePreview PreviewImport(std::string_view text) const;
-    // Replaces the game by the text once the preview accepts it: the save on
-    // disk is kept as SaveTransfer::BackupPath first, then the game reloads
-    // from the new save. A refused text changes nothing.
+    // Replaces the game by the text once the preview accepts it, on the next
+    // frame: the save on disk is kept as SaveTransfer::BackupPath first, then
+    // the game reloads from the new save. A refused text changes nothing.
     SavePreview ImportSave(std::string_view text);
 
 private:
     void OnDataReady(bool ready);
     void FinishExport();
+    void RunImport();
 
     PlayerData& _playerData;
     GameController& _controller;
@@ -78,6 +79,7 @@ private:
     std::shared_ptr<ExportOutcome> _exportOutcome;
     std::function<void(const ExportOutcome&)> _exportDone;
     std::shared_ptr<GameExtras*> _self;
+    std::string _pendingImport;
 };
 
 }  // namespace rf

@@ -6,7 +6,7 @@
 
 #include "engine/Clock.h"
 #include "engine/Log.h"
-#include "production/CatwalkState.h"
+#include "state/CatwalkState.h"
 #include "state/GameState.h"
 #include "state/LocalStorageHelper.h"
 #include "state/PorterState.h"

@@ -3,7 +3,7 @@
 #include "state/AnalyticsKeys.h"
 #include "state/AnalyticsManager.h"
 #include "control/headless/HeadlessCatwalkPool.h"
-#include "production/CatwalkState.h"
+#include "state/CatwalkState.h"
 #include "production/IMinerGenerator.h"
 #include "state/ISaveRequester.h"
 

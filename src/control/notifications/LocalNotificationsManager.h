@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "control/INotificationsManager.h"
-#include "control/notifications/IDesktopNotifier.h"
+#include "engine/IDesktopNotifier.h"
 #include "control/notifications/NotificationChannel.h"
 #include "engine/Scheduler.h"
 

@@ -9,8 +9,10 @@ namespace rf {
 // backdrop; a narrower window is filled across its width.
 namespace Stage {
 
-// The widest column, as width over height (a phone held upright).
-inline constexpr float kMaxAspect = 9.0f / 16.0f;
+// The widest column, as width over height: a phone held upright (the
+// default window's 450 × 975), the shape the world and the HUD are laid out
+// for; a wider view would cut the first line off the guided first minutes.
+inline constexpr float kMaxAspect = 9.0f / 19.5f;
 
 // The column inside an output of `width` × `height` pixels. `maxAspect` 0
 // or less: the whole output.

@@ -91,6 +91,7 @@ int Text::FindLinkAt(Vec2 screen) const {
 
 void Text::Draw(DrawContext& context) {
     _boxes.clear();
+    _drawnBox = {};
     if (_display.empty()) {
         return;
     }
@@ -133,6 +134,14 @@ void Text::Draw(DrawContext& context) {
         float x = _align == TextAlign::Left     ? left.x
                   : _align == TextAlign::Right  ? right.x - width
                                                 : (left.x + right.x - width) * 0.5f;
+        if (width > 0.0f) {
+            Box& b = _drawnBox;
+            b.x0 = b.drawn ? std::min(b.x0, x) : x;
+            b.x1 = b.drawn ? std::max(b.x1, x + width) : x + width;
+            b.y0 = b.drawn ? std::min(b.y0, top) : top;
+            b.y1 = b.drawn ? std::max(b.y1, top + pixelSize) : top + pixelSize;
+            b.drawn = true;
+        }
         // Runs of one colour: plain text between links, and each link.
         std::size_t pos = lineBegin;
         while (pos < lineEnd) {

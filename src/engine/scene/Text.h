@@ -48,6 +48,16 @@ public:
     // Index of the link under a screen pixel as last drawn, or -1.
     int FindLinkAt(Vec2 screen) const;
 
+    // The screen box the letters covered when the text was last drawn
+    // (`drawn` false when it was not drawn since ForgetDrawnBox): layout
+    // checks read it.
+    struct Box {
+        float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        bool drawn = false;
+    };
+    const Box& DrawnBox() const { return _drawnBox; }
+    void ForgetDrawnBox() { _drawnBox = {}; }
+
     bool IsDrawable() const override { return true; }
     void Draw(DrawContext& context) override;
 
@@ -67,6 +77,7 @@ private:
     std::string _display;
     std::vector<Link> _links;
     std::vector<LinkBox> _boxes;
+    Box _drawnBox;
     Color _color{0, 0, 0, 255};
     float _fontSize = 40.0f;
     TextAlign _align = TextAlign::Center;

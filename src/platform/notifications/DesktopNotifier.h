@@ -7,7 +7,7 @@
 #include <thread>
 #include <vector>
 
-#include "control/notifications/IDesktopNotifier.h"
+#include "engine/IDesktopNotifier.h"
 
 namespace rf {
 

@@ -11,7 +11,7 @@
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SpineAnimation.h"
-#include "production/CatwalkState.h"
+#include "state/CatwalkState.h"
 #include "production/MinerGenerator.h"
 #include "production/MinerSystem.h"
 #include "progress/TutorialProgress.h"
@@ -228,7 +228,8 @@ void TutorialDirector::HighlightLineStart(std::function<void()> onCycleEnd) {
 void TutorialDirector::HighlightLift(std::function<void()> onFinish) {
     if (_v.lift == nullptr) return;
     Node& proxy = ProxyFor(_v.lift->Root());
-    Highlight(proxy, ArrowPosition::top, [this, onFinish] {
+    // From below: the cabin's load label stands above it.
+    Highlight(proxy, ArrowPosition::bottom, [this, onFinish] {
         DropProxies();
         _v.lift->HandleClick(onFinish);
     });
@@ -238,7 +239,8 @@ void TutorialDirector::HighlightFirstDeliveryMan(std::function<void()> onFinish)
     DeliveryManPresenter* man = FirstDeliveryMan();
     if (man == nullptr) return;
     Node& proxy = ProxyFor(man->GetNode());
-    Highlight(proxy, ArrowPosition::top, [this, man, onFinish] {
+    // From below: his load label stands over his head.
+    Highlight(proxy, ArrowPosition::bottom, [this, man, onFinish] {
         DropProxies();
         man->HandleClick(onFinish);
     });
@@ -288,9 +290,11 @@ void TutorialDirector::HookPopups() {
             if (TutorialProgress::Phase() != 0 || _currentStep != Step(TutorialSteps::show_upgradebutton_arrow))
                 return;
             Node* cancel = &cancelButton;
-            Highlight(upgradeButton.GetNode(), ArrowPosition::top, [this, cancel] {
+            // Beside the buy button and above the close control: the rows'
+            // labels, the price and the title keep their words readable.
+            Highlight(upgradeButton.GetNode(), ArrowPosition::right, [this, cancel] {
                 Progress().GuidedLineUpgradeBought();
-                Highlight(*cancel, ArrowPosition::left, [this] { Progress().UpgradePopupClosed(); });
+                Highlight(*cancel, ArrowPosition::top, [this] { Progress().UpgradePopupClosed(); });
             });
         };
     }
@@ -311,7 +315,24 @@ void TutorialDirector::HookPopups() {
 // ---------------------------------------------------------------------------
 // Highlights
 
-void TutorialDirector::Highlight(Node& target, ArrowPosition side, std::function<void()> reaction) {
+ArrowPosition TutorialDirector::SideThatFits(const Node& target, ArrowPosition side) const {
+    // An arrow that would stand past the screen's edge points from the
+    // other side (a manager's spot at the column's edge).
+    const CanvasRect r = RectOf(_v.scene, target);
+    const float reach = kArrowGap + TutorArrow::kBox.x + TutorArrow::kBounce;
+    const float halfW = Scene::kReferenceWidth * 0.5f;
+    const float halfH = _v.scene.CanvasHeight() * 0.5f;
+    switch (side) {
+        case ArrowPosition::left: return r.left - reach < -halfW ? ArrowPosition::right : side;
+        case ArrowPosition::right: return r.right + reach > halfW ? ArrowPosition::left : side;
+        case ArrowPosition::top: return r.top + reach > halfH ? ArrowPosition::bottom : side;
+        case ArrowPosition::bottom: return r.bottom - reach < -halfH ? ArrowPosition::top : side;
+    }
+    return side;
+}
+
+void TutorialDirector::Highlight(Node& target, ArrowPosition wanted, std::function<void()> reaction) {
+    const ArrowPosition side = SideThatFits(target, wanted);
     _target = &target;
     _side = side;
     Node* const aimed = &target;

@@ -88,6 +88,7 @@ private:
     void OnStep(int step);
     void Highlight(Node& target, ArrowPosition side, std::function<void()> reaction);
     Vec3 ArrowPoint(const Node& target, ArrowPosition side) const;
+    ArrowPosition SideThatFits(const Node& target, ArrowPosition side) const;
     void FollowHighlight();
     void RecoverLostTarget(float deltaSeconds);
     void ShowIfOffScreen(const Node& target);

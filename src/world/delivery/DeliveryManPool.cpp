@@ -3,7 +3,7 @@
 #include "control/HeadlessGame.h"
 #include "control/headless/HeadlessDeliveryViews.h"
 #include "engine/scene/Node.h"
-#include "quests/tutorial/ViewLink.h"
+#include "engine/scene/ViewLink.h"
 #include "screens/ProgressBarHelper.h"
 #include "screens/adapters/NodeRectTarget.h"
 #include "transport/DeliverySystem.h"

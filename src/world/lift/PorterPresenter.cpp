@@ -18,7 +18,7 @@
 #include "transport/Porter.h"
 #include "world/WorldLayout.h"
 #include "world/WorldTapTarget.h"
-#include "quests/tutorial/ViewLink.h"
+#include "engine/scene/ViewLink.h"
 #include "world/art/TransportArt.h"
 
 namespace rf {

@@ -15,7 +15,7 @@
 #include "engine/scene/Text.h"
 #include "numbers/StringBuilderExtensions.h"
 #include "numbers/Utils.h"
-#include "production/CatwalkState.h"
+#include "state/CatwalkState.h"
 #include "production/IMinerGenerator.h"
 #include "screens/ColorManager.h"
 #include "screens/IEffectPlayer.h"
@@ -188,8 +188,10 @@ void CatwalkPresenter::OnSpawned(HeadlessCatwalkPresenter& source, ViewPool& poo
         GameSettings* settings = _services.game.Data().GetCurrentGameSettings();
         if (settings != nullptr) {
             MinerSettings& miner = settings->GetMinerSettings(id);
-            _unlockSign->SetExternalInfo(miner.rigBaseCost, false, [this, &miner] {
-                if (_services.showUnlock) _services.showUnlock(miner);
+            // The sign buys the line in one tap; the line's ownership sounds
+            // it (and moves the tutorial's first step on).
+            _unlockSign->SetExternalInfo(miner.rigBaseCost, false, [this] {
+                if (_minerGenerator != nullptr) _services.game.Shop().UnlockLine(*_minerGenerator);
             });
         }
     }
@@ -262,7 +264,6 @@ void CatwalkPresenter::SetGenerator(IMinerGenerator& generator) {
         });
     }
     ConfigureManager();
-    _compDisposable += generator.OnChangeActiveState().Subscribe([this](const bool& running) { OnRunningChanged(running); });
     _compDisposable += generator.GetMinerCount().Subscribe([this](const int& n) { OnMinerCount(n); });
     _compDisposable += generator.GetCurrentPeriod().Subscribe([this](const double& period) {
         for (std::size_t i = 0; i < _queueCount; ++i) _queue[i]->CalculateShift(static_cast<float>(period));
@@ -289,26 +290,19 @@ void CatwalkPresenter::SetGenerator(IMinerGenerator& generator) {
     ConfigureElements();
 }
 
-void CatwalkPresenter::OnRunningChanged(bool running) {
-    if (running || IsAutoMiner()) return;
-    if (_services.tutorial != nullptr) {
-        _services.tutorial->OnManualCycleEnded(*this);
-        _services.tutorial->CheckTutorReminder(*this);
-    }
-}
-
 void CatwalkPresenter::OnMinerCount(int n) {
     _scratch.clear();
     StringBuilderExtensions::ConvertAndAppend(_scratch, n);
     _buttonLevelText->SetText(_scratch);
-    _minerGenerator->GetPriceForRigCount(_upgradeCost, n + 1);
+    _upgradeCost = _services.game.Shop().QuoteWorker(*_minerGenerator).price;
     _upgradeCostText->SetText(Utils::LNToString(_upgradeCost, -1));
     if (n >= 10) GlobalConstant::catwalkLevel.SetValueAndForceNotify(n);
     ConfigureElements();
 }
 
-void CatwalkPresenter::CheckUpgradeArrow(const LargeNumber& money) {
-    const bool can = _minerGenerator != nullptr && money >= _upgradeCost && _minerGenerator->CanBuyNewLevels();
+void CatwalkPresenter::CheckUpgradeArrow(const LargeNumber& /*money*/) {
+    // The purchase's own quote: the price shown and whether it can be paid.
+    const bool can = _minerGenerator != nullptr && _services.game.Shop().QuoteWorker(*_minerGenerator).affordable;
     _upgradeArrow->SetActive(can);
     _upgradeCostText->SetColor(can ? ColorManager::GetBlueTextColor() : ColorManager::GetRedTextColor());
 }

@@ -32,19 +32,6 @@ struct MinerSettings;
 
 class CatwalkPresenter;
 
-// Where the tutorial's line-0 steps plug in. Nothing is attached yet; each
-// call is made where the step's work would start.
-class ICatwalkTutorial {
-public:
-    virtual ~ICatwalkTutorial() = default;
-    // A tutorial step other than none reached the view of line 0.
-    virtual void OnTutorialStep(CatwalkPresenter& /*view*/, int /*step*/) {}
-    // A manual cycle that a tutorial tap started has ended.
-    virtual void OnManualCycleEnded(CatwalkPresenter& /*view*/) {}
-    // The reminder arrow over the worker should be re-checked.
-    virtual void CheckTutorReminder(CatwalkPresenter& /*view*/) {}
-};
-
 // What every line view is built with. Everything outlives the views.
 struct CatwalkServices {
     HeadlessGame& game;
@@ -54,7 +41,6 @@ struct CatwalkServices {
     std::function<void(IMinerGenerator&)> showUpgrade;
     std::function<void(const MinerSettings&)> showUnlock;
     std::function<void(const ManagerInfo&)> showManager;
-    ICatwalkTutorial* tutorial = nullptr;
 };
 
 // The picture of one production line: background band, conveyor with its
@@ -136,7 +122,6 @@ private:
     void UpdateRolls();
     void CreateNewToiletPresenter();
     void PlaceSpecialRoll();
-    void OnRunningChanged(bool running);
     void OnMinerCount(int count);
 
     CatwalkServices& _services;

@@ -6,7 +6,7 @@
 #include "control/headless/HeadlessCatwalkPool.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
-#include "production/CatwalkState.h"
+#include "state/CatwalkState.h"
 #include "production/MinerSystem.h"
 #include "screens/IEffectPlayer.h"
 #include "screens/MainScreenNavigationSystem.h"
@@ -20,7 +20,7 @@
 
 namespace rf {
 
-LineViews::LineViews(MainSceneContext& context) : _context(context) {
+LineViews::LineViews(const Parts& context) : _context(context) {
     LineArt::Register(context.art);
     ManagerArt::Register(context.art);
     SpecialRollArt::Register(context.art);
@@ -34,7 +34,7 @@ LineViews::LineViews(MainSceneContext& context) : _context(context) {
         context.game, &context.effects, *_rolls,
         [&opener](IMinerGenerator& g) { opener.ShowUpgradeModelPopup(g); },
         [&opener](const MinerSettings& s) { opener.ShowUnlockCatwalk(s); },
-        [&opener](const ManagerInfo& info) { opener.ShowManagerPopup(info); }, nullptr});
+        [&opener](const ManagerInfo& info) { opener.ShowManagerPopup(info); }});
     Node& viewPool = _root->CreateChild("CatwalkPool");
     _pool = std::make_unique<CatwalkPresenter::ViewPool>(
         viewPool, kInitialViews, [this](Node& parent) -> CatwalkPresenter& { return CatwalkPresenter::Create(parent, *_services); });

@@ -3,14 +3,20 @@
 #include <memory>
 #include <vector>
 
-#include "composition/MainSceneViews.h"
+#include "screens/MainSceneViews.h"
 #include "engine/scene/Pool.h"
 #include "world/lines/CatwalkPresenter.h"
 #include "world/lines/ToiletRollFactory.h"
 
 namespace rf {
 
+class ArtRegistry;
+class DragCamera;
 class HeadlessCatwalkPresenter;
+class HeadlessGame;
+class IEffectPlayer;
+class MainScreenNavigationSystem;
+class Scene;
 class SpecialGoldenTextPresenter;
 class SpecialRollsPanelPresenter;
 
@@ -22,8 +28,18 @@ class LineViews final : public MainSceneViews {
 public:
     static constexpr std::size_t kInitialViews = 7;
 
-    // Registers the line and manager pictures into `context.art`.
-    explicit LineViews(MainSceneContext& context);
+    // What the lines are built from; it all outlives them.
+    struct Parts {
+        HeadlessGame& game;
+        Scene& scene;
+        ArtRegistry& art;
+        MainScreenNavigationSystem& opener;
+        IEffectPlayer& effects;
+        DragCamera& drag;
+    };
+
+    // Registers the line and manager pictures into `parts.art`.
+    explicit LineViews(const Parts& parts);
     ~LineViews() override;
 
     void Update(float deltaSeconds) override;
@@ -41,8 +57,7 @@ private:
     void OnSpecialTap(ToiletRollPresenter& roll);
     void OnSpecialFell(ToiletRollPresenter& roll);
 
-    // A copy: the context the builder gets is gone after the build.
-    MainSceneContext _context;
+    Parts _context;
     Node* _root = nullptr;
     std::unique_ptr<ToiletRollFactory> _rolls;
     std::unique_ptr<CatwalkServices> _services;

@@ -28,6 +28,8 @@ UnlockNextCatwalkPresenter& UnlockNextCatwalkPresenter::Create(Node& parent, Pla
     auto& titleText = title.AddComponent<Text>("Unlock Conveyer");
     titleText.SetFontSize(0.44f);
     titleText.SetColor(LineArt::kInk);
+    // Between the padlock and the sign's right edge, whatever the font.
+    titleText.SetShrinkToFit(true);
 
     Node& plate = node.CreateChild("PricePlate");
     plate.SetSize({3.2f, 0.62f});
@@ -41,6 +43,7 @@ UnlockNextCatwalkPresenter& UnlockNextCatwalkPresenter::Create(Node& parent, Pla
     sign._priceText = &price.AddComponent<Text>();
     sign._priceText->SetFontSize(0.42f);
     sign._priceText->SetColor(kUnaffordable);
+    sign._priceText->SetShrinkToFit(true);
     return sign;
 }
 

@@ -11,7 +11,7 @@
 #include "engine/scene/Sprite.h"
 #include "engine/scene/Text.h"
 #include "numbers/Utils.h"
-#include "quests/tutorial/ViewLink.h"
+#include "engine/scene/ViewLink.h"
 #include "screens/ColorManager.h"
 #include "state/DeliveryState.h"
 #include "state/GameState.h"

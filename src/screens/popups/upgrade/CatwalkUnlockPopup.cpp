@@ -10,7 +10,7 @@
 #include "numbers/Utils.h"
 #include "production/MinerGenerator.h"
 #include "production/MinerSystem.h"
-#include "quests/tutorial/ViewLink.h"
+#include "engine/scene/ViewLink.h"
 #include "screens/ColorManager.h"
 #include "screens/IEffectPlayer.h"
 #include "screens/adapters/ScenePopupShell.h"

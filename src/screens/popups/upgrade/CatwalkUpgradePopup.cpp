@@ -6,7 +6,7 @@
 #include "engine/scene/Button.h"
 #include "numbers/StringBuilderExtensions.h"
 #include "production/IMinerGenerator.h"
-#include "quests/tutorial/ViewLink.h"
+#include "engine/scene/ViewLink.h"
 #include "screens/HoldToRepeat.h"
 #include "screens/IEffectPlayer.h"
 #include "screens/adapters/ButtonHoldToRepeat.h"

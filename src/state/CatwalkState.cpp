@@ -1,4 +1,4 @@
-#include "production/CatwalkState.h"
+#include "state/CatwalkState.h"
 
 namespace rf {
 

@@ -1,0 +1,140 @@
+#include "screens/popups/upgrade/CarrierUpgradePopup.h"
+
+#include <any>
+
+#include "engine/scene/Button.h"
+#include "screens/HoldToRepeat.h"
+#include "screens/IEffectPlayer.h"
+#include "screens/adapters/ButtonHoldToRepeat.h"
+#include "screens/adapters/ScenePopupShell.h"
+#include "screens/popups/upgrade/CarrierBoost.h"
+#include "screens/popups/upgrade/UpgradeTexts.h"
+#include "state/GameState.h"
+#include "state/GlobalConstant.h"
+#include "state/PlayerData.h"
+#include "state/PorterState.h"
+#include "transport/IDeliverySystem.h"
+#include "transport/Porter.h"
+
+namespace rf {
+
+CarrierUpgradePopup::CarrierUpgradePopup(ScenePopupShell& shell, PlayerData& playerData,
+                                         IDeliverySystem& deliverySystem, std::unique_ptr<CarrierUpgradeRows> rows,
+                                         IEffectPlayer& effects, Scheduler& scheduler)
+    : _shell(shell),
+      _playerData(playerData),
+      _deliverySystem(deliverySystem),
+      _rows(std::move(rows)),
+      _effects(effects),
+      _view(shell, _rows->Icon(), _rows->RowLooks(), "Upgrade") {
+    _shell.SetTitle(std::string(_rows->Title()));
+    _shell.Screen().OnShowCallback = [this](const std::any&) { Refresh(); };
+    _view.UpgradeButton().AddListener([this] { TryToBuyUpgrade(); });
+    _view.OnAmountChosen([this](BuyAmount) { Refresh(); });
+    if (GlobalConstant::isDebug) {
+        _hold = std::make_unique<HoldToRepeat>(
+            scheduler, [this] { TryToBuyUpgrade(); }, 0.1f, 1.0f);
+        _holdInput = std::make_unique<ButtonHoldToRepeat>(_view.UpgradeButton(), *_hold);
+    }
+    _prepared = _deliverySystem.Prepared().Subscribe([this](const bool& prepared) {
+        if (!prepared || _rows->Carrier() == nullptr) {
+            _capacity.Dispose();
+            return;
+        }
+        _capacity = _rows->Capacity().Subscribe([this](const LargeNumber& capacity) { ConfigureViews(capacity); });
+    });
+    _dataReady = _playerData.IsDataReady().Subscribe([this](const bool& ready) { OnDataReady(ready); });
+}
+
+CarrierUpgradePopup::~CarrierUpgradePopup() = default;
+
+void CarrierUpgradePopup::Refresh() {
+    if (_rows->Carrier() != nullptr) ConfigureViews(_rows->Capacity().Value());
+}
+
+void CarrierUpgradePopup::OnDataReady(bool ready) {
+    _money.Dispose();
+    GameState* state = _playerData.GetCurrentState();
+    if (!ready || state == nullptr) return;
+    // The lift's table, whose top equals the delivery men's.
+    if (const GameSettings* settings = _playerData.GetCurrentGameSettings();
+        settings != nullptr && !settings->porterSettings.porterMilestones.empty())
+        maxLevel = settings->porterSettings.porterMilestones.back().levelMax;
+    if (const Porter* carrier = _rows->Carrier()) currentLevel = carrier->State().porterLevel;
+    _money = state->playerMoney.Subscribe([this](const LargeNumber& money) { CheckButton(money); });
+}
+
+void CarrierUpgradePopup::ConfigureViews(const LargeNumber& newCapacity) {
+    const Porter* carrier = _rows->Carrier();
+    if (carrier == nullptr || _playerData.GetCurrentGameSettings() == nullptr) return;
+    const int level = carrier->State().porterLevel;
+    currentLevel = level;
+    _view.SetDeltasVisible(true);
+    // The figures after the span the switch buys.
+    const PurchaseQuote quote = _rows->Quote(_view.Amount());
+    _shownLevels = quote.levels;
+    _rows->Fill(_view, *carrier, level, quote.levels, newCapacity);
+    UpgradeTexts::SetNumber(_view.LevelText(), _level, "Level ", level);
+
+    _nextUpgradeCost = quote.price;
+    UpgradeTexts::SetAmount(_view.PriceText(), _cost, _nextUpgradeCost, -1);
+
+    const auto* milestones = _rows->Milestones();
+    const CarrierBoost boost = milestones != nullptr ? CarrierBoost::For(*milestones, level) : CarrierBoost{};
+    _view.ShowBoost(boost.hasNext, boost.nextLevel, boost.progress, _milestone);
+
+    if (level >= maxLevel) _view.ShowMaxLevel(level, _level);
+    if (const GameState* state = _playerData.GetCurrentState()) CheckButton(state->playerMoney.Value());
+}
+
+void CarrierUpgradePopup::CheckButton(const LargeNumber& /*playerMoney*/) {
+    const Porter* carrier = _rows->Carrier();
+    if (carrier == nullptr) return;
+    // At the top the arrow is the warehouse view's to keep hidden.
+    if (carrier->State().porterLevel >= maxLevel) {
+        _view.SetActionVisible(false);
+        return;
+    }
+    _view.SetActionVisible(true);
+    // The quotes read the same cash the notification carries.
+    _rows->UpdateArrow();
+    const PurchaseQuote quote = _rows->Quote(_view.Amount());
+    // Max follows the cash: another span changes every figure.
+    if (quote.levels != _shownLevels) {
+        Refresh();
+        return;
+    }
+    _view.ShowQuote(quote, _rate);
+}
+
+bool CarrierUpgradePopup::IsNextLevelMilestone() const {
+    const auto* milestones = _rows->Milestones();
+    return milestones != nullptr && CarrierBoost::IsNextLevelMilestone(*milestones, currentLevel);
+}
+
+void CarrierUpgradePopup::TryToBuyUpgrade() {
+    const BuyAmount amount = _view.Amount();
+    const PurchaseQuote quote = _rows->Quote(amount);
+    if (!quote.affordable || quote.price != _nextUpgradeCost) {
+        Refresh();
+        return;
+    }
+    const bool soundsItself = _rows->SoundsItself(currentLevel, quote.levels);
+    const Audio sound = quote.reachesMilestone ? Audio::milestone_reached : Audio::upgraded;
+    if (_rows->Buy(amount) != PurchaseResult::Bought) return;
+    if (!soundsItself) _effects.PlaySound(sound);
+    // A level that leaves the capacity as it was still changes the rest.
+    Refresh();
+}
+
+void CarrierUpgradePopup::Update(float deltaSeconds) {
+    _view.Update();
+    // The time until affordable moves with the cash's rate, not only with it.
+    _sinceTimeUntil += deltaSeconds;
+    if (_sinceTimeUntil >= 1.0f && _shell.Root().ActiveInHierarchy()) {
+        _sinceTimeUntil = 0.0f;
+        if (const GameState* state = _playerData.GetCurrentState()) CheckButton(state->playerMoney.Value());
+    }
+}
+
+}  // namespace rf

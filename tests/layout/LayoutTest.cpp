@@ -1,0 +1,351 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <any>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "composition/MainScene.h"
+#include "composition/views/ManagerAndSettingsViews.h"
+#include "control/HeadlessGame.h"
+#include "control/Purchases.h"
+#include "control/WelcomeBackData.h"
+#include "engine/scene/Button.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
+#include "engine/scene/Text.h"
+#include "platform/PlayedGame.h"
+#include "production/MinerGenerator.h"
+#include "production/MinerSystem.h"
+#include "progress/TutorialProgress.h"
+#include "quests/tutorial/TutorScreenController.h"
+#include "screens/InfoPopupData.h"
+#include "screens/NavigationSystem.h"
+#include "screens/popups/manager/ManagerOffers.h"
+#include "settings/GameSettings.h"
+#include "state/GameState.h"
+#include "state/PlayerData.h"
+#include "state/PrefsHelper.h"
+
+namespace rf {
+namespace {
+
+struct Box {
+    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    float Width() const { return x1 - x0; }
+    float Height() const { return y1 - y0; }
+};
+
+// Pixels a text may stand past its frame, or two texts' boxes may share
+// (antialiased edges, a glyph's side bearing).
+constexpr float kSlack = 2.0f;
+
+Box Overlap(const Box& a, const Box& b) {
+    return {std::max(a.x0, b.x0), std::max(a.y0, b.y0), std::min(a.x1, b.x1), std::min(a.y1, b.y1)};
+}
+bool Intersect(const Box& a, const Box& b, float slack) {
+    const Box o = Overlap(a, b);
+    return o.Width() > slack && o.Height() > slack;
+}
+bool Inside(const Box& inner, const Box& outer, float slack) {
+    return inner.x0 >= outer.x0 - slack && inner.y0 >= outer.y0 - slack && inner.x1 <= outer.x1 + slack &&
+           inner.y1 <= outer.y1 + slack;
+}
+
+// A node's rectangle on screen (the bounds of its corners).
+Box ScreenBox(Scene& scene, const Node& node) {
+    const Affine2 m = scene.NodeToScreen(node);
+    const Vec2 min = node.RectMin(), size = node.Size();
+    const Vec2 c[4] = {m.Apply(min), m.Apply({min.x + size.x, min.y}), m.Apply({min.x, min.y + size.y}),
+                       m.Apply({min.x + size.x, min.y + size.y})};
+    Box b{c[0].x, c[0].y, c[0].x, c[0].y};
+    for (const Vec2& p : c) {
+        b.x0 = std::min(b.x0, p.x);
+        b.y0 = std::min(b.y0, p.y);
+        b.x1 = std::max(b.x1, p.x);
+        b.y1 = std::max(b.y1, p.y);
+    }
+    return b;
+}
+
+std::string PathOf(const Node& node) {
+    std::string path = node.Name();
+    for (const Node* n = node.Parent(); n != nullptr; n = n->Parent()) path = n->Name() + "/" + path;
+    return path;
+}
+
+struct DrawnText {
+    const Text* text;
+    const Node* node;
+    Box box;
+    // The top node under the canvas or the world it belongs to: texts of
+    // different layers (a popup over the world) may cover each other.
+    const Node* layer;
+    // What it must stay inside (FrameOf).
+    mutable const Node* frame;
+};
+
+void ForgetTexts(Node& node) {
+    if (Text* t = node.GetComponent<Text>()) t->ForgetDrawnBox();
+    for (std::size_t i = 0; i < node.ChildCount(); ++i) ForgetTexts(node.Child(i));
+}
+
+// The picture a text stands on: the nearest one around it that holds the
+// middle of the text's own box (a caption set beside its button belongs to
+// none); else the text's own box.
+const Node* FrameOf(Scene& scene, const Node& node) {
+    const Box own = ScreenBox(scene, node);
+    const Vec2 mid{(own.x0 + own.x1) * 0.5f, (own.y0 + own.y1) * 0.5f};
+    for (const Node* n = node.Parent(); n != nullptr; n = n->Parent()) {
+        const Sprite* s = n->GetComponent<Sprite>();
+        if (s == nullptr || !s->Enabled() || !(n->Size().x > 0.0f)) continue;
+        const Box b = ScreenBox(scene, *n);
+        if (mid.x >= b.x0 && mid.x <= b.x1 && mid.y >= b.y0 && mid.y <= b.y1) return n;
+    }
+    return node.Size().x > 0.0f && node.Size().y > 0.0f ? &node : nullptr;
+}
+
+bool IsAncestorOf(const Node& a, const Node& b) {
+    for (const Node* n = &b; n != nullptr; n = n->Parent())
+        if (n == &a) return true;
+    return false;
+}
+
+// A picture set on the same plate as a text (an icon, a padlock, an arrow)
+// that the text's letters run into.
+const Node* IconUnder(Scene& scene, const Node& frame, const Node& text, const Box& letters) {
+    const Box plate = ScreenBox(scene, frame);
+    const float plateArea = plate.Width() * plate.Height();
+    std::vector<const Node*> stack{&frame};
+    while (!stack.empty()) {
+        const Node* n = stack.back();
+        stack.pop_back();
+        for (std::size_t i = 0; i < n->ChildCount(); ++i) {
+            const Node& c = n->Child(i);
+            if (!c.ActiveSelf()) continue;
+            stack.push_back(&c);
+            if (IsAncestorOf(c, text)) continue;
+            const Sprite* s = c.GetComponent<Sprite>();
+            if (s == nullptr || !s->Enabled() || !(s->Alpha() > 0.0f)) continue;
+            const Box b = ScreenBox(scene, c);
+            if (b.Width() * b.Height() > plateArea * 0.5f) continue;
+            // Words set on a bar or a badge stand inside it; partly on
+            // it, they run into it.
+            if (Intersect(letters, b, 3.0f * kSlack) && !Inside(letters, b, kSlack)) return &c;
+        }
+    }
+    return nullptr;
+}
+
+void CollectTexts(Node& node, const Node* layer, std::vector<DrawnText>& out) {
+    if (!node.ActiveSelf()) return;
+    if (const Text* t = node.GetComponent<Text>(); t != nullptr && t->DrawnBox().drawn && t->GetColor().a > 0) {
+        const Text::Box& b = t->DrawnBox();
+        out.push_back({t, &node, {b.x0, b.y0, b.x1, b.y1}, layer, nullptr});
+    }
+    for (std::size_t i = 0; i < node.ChildCount(); ++i) CollectTexts(node.Child(i), layer, out);
+}
+
+// A new game laid out at one window size.
+struct Layout {
+    Layout(int width, int height, bool tutorialFinished)
+        : game(std::make_unique<test::PlayedGame>(width, height, tutorialFinished)) {
+        game->Idle(30);
+    }
+
+    Scene& GetScene() { return game->Main().GetScene(); }
+    HeadlessGame& Sim() { return game->root.Simulation(); }
+
+    // Draws a frame and lists what is wrong with it; `only` limits the
+    // check to one layer (an open popup).
+    std::vector<std::string> Faults(const Node* only = nullptr) {
+        Scene& scene = GetScene();
+        ForgetTexts(scene.Canvas());
+        ForgetTexts(scene.World());
+        game->Run(1);
+        std::vector<DrawnText> texts;
+        for (Node* root : {&scene.Canvas(), &scene.World()})
+            for (std::size_t i = 0; i < root->ChildCount(); ++i)
+                CollectTexts(root->Child(i), root == &scene.World() ? root : &root->Child(i), texts);
+        const RectI s = scene.Stage();
+        const Box stage{static_cast<float>(s.x), static_cast<float>(s.y), static_cast<float>(s.x + s.w),
+                        static_cast<float>(s.y + s.h)};
+        std::vector<std::string> faults;
+        const auto fault = [&](const std::string& what) { faults.push_back(what); };
+        std::vector<const DrawnText*> shown;
+        for (const DrawnText& t : texts) {
+            // Only what stands on screen; the world runs far past it.
+            if (!Intersect(t.box, stage, 0.0f)) continue;
+            if (only != nullptr && t.layer != only) continue;
+            shown.push_back(&t);
+            t.frame = FrameOf(scene, *t.node);
+            const std::string name = PathOf(*t.node) + " \"" + t.text->DisplayText() + "\"";
+            // A panel sliding in or out takes its words along.
+            const bool frameShown = t.frame == nullptr || Inside(ScreenBox(scene, *t.frame), stage, kSlack);
+            if (t.layer != &scene.World() && frameShown && !Inside(t.box, stage, kSlack))
+                fault(name + " runs off the screen");
+            if (t.frame != nullptr && !Inside(t.box, ScreenBox(scene, *t.frame), kSlack))
+                fault(name + " runs outside " + PathOf(*t.frame));
+            if (t.frame != nullptr && t.frame != t.node) {
+                if (const Node* icon = IconUnder(scene, *t.frame, *t.node, t.box))
+                    fault(name + " runs under " + PathOf(*icon));
+            }
+        }
+        for (std::size_t i = 0; i < shown.size(); ++i)
+            for (std::size_t j = i + 1; j < shown.size(); ++j) {
+                const DrawnText& a = *shown[i];
+                const DrawnText& b = *shown[j];
+                if (a.layer != b.layer || !Intersect(a.box, b.box, kSlack)) continue;
+                fault(PathOf(*a.node) + " \"" + a.text->DisplayText() + "\" overlaps " + PathOf(*b.node) + " \"" +
+                      b.text->DisplayText() + "\"");
+            }
+        TutorScreenController& tutor = game->Main().Tutor();
+        if (tutor.IsOpen() && tutor.Arrow().Arrow().ActiveInHierarchy()) {
+            const Box arrow = ScreenBox(scene, tutor.Arrow().Arrow());
+            if (!Inside(arrow, stage, 0.0f)) {
+                std::ostringstream where;
+                where << "the tutorial's arrow leaves the screen: " << arrow.x0 << "," << arrow.y0 << " to " << arrow.x1
+                      << "," << arrow.y1;
+                fault(where.str());
+            }
+            // No words under it: not its target's, nor a neighbour's.
+            for (const DrawnText* t : shown)
+                if (Intersect(arrow, t->box, kSlack))
+                    fault("the tutorial's arrow covers " + PathOf(*t->node) + " \"" + t->text->DisplayText() + "\"");
+        }
+        return faults;
+    }
+
+    // The frame as drawn, into RF_LAYOUT_SHOTS when it is set.
+    void Shot(const std::string& name) {
+        const char* folder = std::getenv("RF_LAYOUT_SHOTS");
+        if (folder == nullptr) return;
+        game->backend.WritePng(std::filesystem::path(folder) / (name + "-" + std::to_string(game->Width()) + "x" +
+                                                                std::to_string(game->Height()) + ".png"));
+    }
+
+    std::unique_ptr<test::PlayedGame> game;
+};
+
+std::string Report(const std::vector<std::string>& faults) {
+    std::ostringstream out;
+    for (const std::string& f : faults) out << "\n  " << f;
+    return out.str();
+}
+
+struct Size {
+    int width, height;
+};
+const Size kSizes[] = {{450, 975}, {1080, 2340}, {600, 500}, {1920, 1080}, {2560, 1080}};
+
+std::string Name(const Size& s) {
+    return std::to_string(s.width) + "x" + std::to_string(s.height);
+}
+
+class LayoutAt : public ::testing::TestWithParam<Size> {};
+
+// The main screen at the top and down at the lines, with lines bought and
+// every popup open over it.
+TEST_P(LayoutAt, TheMainScreenAndEveryPopupFit) {
+    Layout layout(GetParam().width, GetParam().height, true);
+    HeadlessGame& sim = layout.Sim();
+    sim.State().playerMoney.SetValue(LargeNumber(1.0, 4));
+    for (std::size_t i = 0; i < 3; ++i) {
+        sim.Shop().UnlockLine(*sim.Lines().GetGenerators().at(i));
+        layout.game->Idle(1);
+    }
+    layout.game->Idle(120);
+    EXPECT_TRUE(layout.Faults().empty()) << "the rocket yard:" << Report(layout.Faults());
+    layout.Shot("main");
+
+    MainScene& main = layout.game->Main();
+    MainScreenNavigationSystem& opener = main.Opener();
+    NavigationSystem& navigation = layout.game->root.Navigation();
+    MinerGenerator& line = *sim.Lines().GetGenerators().front();
+    GameSettings& settings = *sim.Data().GetCurrentGameSettings();
+    struct Open {
+        const char* name;
+        std::function<void()> open;
+    };
+    const auto tap = [&](const char* path) {
+        Node* node = layout.GetScene().Find(path);
+        ASSERT_NE(node, nullptr) << path;
+        node->GetComponent<Button>()->Click();
+    };
+    const std::vector<Open> popups = {
+        {"popup-lift", [&] { opener.ShowUpgradeElevator(); }},
+        {"popup-warehouse", [&] { opener.ShowUpgradeShop(); }},
+        {"popup-line", [&] { opener.ShowUpgradeModelPopup(line); }},
+        {"popup-unlock", [&] { opener.ShowUnlockCatwalk(settings.GetMinerSettings(4)); }},
+        {"popup-manager-line", [&] { opener.ShowManagerPopup(ManagerOffers::ForLine(sim.Shop(), line)); }},
+        {"popup-manager-lift", [&] { opener.ShowManagerPopup(ManagerOffers::ForLift(sim.Shop())); }},
+        {"popup-manager-warehouse", [&] { opener.ShowManagerPopup(ManagerOffers::ForShop(sim.Shop())); }},
+        {"popup-welcome",
+         [&] {
+             opener.ShowWelcomeBack(WelcomeBackData{LargeNumber(1234.5, 2), 2 * 3600 + 754});
+         }},
+        {"popup-info",
+         [&] {
+             opener.ShowInfoPopup(InfoPopupData{"NOT ENOUGH CASH", "You need more cash to unlock this.", {}});
+         }},
+        {"popup-booster", [&] { tap("Canvas/Hud/Booster"); }},
+        {"popup-settings", [&] { tap("Canvas/Hud/Settings"); }},
+        {"popup-quit", [&] { layout.game->Escape(); }},
+    };
+    for (const Open& p : popups) {
+        SCOPED_TRACE(p.name);
+        p.open();
+        layout.game->Idle(40);
+        ScreenPresenter* top = navigation.Top();
+        ASSERT_NE(top, nullptr) << p.name << " did not open";
+        const Node* popup = layout.GetScene().Find("Canvas/" + std::string(top->Root().Name()));
+        ASSERT_NE(popup, nullptr);
+        const std::vector<std::string> faults = layout.Faults(popup);
+        EXPECT_TRUE(faults.empty()) << p.name << ":" << Report(faults);
+        layout.Shot(p.name);
+        navigation.ForceCloseCurrentScreen();
+        layout.game->Idle(2);
+    }
+}
+
+// A new player led through the tutorial: every highlight fits, and its
+// arrow stays on screen and off the words it points at.
+TEST_P(LayoutAt, EveryTutorialStepFits) {
+    Layout layout(GetParam().width, GetParam().height, false);
+    MainScene& main = layout.game->Main();
+    TutorScreenController& tutor = main.Tutor();
+    HeadlessGame& sim = layout.Sim();
+    const auto target = [&]() -> Node* {
+        return tutor.IsOpen() && !tutor.Targets().empty() ? tutor.Targets().front() : nullptr;
+    };
+    int checked = 0;
+    for (int guard = 0; guard < 40 && !PrefsHelper::IsTutorFinished(); ++guard) {
+        for (int i = 0; i < 60 * 40 && target() == nullptr; ++i) {
+            layout.game->Idle(1);
+            // The free phase's steps come with the managers' prices.
+            if (i % 60 == 59) sim.State().playerMoney.SetValueAndForceNotify(LargeNumber(1.0, 5));
+        }
+        Node* node = target();
+        if (node == nullptr) break;
+        layout.game->Idle(40);
+        const int step = sim.Tutorial().CurrentStep();
+        const std::vector<std::string> faults = layout.Faults();
+        EXPECT_TRUE(faults.empty()) << "step " << step << ":" << Report(faults);
+        layout.Shot("tutorial-step" + std::to_string(step));
+        ++checked;
+        const Box box = ScreenBox(layout.GetScene(), *node);
+        layout.game->TapPixel({(box.x0 + box.x1) * 0.5f, (box.y0 + box.y1) * 0.5f});
+        layout.game->Idle(5);
+    }
+    // Every highlighted step of the chain, up to the lift manager's hire.
+    EXPECT_GE(checked, 14);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, LayoutAt, ::testing::ValuesIn(kSizes), [](const auto& row) { return Name(row.param); });
+
+}  // namespace
+}  // namespace rf
