@@ -11,6 +11,7 @@
 #include "engine/Log.h"
 #include "settings/SettingsLoader.h"
 #include "state/GameState.h"
+#include "state/PlayerData.h"
 #include "state/SaveDocument.h"
 #include "state/SaveManager.h"
 #include "state/SaveRepair.h"

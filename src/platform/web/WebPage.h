@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "control/notifications/IDesktopNotifier.h"
+#include "engine/IDesktopNotifier.h"
 #include "engine/DurableStorage.h"
 
 namespace rf::web {
