@@ -1,6 +1,8 @@
 // Frames of the largest game the loader accepts (every level, count and
 // factor at its limit, cash at the top): the cost of a frame stays bounded
-// whatever save is loaded. Simulation only, no drawing.
+// whatever save is loaded. Simulation only, no drawing. The lines' upgrade
+// level stays 0: at its limit their income overflows to nothing and the
+// carriers would have no work.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -10,6 +12,7 @@
 #include "control/HeadlessGame.h"
 #include "engine/Log.h"
 #include "settings/SettingsLoader.h"
+#include "state/PlayerData.h"
 #include "state/GameState.h"
 #include "state/PlayerData.h"
 #include "state/SaveDocument.h"
@@ -30,7 +33,6 @@ std::unique_ptr<rf::GameState> LargestGame(const rf::SaveLimits& limits) {
         l->is_active = true;
         l->is_auto = true;
         l->levelCount = limits.lineLevel;
-        l->upgradeLevel = limits.lineLevel;
     }
     g->porterState->porterLevel = limits.carrierLevel;
     g->porterState->is_auto = true;

@@ -3,7 +3,11 @@
 # picture is a game of its own in a folder of its own, on fixed 1/60 s
 # frames, so the pictures come out the same on every machine. Later games
 # are made by the tool's built-in player (five lines with every manager) or
-# by editing its save with the tool (a finished rocket).
+# by editing its save with the tool (a finished rocket). Every picture is
+# made at a phone's window (450x975, the plain names) and at a full-HD
+# screen (the names ending in -1920x1080), where the game stands as a
+# column in the middle; the layout test adds every popup and every step of
+# the tutorial at both.
 #
 #   scripts/screenshots.sh            # builds into build/
 #   BUILD_DIR=build-foo scripts/screenshots.sh
@@ -11,7 +15,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 build="${BUILD_DIR:-build}"
 cmake -S . -B "$build" -G Ninja >/dev/null
-cmake --build "$build" --target rocket-factory rocket-factory-tool test_hud -j "$(nproc)"
+cmake --build "$build" --target rocket-factory rocket-factory-tool test_hud test_layout -j "$(nproc)"
 game="$build/rocket-factory"
 tool="$build/rocket-factory-tool"
 out=docs/screenshots
@@ -19,19 +23,41 @@ mkdir -p "$out"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 
-# shot NAME DATA-DIR ARGS...: one headless run into DATA-DIR.
+# place X,Y@FRAME: a tap aimed at the phone's window, moved onto the
+# column of the current size (it has the phone's shape, so it only scales
+# and shifts).
+place() {
+  awk -v tap="$1" -v w="${size%x*}" -v h="${size#*x}" 'BEGIN {
+    split(tap, a, /[,@]/); s = h / 975.0; col = int(h * 9 / 19.5 + 0.5); if (col > w) { col = w; s = w / 450.0 }
+    printf "%d,%d@%d", int((w - col) / 2) + a[1] * s, a[2] * s, a[3] }'
+}
+# shot NAME DATA-DIR ARGS...: one headless run into DATA-DIR at the current
+# size (a --windowed size counts only at the phone's).
 shot() {
-  local name="$1" data="$2"
+  local name="$1" data="$2" sized=0
   shift 2
-  "$game" --headless --data-dir "$data" "$@" --screenshot "$out/$name.png" >/dev/null
+  local args=()
+  while [ $# -gt 0 ]; do
+    case "$1" in
+      --tap) args+=(--tap "$(place "$2")"); shift 2 ;;
+      --windowed) [ -z "$suffix" ] && args+=(--windowed "$2") && sized=1; shift 2 ;;
+      *) args+=("$1"); shift ;;
+    esac
+  done
+  [ "$sized" = 1 ] || args+=(--size "$size")
+  "$game" --headless --data-dir "$data" "${args[@]}" --screenshot "$out/$name$suffix.png" >/dev/null
 }
 # A new game of its own.
 fresh() {
   local name="$1"
   shift
-  shot "$name" "$work/$name" --fresh-start "$@"
+  shot "$name" "$work/$name$suffix" --fresh-start "$@"
 }
 
+# Twenty minutes of the built-in player: five lines, every manager hired.
+"$tool" simulate --strategy greedy --seconds 1200 --report-every 1200 --data-dir "$work/base" >/dev/null 2>&1
+
+shots() {
 # Half-way through the loading screen's second.
 fresh loading --frames 30
 # A new player: the tutorial points at the first line's unlock sign.
@@ -57,27 +83,36 @@ fresh playing --frames 420 --skip-tutorial --tap 230,820@90 --tap 120,860@200 \
   --tap 402,600@280
 fresh popup-line --frames 300 --skip-tutorial --tap 230,820@90 --tap 195,745@220
 
-# Twenty minutes of the built-in player: five lines, every manager hired.
-"$tool" simulate --strategy greedy --seconds 1200 --report-every 1200 --data-dir "$work/factory" >/dev/null 2>&1
-cp -r "$work/factory" "$work/rocket"
-cp -r "$work/factory" "$work/welcome"
-shot factory "$work/factory" --frames 120 --windowed 450x1800
+# The built-in player's factory.
+cp -r "$work/base" "$work/factory$suffix"
+cp -r "$work/base" "$work/rocket$suffix"
+cp -r "$work/base" "$work/welcome$suffix"
+shot factory "$work/factory$suffix" --frames 120 --windowed 450x1800
 # A new game's warehouse manager spot offers its manager.
 fresh popup-manager --frames 160 --skip-tutorial --tap 60,625@90
 
 # The same factory with the rocket's last stage passed: the whole rocket.
-"$tool" save decode "$work/rocket/saves" |
+"$tool" save decode "$work/rocket$suffix/saves" |
   sed 's/"buildRocketProgress":{"value":{"coefficient":[^}]*}}/"buildRocketProgress":{"value":{"coefficient":20.0,"magnitude":6}}/' \
-    >"$work/rocket/doc.json"
-"$tool" save encode "$work/rocket/doc.json" "$work/rocket/saves" >/dev/null
-shot rocket "$work/rocket" --frames 300
+    >"$work/rocket$suffix/doc.json"
+"$tool" save encode "$work/rocket$suffix/doc.json" "$work/rocket$suffix/saves" >/dev/null
+shot rocket "$work/rocket$suffix" --frames 300
 
 # The same factory left 45 minutes ago: the welcome-back popup with the
 # time away and what the managers earned meanwhile.
-"$tool" save decode "$work/welcome/saves" |
-  sed "s/\"file_updated_time\":[0-9]*/\"file_updated_time\":$(($(date +%s) - 2700))/" >"$work/welcome/doc.json"
-"$tool" save encode "$work/welcome/doc.json" "$work/welcome/saves" >/dev/null
-shot popup-welcome "$work/welcome" --frames 160
+"$tool" save decode "$work/welcome$suffix/saves" |
+  sed "s/\"file_updated_time\":[0-9]*/\"file_updated_time\":$(($(date +%s) - 2700))/" >"$work/welcome$suffix/doc.json"
+"$tool" save encode "$work/welcome$suffix/doc.json" "$work/welcome$suffix/saves" >/dev/null
+shot popup-welcome "$work/welcome$suffix" --frames 160
+
+}
+
+size=450x975 suffix="" shots
+size=1920x1080 suffix="-1920x1080" shots
 
 # The info popup, which no flow of the game opens, from the test that shows it.
 RF_POPUP_SHOTS="$out" "$build/tests/test_hud" --gtest_filter='HudGame.TheInfoPopup*' >/dev/null
+# Every popup (the unused unlock popup and the quit question too) and every
+# step of the tutorial, as the layout test checks them.
+mkdir -p "$out/layout"
+RF_LAYOUT_SHOTS="$out/layout" "$build/tests/test_layout" --gtest_filter='*/450x975:*/1920x1080' >/dev/null

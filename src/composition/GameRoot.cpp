@@ -12,6 +12,7 @@
 #include "control/notifications/LocalNotificationsManager.h"
 #include "control/notifications/NotificationHelper.h"
 #include "control/HeadlessGame.h"
+#include "progress/TutorialProgress.h"
 #include "engine/Clock.h"
 #include "engine/Log.h"
 #include "engine/PreferenceStore.h"
@@ -71,11 +72,19 @@ GameRoot::GameRoot(GameRootOptions options, IAudioBackend& audio)
         // preferences it reads; the music starts on the first frame.
         // The synthesis takes most of a start-up: it runs on a worker while
         // the loading screen shows (where there are threads; else when the
-        // clips are first asked for).
-        const std::launch policy = ThreadedTask::ThreadsAvailable() ? std::launch::async : std::launch::deferred;
-        _sound = std::make_unique<SoundManager>(
-            _audio, _projectScheduler,
-            std::async(policy, [] { return SoundClips::FromBank(SynthesizeGameClips()); }), _soundRandom);
+        // clips are first asked for). Without a sound device (headless, no
+        // card) nothing would be heard: nothing is made.
+        std::future<SoundClips> clips;
+        if (_audio.IsAvailable()) {
+            const std::launch policy =
+                ThreadedTask::ThreadsAvailable() ? std::launch::async : std::launch::deferred;
+            clips = std::async(policy, [] { return SoundClips::FromBank(SynthesizeGameClips()); });
+        } else {
+            std::promise<SoundClips> none;
+            none.set_value(SoundClips{});
+            clips = none.get_future();
+        }
+        _sound = std::make_unique<SoundManager>(_audio, _projectScheduler, std::move(clips), _soundRandom);
         _effects = std::make_unique<SoundManagerEffectPlayer>(*_sound);
         _navigation = std::make_unique<NavigationSystem>(*_effects);
     } catch (...) {
@@ -116,11 +125,7 @@ void GameRoot::MakeSimulation() {
     // old save (not again at a reload, which keeps the game). Nothing reads
     // it before the save has loaded.
     if (GlobalConstant::FreshStart && !_options.tutorialFinished) {
-        if (PreferenceStore* prefs = PrefsHelper::Store()) {
-            prefs->DeleteKey("tutor_phase_key");
-            prefs->DeleteKey("key_tutor_finished");
-            prefs->Save();
-        }
+        TutorialProgress::ForgetStored();
     }
     _loading = std::make_unique<LoadingScreenPresenter>(_scenes, _game->Data().IsDataReady(), _socialNetwork);
 }

@@ -2,6 +2,7 @@
 
 #include "progress/QuestChain.h"
 #include "progress/QuestTracker.h"
+#include "engine/PreferenceStore.h"
 #include "settings/GameSettings.h"
 #include "state/AnalyticsKeys.h"
 #include "state/AnalyticsManager.h"
@@ -23,6 +24,14 @@ bool TutorialProgress::IsFinished() {
 
 int TutorialProgress::Phase() {
     return PrefsHelper::GetTutorPhase();
+}
+
+void TutorialProgress::ForgetStored() {
+    PreferenceStore* prefs = PrefsHelper::Store();
+    if (prefs == nullptr) return;
+    prefs->DeleteKey("tutor_phase_key");
+    prefs->DeleteKey("key_tutor_finished");
+    prefs->Save();
 }
 
 GameState* TutorialProgress::State() const {

@@ -36,6 +36,9 @@ public:
     static bool IsFinished();
     // "tutor_phase_key": 0 while the guided phase runs.
     static int Phase();
+    // Drops the stored phase and finish flag: a fresh start is a new
+    // player's, whatever the old game had done of the tutorial.
+    static void ForgetStored();
 
     // A loaded game's start (the controller's first frame): a new player's
     // tutorial begins at its first step; a returning player whose first line

@@ -134,7 +134,8 @@ AudioData SoundManager::PickClip(Audio audio) const {
 void SoundManager::FinishLoad(AudioData data) {
     const std::string_view name = AudioName(data.CurrentAudio);
     if (data.Clip == nullptr) {
-        Log::Error("sound: no clip for " + std::string(name) + ", it stays silent");
+        // Without a device no clips are made, and none is missed.
+        if (_audio.IsAvailable()) Log::Error("sound: no clip for " + std::string(name) + ", it stays silent");
     } else {
         const int handle = _audio.LoadClip(data.Clip->samples);
         if (handle >= 0) {
