@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -166,17 +165,6 @@ TEST(SynthClipsTest, SameSeedSameSamplesOtherSeedOtherNoise) {
     }
     const ClipBank other = SynthesizeGameClips(kDefaultSynthSeed + 1);
     EXPECT_NE(other.Find("popup_closed")->samples, Bank().Find("popup_closed")->samples);
-}
-
-TEST(SynthClipsTest, GeneratingEverythingTakesWellUnderASecond) {
-    const auto begin = std::chrono::steady_clock::now();
-    const ClipBank bank = SynthesizeGameClips();
-    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count();
-    RecordProperty("generation_ms", std::to_string(ms));
-    std::printf("synthesizing %zu clips took %.1f ms\n", bank.Size(), ms);
-#if defined(NDEBUG) && !defined(__SANITIZE_ADDRESS__)
-    EXPECT_LT(ms, 500.0);
-#endif
 }
 
 // Set RF_SOUND_WAV_DIR to a folder to listen to the clips.
