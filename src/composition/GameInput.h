@@ -23,12 +23,15 @@ struct GameInput {
     float wheelY = 0.0f;
     bool escapeDown = false;
     bool bKeyDown = false;
+    // Sound and music off, or both back on.
+    bool mKeyDown = false;
 
     void Clear() {
         pointers.clear();
         wheelY = 0.0f;
         escapeDown = false;
         bKeyDown = false;
+        mKeyDown = false;
     }
 };
 

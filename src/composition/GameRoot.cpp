@@ -6,12 +6,12 @@
 
 #include "composition/LoadingScreenPresenter.h"
 #include "composition/MainScene.h"
-#include "state/AnalyticsManager.h"
+#include "composition/views/ManagerAndSettingsViews.h"
 #include "control/GameController.h"
+#include "control/HeadlessGame.h"
 #include "control/analytics/AnalyticsLogSink.h"
 #include "control/notifications/LocalNotificationsManager.h"
 #include "control/notifications/NotificationHelper.h"
-#include "control/HeadlessGame.h"
 #include "progress/TutorialProgress.h"
 #include "engine/Clock.h"
 #include "engine/Log.h"
@@ -21,12 +21,13 @@
 #include "screens/NavigationSystem.h"
 #include "screens/adapters/SoundManagerEffectPlayer.h"
 #include "sound/SoundManager.h"
-#include "transport/DeliverySystem.h"
 #include "sound/SynthClips.h"
+#include "state/AnalyticsManager.h"
 #include "state/GlobalConstant.h"
 #include "state/LocalSaveController.h"
 #include "state/PlayerData.h"
 #include "state/PrefsHelper.h"
+#include "transport/DeliverySystem.h"
 
 namespace rf {
 
@@ -38,11 +39,11 @@ void KeepSaveAside(const std::filesystem::path& dataDir) {
     const std::filesystem::path save = dataDir / std::string(LocalSaveController::kFileName);
     std::error_code ec;
     if (!std::filesystem::is_regular_file(save, ec)) return;
-    const std::filesystem::path aside =
-        dataDir / (std::string(LocalSaveController::kFileName) + ".before-fresh-start-" +
-                   std::to_string(SystemClock().UnixNow()));
+    const std::filesystem::path aside = dataDir / (std::string(LocalSaveController::kFileName) +
+                                                   ".before-fresh-start-" + std::to_string(SystemClock().UnixNow()));
     std::filesystem::copy_file(save, aside, std::filesystem::copy_options::overwrite_existing, ec);
-    if (ec) throw std::runtime_error("fresh start: cannot keep the old save as " + aside.string() + ": " + ec.message());
+    if (ec)
+        throw std::runtime_error("fresh start: cannot keep the old save as " + aside.string() + ": " + ec.message());
     Log::Info("fresh start: the old save is kept as " + aside.string());
 }
 
@@ -108,7 +109,9 @@ GameRoot::~GameRoot() {
     }
 }
 
-const OrthographicCamera* GameRoot::Camera() const { return _main ? &_main->Camera() : nullptr; }
+const OrthographicCamera* GameRoot::Camera() const {
+    return _main ? &_main->Camera() : nullptr;
+}
 
 void GameRoot::MakeSimulation() {
     HeadlessGameOptions options;
@@ -188,10 +191,15 @@ void GameRoot::EnterMainScene() {
     });
 }
 
-int GameRoot::StageWidth() const { return Stage::In(_width, _height).w; }
+int GameRoot::StageWidth() const {
+    return Stage::In(_width, _height).w;
+}
 
 void GameRoot::UpdateMain(float deltaSeconds, const GameInput& input) {
     _main->HandleInput(input);
+    if (input.mKeyDown)
+        if (ManagerAndSettingsViews* views = ManagerAndSettingsViews::Find(_main->Views()))
+            views->ToggleSoundAndMusic();
     _game->Frame(deltaSeconds, input.bKeyDown);
     // A reload in this frame (an import, the debug reset) has dropped the
     // game the views show; the loading scene takes over next frame.

@@ -5,7 +5,7 @@
 namespace rf {
 
 // Keys the game reacts to; everything else is dropped by the backends.
-enum class PlatformKey { Escape, F11, B };
+enum class PlatformKey { Escape, F11, B, Up, Down, PageUp, PageDown, Home, End, M };
 
 // One thing that happened to the window since the last poll, already in
 // output pixels (high-DPI scaled). The mouse is finger 0; touch fingers
@@ -15,7 +15,7 @@ struct PlatformEvent {
         PointerDown,
         PointerMove,
         PointerUp,
-        Wheel,       // wheelY > 0: scrolled up (away from the user)
+        Wheel,  // wheelY > 0: scrolled up (away from the user)
         KeyDown,
         Background,  // minimised or focus lost
         Foreground,  // restored or focus gained

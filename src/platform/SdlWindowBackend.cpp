@@ -360,17 +360,27 @@ void SdlWindowBackend::Translate(const SDL_Event& event, std::vector<PlatformEve
             events.push_back(e);
             return;
         }
-        case SDL_KEYDOWN:
-            if (event.key.repeat != 0) return;
+        case SDL_KEYDOWN: {
             e.type = PlatformEvent::Type::KeyDown;
+            // Scrolling keys repeat while held; the others act once.
+            bool repeats = false;
             switch (event.key.keysym.sym) {
                 case SDLK_ESCAPE: e.key = PlatformKey::Escape; break;
                 case SDLK_F11: e.key = PlatformKey::F11; break;
                 case SDLK_b: e.key = PlatformKey::B; break;
+                case SDLK_m: e.key = PlatformKey::M; break;
+                case SDLK_UP: e.key = PlatformKey::Up; repeats = true; break;
+                case SDLK_DOWN: e.key = PlatformKey::Down; repeats = true; break;
+                case SDLK_PAGEUP: e.key = PlatformKey::PageUp; repeats = true; break;
+                case SDLK_PAGEDOWN: e.key = PlatformKey::PageDown; repeats = true; break;
+                case SDLK_HOME: e.key = PlatformKey::Home; break;
+                case SDLK_END: e.key = PlatformKey::End; break;
                 default: return;
             }
+            if (event.key.repeat != 0 && !repeats) return;
             events.push_back(e);
             return;
+        }
         default:
             return;
     }

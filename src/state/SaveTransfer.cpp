@@ -42,7 +42,7 @@ SavePreview Preview(std::string_view text, std::string_view passPhrase, int64_t 
     }
     DecodedSave decoded = LocalSaveController::Decode(trimmed, passPhrase, now, settings);
     if (decoded.status != DecodedSave::Status::Ok || !decoded.state) {
-        preview.error = "This is not a Rocket Factory save, or it is damaged: " +
+        preview.error = "This is not a Rocket Factory save, or it is damaged:\n" +
                         (decoded.error.empty() ? std::string("it holds no game") : decoded.error) + ".";
         return preview;
     }

@@ -14,6 +14,7 @@
 #include "control/HeadlessGame.h"
 #include "control/Purchases.h"
 #include "control/WelcomeBackData.h"
+#include "control/extras/GameExtras.h"
 #include "engine/Clock.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
@@ -176,6 +177,43 @@ TEST_F(HudGame, AReturnAfterFortyFiveMinutesOpensTheWelcomeBackButFiftySecondsDo
     Seconds(2.0);
     EXPECT_FALSE(shown.has_value());
     EXPECT_EQ(TopPopup(), "");
+}
+
+// The welcome back offers to double the return for a video: a skipped video
+// pays nothing and leaves the offer, a watched one pays the amount once more.
+TEST_F(HudGame, TheWelcomeBackDoublesTheReturnForAWatchedVideoOnce) {
+    HireEveryManager();
+    GiveCash(0.0);  // so that the return shows in the cash
+    Seconds(3.0);   // the first video loads
+    g.root.SetBackground(true);
+    Sim().Clock()->Advance(2700);
+    g.root.SetBackground(false);
+    Seconds(1.5);
+    ASSERT_EQ(TopPopup(), "WelcomeBackPopup");
+    ASSERT_TRUE(NodeAt("Canvas/WelcomeBackPopup/Panel/Double").ActiveSelf());
+    const LargeNumber away = Sim().Extras().Double().Amount();
+    ASSERT_GT(away, LargeNumber{});
+
+    const LargeNumber cash = State().playerMoney.Value();
+    Tap("Canvas/WelcomeBackPopup/Panel/Double");
+    g.Idle(1);
+    ASSERT_TRUE(NodeAt("Canvas/TestVideo").ActiveSelf());
+    Seconds(3.5);
+    Tap("Canvas/TestVideo/Skip");
+    Seconds(3.0);
+    EXPECT_TRUE(NodeAt("Canvas/WelcomeBackPopup/Panel/Double").ActiveSelf()) << "a skipped video may be tried again";
+    EXPECT_LT(State().playerMoney.Value(), cash + away) << "nothing paid for a skipped video";
+    EXPECT_EQ(Sim().Extras().Double().Paid(), 0);
+
+    const LargeNumber beforeWatch = State().playerMoney.Value();
+    Tap("Canvas/WelcomeBackPopup/Panel/Double");
+    g.Idle(1);
+    Seconds(6.5);
+    EXPECT_FALSE(NodeAt("Canvas/WelcomeBackPopup/Panel/Double").ActiveSelf()) << "once per return";
+    EXPECT_GE(State().playerMoney.Value(), beforeWatch + away);
+    EXPECT_EQ(TextAt("Canvas/WelcomeBackPopup/Panel/EarningAmount").DisplayText(), Utils::LNToString(away + away, -1));
+    EXPECT_FALSE(Sim().Extras().Double().IsOpen());
+    EXPECT_EQ(Sim().Extras().Double().Paid(), 1);
 }
 
 TEST_F(HudGame, TheInfoPopupShowsItsDataAndBothControlsCloseIt) {

@@ -207,5 +207,25 @@ TEST(SettingsScreen, ComfortChoicesStatisticsAndImport) {
     Clipboard::Set("");
 }
 
+// M turns sound and music off while either plays, and both on again; the
+// settings' switches show it.
+TEST(SettingsScreen, TheMKeyTogglesSoundAndMusic) {
+    Runs runs;
+    runs.Start();
+    GameInput m;
+    m.mKeyDown = true;
+    runs.Step(m);
+    EXPECT_FALSE(runs.Settings().MusicToggle().IsOn);
+    EXPECT_FALSE(runs.Settings().SoundToggle().IsOn);
+    EXPECT_FALSE(runs.audio->music);
+    EXPECT_EQ(PrefsHelper::Store()->GetInt("sound_enabled_key", -1), 0);
+    runs.Step(m);
+    EXPECT_TRUE(runs.Settings().MusicToggle().IsOn);
+    EXPECT_TRUE(runs.Settings().SoundToggle().IsOn);
+    EXPECT_TRUE(runs.audio->music);
+    EXPECT_EQ(PrefsHelper::Store()->GetInt("music_enabled_key", -1), 1);
+    runs.Stop();
+}
+
 }  // namespace
 }  // namespace rf

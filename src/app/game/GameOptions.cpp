@@ -35,7 +35,8 @@ bool ParseFloat(std::string_view text, float& out) {
 bool ParseSize(std::string_view text, int& width, int& height) {
     const std::size_t x = text.find_first_of("xX");
     int64_t w = 0, h = 0;
-    if (x == std::string_view::npos || !ParseInt(text.substr(0, x), w) || !ParseInt(text.substr(x + 1), h)) return false;
+    if (x == std::string_view::npos || !ParseInt(text.substr(0, x), w) || !ParseInt(text.substr(x + 1), h))
+        return false;
     if (w < kMinSide || h < kMinSide || w > kMaxSide || h > kMaxSide) return false;
     width = static_cast<int>(w);
     height = static_cast<int>(h);
@@ -75,6 +76,7 @@ std::string GameUsage() {
            "  --size WxH             the same; with --headless, the picture's size in pixels\n"
            "  --fullscreen           start in full screen (F11 toggles)\n"
            "  --software-renderer    draw on the processor even where a graphics card could\n"
+           "  --import FILE          offer the save text in FILE for import (it asks first)\n"
            "  --headless             run without a window, sound or display:\n"
            "      --frames N             run N frames of 1/60 s of game time (required)\n"
            "      --tap X,Y@FRAME        tap at window pixel X,Y on frame FRAME (repeatable)\n"
@@ -84,7 +86,8 @@ std::string GameUsage() {
            "\n"
            "In the window: drag or use the wheel to scroll; click a locked Conveyer's sign to buy it,\n"
            "a Conveyer's worker to start its cycle, the Elevator to send it down, the Warehouse\n"
-           "to send the delivery men; F11 toggles full screen; Esc closes a popup, or asks before\n"
+           "to send the delivery men; arrow keys, Page Up/Down, Home/End scroll; M turns sound\n"
+           "and music off and on; F11 toggles full screen; Esc closes a popup, or asks before\n"
            "it quits; closing the window saves and quits.\n";
 }
 
@@ -130,8 +133,8 @@ GameOptionsResult ParseGameOptions(std::span<const std::string_view> args) {
         } else if (flag == "--windowed" || flag == "--size") {
             if (!value(v)) return result;
             if (!ParseSize(v, o.width, o.height)) {
-                result.error = std::string(flag) + " wants WxH with each side from " + std::to_string(kMinSide) + " to " +
-                               std::to_string(kMaxSide) + ", not '" + std::string(v) + "'";
+                result.error = std::string(flag) + " wants WxH with each side from " + std::to_string(kMinSide) +
+                               " to " + std::to_string(kMaxSide) + ", not '" + std::string(v) + "'";
                 return result;
             }
             windowed = true;
@@ -157,6 +160,9 @@ GameOptionsResult ParseGameOptions(std::span<const std::string_view> args) {
             o.taps.push_back(tap);
             headlessOnly = true;
             headlessFlag = flag;
+        } else if (flag == "--import") {
+            if (!value(v)) return result;
+            o.importFile = std::filesystem::path(std::string(v));
         } else if (flag == "--screenshot") {
             if (!value(v)) return result;
             if (!EndsWithPng(v)) {

@@ -30,6 +30,8 @@ struct GameOptions {
     uint64_t frames = 0;
     std::vector<ScriptedTap> taps;
     std::filesystem::path screenshot;
+    // A save text to offer for import once the game has started.
+    std::filesystem::path importFile;
 };
 
 struct GameOptionsResult {

@@ -9,6 +9,12 @@
 
 namespace rf {
 
+namespace {
+constexpr float kPageNotches = 6.0f;
+// More than the whole column; the camera stops at its end.
+constexpr float kEndNotches = 400.0f;
+}  // namespace
+
 bool MainLoop::Translate(const std::vector<PlatformEvent>& events, GameInput& input) {
     input.Clear();
     bool open = true;
@@ -35,6 +41,14 @@ bool MainLoop::Translate(const std::vector<PlatformEvent>& events, GameInput& in
             case PlatformEvent::Type::KeyDown:
                 if (e.key == PlatformKey::Escape) input.escapeDown = true;
                 if (e.key == PlatformKey::B) input.bKeyDown = true;
+                if (e.key == PlatformKey::M) input.mKeyDown = true;
+                // The keys scroll the world as the wheel does: a line, a page, an end.
+                if (e.key == PlatformKey::Up) input.wheelY += 1.0f;
+                if (e.key == PlatformKey::Down) input.wheelY -= 1.0f;
+                if (e.key == PlatformKey::PageUp) input.wheelY += kPageNotches;
+                if (e.key == PlatformKey::PageDown) input.wheelY -= kPageNotches;
+                if (e.key == PlatformKey::Home) input.wheelY += kEndNotches;
+                if (e.key == PlatformKey::End) input.wheelY -= kEndNotches;
                 if (e.key == PlatformKey::F11) _platform.ToggleFullscreen();
                 break;
             case PlatformEvent::Type::Background:

@@ -1,5 +1,7 @@
 #include <cstdio>
 #include <exception>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -7,13 +9,16 @@
 #include "app/game/GameOptions.h"
 #include "app/game/MainLoop.h"
 #include "composition/GameRoot.h"
-#include "platform/notifications/DesktopNotifier.h"
+#include "composition/views/ManagerAndSettingsViews.h"
 #include "engine/DataPaths.h"
 #include "platform/DisplayCheck.h"
 #include "platform/HeadlessBackend.h"
+#include "platform/SdlClipboard.h"
 #include "platform/SdlWindowBackend.h"
 #include "platform/UrlOpener.h"
+#include "platform/notifications/DesktopNotifier.h"
 #include "screens/settings/BrowserLink.h"
+#include "screens/settings/Clipboard.h"
 
 #ifndef RF_VERSION
 #define RF_VERSION "0.0.0"
@@ -66,6 +71,7 @@ int RunWindow(const rf::GameOptions& options, const std::filesystem::path& dataD
     rf::SdlWindowBackend backend(rf::WindowOptionsFor(options, dataDir));
     BrowserOpener browser;
     rf::BrowserLink::Install(&browser);
+    rf::Clipboard::Install({rf::SdlClipboard::Set, rf::SdlClipboard::Get});
 
     rf::DesktopNotifier notifier;
     rf::GameRootOptions rootOptions;
@@ -77,6 +83,7 @@ int RunWindow(const rf::GameOptions& options, const std::filesystem::path& dataD
     rf::MainLoop loop(backend, root);
     loop.Run();
     rf::BrowserLink::Install(nullptr);
+    rf::Clipboard::Install({});
     rf::RememberWindow(backend.Placement(), dataDir);
     return 0;
 }
@@ -102,6 +109,13 @@ int main(int argc, char** argv) {
     try {
         if (!options.dataDir.empty()) rf::DataPaths::SetOverride(options.dataDir);
         const std::filesystem::path dataDir = rf::DataPaths::DataDir();
+        if (!options.importFile.empty()) {
+            std::ifstream in(options.importFile, std::ios::binary);
+            if (!in) return Fail("--import: cannot read '" + options.importFile.string() + "'");
+            std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+            // Checked and shown by the settings, which ask before replacing the game.
+            rf::ManagerAndSettingsViews::SetPendingImport(text.empty() ? std::string(" ") : std::move(text));
+        }
         return options.headless ? RunHeadless(options, dataDir) : RunWindow(options, dataDir);
     } catch (const std::exception& e) {
         return Fail(e.what());

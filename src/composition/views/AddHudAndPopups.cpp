@@ -7,10 +7,11 @@
 #include "control/HeadlessGame.h"
 #include "control/ads/RewardedAdsHelper.h"
 #include "control/ads/TestModeAdsService.h"
+#include "control/extras/GameExtras.h"
 #include "engine/scene/Scene.h"
 #include "screens/NavigationSystem.h"
-#include "screens/ads/TestVideoView.h"
 #include "screens/adapters/ScenePopupShell.h"
+#include "screens/ads/TestVideoView.h"
 #include "screens/art/HudArt.h"
 #include "screens/hud/CoinPop.h"
 #include "screens/hud/HeaderPresenter.h"
@@ -50,7 +51,21 @@ public:
         _booster.Construct(data);
         _header.SetOnBooster([&navigation = context.navigation, this] { navigation.Show(_boosterShell.Screen()); });
         _header.SetOnSettings(context.openSettings);
+        GameExtras& extras = context.game.Extras();
+        _welcomeBack.doubleOffered = [&extras] { return extras.Double().IsOpen(); };
+        _welcomeBack.watchForDouble = [this, &extras] {
+            if (!_adsHelper.IsAdsReady()) return;
+            // Only the answer to this video counts, as with the booster.
+            _doubleAnswer = _adsHelper.onAdsChangedState.Subscribe([this, &extras](const RewardedVideoAdsState& state) {
+                _doubleAnswer.Dispose();
+                const LargeNumber away = extras.Double().Amount();
+                if (extras.ClaimDouble(state) > LargeNumber{}) _welcomeBack.ShowDoubled(away + away);
+            });
+            _adsHelper.ShowRewardedVideo();
+        };
     }
+
+    WelcomeBackPopup& WelcomeBack() { return _welcomeBack; }
 
     void Update(float deltaSeconds) override {
         _booster.Update();
@@ -76,6 +91,7 @@ private:
     WelcomeBackPopup _welcomeBack;
     InfoPopup _info;
     TestVideoView _video;
+    Subscription _doubleAnswer;
 };
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "control/extras/GameExtras.h"
 #include "numbers/Utils.h"
 #include "screens/settings/Clipboard.h"
+#include "screens/settings/CustomToggle.h"
 #include "state/DevicePrefs.h"
 #include "state/SaveTransfer.h"
 
@@ -59,7 +60,7 @@ void ManagerAndSettingsViews::Export() {
             return;
         }
         Clipboard::Set(outcome.text);
-        _settings.SetStatus("Saved to " + outcome.path + " and copied");
+        _settings.SetStatus("Saved to " + outcome.path + "\nand copied to the clipboard.");
     });
 }
 
@@ -73,7 +74,7 @@ void ManagerAndSettingsViews::Arm(const std::string& text) {
     _armed = preview.text;
     _settings.SetStatus("Import " + Utils::LNToString(preview.cash, -1) + " cash, " + std::to_string(preview.lines) +
                         " lines, " + std::to_string(preview.rocketStages) +
-                        " rocket stages? Tap Import again to replace this game.");
+                        " rocket stages?\nTap Import again to replace this game.");
 }
 
 void ManagerAndSettingsViews::Import() {
@@ -85,6 +86,12 @@ void ManagerAndSettingsViews::Import() {
     _armed.clear();
     const SavePreview done = _context.game.Extras().ImportSave(text);
     _settings.SetStatus(done.ok ? "Imported; the game loads it now." : done.error);
+}
+
+void ManagerAndSettingsViews::ToggleSoundAndMusic() {
+    const bool on = !(_settings.MusicToggle().IsOn || _settings.SoundToggle().IsOn);
+    _settings.MusicToggle().Toggle(on, false);
+    _settings.SoundToggle().Toggle(on, false);
 }
 
 void ManagerAndSettingsViews::SetPendingImport(std::string text) {

@@ -32,6 +32,9 @@ public:
     // A save text to offer for import when the scene opens (--import FILE).
     static void SetPendingImport(std::string text);
     static bool HasPendingImport();
+    // The M key: sound and music off while either plays, else both on,
+    // through the settings' switches so they show it.
+    void ToggleSoundAndMusic();
     void OfferPendingImport();
 
     // The group in a main scene's list, or null.

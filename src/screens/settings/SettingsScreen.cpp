@@ -152,14 +152,15 @@ SettingsScreen::SettingsScreen(Node& canvas, Scheduler& scheduler, IUrlOpener& b
       _statisticsButton(MakeActionButton(_shell.Panel(), "StatisticsButton", -290, -320, "Statistics")),
       _exportButton(MakeActionButton(_shell.Panel(), "ExportButton", 0, -320, "Export")),
       _importButton(MakeActionButton(_shell.Panel(), "ImportButton", 290, -320, "Import")),
-      _status(MakeLabel(_shell.Panel(), "Status", {0, -400}, {900, 60}, 30, kHint, TextAlign::Center)),
-      _legal(MakeLabel(_shell.Panel(), "Legal", {0, -455}, {880, 50}, 36, kLink, TextAlign::Center)),
+      _status(MakeLabel(_shell.Panel(), "Status", {0, -405}, {900, 66}, 28, kHint, TextAlign::Center)),
+      _legal(MakeLabel(_shell.Panel(), "Legal", {0, -462}, {880, 48}, 36, kLink, TextAlign::Center)),
       _legalText(_legal),
       _links(_legalText, browser, webAddress) {
     _shell.SetTitle("Settings");
     _shell.SetBody("");
     _legal.SetText(kLegalText);
     _legal.GetNode().AddComponent<LegalLinksTap>(_links);
+    _status.SetShrinkToFit(true);
     _status.SetText("Your progress is saved as you play.");
     _music.AddListener([](bool on) { ApplyMusic(on); });
     _sound.AddListener([](bool on) { ApplySound(on); });

@@ -6,8 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "state/AnalyticsKeys.h"
-#include "state/AnalyticsManager.h"
 #include "engine/Clock.h"
 #include "engine/scene/Button.h"
 #include "engine/scene/Node.h"
@@ -18,6 +16,8 @@
 #include "screens/IEffectPlayer.h"
 #include "screens/adapters/ScenePopupShell.h"
 #include "screens/art/HudArt.h"
+#include "state/AnalyticsKeys.h"
+#include "state/AnalyticsManager.h"
 #include "state/PrefsHelper.h"
 
 namespace rf {
@@ -28,9 +28,9 @@ constexpr Color kInk{93, 52, 24, 255};
 constexpr Color kAmount{230, 120, 0, 255};
 constexpr Color kWhite{255, 255, 255, 255};
 
-Button& ActionControl(Node& panel, const char* caption) {
-    Node& node = MakeChild(panel, "Action", {0, -330.0f}, {520.0f, 150.0f});
-    node.AddComponent<Sprite>(std::string(HudArt::kPillButton)).SetColor({67, 160, 71, 255});
+Button& ActionControl(Node& panel, const char* name, const char* caption, Color tint) {
+    Node& node = MakeChild(panel, name, {0, -330.0f}, {520.0f, 150.0f});
+    node.AddComponent<Sprite>(std::string(HudArt::kPillButton)).SetColor(tint);
     MakeLabel(node, "Text", {0, 4.0f}, {500.0f, 150.0f}, 64.0f, kWhite).SetText(caption);
     return node.AddComponent<Button>();
 }
@@ -42,7 +42,13 @@ WelcomeBackPopup::WelcomeBackPopup(ScenePopupShell& shell, IEffectPlayer& effect
       _effects(effects),
       earningAmountText(MakeLabel(shell.Panel(), "EarningAmount", {0, -120.0f}, {860.0f, 130.0f}, 110.0f, kAmount)),
       timeSpentText(MakeLabel(shell.Panel(), "TimeSpent", {0, 210.0f}, {860.0f, 90.0f}, 66.0f, kInk)),
-      actionButton(ActionControl(shell.Panel(), "Collect")) {
+      actionButton(ActionControl(shell.Panel(), "Action", "Collect", {67, 160, 71, 255})),
+      _doubleButton(ActionControl(shell.Panel(), "Double", "x2 Video", {255, 152, 0, 255})) {
+    _doubleButton.AddListener([this] {
+        _effects.PlaySound(Audio::buttop_tap);
+        if (watchForDouble) watchForDouble();
+    });
+    ShowDoubleOffer(false);
     shell.SetTitle("Welcome back!");
     Node& body = shell.Body().GetNode();
     body.SetLocalPosition(0.0f, 290.0f);
@@ -60,8 +66,23 @@ WelcomeBackPopup::WelcomeBackPopup(ScenePopupShell& shell, IEffectPlayer& effect
     };
 }
 
+void WelcomeBackPopup::ShowDoubleOffer(bool offered) {
+    _doubleButton.GetNode().SetActive(offered);
+    // Side by side with the offer, alone in the middle without.
+    actionButton.GetNode().SetLocalPosition(offered ? 215.0f : 0.0f, -330.0f);
+    actionButton.GetNode().SetSize({offered ? 400.0f : 520.0f, 150.0f});
+    _doubleButton.GetNode().SetLocalPosition(-215.0f, -330.0f);
+    _doubleButton.GetNode().SetSize({400.0f, 150.0f});
+}
+
+void WelcomeBackPopup::ShowDoubled(const LargeNumber& total) {
+    ConfigureViews(total);
+    ShowDoubleOffer(false);
+}
+
 void WelcomeBackPopup::OnShow(const WelcomeBackData& data) {
     ConfigureViews(data.minedOffline);
+    ShowDoubleOffer(doubleOffered && doubleOffered());
     timeSpentText.SetText(Utils::GenerateLongTimeTextDays(data.timeSpent));
     // Measured from the leave time the preferences keep, not from timeSpent.
     // The analytics bridge sends 32-bit integers only, so the seconds are

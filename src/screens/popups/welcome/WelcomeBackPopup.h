@@ -1,6 +1,8 @@
 #pragma once
 
 #include <any>
+#include <functional>
+#include <string>
 
 #include "control/WelcomeBackData.h"
 #include "numbers/LargeNumber.h"
@@ -28,6 +30,14 @@ public:
     const Text& EarningAmountText() const { return earningAmountText; }
     const Text& TimeSpentText() const { return timeSpentText; }
     Button& ActionButton() const { return actionButton; }
+    Button& DoubleButton() const { return _doubleButton; }
+
+    // The double offer, wired by the owner: whether this return may be
+    // doubled (asked when the popup opens), and the video to watch for it.
+    std::function<bool()> doubleOffered;
+    std::function<void()> watchForDouble;
+    // The video paid: the amount shown becomes the doubled total.
+    void ShowDoubled(const LargeNumber& total);
 
 private:
     ScenePopupShell& _shell;
@@ -35,6 +45,8 @@ private:
     Text& earningAmountText;
     Text& timeSpentText;
     Button& actionButton;
+    Button& _doubleButton;
+    void ShowDoubleOffer(bool offered);
 };
 
 }  // namespace rf
