@@ -5,10 +5,13 @@ set -euo pipefail
 
 PACKAGES=(
   build-essential g++ clang libclang-rt-14-dev cmake ninja-build pkg-config git python3
-  nlohmann-json3-dev libssl-dev libmcrypt-dev
+  nlohmann-json3-dev libssl-dev nettle-dev libmcrypt-dev
   libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libtweeny-dev libstb-dev fonts-dejavu-core libnotify-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
 )
+# Callers add what only they need (the browser build: emscripten, chromium).
+read -r -a extra <<<"${RF_EXTRA_PACKAGES:-}"
+PACKAGES+=("${extra[@]}")
 
 missing=()
 for p in "${PACKAGES[@]}"; do

@@ -16,6 +16,7 @@
 #include "engine/Clock.h"
 #include "engine/Log.h"
 #include "engine/PreferenceStore.h"
+#include "engine/ThreadedTask.h"
 #include "engine/scene/Stage.h"
 #include "screens/NavigationSystem.h"
 #include "screens/adapters/SoundManagerEffectPlayer.h"
@@ -71,11 +72,14 @@ GameRoot::GameRoot(GameRootOptions options, IAudioBackend& audio)
         // Made once for the run, after the first simulation has installed the
         // preferences it reads; the music starts on the first frame.
         // The synthesis takes most of a start-up: it runs on a worker while
-        // the loading screen shows. Without a sound device (headless, no
+        // the loading screen shows (where there are threads; else when the
+        // clips are first asked for). Without a sound device (headless, no
         // card) nothing would be heard: nothing is made.
         std::future<SoundClips> clips;
         if (_audio.IsAvailable()) {
-            clips = std::async(std::launch::async, [] { return SoundClips::FromBank(SynthesizeGameClips()); });
+            const std::launch policy =
+                ThreadedTask::ThreadsAvailable() ? std::launch::async : std::launch::deferred;
+            clips = std::async(policy, [] { return SoundClips::FromBank(SynthesizeGameClips()); });
         } else {
             std::promise<SoundClips> none;
             none.set_value(SoundClips{});

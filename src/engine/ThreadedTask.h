@@ -11,6 +11,10 @@ namespace rf {
 // One piece of blocking work on its own thread, started at construction.
 // The main thread polls keepWaiting() from a frame step and reads the result
 // once it is false. Destroying the task waits for the thread.
+//
+// Where the platform has no threads (SetThreadsAvailable(false), before any
+// task starts) the work runs on the polling thread instead, the first time
+// keepWaiting() or Join() is called: the next frame's poll.
 class ThreadedTask {
 public:
     ThreadedTask() = default;
@@ -28,11 +32,18 @@ public:
     // What the work threw, once it is done; null if it returned normally.
     std::exception_ptr Failure() const;
 
+    static void SetThreadsAvailable(bool available);
+    static bool ThreadsAvailable();
+
 private:
     struct State {
         std::atomic<bool> done{false};
         std::exception_ptr failure;
+        // Without threads: the work still to run.
+        std::function<void()> deferred;
     };
+    static void Execute(State& state, const std::function<void()>& work);
+    void RunDeferred() const;
     std::shared_ptr<State> _state;
     std::thread _thread;
 };

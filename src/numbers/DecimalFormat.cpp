@@ -1,7 +1,7 @@
 #include "numbers/DecimalFormat.h"
+#include "numbers/FloatChars.h"
 
 #include <algorithm>
-#include <bit>
 #include <charconv>
 #include <clocale>
 #include <cmath>
@@ -99,7 +99,7 @@ bool RoundFast(double a, int d, uint64_t& n) {
     if (d > 4 || !(a >= 0x1p-12 && a < 1e9)) {
         return false;
     }
-    const uint64_t bits = std::bit_cast<uint64_t>(a);
+    const uint64_t bits = BitCast<uint64_t>(a);
     const int e = static_cast<int>(bits >> 52) - 1075; // a = m x 2^e, e in [-64, -23]
     const uint64_t m = (bits & ((1ull << 52) - 1)) | (1ull << 52);
     const U128 x = static_cast<U128>(m) << (e + 64); // a x 2^64, exact
@@ -141,7 +141,7 @@ bool RoundFast(double a, int d, uint64_t& n) {
 // half away from zero at place d, on the digit string.
 char* WriteDigits(char* out, double a, bool negative, int d, bool fixed, std::string_view sep) {
     char sci[48];
-    const auto res = std::to_chars(sci, sci + sizeof sci, a, std::chars_format::scientific, 14);
+    char* const sciEnd = floatchars::Scientific(sci, sci + sizeof sci, a, 14);
     char dig[15];
     dig[0] = sci[0];
     std::memcpy(dig + 1, sci + 2, 14);
@@ -151,7 +151,7 @@ char* WriteDigits(char* out, double a, bool negative, int d, bool fixed, std::st
         ++ep;
     }
     int exp = 0;
-    std::from_chars(ep, res.ptr, exp);
+    std::from_chars(ep, sciEnd, exp);
 
     // r: digits of round(a x 10^d), no leading zeros.
     char r[kMaxChars];

@@ -1,7 +1,8 @@
 #include "numbers/LargeNumber.h"
 
-#include <bit>
 #include <cmath>
+
+#include "numbers/FloatChars.h"
 
 namespace rf {
 
@@ -102,7 +103,7 @@ LargeNumber LargeNumber::SQRT(LargeNumber, const LargeNumber& a) {
 }
 
 int32_t LargeNumber::GetHashCode() const {
-    const uint64_t bits = std::bit_cast<uint64_t>(coefficient);
+    const uint64_t bits = BitCast<uint64_t>(coefficient);
     const uint32_t h = static_cast<uint32_t>(bits) ^ static_cast<uint32_t>(bits >> 32);
     const uint32_t sum = 8993u + 23u * h + static_cast<uint32_t>(magnitude);
     return static_cast<int32_t>(sum);

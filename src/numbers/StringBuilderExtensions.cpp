@@ -1,5 +1,7 @@
 #include "numbers/StringBuilderExtensions.h"
 
+#include "numbers/FloatChars.h"
+
 #include <charconv>
 #include <cmath>
 #include <stdexcept>
@@ -55,8 +57,7 @@ std::string& ConvertAndAppend(std::string& sb, double value, int decimalPlaces, 
     if (std::fabs(value) >= 0x1p63) {
         // Beyond 64 bits every double is whole: write its digits as they are.
         char buf[400];
-        const auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, 0);
-        sb.append(buf, res.ptr);
+        sb.append(buf, floatchars::Fixed(buf, buf + sizeof buf, value, 0));
         return sb;
     }
     const int64_t p = Powers[decimalPlaces];

@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "numbers/DecimalFormat.h"
+#include "numbers/FloatChars.h"
 #include "numbers/ITextField.h"
 
 namespace rf::Utils {
@@ -88,9 +89,9 @@ std::string Duration(std::initializer_list<std::pair<int, const char*>> parts) {
 // "{0}" of a float: the shortest digits that read back as the same float.
 std::string WithSuffix(float value, char suffix) {
     char buf[48];
-    auto res = std::to_chars(buf, buf + sizeof buf - 1, value, std::chars_format::fixed);
-    *res.ptr++ = suffix;
-    return std::string(buf, res.ptr);
+    char* end = floatchars::ShortestFixed(buf, buf + sizeof buf - 1, value);
+    *end++ = suffix;
+    return std::string(buf, end);
 }
 
 NumberNotation& CurrentNotation() {

@@ -2,7 +2,8 @@
 
 #include <cstdio>
 
-#if defined(__unix__) || defined(__APPLE__)
+// The browser has no file descriptors to swap (and its console is wanted).
+#if (defined(__unix__) || defined(__APPLE__)) && !defined(__EMSCRIPTEN__)
 #include <fcntl.h>
 #include <unistd.h>
 #define RF_HAVE_DUP 1

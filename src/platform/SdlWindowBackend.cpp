@@ -25,6 +25,7 @@ std::runtime_error Failure(const std::string& what) {
     return std::runtime_error(what + ": " + SDL_GetError());
 }
 
+#ifndef __EMSCRIPTEN__
 // The largest size of the requested shape that fits the display's usable
 // area (taskbars excluded).
 void FitToDisplay(int& width, int& height) {
@@ -34,6 +35,7 @@ void FitToDisplay(int& width, int& height) {
     width = std::max(1, static_cast<int>(width * scale));
     height = std::max(1, static_cast<int>(height * scale));
 }
+#endif
 
 // The usable areas of every display.
 std::vector<WindowPlacement::Area> DisplayAreas() {
@@ -101,7 +103,9 @@ SdlWindowBackend::SdlWindowBackend(const WindowOptions& options) {
 
     int width = std::max(1, options.width);
     int height = std::max(1, options.height);
+#ifndef __EMSCRIPTEN__
     FitToDisplay(width, height);
+#endif
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
@@ -132,7 +136,9 @@ SdlWindowBackend::SdlWindowBackend(const WindowOptions& options) {
     // tried. A renderer chosen through SDL_RENDER_DRIVER is left alone.
     const char* chosenRenderer = SDL_getenv("SDL_RENDER_DRIVER");
     const bool rendererChosen = chosenRenderer != nullptr && chosenRenderer[0] != '\0';
-    if (!rendererChosen && !HasGraphicsDevice()) {
+    if (options.software) {
+        Log::Info("window: drawing in software, as asked");
+    } else if (!rendererChosen && !HasGraphicsDevice()) {
         Log::Info("window: no graphics device, drawing in software");
     } else {
         _sdlRenderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
@@ -259,6 +265,11 @@ void SdlWindowBackend::SetBackground(bool background, std::vector<PlatformEvent>
     events.push_back(e);
 }
 
+void SdlWindowBackend::SetPageHidden(bool hidden) {
+    _background = hidden;
+    _audio->SetPaused(hidden);
+}
+
 void SdlWindowBackend::PollEvents(std::vector<PlatformEvent>& events) {
     events.clear();
     SDL_Event event;
@@ -284,6 +295,9 @@ void SdlWindowBackend::Translate(const SDL_Event& event, std::vector<PlatformEve
             return;
         case SDL_WINDOWEVENT:
             switch (event.window.event) {
+#ifndef __EMSCRIPTEN__
+                // In the browser the page's visibility is the app's life
+                // (SetPageHidden); focus moves with every click outside.
                 case SDL_WINDOWEVENT_MINIMIZED:
                 case SDL_WINDOWEVENT_FOCUS_LOST:
                 case SDL_WINDOWEVENT_HIDDEN:
@@ -294,6 +308,7 @@ void SdlWindowBackend::Translate(const SDL_Event& event, std::vector<PlatformEve
                 case SDL_WINDOWEVENT_SHOWN:
                     SetBackground(false, events);
                     return;
+#endif
                 case SDL_WINDOWEVENT_MOVED:
                     RememberPlacement();
                     return;

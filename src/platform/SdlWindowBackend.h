@@ -31,6 +31,9 @@ struct WindowOptions {
     bool fullscreen = false;
     // Empty: FontLocator's search.
     std::filesystem::path fontDir;
+    // SDL's software renderer (with our rasteriser) even where a hardware
+    // one exists.
+    bool software = false;
 };
 
 // The game's window: a resizable, high-DPI aware SDL window with a hardware
@@ -54,6 +57,9 @@ public:
     void ToggleFullscreen() override;
 
     bool IsSoftware() const { return _software; }
+    // The browser's page was hidden or shown: the sound pauses with it. The
+    // game itself hears of it from the page (it cannot wait for a frame).
+    void SetPageHidden(bool hidden);
     // The window's last size and position while it was neither full screen
     // nor maximised: what the next run opens with.
     const WindowPlacement& Placement() const { return _placement; }

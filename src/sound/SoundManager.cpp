@@ -45,7 +45,8 @@ SoundManager::SoundManager(IAudioBackend& audio, Scheduler& scheduler, std::futu
 
 bool SoundManager::TakeClipsIfReady() {
     if (_hasClips) return true;
-    if (!_pending.valid() || _pending.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return false;
+    // A deferred synthesis (no threads) runs here, when first asked for.
+    if (!_pending.valid() || _pending.wait_for(std::chrono::seconds(0)) == std::future_status::timeout) return false;
     _clips = _pending.get();
     _hasClips = true;
     return true;

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "engine/Log.h"
+#include "engine/DurableStorage.h"
 #include "engine/ThreadedTask.h"
 
 namespace rf {
@@ -23,6 +24,12 @@ struct LocalStorageHelper::Job {
 
     FileReadResult readResult;
     FileWriteResult writeResult;
+    // Set by the lasting storage's answer: whether it came, and its error.
+    struct Persisted {
+        bool done = false;
+        std::string error;
+    };
+    std::shared_ptr<Persisted> persisted;
 
     // Declared last: destroying the job waits for its thread first.
     ThreadedTask task;
@@ -151,7 +158,33 @@ void LocalStorageHelper::RunJob(Job& job) {
     }
 }
 
+void LocalStorageHelper::FinishPersisted() {
+    while (!_persisting.empty() && _persisting.front()->persisted->done) {
+        std::unique_ptr<Job> job = std::move(_persisting.front());
+        _persisting.pop_front();
+        if (!job->persisted->error.empty()) {
+            job->writeResult.ok = false;
+            job->writeResult.error = "the browser's storage did not keep '" + job->path + "': " + job->persisted->error;
+        }
+        FinishWrite(*job);
+    }
+}
+
+void LocalStorageHelper::FinishWrite(Job& job) {
+    if (job.writeResult.ok) {
+        ++_succeededWrites;
+        _lastWriteError.clear();
+        for (auto& f : job.onWritten)
+            if (f) f();
+    } else {
+        ++_failedWrites;
+        _lastWriteError = job.writeResult.error;
+        Log::Warning("save failed, will retry with the next save: " + job.writeResult.error);
+    }
+}
+
 void LocalStorageHelper::Update() {
+    FinishPersisted();
     if (!_running || _running->task.keepWaiting()) return;
     _running->task.Join();
     std::unique_ptr<Job> job = std::move(_running);
@@ -169,25 +202,28 @@ void LocalStorageHelper::Update() {
             if (job->onMoved) job->onMoved(job->writeResult);
             break;
         case Job::Kind::Write:
-            if (job->writeResult.ok) {
-                ++_succeededWrites;
-                _lastWriteError.clear();
-                for (auto& f : job->onWritten)
-                    if (f) f();
-            } else {
-                ++_failedWrites;
-                _lastWriteError = job->writeResult.error;
-                Log::Warning("save failed, will retry with the next save: " + job->writeResult.error);
+            if (IDurableStorage* durable = DurableStorage::Current(); durable != nullptr && job->writeResult.ok) {
+                // Counted once the lasting storage holds it.
+                job->persisted = std::make_shared<Job::Persisted>();
+                durable->Persist([persisted = job->persisted](const std::string& error) {
+                    persisted->error = error;
+                    persisted->done = true;
+                });
+                _persisting.push_back(std::move(job));
+                FinishPersisted();
+                break;
             }
+            FinishWrite(*job);
             break;
     }
 }
 
 void LocalStorageHelper::Flush() {
-    while (IsBusy()) {
+    while (_running || !_queue.empty()) {
         if (_running) _running->task.Join();
         Update();
     }
+    FinishPersisted();
 }
 
 }  // namespace rf

@@ -39,7 +39,8 @@ public:
 
     // Replaces `path` with `s` and a line feed, atomically, keeping the old
     // file as `backupPath` when given. `onSuccess` runs only after a
-    // successful write. A failure is logged and kept in LastWriteError().
+    // successful write (and, where the platform has one, once its lasting
+    // storage has taken it). A failure is logged and kept in LastWriteError().
     void WriteString(const std::string& path, std::string s, std::function<void()> onSuccess,
                      std::string backupPath = {});
 
@@ -51,9 +52,11 @@ public:
     // Main thread: hands over a finished operation and starts the next.
     void Update();
     // Blocks until every queued operation has run and its completion action
-    // has been called (shut-down, tools and tests).
+    // has been called (shut-down, tools and tests). A write still waiting for
+    // the platform's lasting storage (DurableStorage) cannot be waited for
+    // on the main thread: its action runs in a later Update.
     void Flush();
-    bool IsBusy() const { return _running != nullptr || !_queue.empty(); }
+    bool IsBusy() const { return _running != nullptr || !_queue.empty() || !_persisting.empty(); }
 
     // Test seam: failures to inject into the next operations.
     void SetFaultHook(IoFaultHook hook) { _fault = std::move(hook); }
@@ -87,11 +90,15 @@ private:
     void StartNext();
     void Finish();
     void RunJob(Job& job);
+    void FinishWrite(Job& job);
+    void FinishPersisted();
 
     Scheduler* _scheduler;
     TimerHandle _poll;
     std::deque<std::unique_ptr<Job>> _queue;
     std::unique_ptr<Job> _running;
+    // Written, waiting for the platform's lasting storage to take them.
+    std::deque<std::unique_ptr<Job>> _persisting;
     IoFaultHook _fault;
     // Files whose damaged content still has to be moved aside before any write
     // may replace them: path -> aside name. Touched only by the job running,

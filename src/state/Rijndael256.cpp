@@ -1,6 +1,6 @@
 #include "state/Rijndael256.h"
 
-#include <openssl/crypto.h>
+#include "state/CryptoPrimitives.h"
 
 #include <stdexcept>
 
@@ -155,7 +155,7 @@ Rijndael256::Rijndael256(const Key& key) {
     }
 }
 
-Rijndael256::~Rijndael256() { OPENSSL_cleanse(_roundKeys.data(), _roundKeys.size()); }
+Rijndael256::~Rijndael256() { crypto::Wipe(_roundKeys); }
 
 void Rijndael256::EncryptBlock(std::span<const uint8_t, BlockSize> in, std::span<uint8_t, BlockSize> out) const {
     State s;

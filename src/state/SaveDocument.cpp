@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/Log.h"
+#include "numbers/FloatChars.h"
 
 namespace rf {
 
@@ -34,9 +35,9 @@ OutJson WriteFloat(float f) {
         return OutJson(0.0);
     }
     char buf[32];
-    const auto written = std::to_chars(buf, buf + sizeof buf, f);
+    char* const written = floatchars::Shortest(buf, buf + sizeof buf, f);
     double d = 0.0;
-    std::from_chars(buf, written.ptr, d);
+    floatchars::Parse(buf, written, d);
     return OutJson(d);
 }
 

@@ -3,9 +3,7 @@
 #include "state/Base64.h"
 #include "state/Rijndael256.h"
 
-#include <openssl/crypto.h>
-#include <openssl/evp.h>
-#include <openssl/rand.h>
+#include "state/CryptoPrimitives.h"
 
 #include <stdexcept>
 #include <vector>
@@ -23,15 +21,12 @@ static_assert(StringCipher::Keysize / 8 == Rijndael256::KeySize);
 // Wipes the derived key however the caller leaves.
 struct DerivedKey {
     Rijndael256::Key bytes{};
-    ~DerivedKey() { OPENSSL_cleanse(bytes.data(), bytes.size()); }
+    ~DerivedKey() { crypto::Wipe(bytes); }
 };
 
 bool DeriveKey(std::string_view passPhrase, const uint8_t* salt, DerivedKey& key) {
-    static const char kEmpty[] = "";
-    const char* pass = passPhrase.empty() ? kEmpty : passPhrase.data();
-    return PKCS5_PBKDF2_HMAC(pass, static_cast<int>(passPhrase.size()), salt, static_cast<int>(kSaltSize),
-                             StringCipher::DerivationIterations, EVP_sha1(), static_cast<int>(key.bytes.size()),
-                             key.bytes.data()) == 1;
+    return crypto::Pbkdf2HmacSha1(passPhrase, std::span<const uint8_t>(salt, kSaltSize),
+                                  StringCipher::DerivationIterations, key.bytes);
 }
 
 // RFC 3629: no overlong forms, no surrogates, nothing above U+10FFFF.
@@ -77,7 +72,7 @@ StringCipher::DecryptResult Failure(std::string error) {
 
 StringCipher::Entropy StringCipher::Generate256BitsOfRandomEntropy() {
     Entropy bytes{};
-    if (RAND_bytes(bytes.data(), static_cast<int>(bytes.size())) != 1)
+    if (!crypto::RandomBytes(bytes))
         throw std::runtime_error("no cryptographic random bytes available");
     return bytes;
 }

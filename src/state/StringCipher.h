@@ -33,7 +33,7 @@ public:
                                const Entropy& iv);
     // Never throws on bad input: every fault of the text comes back as an error.
     static DecryptResult Decrypt(std::string_view cipherText, std::string_view passPhrase);
-    // 32 bytes from OpenSSL's cryptographic generator; throws
+    // 32 bytes from the system's cryptographic generator; throws
     // std::runtime_error if it cannot deliver.
     static Entropy Generate256BitsOfRandomEntropy();
 };

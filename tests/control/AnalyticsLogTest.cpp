@@ -17,6 +17,7 @@
 #include "state/AnalyticsManager.h"
 #include "control/analytics/AnalyticsLogLine.h"
 #include "control/analytics/AnalyticsLogSink.h"
+#include "engine/ThreadedTask.h"
 #include "control/analytics/RotatingLogFile.h"
 #include "engine/Clock.h"
 #include "engine/TestLogCapture.h"
@@ -150,6 +151,19 @@ TEST_F(AnalyticsSinkTest, ShutDownWritesEverythingStillQueued) {
     for (int i = 0; i < 500; ++i) {
         ASSERT_EQ(json::parse(lines[i])["params"]["line_number"], i) << "lines keep their order";
     }
+}
+
+TEST_F(AnalyticsSinkTest, WithoutThreadsTheCallerWritesEachLineInOrder) {
+    ThreadedTask::SetThreadsAvailable(false);
+    {
+        AnalyticsLogSink sink(dir.Path());
+        for (int i = 0; i < 3; ++i) sink.SendEvent("worker_clicked", {{"line_number", int32_t{i}}});
+        sink.Flush();
+        const auto lines = Lines(LogFile());
+        ASSERT_EQ(lines.size(), 3u);
+        EXPECT_EQ(json::parse(lines[2])["params"]["line_number"], 2);
+    }
+    ThreadedTask::SetThreadsAvailable(true);
 }
 
 TEST_F(AnalyticsSinkTest, TheSettingsSecretsNeverReachTheFiles) {

@@ -72,5 +72,38 @@ TEST(ThreadedTask, EmptyAndMovedFromTasksDoNotWait) {
     EXPECT_FALSE(second.keepWaiting());
 }
 
+// A platform without threads: the work runs on the polling thread at the
+// first poll, never in the constructor, and failures are still handed over.
+class ThreadedTaskWithoutThreads : public ::testing::Test {
+protected:
+    void SetUp() override { ThreadedTask::SetThreadsAvailable(false); }
+    void TearDown() override { ThreadedTask::SetThreadsAvailable(true); }
+};
+
+TEST_F(ThreadedTaskWithoutThreads, TheWorkRunsOnThePollingThreadAtTheFirstPoll) {
+    std::thread::id ranOn;
+    int runs = 0;
+    ThreadedTask task([&] {
+        ranOn = std::this_thread::get_id();
+        ++runs;
+    });
+    EXPECT_EQ(runs, 0);
+    EXPECT_FALSE(task.keepWaiting());
+    EXPECT_FALSE(task.keepWaiting());
+    EXPECT_EQ(runs, 1);
+    EXPECT_EQ(ranOn, std::this_thread::get_id());
+}
+
+TEST_F(ThreadedTaskWithoutThreads, JoinRunsTheWorkAndFailuresAreHandedOver) {
+    ThreadedTask task([] { throw std::runtime_error("disk gone"); });
+    EXPECT_EQ(task.Failure(), nullptr);
+    task.Join();
+    ASSERT_NE(task.Failure(), nullptr);
+    EXPECT_THROW(std::rethrow_exception(task.Failure()), std::runtime_error);
+    bool ran = false;
+    { ThreadedTask dropped([&] { ran = true; }); }
+    EXPECT_TRUE(ran);
+}
+
 }  // namespace
 }  // namespace rf

@@ -7,7 +7,9 @@
 #include <cstring>
 #include <future>
 
+#include "engine/DurableStorage.h"
 #include "engine/Scheduler.h"
+#include "engine/ThreadedTask.h"
 #include "state/SavePipelineTestSupport.h"
 
 namespace rf {
@@ -159,6 +161,72 @@ TEST_F(LocalStorageTest, CompletionRunsOnTheMainThreadOnALaterFrame) {
     }
     EXPECT_EQ(written, 1);
     EXPECT_EQ(ReadAll(saves), "abc\n");
+}
+
+// Without threads (the browser) the file work runs in the next frame's poll
+// on the main thread; the save still keeps its backup and reads back.
+TEST_F(LocalStorageTest, WithoutThreadsTheWorkRunsInTheNextFramesPoll) {
+    ThreadedTask::SetThreadsAvailable(false);
+    Scheduler scheduler;
+    LocalStorageHelper storage(&scheduler);
+    int written = 0;
+    storage.WriteString(saves, "one", [&] { ++written; });
+    EXPECT_FALSE(FileExists(saves));
+    scheduler.Advance(1.0 / 60);
+    EXPECT_EQ(written, 1);
+    storage.WriteString(saves, "two", [&] { ++written; }, bak);
+    std::string read;
+    storage.ReaderStringFileAsync(saves, [&](const std::string& text) { read = text; }, nullptr);
+    for (int i = 0; i < 3; ++i) scheduler.Advance(1.0 / 60);
+    ThreadedTask::SetThreadsAvailable(true);
+    EXPECT_EQ(written, 2);
+    EXPECT_EQ(read, "two");
+    EXPECT_EQ(ReadAll(bak), "one\n");
+}
+
+// Lasting storage that answers when the test says so, as the browser's
+// database does some time after the request.
+class HeldStorage final : public IDurableStorage {
+public:
+    void Persist(std::function<void(const std::string&)> done) override { pending.push_back(std::move(done)); }
+    void Answer(const std::string& error) {
+        auto done = std::move(pending.front());
+        pending.erase(pending.begin());
+        done(error);
+    }
+    std::vector<std::function<void(const std::string&)>> pending;
+};
+
+TEST_F(LocalStorageTest, AWriteCountsOnlyOnceTheLastingStorageHasTakenIt) {
+    HeldStorage held;
+    DurableStorage::Install(&held);
+    LocalStorageHelper storage;
+    int written = 0;
+    storage.WriteString(saves, "one", [&] { ++written; });
+    storage.Flush();
+    EXPECT_EQ(ReadAll(saves), "one\n");
+    ASSERT_EQ(held.pending.size(), 1u);
+    EXPECT_EQ(written, 0);
+    EXPECT_TRUE(storage.IsBusy());
+    held.Answer("");
+    storage.Update();
+    EXPECT_EQ(written, 1);
+    EXPECT_EQ(storage.SucceededWriteCount(), 1);
+    EXPECT_FALSE(storage.IsBusy());
+
+    // Refused: not counted, the error is kept, and the next save tries again.
+    storage.WriteString(saves, "two", [&] { ++written; });
+    storage.Flush();
+    held.Answer("QuotaExceededError");
+    storage.Update();
+    DurableStorage::Install(nullptr);
+    EXPECT_EQ(written, 1);
+    EXPECT_EQ(storage.FailedWriteCount(), 1);
+    EXPECT_NE(storage.LastWriteError().find("QuotaExceededError"), std::string::npos);
+    storage.WriteString(saves, "three", [&] { ++written; });
+    storage.Flush();
+    EXPECT_EQ(written, 2);
+    EXPECT_TRUE(storage.LastWriteError().empty());
 }
 
 TEST_F(LocalStorageTest, ANewerWriteSupersedesOneThatHasNotStarted) {

@@ -1,5 +1,7 @@
 #include "app/game/GameOptions.h"
 
+#include "numbers/FloatChars.h"
+
 #include <cctype>
 #include <charconv>
 #include <cmath>
@@ -23,8 +25,10 @@ bool ParseInt(std::string_view text, int64_t& out) {
 bool ParseFloat(std::string_view text, float& out) {
     if (text.empty()) return false;
     const char* end = text.data() + text.size();
-    auto [p, ec] = std::from_chars(text.data(), end, out);
-    return ec == std::errc() && p == end && std::isfinite(out);
+    double value = 0.0;
+    if (floatchars::Parse(text.data(), end, value) != end) return false;
+    out = static_cast<float>(value);
+    return std::isfinite(out);
 }
 
 // "WxH"
@@ -71,6 +75,7 @@ std::string GameUsage() {
            "                         than tall shows the factory as a column in its middle\n"
            "  --size WxH             the same; with --headless, the picture's size in pixels\n"
            "  --fullscreen           start in full screen (F11 toggles)\n"
+           "  --software-renderer    draw on the processor even where a graphics card could\n"
            "  --import FILE          offer the save text in FILE for import (it asks first)\n"
            "  --headless             run without a window, sound or display:\n"
            "      --frames N             run N frames of 1/60 s of game time (required)\n"
@@ -114,6 +119,8 @@ GameOptionsResult ParseGameOptions(std::span<const std::string_view> args) {
             o.skipTutorial = true;
         } else if (flag == "--fullscreen") {
             o.fullscreen = true;
+        } else if (flag == "--software-renderer") {
+            o.software = true;
         } else if (flag == "--headless") {
             o.headless = true;
         } else if (flag == "--data-dir") {
@@ -202,6 +209,7 @@ WindowOptions WindowOptionsFor(const GameOptions& options, const std::filesystem
     window.width = options.width;
     window.height = options.height;
     window.fullscreen = options.fullscreen;
+    window.software = options.software;
     const WindowPlacementLoad remembered = WindowPlacementFile::Load(WindowPlacementFile::PathIn(dataDir));
     if (!remembered.error.empty()) {
         Log::Warning("window: " + remembered.error + "; opening at the default size");

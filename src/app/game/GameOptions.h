@@ -23,6 +23,7 @@ struct GameOptions {
     // --windowed was given: its size wins over the remembered one.
     bool sizeGiven = false;
     bool fullscreen = false;
+    bool software = false;
     bool help = false;
     bool version = false;
     bool headless = false;

@@ -75,29 +75,38 @@ double MainLoop::FrameBudget(double secondsSinceInput, bool background) {
     return secondsSinceInput >= kIdleAfterSeconds ? kIdleFrameSeconds : kTargetFrameSeconds;
 }
 
-uint64_t MainLoop::Run(uint64_t frames, double fixedStep) {
-    IRenderer& renderer = _platform.Renderer();
-    double last = _platform.Seconds();
-    double lastInput = last;
-    uint64_t count = 0;
-    while (frames == 0 || count < frames) {
-        const double start = _platform.Seconds();
-        _platform.PollEvents(_events);
-        if (!Translate(_events, _input)) break;
-        if (_acted) lastInput = start;
-        const double dt = fixedStep > 0.0 ? fixedStep : std::clamp(start - last, 0.0, kMaxFrameSeconds);
-        last = start;
+bool MainLoop::Step(double fixedStep) {
+    const double start = _platform.Seconds();
+    if (!_started) {
+        _last = start;
+        _lastInput = start;
+        _started = true;
+    }
+    _platform.PollEvents(_events);
+    if (!Translate(_events, _input)) return false;
+    if (_acted) _lastInput = start;
+    const double dt = fixedStep > 0.0 ? fixedStep : std::clamp(start - _last, 0.0, kMaxFrameSeconds);
+    _last = start;
 
-        _root.Frame(static_cast<float>(dt), _input, renderer.OutputWidth(), renderer.OutputHeight());
-        _root.Draw(renderer);
-        _platform.Present();
-        ++count;
-        if (_root.QuitRequested()) break;
-        if (fixedStep <= 0.0) _platform.WaitForNextFrame(start, FrameBudget(start - lastInput, _background));
+    IRenderer& renderer = _platform.Renderer();
+    _root.Frame(static_cast<float>(dt), _input, renderer.OutputWidth(), renderer.OutputHeight());
+    _root.Draw(renderer);
+    _lastWorkSeconds = _platform.Seconds() - start;
+    _platform.Present();
+    ++_frames;
+    return !_root.QuitRequested();
+}
+
+uint64_t MainLoop::Run(uint64_t frames, double fixedStep) {
+    const uint64_t first = _frames;
+    while (frames == 0 || _frames - first < frames) {
+        const double start = _platform.Seconds();
+        if (!Step(fixedStep)) break;
+        if (fixedStep <= 0.0) _platform.WaitForNextFrame(start, FrameBudget(start - _lastInput, _background));
     }
     // Closing saves at once.
     _root.SaveNow();
-    return count;
+    return _frames - first;
 }
 
 }  // namespace rf

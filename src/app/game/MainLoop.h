@@ -33,6 +33,14 @@ public:
     // A `fixedStep` above 0 gives every frame that duration instead of the
     // real time. Returns the number of frames run.
     uint64_t Run(uint64_t frames = 0, double fixedStep = 0.0);
+    // One frame: the events, the game's frame, the drawing, the present.
+    // False when the game ends (the window closed or the player quit); the
+    // caller saves. For hosts that pace the frames themselves (the browser).
+    bool Step(double fixedStep = 0.0);
+    // Seconds the last frame's simulation and drawing took, without the
+    // present and the wait.
+    double LastWorkSeconds() const { return _lastWorkSeconds; }
+    uint64_t FrameCount() const { return _frames; }
 
     // Turns the backend's events into the game's input; returns false when
     // the window was closed.
@@ -48,6 +56,11 @@ private:
     GameInput _input;
     bool _background = false;
     bool _acted = false;
+    bool _started = false;
+    double _last = 0.0;
+    double _lastInput = 0.0;
+    double _lastWorkSeconds = 0.0;
+    uint64_t _frames = 0;
 };
 
 }  // namespace rf

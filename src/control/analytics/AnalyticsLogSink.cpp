@@ -4,6 +4,7 @@
 #include "control/analytics/RotatingLogFile.h"
 #include "engine/Clock.h"
 #include "engine/Log.h"
+#include "engine/ThreadedTask.h"
 
 namespace rf {
 
@@ -11,10 +12,15 @@ AnalyticsLogSink::AnalyticsLogSink(const std::filesystem::path& dataDir, std::ui
     : AnalyticsLogSink(std::make_unique<RotatingLogFile>(dataDir / kFileName, maxBytes)) {}
 
 AnalyticsLogSink::AnalyticsLogSink(std::unique_ptr<ILineFile> file) : _file(std::move(file)) {
-    _worker = std::thread([this] { Run(); });
+    if (ThreadedTask::ThreadsAvailable()) _worker = std::thread([this] { Run(); });
 }
 
 AnalyticsLogSink::~AnalyticsLogSink() {
+    if (!_worker.joinable()) {
+        WriteQueuedHere();
+        ReportProblem();
+        return;
+    }
     {
         std::lock_guard lock(_mutex);
         _stop = true;
@@ -41,12 +47,18 @@ void AnalyticsLogSink::Enqueue(std::string line) {
             _queued.push_back(std::move(line));
         }
     }
-    _wake.notify_one();
+    if (_worker.joinable()) {
+        _wake.notify_one();
+    } else {
+        WriteQueuedHere();
+    }
     ReportProblem();
 }
 
 void AnalyticsLogSink::Flush() {
-    {
+    if (!_worker.joinable()) {
+        WriteQueuedHere();
+    } else {
         std::unique_lock lock(_mutex);
         _idle.wait(lock, [this] { return _queued.empty() && !_writing; });
     }
@@ -80,6 +92,27 @@ void AnalyticsLogSink::ReportProblem() {
     }
 }
 
+std::string AnalyticsLogSink::WriteLines(const std::vector<std::string>& lines) {
+    std::string firstProblem;
+    for (const std::string& line : lines) {
+        std::string problem = _file->Append(line);
+        if (firstProblem.empty()) {
+            firstProblem = std::move(problem);
+        }
+    }
+    _file->Flush();
+    return firstProblem;
+}
+
+void AnalyticsLogSink::WriteQueuedHere() {
+    std::vector<std::string> batch;
+    batch.swap(_queued);
+    std::string problem = WriteLines(batch);
+    if (_problem.empty() && !problem.empty()) {
+        _problem = std::move(problem);
+    }
+}
+
 void AnalyticsLogSink::Run() {
     std::vector<std::string> batch;
     std::unique_lock lock(_mutex);
@@ -92,17 +125,8 @@ void AnalyticsLogSink::Run() {
         batch.swap(_queued);
         _writing = true;
         lock.unlock();
-
-        std::string firstProblem;
-        for (const std::string& line : batch) {
-            std::string problem = _file->Append(line);
-            if (firstProblem.empty()) {
-                firstProblem = std::move(problem);
-            }
-        }
-        _file->Flush();
+        std::string firstProblem = WriteLines(batch);
         batch.clear();
-
         lock.lock();
         _writing = false;
         if (_problem.empty() && !firstProblem.empty()) {

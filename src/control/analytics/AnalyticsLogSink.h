@@ -21,7 +21,8 @@ namespace rf {
 // id nor the secret key is ever handed to it.
 //
 // The calling (main) thread only formats the line and queues it; a worker
-// thread writes, so no event waits for the disk. A problem with the file is
+// thread writes, so no event waits for the disk. Where the platform has no
+// threads the calling thread writes the line itself. A problem with the file is
 // logged once, by the main thread, on a later call. Destroying the sink
 // writes what is still queued.
 class AnalyticsLogSink final : public IAnalyticsSink {
@@ -52,6 +53,10 @@ public:
 private:
     void Enqueue(std::string line);
     void Run();
+    // Writes `lines` and flushes; returns the first problem.
+    std::string WriteLines(const std::vector<std::string>& lines);
+    // Without threads: the caller writes what is queued.
+    void WriteQueuedHere();
     void ReportProblem();
 
     std::unique_ptr<ILineFile> _file;

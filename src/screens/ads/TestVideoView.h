@@ -42,6 +42,8 @@ private:
     TestModeAdsService& _service;
     Node& _root;
     CanvasGroup& _group;
+    // Before the pictures: the screen's is made at this size.
+    Vec2 _canvas{1125.0f, 2436.0f};
     Node& _screen;
     Node& _clip;
     Node& _rocket;
@@ -50,7 +52,6 @@ private:
     Text& _countdown;
     Button& _skip;
     Button& _close;
-    Vec2 _canvas{1125.0f, 2436.0f};
     int _shownSeconds = -1;
     bool _shown = false;
     std::array<char, 32> _buffer{};

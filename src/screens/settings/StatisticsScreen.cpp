@@ -17,9 +17,9 @@ namespace {
 constexpr Color kLabel{150, 100, 60, 255};
 constexpr Color kValue{93, 52, 24, 255};
 
-std::string Date(int64_t unix) {
-    if (unix <= 0) return "earlier";
-    const auto t = static_cast<std::time_t>(unix);
+std::string Date(int64_t unixTime) {
+    if (unixTime <= 0) return "earlier";
+    const auto t = static_cast<std::time_t>(unixTime);
     std::tm local{};
     localtime_r(&t, &local);
     char text[24];

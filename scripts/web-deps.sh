@@ -1,0 +1,152 @@
+#!/usr/bin/env bash
+# Builds the libraries the browser build links (SDL2, FreeType, SDL2_ttf,
+# SDL2_mixer without codecs, Nettle) with Debian's emscripten, from Debian's
+# source packages, into a cache outside the checkout keyed by their versions:
+#
+#   scripts/web-deps.sh            # prints the prefix they were installed to
+#
+# RF_WEB_DEPS_CACHE moves the cache (default ~/.cache/rocket-factory/web-deps).
+# Only what the game uses is built: no codecs, no joystick or haptics, no
+# assembly. The machine's apt configuration is left as it was: the source
+# entries live in a private folder for the length of the run.
+set -euo pipefail
+
+cache="${RF_WEB_DEPS_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/rocket-factory/web-deps}"
+jobs="${RF_JOBS:-$(nproc)}"
+export NODE_PATH="${NODE_PATH:-/usr/share/nodejs}"
+
+log() { echo "web-deps: $*" >&2; }
+
+# A private apt setup with a deb-src twin of every enabled source entry.
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+apt_dir="$work/apt"
+mkdir -p "$apt_dir/lists/partial" "$apt_dir/parts"
+shopt -s nullglob
+for f in /etc/apt/sources.list.d/*.sources; do
+  sed 's/^Types:.*\bdeb\b.*$/Types: deb-src/' "$f" >"$apt_dir/parts/$(basename "$f")"
+done
+for f in /etc/apt/sources.list /etc/apt/sources.list.d/*.list; do
+  [ -f "$f" ] && sed -n 's/^deb \(.*\)$/deb-src \1/p' "$f" >"$apt_dir/parts/$(basename "$f")"
+done
+shopt -u nullglob
+APT=(-o Dir::Etc::SourceList=/dev/null -o "Dir::Etc::SourceParts=$apt_dir/parts"
+  -o "Dir::State::Lists=$apt_dir/lists" -o Dir::Cache::pkgcache= -o Dir::Cache::srcpkgcache=
+  -o APT::Sandbox::User=root -qq)
+apt_ready=false
+apt_ready() {
+  if ! $apt_ready; then
+    apt-get "${APT[@]}" update >&2
+    apt_ready=true
+  fi
+}
+
+# version PKG: the source version apt would fetch.
+version() {
+  apt_ready
+  apt-cache "${APT[@]}" showsrc "$1" | sed -n 's/^Version: //p' | head -n1
+}
+
+# fetch PKG: unpacks PKG's Debian source (patches applied) under $work and
+# prints its folder.
+fetch() {
+  apt_ready
+  (cd "$work" && apt-get "${APT[@]}" source --only-source "$1" >&2)
+  find "$work" -maxdepth 1 -type d -name "$1-[0-9]*" | head -n1
+}
+
+mkdir -p "$cache"
+sdl_v="$(version libsdl2)"
+ft_v="$(version freetype)"
+ttf_v="$(version libsdl2-ttf)"
+mix_v="$(version libsdl2-mixer)"
+nettle_v="$(version nettle)"
+emcc_v="$(emcc -dumpversion)"
+# This script's own text is part of the key: a changed recipe builds anew.
+recipe="$(sha256sum "$0" | cut -c1-12)"
+key="emcc-$emcc_v-sdl2-$sdl_v-ft-$ft_v-ttf-$ttf_v-mix-$mix_v-nettle-$nettle_v-$recipe"
+prefix="$cache/$key"
+if [ -f "$prefix/.done" ]; then
+  echo "$prefix"
+  exit 0
+fi
+rm -rf "$prefix"
+mkdir -p "$prefix"
+log "building into $prefix"
+
+mkdir -p "$prefix/lib" "$prefix/include/SDL2" "$prefix/include/nettle"
+
+# compile LIB FLAGS... -- FILES...: compiles the files in parallel into
+# $prefix/lib/LIB.a. The libraries' own configure steps are skipped: each
+# check is a compile and link with emcc, and there are hundreds of them.
+compile() {
+  local lib="$1"
+  shift
+  local flags=()
+  while [ "$1" != "--" ]; do
+    flags+=("$1")
+    shift
+  done
+  shift
+  local objs="$work/obj-$lib"
+  mkdir -p "$objs"
+  printf '%s\n' "$@" | xargs -P "$jobs" -I{} sh -c 'o="$1/$(echo "$2" | tr / _).o"; shift 2; emcc "$@" -c "$0" -o "$o"' \
+    {} "$objs" {} -O2 "${flags[@]}"
+  rm -f "$prefix/lib/$lib.a"
+  emar rcs "$prefix/lib/$lib.a" "$objs"/*.o
+}
+
+# SDL2 with its own emscripten configuration header: the emscripten video,
+# audio and joystick drivers, the GLES2 and software renderers, no threads.
+src="$(fetch libsdl2)"
+s="$src/src"
+sdl_files=("$s"/*.c "$s"/atomic/*.c "$s"/audio/*.c "$s"/audio/{dummy,disk,emscripten}/*.c "$s"/cpuinfo/*.c
+  "$s"/dynapi/*.c "$s"/events/*.c "$s"/file/*.c "$s"/filesystem/emscripten/*.c "$s"/haptic/*.c
+  "$s"/haptic/dummy/*.c "$s"/hidapi/*.c "$s"/joystick/*.c "$s"/joystick/emscripten/*.c "$s"/loadso/dlopen/*.c
+  "$s"/locale/*.c "$s"/locale/emscripten/*.c "$s"/misc/*.c "$s"/misc/emscripten/*.c "$s"/power/*.c
+  "$s"/power/emscripten/*.c "$s"/render/*.c "$s"/render/opengles2/*.c "$s"/render/software/*.c "$s"/sensor/*.c
+  "$s"/sensor/dummy/*.c "$s"/stdlib/*.c "$s"/thread/*.c "$s"/thread/generic/*.c "$s"/timer/*.c
+  "$s"/timer/unix/*.c "$s"/video/*.c "$s"/video/emscripten/*.c "$s"/video/yuv2rgb/*.c)
+compile libSDL2 -I"$src/include" -- "${sdl_files[@]}"
+cp "$src"/include/*.h "$prefix/include/SDL2/"
+
+# FreeType's TrueType driver and smooth rasteriser only, without zlib.
+src="$(fetch freetype)"
+cfg="$work/ft-config"
+mkdir -p "$cfg"
+sed 's|^#define FT_CONFIG_OPTION_USE_ZLIB|/* no zlib */|' "$src/include/freetype/config/ftoption.h" >"$cfg/rf-ftoption.h"
+cat >"$cfg/rf-ftmodule.h" <<'MODULES'
+FT_USE_MODULE( FT_Driver_ClassRec, tt_driver_class )
+FT_USE_MODULE( FT_Module_Class, sfnt_module_class )
+FT_USE_MODULE( FT_Renderer_Class, ft_smooth_renderer_class )
+FT_USE_MODULE( FT_Module_Class, psnames_module_class )
+MODULES
+f="$src/src"
+compile libfreetype -DFT2_BUILD_LIBRARY -I"$cfg" -I"$src/include" '-DFT_CONFIG_OPTIONS_H=<rf-ftoption.h>' \
+  '-DFT_CONFIG_MODULES_H=<rf-ftmodule.h>' -- "$f"/base/{ftsystem,ftinit,ftdebug,ftbase,ftbbox,ftbitmap,ftglyph,ftstroke,ftsynth,ftmm}.c \
+  "$f"/truetype/truetype.c "$f"/sfnt/sfnt.c "$f"/smooth/smooth.c "$f"/psnames/psnames.c
+mkdir -p "$prefix/include/freetype2"
+cp -r "$src"/include/* "$prefix/include/freetype2/"
+cp "$cfg"/*.h "$prefix/include/freetype2/"
+
+# SDL2_ttf is one source file: compiled as it is, without HarfBuzz.
+src="$(fetch libsdl2-ttf)"
+compile libSDL2_ttf -DTTF_USE_HARFBUZZ=0 -I"$prefix/include/SDL2" -I"$prefix/include/freetype2" \
+  '-DFT_CONFIG_OPTIONS_H=<rf-ftoption.h>' '-DFT_CONFIG_MODULES_H=<rf-ftmodule.h>' -- "$src/SDL_ttf.c"
+cp "$src/SDL_ttf.h" "$prefix/include/SDL2/"
+
+# SDL2_mixer mixes the game's own PCM clips: no decoders at all.
+src="$(fetch libsdl2-mixer)"
+compile libSDL2_mixer -I"$prefix/include/SDL2" -I"$src/include" -I"$src/src" -I"$src/src/codecs" -- \
+  "$src"/src/{mixer,music,effect_position,effect_stereoreverse,effects_internal,utils}.c \
+  "$src"/src/codecs/{load_aiff,load_voc,music_wav}.c
+cp "$src"/include/SDL_mixer.h "$prefix/include/SDL2/"
+
+# Nettle: PBKDF2-HMAC-SHA1 for the save's key, and what it stands on.
+src="$(fetch nettle)"
+compile libnettle -I"$src" -- "$src"/{pbkdf2,pbkdf2-hmac-sha1,hmac,hmac-sha1,sha1,sha1-compress,sha1-meta,write-be32,memxor,memxor3}.c
+cp "$src"/*.h "$prefix/include/nettle/"
+
+touch "$prefix/.done"
+log "done"
+echo "$prefix"

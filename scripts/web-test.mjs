@@ -1,0 +1,351 @@
+// The browser build in a real browser: Debian's Chromium, headless, driven
+// over the DevTools protocol through a pipe (no extra packages). It serves
+// build-web/ on 127.0.0.1, opens the game as a 1080x2340 phone, and checks
+// what a player would see:
+//   - the main scene comes up within 3 s of the page's load;
+//   - the game's own frame figures over 300 frames average under 10 ms;
+//   - touch plays the tutorial's first steps (buy the first line, start it);
+//   - after a reload the progress is still there (IndexedDB);
+//   - a screenshot is the game: sky at the top, the HUD's bar over it;
+//   - a hidden-then-shown page credits the time away;
+//   - the page's files stay under 4 MB compressed.
+//
+//   node scripts/web-test.mjs [build-web]      (CHROMIUM=path overrides)
+//
+// Prints one line per check and "N passed, N failed" at the end; exits 1 on
+// any failure.
+import { spawn } from "node:child_process";
+import { mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
+import { tmpdir } from "node:os";
+import { join } from "node:path";
+import { gzipSync, inflateSync } from "node:zlib";
+import { serve } from "./web-serve.mjs";
+
+const folder = process.argv[2] ?? "build-web";
+const browserPath = process.env.CHROMIUM ?? "chromium";
+const shotFile = process.env.RF_WEB_SHOT ?? "";
+// A phone: 360x780 CSS pixels at 3 device pixels each, 1080x2340 in all.
+const PHONE = { width: 360, height: 780, deviceScaleFactor: 3, mobile: true };
+
+let passed = 0;
+let failed = 0;
+function check(name, ok, detail = "") {
+  if (ok) passed++;
+  else failed++;
+  console.log(`${ok ? "PASS" : "FAIL"} ${name}${detail ? ": " + detail : ""}`);
+  return ok;
+}
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+
+// --- the DevTools protocol over --remote-debugging-pipe -------------------
+
+class Browser {
+  constructor() {
+    this.profile = mkdtempSync(join(tmpdir(), "rf-chromium-"));
+    const args = [
+      "--headless", "--disable-gpu", "--disable-quic", "--no-first-run", "--disable-background-networking",
+      "--disable-component-update", "--disable-sync", "--disable-extensions", "--mute-audio",
+      "--autoplay-policy=user-gesture-required", `--user-data-dir=${this.profile}`, "--remote-debugging-pipe",
+      "about:blank",
+    ];
+    // Chromium's sandbox refuses to run as root; nowhere else is it left out.
+    if (process.getuid && process.getuid() === 0) args.unshift("--no-sandbox");
+    this.process = spawn(browserPath, args, { stdio: ["ignore", "ignore", "pipe", "pipe", "pipe"] });
+    this.process.stderr.on("data", () => {});
+    this.out = this.process.stdio[3];
+    this.nextId = 1;
+    this.waiting = new Map();
+    this.listeners = [];
+    let buffer = Buffer.alloc(0);
+    this.process.stdio[4].on("data", (chunk) => {
+      buffer = Buffer.concat([buffer, chunk]);
+      for (let end; (end = buffer.indexOf(0)) >= 0; ) {
+        const message = JSON.parse(buffer.subarray(0, end).toString("utf8"));
+        buffer = buffer.subarray(end + 1);
+        if (message.id && this.waiting.has(message.id)) {
+          const { resolve, reject, method } = this.waiting.get(message.id);
+          this.waiting.delete(message.id);
+          if (message.error) reject(new Error(`${method}: ${message.error.message}`));
+          else resolve(message.result);
+        } else if (message.method) {
+          for (const listener of this.listeners) listener(message);
+        }
+      }
+    });
+    this.closed = new Promise((r) => this.process.once("exit", r));
+  }
+
+  send(method, params = {}, sessionId = undefined) {
+    const id = this.nextId++;
+    const message = { id, method, params };
+    if (sessionId) message.sessionId = sessionId;
+    return new Promise((resolve, reject) => {
+      // A page stuck in a loop answers nothing: fail instead of waiting.
+      const timer = setTimeout(() => {
+        this.waiting.delete(id);
+        reject(new Error(`${method}: no answer in 30 s (is the page stuck?)`));
+      }, 30000);
+      const done = (f) => (v) => {
+        clearTimeout(timer);
+        f(v);
+      };
+      this.waiting.set(id, { resolve: done(resolve), reject: done(reject), method });
+      this.out.write(JSON.stringify(message) + "\0");
+    });
+  }
+
+  on(listener) {
+    this.listeners.push(listener);
+  }
+
+  async close() {
+    try {
+      await Promise.race([this.send("Browser.close"), sleep(3000)]);
+    } catch {}
+    this.process.kill("SIGKILL");
+    await this.closed;
+    try {
+      rmSync(this.profile, { recursive: true, force: true, maxRetries: 5 });
+    } catch {}
+  }
+}
+
+class Page {
+  constructor(browser, sessionId) {
+    this.browser = browser;
+    this.sessionId = sessionId;
+    this.logs = [];
+    browser.on((m) => {
+      if (m.sessionId !== sessionId) return;
+      if (m.method === "Runtime.consoleAPICalled")
+        this.logs.push(m.params.args.map((a) => a.value ?? a.description ?? "").join(" "));
+      if (m.method === "Runtime.exceptionThrown") {
+        const d = m.params.exceptionDetails;
+        this.logs.push("exception: " + (d.exception?.description ?? d.text));
+      }
+    });
+  }
+
+  static async open(browser) {
+    const { targetId } = await browser.send("Target.createTarget", { url: "about:blank" });
+    const { sessionId } = await browser.send("Target.attachToTarget", { targetId, flatten: true });
+    const page = new Page(browser, sessionId);
+    await page.send("Page.enable");
+    await page.send("Runtime.enable");
+    await page.send("Emulation.setDeviceMetricsOverride", PHONE);
+    await page.send("Emulation.setTouchEmulationEnabled", { enabled: true, maxTouchPoints: 5 });
+    return page;
+  }
+
+  send(method, params = {}) {
+    return this.browser.send(method, params, this.sessionId);
+  }
+
+  async eval(expression) {
+    const r = await this.send("Runtime.evaluate", { expression, returnByValue: true, awaitPromise: true });
+    if (r.exceptionDetails) throw new Error(`${expression}: ${r.exceptionDetails.exception?.description ?? r.exceptionDetails.text}`);
+    return r.result.value;
+  }
+
+  // Polls `expression` until it is truthy; returns its value or null.
+  async waitFor(expression, timeoutMs) {
+    const until = Date.now() + timeoutMs;
+    while (Date.now() < until) {
+      const v = await this.eval(expression);
+      if (v) return v;
+      await sleep(50);
+    }
+    return null;
+  }
+
+  async goto(url) {
+    await this.send("Page.navigate", { url });
+  }
+
+  // A tap by touch at CSS pixel (x, y): a finger down, held a few frames, up.
+  async tap(x, y) {
+    await this.send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: [{ x, y, id: 1 }] });
+    await sleep(80);
+    await this.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
+    await sleep(80);
+  }
+
+  async screenshot() {
+    const { data } = await this.send("Page.captureScreenshot", { format: "png" });
+    return Buffer.from(data, "base64");
+  }
+}
+
+// --- a small PNG reader (8-bit RGB or RGBA, not interlaced: Chromium's) ---
+
+function readPng(png) {
+  let pos = 8;
+  let width = 0, height = 0, channels = 0;
+  const data = [];
+  while (pos < png.length) {
+    const length = png.readUInt32BE(pos);
+    const type = png.toString("ascii", pos + 4, pos + 8);
+    const body = png.subarray(pos + 8, pos + 8 + length);
+    if (type === "IHDR") {
+      width = body.readUInt32BE(0);
+      height = body.readUInt32BE(4);
+      if (body[8] !== 8 || body[12] !== 0) throw new Error("unexpected PNG kind");
+      channels = { 2: 3, 6: 4 }[body[9]];
+      if (!channels) throw new Error("unexpected PNG colour type " + body[9]);
+    } else if (type === "IDAT") data.push(body);
+    pos += 12 + length;
+  }
+  const raw = inflateSync(Buffer.concat(data));
+  const stride = width * channels;
+  const pixels = Buffer.alloc(height * stride);
+  for (let y = 0; y < height; y++) {
+    const filter = raw[y * (stride + 1)];
+    const line = raw.subarray(y * (stride + 1) + 1, (y + 1) * (stride + 1));
+    for (let i = 0; i < stride; i++) {
+      const a = i >= channels ? pixels[y * stride + i - channels] : 0;
+      const b = y > 0 ? pixels[(y - 1) * stride + i] : 0;
+      const c = i >= channels && y > 0 ? pixels[(y - 1) * stride + i - channels] : 0;
+      let v = line[i];
+      if (filter === 1) v += a;
+      else if (filter === 2) v += b;
+      else if (filter === 3) v += (a + b) >> 1;
+      else if (filter === 4) {
+        const p = a + b - c, pa = Math.abs(p - a), pb = Math.abs(p - b), pc = Math.abs(p - c);
+        v += pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
+      }
+      pixels[y * stride + i] = v & 255;
+    }
+  }
+  // The mean colour of a box given in fractions of the picture.
+  const mean = (x0, y0, x1, y1) => {
+    const sum = [0, 0, 0];
+    let n = 0;
+    for (let y = Math.floor(y0 * height); y < Math.floor(y1 * height); y++)
+      for (let x = Math.floor(x0 * width); x < Math.floor(x1 * width); x++) {
+        const p = (y * width + x) * channels;
+        sum[0] += pixels[p];
+        sum[1] += pixels[p + 1];
+        sum[2] += pixels[p + 2];
+        n++;
+      }
+    return sum.map((s) => Math.round(s / Math.max(1, n)));
+  };
+  return { width, height, mean };
+}
+
+// --- the test --------------------------------------------------------------
+
+const server = await serve(folder, 0);
+const origin = `http://127.0.0.1:${server.address().port}`;
+const browser = new Browser();
+let page;
+try {
+  page = await Page.open(browser);
+
+  // Size: what a phone downloads, compressed as a server would.
+  const files = ["index.html", "rocket-factory.js", "rocket-factory.wasm", "rocket-factory.data", "sw.js",
+                 "manifest.webmanifest", "icon.svg"];
+  const compressed = files.reduce((n, f) => n + gzipSync(readFileSync(join(folder, f)), { level: 9 }).length, 0);
+  check("the page's files are under 4 MB compressed", compressed < 4 * 1024 * 1024,
+        `${(compressed / 1048576).toFixed(2)} MB gzip`);
+
+  // A new player's first visit.
+  await page.goto(`${origin}/?fresh-start`);
+  const readyMs = await page.waitFor("window.rocketFactory && window.rocketFactory.ready && window.rocketFactory.readyAt", 20000);
+  check("the main scene appears within 3 s of the page's load", readyMs !== null && readyMs < 3000,
+        readyMs === null ? "never: " + page.logs.slice(-5).join(" | ") : `${Math.round(readyMs)} ms`);
+  if (readyMs === null) throw new Error("the game did not start");
+  const timing = await page.eval(`(() => { const g = window.rocketFactory;
+      return { runtime: Math.round(g.runtimeAt), firstFrames: g.frames.count }; })()`);
+  console.log(`     (code ready at ${timing.runtime} ms; ${timing.firstFrames} frames by the main scene)`);
+  const canvas = await page.eval("window.rocketFactory.canvas");
+  check("the canvas has the phone's device pixels", canvas.width === 1080 && canvas.height === 2340,
+        `${canvas.width}x${canvas.height}`);
+
+  // 300 frames of the game's own figures (simulation and drawing).
+  const start = await page.eval("window.rocketFactory.frames.count");
+  await page.waitFor(`window.rocketFactory.frames.count >= ${start + 300}`, 60000);
+  const f = await page.eval(`(() => { const f = window.rocketFactory.frames;
+      const mean = (a) => a.slice(-300).reduce((s, v) => s + v, 0) / Math.min(300, a.length);
+      return { work: mean(f.workMs), frame: mean(f.frameMs) }; })()`);
+  check("the mean frame over 300 frames is under 10 ms", f.work < 10,
+        `simulation and drawing ${f.work.toFixed(2)} ms, with the present ${f.frame.toFixed(2)} ms`);
+
+  // The tutorial by touch. The column fills the phone's width.
+  const scale = PHONE.width / 450;
+  const state = () => page.eval("window.rocketFactory.state && JSON.stringify(window.rocketFactory.state)");
+  // The first line's sign, the popup's buy button, then the line's worker
+  // (where the tutorial's hand points, or further in without it).
+  const buyAndStartFirstLine = async (workerX) => {
+    await page.tap(230 * scale, 820 * scale);
+    await sleep(700);
+    await page.tap(225 * scale, 630 * scale);
+    await sleep(1200);
+    await page.tap(workerX * scale, 870 * scale);
+    await sleep(1500);
+  };
+  const before = JSON.parse(await state());
+  await buyAndStartFirstLine(25);
+  const after = JSON.parse(await state());
+  check("touch buys the first line and starts it", after.lines >= 1 && after.lines > before.lines && after.lineRuns > 0,
+        `lines ${before.lines} -> ${after.lines}, runs ${after.lineRuns}`);
+
+  const png = await page.screenshot();
+  if (shotFile) writeFileSync(shotFile, png);
+  const shot = readPng(png);
+  // Between the quest card and the ground: sky. At the top: the wallet's
+  // dark bar, and the green income pill under it.
+  const sky = shot.mean(0.6, 0.22, 0.9, 0.3);
+  const wallet = shot.mean(0.36, 0.045, 0.46, 0.065);
+  const income = shot.mean(0.45, 0.088, 0.6, 0.102);
+  check("the screenshot is the game: sky, the wallet's bar and the income pill where they belong",
+        Math.min(...sky) > 170 && sky[2] > sky[0] + 10 && wallet[0] + wallet[1] + wallet[2] < 200 &&
+          wallet[0] > wallet[2] && income[1] > income[0] + 40 && income[1] > income[2] + 40,
+        `sky rgb(${sky}), wallet rgb(${wallet}), income rgb(${income})`);
+
+  // Saves begin once the tutorial is over: a player past it buys the first
+  // line by touch and starts it, the page is hidden (the game saves), then
+  // reloaded: the save comes back from IndexedDB.
+  await page.goto(`${origin}/?fresh-start&skip-tutorial`);
+  await sleep(300);
+  await page.waitFor("window.rocketFactory && window.rocketFactory.ready && window.rocketFactory.state", 20000);
+  await sleep(500);
+  await buyAndStartFirstLine(120);
+  const played = JSON.parse(await state());
+  await page.eval("new Promise((r) => { document.addEventListener('visibilitychange', r, { once: true }); " +
+                  "Object.defineProperty(document, 'hidden', { configurable: true, get: () => true }); " +
+                  "document.dispatchEvent(new Event('visibilitychange')); })");
+  await page.waitFor("window.rocketFactory.background === true", 3000);
+  await sleep(500);
+  await page.goto(`${origin}/`);
+  await sleep(300);
+  const again = await page.waitFor("window.rocketFactory && window.rocketFactory.ready && window.rocketFactory.state", 20000);
+  check("after a reload the progress is still there", played.lines === 1 && again && again.lines === 1 && again.lineRuns >= 1,
+        again ? `before: lines ${played.lines}, runs ${played.lineRuns}; after: lines ${again.lines}, runs ${again.lineRuns}`
+              : "the game did not come back");
+
+  // Hidden for two hours (the page's clock moved on), then shown.
+  const credited = await page.eval(`(async () => {
+      const game = window.rocketFactory;
+      const hide = (hidden) => {
+        Object.defineProperty(document, "hidden", { configurable: true, get: () => hidden });
+        Object.defineProperty(document, "visibilityState", { configurable: true, get: () => hidden ? "hidden" : "visible" });
+        document.dispatchEvent(new Event("visibilitychange"));
+      };
+      hide(true);
+      const realNow = Date.now;
+      Date.now = () => realNow() + 2 * 3600 * 1000;
+      hide(false);
+      await new Promise((r) => setTimeout(r, 500));
+      return game.state;
+    })()`);
+  check("a hidden-then-shown page credits the time away", credited && credited.secondsAway >= 7200 - 5,
+        credited ? `${credited.secondsAway} s away` : "no state");
+} catch (e) {
+  check("the browser test ran to its end", false, String(e && e.stack || e) + (page ? "\n" + page.logs.slice(-10).join("\n") : ""));
+} finally {
+  await browser.close();
+  server.close();
+}
+console.log(`${passed} passed, ${failed} failed`);
+process.exit(failed === 0 ? 0 : 1);

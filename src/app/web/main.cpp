@@ -1,0 +1,173 @@
+// The browser build's entry: the same game as the desktop's, on a canvas,
+// its frames paced by the browser's animation frames, its data folder in
+// the page's IndexedDB, its life following the page's visibility.
+#include <emscripten.h>
+
+#include <cstdio>
+#include <exception>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/game/GameOptions.h"
+#include "app/game/MainLoop.h"
+#include "composition/GameRoot.h"
+#include "control/HeadlessGame.h"
+#include "engine/DataPaths.h"
+#include "engine/DurableStorage.h"
+#include "engine/Log.h"
+#include "engine/ThreadedTask.h"
+#include "platform/SdlWindowBackend.h"
+#include "platform/web/WebPage.h"
+#include "production/MinerSystem.h"
+#include "screens/settings/BrowserLink.h"
+#include "state/GameState.h"
+
+namespace {
+
+// The lasting folder; the game's data folder lies inside it.
+constexpr const char* kLastingFolder = "/persistent";
+constexpr const char* kDataFolder = "/persistent/rocket-factory";
+// Where the build puts the fonts.
+constexpr const char* kFontFolder = "/fonts";
+
+class NewTabOpener final : public rf::IUrlOpener {
+public:
+    void OpenUrl(std::string_view url) override { rf::web::WebPage::OpenInNewTab(url); }
+};
+
+struct WebGame {
+    rf::GameOptions options;
+    rf::web::WebLastingStorage lasting;
+    rf::web::WebNotifier notifier;
+    NewTabOpener links;
+    std::unique_ptr<rf::SdlWindowBackend> backend;
+    std::unique_ptr<rf::GameRoot> root;
+    std::unique_ptr<rf::MainLoop> loop;
+    bool ready = false;
+    bool hidden = false;
+    bool ended = false;
+};
+
+WebGame* gGame = nullptr;
+
+// What the page (and the browser test) can read of the game: the lines
+// owned, those that have worked, and the seconds the last return credited.
+void PublishState(WebGame& game) {
+    rf::HeadlessGame& sim = game.root->Simulation();
+    if (!sim.IsMainSceneBuilt()) return;
+    int lines = 0, worked = 0;
+    if (const auto& catwalks = sim.State().catwalkStates) {
+        for (const auto& line : *catwalks) {
+            if (!line || !line->is_active) continue;
+            ++lines;
+            if (line->started_at != 0 || !line->Money().IsZero()) ++worked;
+        }
+    }
+    rf::web::WebPage::PublishState(lines, worked, sim.Lines().getLastTimeSkip());
+}
+
+void Fail(const std::string& message) {
+    std::fprintf(stderr, "rocket-factory: %s\n", message.c_str());
+    rf::web::WebPage::PublishError(message);
+}
+
+void Frame(void*) {
+    WebGame& game = *gGame;
+    if (game.ended || game.hidden) return;
+    try {
+        const double start = game.backend->Seconds();
+        if (!game.loop->Step()) {
+            // Esc on the last popup: in a page that is a save, not an exit.
+            game.root->SaveNow();
+            game.ended = true;
+            emscripten_cancel_main_loop();
+            rf::web::WebPage::PublishEnded();
+            return;
+        }
+        rf::IRenderer& renderer = game.backend->Renderer();
+        rf::web::WebPage::PublishFrame(game.loop->LastWorkSeconds(), game.backend->Seconds() - start,
+                                       renderer.OutputWidth(), renderer.OutputHeight());
+        if (game.loop->FrameCount() % 15 == 0) PublishState(game);
+        if (!game.ready && game.root->ActiveScene() == rf::Scenes::MainScene) {
+            game.ready = true;
+            rf::web::WebPage::PublishReady(rf::SceneName(game.root->ActiveScene()));
+        }
+    } catch (const std::exception& e) {
+        game.ended = true;
+        emscripten_cancel_main_loop();
+        Fail(e.what());
+    }
+}
+
+void Start(const std::string& storageError) {
+    WebGame& game = *gGame;
+    if (!storageError.empty())
+        rf::Log::Warning("the browser keeps no lasting storage for this page (" + storageError +
+                         "): the game is kept only until the page closes");
+    else
+        rf::DurableStorage::Install(&game.lasting);
+    try {
+        rf::DataPaths::SetOverride(kDataFolder);
+        const std::filesystem::path dataDir = rf::DataPaths::DataDir();
+
+        rf::WindowOptions window;
+        window.width = static_cast<int>(rf::web::WebPage::CssWidth());
+        window.height = static_cast<int>(rf::web::WebPage::CssHeight());
+        window.fontDir = kFontFolder;
+        window.software = game.options.software;
+        game.backend = std::make_unique<rf::SdlWindowBackend>(window);
+        rf::BrowserLink::Install(&game.links);
+
+        rf::GameRootOptions rootOptions;
+        rootOptions.dataDir = dataDir;
+        rootOptions.freshStart = game.options.freshStart;
+        rootOptions.tutorialFinished = game.options.skipTutorial;
+        rootOptions.desktopNotifier = &game.notifier;
+        game.root = std::make_unique<rf::GameRoot>(rootOptions, game.backend->Audio());
+        game.loop = std::make_unique<rf::MainLoop>(*game.backend, *game.root);
+    } catch (const std::exception& e) {
+        Fail(e.what());
+        return;
+    }
+    // 0 frames a second: the browser's animation frames pace the game.
+    emscripten_set_main_loop_arg(Frame, nullptr, 0, 0);
+}
+
+}  // namespace
+
+extern "C" {
+
+// The page's script calls this on visibilitychange and pagehide: hidden,
+// the game goes to the background at once (it saves and keeps the time it
+// left), as an app does on a phone; shown, it settles the time away.
+EMSCRIPTEN_KEEPALIVE void rf_page_visibility(int hidden) {
+    if (gGame == nullptr || !gGame->root || gGame->ended) return;
+    WebGame& game = *gGame;
+    if (game.hidden == (hidden != 0)) return;
+    game.hidden = hidden != 0;
+    game.backend->SetPageHidden(game.hidden);
+    game.root->SetBackground(game.hidden);
+    // The preferences and the log go with the save.
+    if (game.hidden) rf::web::WebPage::SyncLastingFolder(nullptr);
+    rf::web::WebPage::PublishVisibility(game.hidden);
+    PublishState(game);
+}
+
+}  // extern "C"
+
+int main(int argc, char** argv) {
+    std::vector<std::string_view> args(argv + 1, argv + argc);
+    const rf::GameOptionsResult parsed = rf::ParseGameOptions(args);
+    if (!parsed.error.empty()) {
+        Fail(parsed.error);
+        return 2;
+    }
+    // No threads in this build: file work runs on the next frame's poll.
+    rf::ThreadedTask::SetThreadsAvailable(false);
+    gGame = new WebGame();
+    gGame->options = parsed.options;
+    rf::web::WebPage::MountLastingFolder(kLastingFolder, Start);
+    return 0;
+}

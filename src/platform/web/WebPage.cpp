@@ -1,0 +1,204 @@
+#include "platform/web/WebPage.h"
+
+#include <emscripten.h>
+
+#include <map>
+#include <string>
+#include <utility>
+
+namespace rf::web {
+
+namespace {
+
+// Answers the page's script delivers later, by number.
+std::map<int, std::function<void(const std::string&)>>& Pending() {
+    static std::map<int, std::function<void(const std::string&)>> pending;
+    return pending;
+}
+
+int Hold(std::function<void(const std::string&)> done) {
+    static int next = 1;
+    const int id = next++;
+    Pending().emplace(id, std::move(done));
+    return id;
+}
+
+}  // namespace
+
+}  // namespace rf::web
+
+extern "C" {
+
+// Called by the page's script when a storage request has finished; `error`
+// is null when it worked.
+EMSCRIPTEN_KEEPALIVE void rf_web_answer(int id, const char* error) {
+    auto& pending = rf::web::Pending();
+    auto it = pending.find(id);
+    if (it == pending.end()) return;
+    auto done = std::move(it->second);
+    pending.erase(it);
+    if (done) done(error == nullptr ? std::string() : std::string(error));
+}
+
+}  // extern "C"
+
+namespace rf::web {
+
+namespace {
+
+// clang-format off
+// With a folder: mounts IndexedDB there and loads it. Without: stores the
+// changes. Either way the answer goes back by number.
+EM_JS(void, rf_js_storage, (const char* folder, int id), {
+    var answer = function(error) {
+        var text = error ? String(error && error.message || error) : null;
+        var ptr = text ? stringToNewUTF8(text) : 0;
+        Module._rf_web_answer(id, ptr);
+        if (ptr) _free(ptr);
+    };
+    try {
+        if (folder) {
+            var path = UTF8ToString(folder);
+            FS.mkdirTree(path);
+            FS.mount(IDBFS, {}, path);
+            FS.syncfs(true, answer);
+        } else {
+            FS.syncfs(false, answer);
+        }
+    } catch (e) {
+        answer(e);
+    }
+});
+
+EM_JS(void, rf_js_open, (const char* url), {
+    var w = window.open(UTF8ToString(url), "_blank", "noopener,noreferrer");
+    if (w) w.opener = null;
+});
+
+EM_JS(double, rf_js_css_width, (), { return window.innerWidth; });
+EM_JS(double, rf_js_css_height, (), { return window.innerHeight; });
+EM_JS(double, rf_js_ratio, (), { return window.devicePixelRatio || 1; });
+
+EM_JS(void, rf_js_ready, (const char* scene), {
+    var game = window.rocketFactory = window.rocketFactory || {};
+    game.scene = UTF8ToString(scene);
+    if (!game.ready) {
+        game.ready = true;
+        game.readyAt = performance.now();
+        document.dispatchEvent(new CustomEvent("rocketfactory-ready"));
+    }
+});
+
+EM_JS(void, rf_js_frame, (double work, double frame, int width, int height), {
+    var game = window.rocketFactory = window.rocketFactory || {};
+    var f = game.frames = game.frames || { count: 0, workMs: [], frameMs: [] };
+    f.count++;
+    // The latest 600 frames are kept for the page to average.
+    if (f.workMs.length >= 600) { f.workMs.shift(); f.frameMs.shift(); }
+    f.workMs.push(work * 1000);
+    f.frameMs.push(frame * 1000);
+    game.canvas = { width: width, height: height };
+});
+
+EM_JS(void, rf_js_visibility, (int hidden), {
+    var game = window.rocketFactory = window.rocketFactory || {};
+    game.background = !!hidden;
+    game.visibilityChanges = (game.visibilityChanges || 0) + 1;
+});
+
+EM_JS(void, rf_js_state, (int lines, int worked, int away), {
+    var game = window.rocketFactory = window.rocketFactory || {};
+    game.state = { lines: lines, lineRuns: worked, secondsAway: away };
+});
+
+EM_JS(void, rf_js_error, (const char* message), {
+    var game = window.rocketFactory = window.rocketFactory || {};
+    game.error = UTF8ToString(message);
+    document.dispatchEvent(new CustomEvent("rocketfactory-error"));
+});
+
+EM_JS(void, rf_js_ended, (), {
+    (window.rocketFactory = window.rocketFactory || {}).ended = true;
+});
+
+EM_JS(int, rf_js_notify, (const char* title, const char* body, double id), {
+    if (typeof Notification === "undefined" || Notification.permission !== "granted") return 0;
+    var game = window.rocketFactory = window.rocketFactory || {};
+    game.notifications = game.notifications || {};
+    try {
+        game.notifications[id] = new Notification(UTF8ToString(title), { body: UTF8ToString(body), tag: "rf-" + id });
+        return 1;
+    } catch (e) {
+        return 0;
+    }
+});
+
+EM_JS(void, rf_js_close_notification, (double id), {
+    var game = window.rocketFactory || {};
+    var n = game.notifications && game.notifications[id];
+    if (n) { n.close(); delete game.notifications[id]; }
+});
+// clang-format on
+
+}  // namespace
+
+void WebPage::MountLastingFolder(const std::string& folder, std::function<void(const std::string&)> ready) {
+    rf_js_storage(folder.c_str(), Hold(std::move(ready)));
+}
+
+void WebPage::SyncLastingFolder(std::function<void(const std::string&)> done) {
+    rf_js_storage(nullptr, Hold(std::move(done)));
+}
+
+double WebPage::CssWidth() {
+    return rf_js_css_width();
+}
+double WebPage::CssHeight() {
+    return rf_js_css_height();
+}
+double WebPage::PixelRatio() {
+    return rf_js_ratio();
+}
+
+void WebPage::PublishReady(std::string_view scene) {
+    rf_js_ready(std::string(scene).c_str());
+}
+
+void WebPage::PublishFrame(double workSeconds, double frameSeconds, int canvasWidth, int canvasHeight) {
+    rf_js_frame(workSeconds, frameSeconds, canvasWidth, canvasHeight);
+}
+
+void WebPage::PublishState(int lines, int linesWorked, int secondsAway) {
+    rf_js_state(lines, linesWorked, secondsAway);
+}
+
+void WebPage::PublishError(const std::string& message) {
+    rf_js_error(message.c_str());
+}
+
+void WebPage::PublishEnded() {
+    rf_js_ended();
+}
+
+void WebPage::PublishVisibility(bool hidden) {
+    rf_js_visibility(hidden ? 1 : 0);
+}
+
+void WebLastingStorage::Persist(std::function<void(const std::string&)> done) {
+    WebPage::SyncLastingFolder(std::move(done));
+}
+
+void WebPage::OpenInNewTab(std::string_view url) {
+    rf_js_open(std::string(url).c_str());
+}
+
+bool WebNotifier::Show(uint64_t id, const DesktopNotification& notification) {
+    return rf_js_notify(std::string(notification.title).c_str(), std::string(notification.body).c_str(),
+                        static_cast<double>(id)) != 0;
+}
+
+void WebNotifier::Close(uint64_t id) {
+    rf_js_close_notification(static_cast<double>(id));
+}
+
+}  // namespace rf::web

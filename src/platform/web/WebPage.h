@@ -1,0 +1,63 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "engine/IDesktopNotifier.h"
+#include "engine/DurableStorage.h"
+
+namespace rf::web {
+
+// The page the browser build runs in: its lasting storage, its tabs, its
+// notifications, and what the game tells the page (for the page's own
+// script and the browser test).
+class WebPage {
+public:
+    // Mounts the browser's lasting storage (IndexedDB) at `folder` and loads
+    // what it holds into it. `ready` runs once that is done; on failure
+    // (storage refused, private mode) with the reason, and the folder then
+    // lives only as long as the page.
+    static void MountLastingFolder(const std::string& folder, std::function<void(const std::string& error)> ready);
+    // Copies the folder's changes to IndexedDB; `done` gets an empty error
+    // once they are stored.
+    static void SyncLastingFolder(std::function<void(const std::string& error)> done);
+
+    // Opens `url` in a new tab; the game's page stays.
+    static void OpenInNewTab(std::string_view url);
+
+    // The page's size in CSS pixels and its device pixel ratio.
+    static double CssWidth();
+    static double CssHeight();
+    static double PixelRatio();
+
+    // Tells the page the main scene is up, and the frame times so far.
+    static void PublishReady(std::string_view scene);
+    static void PublishFrame(double workSeconds, double frameSeconds, int canvasWidth, int canvasHeight);
+    // Tells the page the lines owned, those that have worked, and the seconds
+    // away the last return credited.
+    static void PublishState(int lines, int linesWorked, int secondsAway);
+    // Tells the page the game could not go on, and why.
+    static void PublishError(const std::string& message);
+    // Tells the page the player ended the game (it saved).
+    static void PublishEnded();
+    // Tells the page the game went to the background or came back.
+    static void PublishVisibility(bool hidden);
+};
+
+// Saves count once the page's IndexedDB holds them.
+class WebLastingStorage final : public IDurableStorage {
+public:
+    void Persist(std::function<void(const std::string& error)> done) override;
+};
+
+// The browser's Notification API, used only once the player has allowed it
+// (the page asks only when the player turns notifications on); otherwise
+// nothing is shown.
+class WebNotifier final : public IDesktopNotifier {
+public:
+    bool Show(uint64_t id, const DesktopNotification& notification) override;
+    void Close(uint64_t id) override;
+};
+
+}  // namespace rf::web
