@@ -92,7 +92,7 @@ shot factory "$work/factory$suffix" --frames 120 --windowed 450x1800
 # and the time until the growing cash covers it; then the statistics screen.
 cp -r "$work/base" "$work/bulk$suffix"
 cp -r "$work/base" "$work/stats$suffix"
-shot popup-bulk "$work/bulk$suffix" --frames 600 --tap 161,525@420 --tap 267,604@480
+shot popup-bulk "$work/bulk$suffix" --frames 600 --tap 60,540@420 --tap 267,604@480
 shot statistics "$work/stats$suffix" --frames 300 --tap 397,47@120 --tap 109,616@200
 # A new game's warehouse manager spot offers its manager.
 fresh popup-manager --frames 160 --skip-tutorial --tap 60,625@90
