@@ -17,7 +17,7 @@ namespace {
 
 std::size_t g_allocations = 0;
 
-} // namespace
+}  // namespace
 
 // Counting replacements of the global allocation functions. GCC cannot see
 // that these new and delete are a matched malloc/free pair once inlined.
@@ -29,11 +29,21 @@ void* operator new(std::size_t size) {
     }
     throw std::bad_alloc();
 }
-void* operator new[](std::size_t size) { return ::operator new(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+void* operator new[](std::size_t size) {
+    return ::operator new(size);
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    std::free(p);
+}
 
 namespace {
 
@@ -43,9 +53,9 @@ constexpr std::size_t kCount = 1024;
 
 struct Operands {
     std::array<LargeNumber, kCount> a;
-    std::array<LargeNumber, kCount> similar; // magnitude within one of a's
-    std::array<LargeNumber, kCount> far;     // 5 to 20 magnitudes away
-    std::array<LargeNumber, kCount> price;   // similar, always positive
+    std::array<LargeNumber, kCount> similar;  // magnitude within one of a's
+    std::array<LargeNumber, kCount> far;      // 5 to 20 magnitudes away
+    std::array<LargeNumber, kCount> price;    // similar, always positive
     std::array<double, kCount> da;
     std::array<double, kCount> dsimilar;
 };
@@ -176,6 +186,6 @@ BENCHMARK(BM_LNToString)->Arg(-1)->Arg(2);
 BENCHMARK(BM_ToString);
 BENCHMARK(BM_ToStringBuffer);
 
-} // namespace
+}  // namespace
 
 BENCHMARK_MAIN();

@@ -12,7 +12,6 @@
 #include "control/HeadlessGame.h"
 #include "engine/Log.h"
 #include "settings/SettingsLoader.h"
-#include "state/PlayerData.h"
 #include "state/GameState.h"
 #include "state/PlayerData.h"
 #include "state/SaveDocument.h"

@@ -18,7 +18,9 @@ namespace {
 
 const std::filesystem::path& Folder() {
     static const std::filesystem::path folder = [] {
-        std::string pattern = (std::filesystem::path(std::filesystem::is_directory("/dev/shm") ? "/dev/shm" : "/tmp") / "rf-fuzz-prefs-XXXXXX").string();
+        std::string pattern = (std::filesystem::path(std::filesystem::is_directory("/dev/shm") ? "/dev/shm" : "/tmp") /
+                               "rf-fuzz-prefs-XXXXXX")
+                                  .string();
         if (::mkdtemp(pattern.data()) == nullptr) std::abort();
         rf::Log::SetSink([](rf::LogLevel, std::string_view) {});
         return std::filesystem::path(pattern);
@@ -62,6 +64,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     }
 
     std::error_code ec;
-    for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) std::filesystem::remove_all(entry.path(), ec);
+    for (const auto& entry : std::filesystem::directory_iterator(dir, ec))
+        std::filesystem::remove_all(entry.path(), ec);
     return 0;
 }

@@ -12,12 +12,12 @@
 #include "control/analytics/AnalyticsLogSink.h"
 #include "control/notifications/LocalNotificationsManager.h"
 #include "control/notifications/NotificationHelper.h"
-#include "progress/TutorialProgress.h"
 #include "engine/Clock.h"
 #include "engine/Log.h"
 #include "engine/PreferenceStore.h"
 #include "engine/ThreadedTask.h"
 #include "engine/scene/Stage.h"
+#include "progress/TutorialProgress.h"
 #include "screens/NavigationSystem.h"
 #include "screens/adapters/SoundManagerEffectPlayer.h"
 #include "sound/SoundManager.h"
@@ -77,8 +77,7 @@ GameRoot::GameRoot(GameRootOptions options, IAudioBackend& audio)
         // card) nothing would be heard: nothing is made.
         std::future<SoundClips> clips;
         if (_audio.IsAvailable()) {
-            const std::launch policy =
-                ThreadedTask::ThreadsAvailable() ? std::launch::async : std::launch::deferred;
+            const std::launch policy = ThreadedTask::ThreadsAvailable() ? std::launch::async : std::launch::deferred;
             clips = std::async(policy, [] { return SoundClips::FromBank(SynthesizeGameClips()); });
         } else {
             std::promise<SoundClips> none;

@@ -6,10 +6,10 @@
 #include "composition/ArtPainter.h"
 #include "composition/ISocialNetwork.h"
 #include "composition/MySceneManager.h"
-#include "state/AnalyticsKeys.h"
-#include "state/AnalyticsManager.h"
 #include "engine/render/IRenderer.h"
 #include "engine/scene/Stage.h"
+#include "state/AnalyticsKeys.h"
+#include "state/AnalyticsManager.h"
 
 namespace rf {
 

@@ -6,7 +6,6 @@
 
 #include "composition/ArtPainter.h"
 #include "control/HeadlessGame.h"
-#include "progress/TutorialProgress.h"
 #include "control/Purchases.h"
 #include "control/WelcomeBackData.h"
 #include "engine/scene/CanvasGroup.h"
@@ -15,6 +14,7 @@
 #include "numbers/Utils.h"
 #include "production/MinerGenerator.h"
 #include "production/MinerSystem.h"
+#include "progress/TutorialProgress.h"
 #include "screens/InfoPopupData.h"
 #include "screens/ManagerInfo.h"
 #include "screens/NavigationSystem.h"
@@ -285,11 +285,10 @@ void MainScene::Draw(IRenderer& renderer) {
     const RectI stage = _scene.Stage();
     const auto x0 = static_cast<float>(stage.x), y0 = static_cast<float>(stage.y);
     const auto x1 = static_cast<float>(stage.x + stage.w), y1 = static_cast<float>(stage.y + stage.h);
-    const bool covered = _lineCount >= 0 && camera.Rotation() == 0.0f &&
-                         std::min(topLeft.x, bottomRight.x) <= x0 + kSlack &&
-                         std::max(topLeft.x, bottomRight.x) >= x1 - kSlack &&
-                         std::min(topLeft.y, bottomRight.y) <= y0 + kSlack &&
-                         std::max(topLeft.y, bottomRight.y) >= y1 - kSlack;
+    const bool covered =
+        _lineCount >= 0 && camera.Rotation() == 0.0f && std::min(topLeft.x, bottomRight.x) <= x0 + kSlack &&
+        std::max(topLeft.x, bottomRight.x) >= x1 - kSlack && std::min(topLeft.y, bottomRight.y) <= y0 + kSlack &&
+        std::max(topLeft.y, bottomRight.y) >= y1 - kSlack;
     if (!covered) {
         if (_scene.StageIsNarrower()) {
             _backdrop->Rect(x0, y0, x1 - x0, y1 - y0, kBackdrop);

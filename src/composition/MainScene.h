@@ -102,8 +102,7 @@ private:
     void UpdateBackgrounds();
     // The window's sides beside a narrower column.
     void DrawBackdrop(IRenderer& renderer);
-    static void DrawShade(ArtPainter& paint, float x, float w, float height, bool towardRight, Color dark,
-                          Color clear);
+    static void DrawShade(ArtPainter& paint, float x, float w, float height, bool towardRight, Color dark, Color clear);
     // A tap that did not drag: the world object under it, if it takes taps.
     void HandleTap(Vec2 screen);
 

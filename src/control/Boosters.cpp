@@ -22,7 +22,9 @@ struct Boosters::Watch {
 
 Boosters::Boosters(Scheduler& scheduler) : _scheduler(scheduler) {}
 
-Boosters::~Boosters() { DropWatches(); }
+Boosters::~Boosters() {
+    DropWatches();
+}
 
 void Boosters::SetState(GameState* state) {
     if (state == _state) {
@@ -32,7 +34,9 @@ void Boosters::SetState(GameState* state) {
     _state = state;
 }
 
-void Boosters::DropWatches() { _watches.clear(); }
+void Boosters::DropWatches() {
+    _watches.clear();
+}
 
 Boosters::Watch* Boosters::Find(const FiniteBooster& booster) {
     for (auto& w : _watches) {

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "state/AnalyticsKeys.h"
-#include "state/AnalyticsManager.h"
 #include "control/IMainScreenNavigation.h"
 #include "control/INotificationsManager.h"
 #include "control/ISceneManager.h"
@@ -14,6 +12,8 @@
 #include "engine/Log.h"
 #include "production/IMinerSystem.h"
 #include "progress/TutorialProgress.h"
+#include "state/AnalyticsKeys.h"
+#include "state/AnalyticsManager.h"
 #include "state/GameState.h"
 #include "state/GlobalConstant.h"
 #include "state/PlayerData.h"
@@ -28,8 +28,11 @@ constexpr float kTutorShiftAtReference = 50.0f;
 }  // namespace
 
 GameController::GameController(Scheduler& scheduler, FrameTime& frameTime, std::mt19937& random)
-    : _scheduler(scheduler), _frameTime(frameTime), _boosters(scheduler),
-      _specialRolls(scheduler, random, needSpawnSpecialRoll), _self(std::make_shared<GameController*>(this)) {
+    : _scheduler(scheduler),
+      _frameTime(frameTime),
+      _boosters(scheduler),
+      _specialRolls(scheduler, random, needSpawnSpecialRoll),
+      _self(std::make_shared<GameController*>(this)) {
     spawnSpecialRollInterval = static_cast<float>(std::uniform_int_distribution<int>(2, 59)(random));
 }
 
@@ -198,7 +201,9 @@ void GameController::SaveTick() {
     if (_onSaved) _onSaved();
 }
 
-void GameController::ForceSaveData() { _needSave = true; }
+void GameController::ForceSaveData() {
+    _needSave = true;
+}
 
 void GameController::OnApplicationPause(bool pause) {
     if (pause) {

@@ -9,15 +9,15 @@
 #include <system_error>
 
 #include "control/GameController.h"
-#include "control/extras/GameExtras.h"
-#include "control/launch/RocketLaunch.h"
-#include "engine/Log.h"
 #include "control/Purchases.h"
+#include "control/extras/GameExtras.h"
 #include "control/headless/HeadlessCatwalkPool.h"
 #include "control/headless/HeadlessDeliveryViews.h"
 #include "control/headless/HeadlessNotificationsManager.h"
 #include "control/headless/HeadlessSceneManager.h"
 #include "control/headless/RecordingNavigation.h"
+#include "control/launch/RocketLaunch.h"
+#include "engine/Log.h"
 #include "production/MinerGeneratorFactory.h"
 #include "production/MinerSystem.h"
 #include "progress/QuestTracker.h"

@@ -15,10 +15,14 @@ enum class Scenes : int32_t {
 // Scenes are addressed by the text of their enumeration name.
 constexpr std::string_view SceneName(Scenes scene) {
     switch (scene) {
-        case Scenes::LoadingScene: return "LoadingScene";
-        case Scenes::test_scene: return "test_scene";
-        case Scenes::MainScene: return "MainScene";
-        case Scenes::EmptyScene: return "EmptyScene";
+        case Scenes::LoadingScene:
+            return "LoadingScene";
+        case Scenes::test_scene:
+            return "test_scene";
+        case Scenes::MainScene:
+            return "MainScene";
+        case Scenes::EmptyScene:
+            return "EmptyScene";
     }
     return {};
 }

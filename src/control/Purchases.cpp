@@ -4,12 +4,12 @@
 #include <limits>
 #include <string>
 
-#include "state/AnalyticsKeys.h"
-#include "state/AnalyticsManager.h"
 #include "production/ICatwalkPresenter.h"
 #include "production/IMinerGenerator.h"
 #include "production/IMinerSystem.h"
 #include "settings/GameSettings.h"
+#include "state/AnalyticsKeys.h"
+#include "state/AnalyticsManager.h"
 #include "state/GameState.h"
 #include "state/ISaveRequester.h"
 #include "state/PlayerData.h"

@@ -2,10 +2,10 @@
 
 #include <vector>
 
-#include "state/AnalyticsKeys.h"
 #include "engine/Reactive.h"
 #include "numbers/LargeNumber.h"
 #include "settings/GameSettings.h"
+#include "state/AnalyticsKeys.h"
 
 namespace rf {
 

@@ -5,8 +5,6 @@
 #include <stdexcept>
 #include <string>
 
-#include "state/AnalyticsKeys.h"
-#include "state/AnalyticsManager.h"
 #include "engine/Clock.h"
 #include "engine/Log.h"
 #include "engine/Scheduler.h"
@@ -14,6 +12,8 @@
 #include "production/IMinerSystem.h"
 #include "production/MinerGenerator.h"
 #include "production/MinerSystem.h"
+#include "state/AnalyticsKeys.h"
+#include "state/AnalyticsManager.h"
 #include "state/GameState.h"
 #include "state/PlayerData.h"
 

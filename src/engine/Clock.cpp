@@ -18,11 +18,17 @@ const SystemClock kSystemClock;
 const IClock* gInstalled = nullptr;
 }  // namespace
 
-const IClock& Current() { return gInstalled != nullptr ? *gInstalled : kSystemClock; }
+const IClock& Current() {
+    return gInstalled != nullptr ? *gInstalled : kSystemClock;
+}
 
-void Install(const IClock* clock) { gInstalled = clock; }
+void Install(const IClock* clock) {
+    gInstalled = clock;
+}
 
-int64_t UnixNow() { return Current().UnixNow(); }
+int64_t UnixNow() {
+    return Current().UnixNow();
+}
 
 }  // namespace Clock
 

@@ -53,7 +53,8 @@ std::filesystem::path DataPaths::Resolve() {
     if (auto home = AbsoluteEnv("HOME")) {
         return *home / ".local" / "share" / kFolderName;
     }
-    throw std::runtime_error("cannot find the data folder: neither XDG_DATA_HOME nor HOME is set to an absolute path; pass --data-dir");
+    throw std::runtime_error(
+        "cannot find the data folder: neither XDG_DATA_HOME nor HOME is set to an absolute path; pass --data-dir");
 }
 
 std::filesystem::path DataPaths::DataDir() {
@@ -67,8 +68,8 @@ std::filesystem::path DataPaths::DataDir() {
     }
     std::filesystem::create_directories(dir, ec);
     if (ec || !std::filesystem::is_directory(dir)) {
-        throw std::runtime_error("cannot create data folder '" + dir.string() + "': " +
-                                 (ec ? ec.message() : std::string("not a folder")));
+        throw std::runtime_error("cannot create data folder '" + dir.string() +
+                                 "': " + (ec ? ec.message() : std::string("not a folder")));
     }
     return dir;
 }

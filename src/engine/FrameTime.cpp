@@ -4,9 +4,13 @@
 
 namespace rf {
 
-void FrameTime::SetTimeScale(float scale) { _timeScale = std::isfinite(scale) && scale > 0.0f ? scale : 0.0f; }
+void FrameTime::SetTimeScale(float scale) {
+    _timeScale = std::isfinite(scale) && scale > 0.0f ? scale : 0.0f;
+}
 
-void FrameTime::SetTargetFrameRate(int framesPerSecond) { _targetFrameRate = framesPerSecond > 0 ? framesPerSecond : 0; }
+void FrameTime::SetTargetFrameRate(int framesPerSecond) {
+    _targetFrameRate = framesPerSecond > 0 ? framesPerSecond : 0;
+}
 
 double FrameTime::TargetFrameSeconds() const {
     return _targetFrameRate > 0 ? 1.0 / static_cast<double>(_targetFrameRate) : 0.0;

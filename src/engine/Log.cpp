@@ -14,9 +14,17 @@ Sink& CurrentSink() {
 }
 }  // namespace
 
-void SetSink(Sink sink) { CurrentSink() = std::move(sink); }
-void Info(std::string_view message) { CurrentSink()(LogLevel::Info, message); }
-void Warning(std::string_view message) { CurrentSink()(LogLevel::Warning, message); }
-void Error(std::string_view message) { CurrentSink()(LogLevel::Error, message); }
+void SetSink(Sink sink) {
+    CurrentSink() = std::move(sink);
+}
+void Info(std::string_view message) {
+    CurrentSink()(LogLevel::Info, message);
+}
+void Warning(std::string_view message) {
+    CurrentSink()(LogLevel::Warning, message);
+}
+void Error(std::string_view message) {
+    CurrentSink()(LogLevel::Error, message);
+}
 
 }  // namespace rf::Log

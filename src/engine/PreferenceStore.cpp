@@ -26,15 +26,23 @@ std::string Quoted(const std::filesystem::path& p) {
     return text;
 }
 
-std::string TempPrefix(const std::filesystem::path& file) { return file.filename().string() + ".tmp-"; }
+std::string TempPrefix(const std::filesystem::path& file) {
+    return file.filename().string() + ".tmp-";
+}
 
 }  // namespace
 
-PreferenceStore::PreferenceStore(std::filesystem::path file) : _file(std::move(file)) { Load(); }
+PreferenceStore::PreferenceStore(std::filesystem::path file) : _file(std::move(file)) {
+    Load();
+}
 
-PreferenceStore PreferenceStore::InMemory() { return PreferenceStore(); }
+PreferenceStore PreferenceStore::InMemory() {
+    return PreferenceStore();
+}
 
-PreferenceStore PreferenceStore::InDataFolder() { return PreferenceStore(DataPaths::DataDir() / kFileName); }
+PreferenceStore PreferenceStore::InDataFolder() {
+    return PreferenceStore(DataPaths::DataDir() / kFileName);
+}
 
 bool PreferenceStore::HasKey(std::string_view key) const {
     return _ints.find(key) != _ints.end() || _strings.find(key) != _strings.end();
@@ -222,8 +230,8 @@ void PreferenceStore::KeepAside(const std::string& reason) {
         return;
     }
     _keptAside = aside;
-    Log::Warning("preferences file " + Quoted(_file) + " is damaged (" + reason + "); kept aside as " +
-                 Quoted(aside) + ", its unreadable values read as absent");
+    Log::Warning("preferences file " + Quoted(_file) + " is damaged (" + reason + "); kept aside as " + Quoted(aside) +
+                 ", its unreadable values read as absent");
 }
 
 }  // namespace rf

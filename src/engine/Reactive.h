@@ -197,7 +197,7 @@ private:
     mutable std::shared_ptr<ObserverList<T>> _observers;
 };
 
-} // namespace detail
+}  // namespace detail
 
 // A publisher with no current value: subscribers see only later values.
 template <class T>
@@ -312,4 +312,4 @@ private:
     detail::ObservableCore<LargeNumber> _core;
 };
 
-} // namespace rf
+}  // namespace rf

@@ -13,7 +13,9 @@ namespace rf::SafeFile {
 
 namespace {
 
-int Inject(const IoFaultHook& fault, IoStep step, const std::string& path) { return fault ? fault(step, path) : 0; }
+int Inject(const IoFaultHook& fault, IoStep step, const std::string& path) {
+    return fault ? fault(step, path) : 0;
+}
 
 std::string Describe(const char* what, const std::string& path, int err) {
     return std::string(what) + " '" + path + "': " + std::strerror(err);
@@ -61,9 +63,9 @@ FileWriteResult WriteNewFile(const std::string& path, std::string_view text, uns
     FileWriteResult r;
     int err = Inject(fault, IoStep::CreateTemp, path);
     if (!err && ::unlink(path.c_str()) != 0 && errno != ENOENT) err = errno;
-    const int fd = err ? -1
-                       : ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                                static_cast<mode_t>(mode));
+    const int fd =
+        err ? -1
+            : ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, static_cast<mode_t>(mode));
     if (fd < 0) {
         r.error = Describe("cannot create", path, err ? err : errno);
         return r;

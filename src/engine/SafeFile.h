@@ -61,8 +61,7 @@ FileReadResult Read(const std::string& path, std::size_t maxBytes, const IoFault
 // under its name, is removed, never followed), fsync, optional backup,
 // rename, folder fsync. On failure before the rename the old file is
 // untouched and the temporary file is removed.
-FileWriteResult WriteAtomically(const std::string& path, std::string_view text,
-                                const AtomicWriteOptions& options = {});
+FileWriteResult WriteAtomically(const std::string& path, std::string_view text, const AtomicWriteOptions& options = {});
 
 // Renames `path` to `target`, or to the first free `target`.N when that name
 // is taken. A missing `path` is nothing to move (success).

@@ -57,7 +57,9 @@ TimerHandle& TimerHandle::operator=(TimerHandle&& other) noexcept {
     return *this;
 }
 
-TimerHandle::~TimerHandle() { Dispose(); }
+TimerHandle::~TimerHandle() {
+    Dispose();
+}
 
 void TimerHandle::Dispose() {
     if (_id == 0) {
@@ -262,7 +264,9 @@ void Scheduler::Advance(double deltaSeconds) {
     Compact();
 }
 
-double Scheduler::Now() const { return static_cast<double>(_nowNs) / 1e9; }
+double Scheduler::Now() const {
+    return static_cast<double>(_nowNs) / 1e9;
+}
 
 std::size_t Scheduler::ActiveCount() const {
     std::size_t n = 0;

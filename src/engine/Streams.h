@@ -46,7 +46,9 @@ struct StreamTraits<Subject<T>> {
 };
 
 template <class S>
-    requires requires { typename S::Value; }
+requires requires {
+    typename S::Value;
+}
 struct StreamTraits<S> {
     using Value = typename S::Value;
 };
@@ -57,7 +59,9 @@ using StreamValue = typename StreamTraits<std::remove_cvref_t<S>>::Value;
 namespace detail {
 
 template <class S>
-concept StreamOperator = requires { typename S::Value; };
+concept StreamOperator = requires {
+    typename S::Value;
+};
 
 // How an operator keeps one of its sources.
 template <class S>
@@ -213,8 +217,9 @@ private:
 };
 
 template <class SA, class SB, class Sel>
-CombineLatestStream<std::remove_cvref_t<SA>, std::remove_cvref_t<SB>, std::decay_t<Sel>> CombineLatest(
-    const SA& a, const SB& b, Sel&& selector) {
+CombineLatestStream<std::remove_cvref_t<SA>, std::remove_cvref_t<SB>, std::decay_t<Sel>> CombineLatest(const SA& a,
+                                                                                                       const SB& b,
+                                                                                                       Sel&& selector) {
     return {a, b, std::forward<Sel>(selector)};
 }
 

@@ -8,9 +8,13 @@ namespace {
 std::atomic<bool> gThreadsAvailable{true};
 }
 
-void ThreadedTask::SetThreadsAvailable(bool available) { gThreadsAvailable.store(available); }
+void ThreadedTask::SetThreadsAvailable(bool available) {
+    gThreadsAvailable.store(available);
+}
 
-bool ThreadedTask::ThreadsAvailable() { return gThreadsAvailable.load(); }
+bool ThreadedTask::ThreadsAvailable() {
+    return gThreadsAvailable.load();
+}
 
 void ThreadedTask::Execute(State& state, const std::function<void()>& work) {
     try {
@@ -42,7 +46,9 @@ ThreadedTask& ThreadedTask::operator=(ThreadedTask&& other) noexcept {
     return *this;
 }
 
-ThreadedTask::~ThreadedTask() { Join(); }
+ThreadedTask::~ThreadedTask() {
+    Join();
+}
 
 void ThreadedTask::RunDeferred() const {
     if (!_state || !_state->deferred) return;

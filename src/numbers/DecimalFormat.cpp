@@ -100,9 +100,9 @@ bool RoundFast(double a, int d, uint64_t& n) {
         return false;
     }
     const uint64_t bits = BitCast<uint64_t>(a);
-    const int e = static_cast<int>(bits >> 52) - 1075; // a = m x 2^e, e in [-64, -23]
+    const int e = static_cast<int>(bits >> 52) - 1075;  // a = m x 2^e, e in [-64, -23]
     const uint64_t m = (bits & ((1ull << 52) - 1)) | (1ull << 52);
-    const U128 x = static_cast<U128>(m) << (e + 64); // a x 2^64, exact
+    const U128 x = static_cast<U128>(m) << (e + 64);  // a x 2^64, exact
     const U128 s = x * kPow10[d];
     const uint64_t n0 = static_cast<uint64_t>(s >> 64);
     const uint64_t rem = static_cast<uint64_t>(s);
@@ -130,7 +130,7 @@ bool RoundFast(double a, int d, uint64_t& n) {
         }
     }
     // Half a 15th-digit unit, scaled by 10^d and 2^64, is 2^63 x 10^-q.
-    const int q = 14 - exp10 - d; // 2..18 within the fast range
+    const int q = 14 - exp10 - d;  // 2..18 within the fast range
     const U128 lhs = static_cast<U128>(rem) * kPow10[q];
     const U128 rhs = static_cast<U128>(kHalf) * (kPow10[q] - 1);
     n = n0 + (lhs >= rhs ? 1 : 0);
@@ -156,7 +156,7 @@ char* WriteDigits(char* out, double a, bool negative, int d, bool fixed, std::st
     // r: digits of round(a x 10^d), no leading zeros.
     char r[kMaxChars];
     int len = 0;
-    const int keep = exp + d + 1; // digits at or above place 10^-d
+    const int keep = exp + d + 1;  // digits at or above place 10^-d
     if (keep <= 0) {
         r[len++] = (keep == 0 && dig[0] >= '5') ? '1' : '0';
     } else if (keep >= 15) {
@@ -232,7 +232,7 @@ std::size_t WriteImpl(char* out, double value, int decimals, bool fixed, std::st
     return static_cast<std::size_t>(WriteDigits(out, a, negative, d, fixed, sep) - start);
 }
 
-} // namespace
+}  // namespace
 
 std::string_view DecimalSeparator() {
     // The same LC_NUMERIC entry as localeconv()->decimal_point; nl_langinfo
@@ -268,4 +268,4 @@ std::string Format(double value, int decimals, bool fixed) {
     return std::string(buf, n);
 }
 
-} // namespace rf::DecimalFormat
+}  // namespace rf::DecimalFormat

@@ -33,4 +33,4 @@ void Append(std::string& out, double value, int decimals, bool fixed);
 // Write with the player's separator, as a new text.
 std::string Format(double value, int decimals, bool fixed);
 
-} // namespace rf::DecimalFormat
+}  // namespace rf::DecimalFormat

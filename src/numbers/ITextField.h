@@ -13,4 +13,4 @@ public:
     virtual void SetText(std::string_view text) = 0;
 };
 
-} // namespace rf
+}  // namespace rf

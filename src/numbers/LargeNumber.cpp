@@ -51,7 +51,7 @@ int CompareSteps(const LargeNumber& self, const LargeNumber& other) {
     return (mine > theirs) - (mine < theirs);
 }
 
-} // namespace detail
+}  // namespace detail
 
 LargeNumber& LargeNumber::Recalculate(double c, int32_t m) {
     *this = detail::Normalise(c, m);
@@ -126,4 +126,4 @@ double LargeNumber::TryParseToDouble() const {
     return static_cast<double>(p) * coefficient;
 }
 
-} // namespace rf
+}  // namespace rf

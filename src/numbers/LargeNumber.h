@@ -27,8 +27,7 @@ struct LargeNumber {
     // 1000^k for k = 0..15; terms further apart than this do not mix.
     static constexpr int kPowersCount = 16;
     static constexpr double Powers[kPowersCount] = {
-        1e0,  1e3,  1e6,  1e9,  1e12, 1e15, 1e18, 1e21,
-        1e24, 1e27, 1e30, 1e33, 1e36, 1e39, 1e42, 1e45,
+        1e0, 1e3, 1e6, 1e9, 1e12, 1e15, 1e18, 1e21, 1e24, 1e27, 1e30, 1e33, 1e36, 1e39, 1e42, 1e45,
     };
 
     constexpr LargeNumber() = default;
@@ -135,15 +134,19 @@ inline uint64_t PositiveOrderKey(double c, int32_t m) {
 // CompareTo's rules step by step, for every pair but two positive amounts.
 int CompareSteps(const LargeNumber& self, const LargeNumber& other);
 
-} // namespace detail
+}  // namespace detail
 
 inline LargeNumber::LargeNumber(double value) : LargeNumber(detail::Normalise(value, 0)) {}
 
 inline LargeNumber::LargeNumber(double c, int32_t m) : LargeNumber(detail::Normalise(c, m)) {}
 
-inline LargeNumber LargeNumber::Fix(double c, int32_t m) { return detail::Normalise(c, m); }
+inline LargeNumber LargeNumber::Fix(double c, int32_t m) {
+    return detail::Normalise(c, m);
+}
 
-inline LargeNumber LargeNumber::FixNonAlloc(LargeNumber, double c, int32_t m) { return detail::Normalise(c, m); }
+inline LargeNumber LargeNumber::FixNonAlloc(LargeNumber, double c, int32_t m) {
+    return detail::Normalise(c, m);
+}
 
 inline void LargeNumber::FindAdditionCM(const LargeNumber& a, const LargeNumber& b, double& c, int32_t& m) {
     c = a.coefficient;
@@ -223,16 +226,30 @@ inline bool LargeNumber::Equals(const LargeNumber& other) const {
            detail::TruncToInt(coefficient * 1000.0) == detail::TruncToInt(other.coefficient * 1000.0);
 }
 
-inline LargeNumber operator+(const LargeNumber& a, const LargeNumber& b) { return LargeNumber::AddNonAlloc({}, a, b); }
-inline LargeNumber operator-(const LargeNumber& a, const LargeNumber& b) { return LargeNumber::SubNonAlloc({}, a, b); }
-inline LargeNumber operator-(const LargeNumber& a) { return LargeNumber::Raw(-a.coefficient, a.magnitude); }
+inline LargeNumber operator+(const LargeNumber& a, const LargeNumber& b) {
+    return LargeNumber::AddNonAlloc({}, a, b);
+}
+inline LargeNumber operator-(const LargeNumber& a, const LargeNumber& b) {
+    return LargeNumber::SubNonAlloc({}, a, b);
+}
+inline LargeNumber operator-(const LargeNumber& a) {
+    return LargeNumber::Raw(-a.coefficient, a.magnitude);
+}
 inline LargeNumber operator*(const LargeNumber& a, const LargeNumber& b) {
     return detail::Normalise(a.coefficient * b.coefficient, static_cast<int64_t>(a.magnitude) + b.magnitude);
 }
-inline LargeNumber operator/(const LargeNumber& a, const LargeNumber& b) { return LargeNumber::DivNonAlloc({}, a, b); }
-inline LargeNumber operator*(const LargeNumber& a, double d) { return LargeNumber::MulDoubleNonAlloc({}, a, d); }
-inline LargeNumber operator*(double d, const LargeNumber& a) { return LargeNumber::MulDoubleNonAlloc({}, a, d); }
-inline LargeNumber operator/(const LargeNumber& a, double d) { return detail::Normalise(a.coefficient / d, a.magnitude); }
+inline LargeNumber operator/(const LargeNumber& a, const LargeNumber& b) {
+    return LargeNumber::DivNonAlloc({}, a, b);
+}
+inline LargeNumber operator*(const LargeNumber& a, double d) {
+    return LargeNumber::MulDoubleNonAlloc({}, a, d);
+}
+inline LargeNumber operator*(double d, const LargeNumber& a) {
+    return LargeNumber::MulDoubleNonAlloc({}, a, d);
+}
+inline LargeNumber operator/(const LargeNumber& a, double d) {
+    return detail::Normalise(a.coefficient / d, a.magnitude);
+}
 inline LargeNumber operator/(double d, const LargeNumber& a) {
     return detail::Normalise(d / a.coefficient, -static_cast<int64_t>(a.magnitude));
 }
@@ -244,8 +261,10 @@ namespace detail {
 inline bool BothPositive(const LargeNumber& a, const LargeNumber& b) {
     return a.coefficient > 0.0 && b.coefficient > 0.0;
 }
-inline uint64_t Key(const LargeNumber& n) { return PositiveOrderKey(n.coefficient, n.magnitude); }
-} // namespace detail
+inline uint64_t Key(const LargeNumber& n) {
+    return PositiveOrderKey(n.coefficient, n.magnitude);
+}
+}  // namespace detail
 
 inline bool operator<(const LargeNumber& a, const LargeNumber& b) {
     if (detail::BothPositive(a, b)) [[likely]] {
@@ -271,10 +290,14 @@ inline bool operator>=(const LargeNumber& a, const LargeNumber& b) {
     }
     return detail::CompareSteps(a, b) >= 0;
 }
-inline bool operator==(const LargeNumber& a, const LargeNumber& b) { return a.Equals(b); }
-inline bool operator!=(const LargeNumber& a, const LargeNumber& b) { return !a.Equals(b); }
+inline bool operator==(const LargeNumber& a, const LargeNumber& b) {
+    return a.Equals(b);
+}
+inline bool operator!=(const LargeNumber& a, const LargeNumber& b) {
+    return !a.Equals(b);
+}
 
-} // namespace rf
+}  // namespace rf
 
 template <>
 struct std::hash<rf::LargeNumber> {

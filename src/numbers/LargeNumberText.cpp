@@ -14,8 +14,8 @@ constexpr std::string_view AltNames[5] = {"", "K", "M", "B", "T"};
 
 // Entry k names magnitude -k (with "th" appended).
 constexpr std::string_view StandardNames[12] = {
-    "",          "Thousand",    "Million",    "Billion",   "Trillion",  "Quadrillion",
-    "Quintillion", "Sextillion", "Septillion", "Octillion", "Nonillion", "Decillion",
+    "",           "Thousand",   "Million",   "Billion",   "Trillion",  "Quadrillion", "Quintillion",
+    "Sextillion", "Septillion", "Octillion", "Nonillion", "Decillion",
 };
 
 constexpr int kNamedRange = 1000;
@@ -80,7 +80,7 @@ std::string& TextBuffer() {
     return sb;
 }
 
-} // namespace
+}  // namespace
 
 const std::string& LargeNumber::GetLargeNumberName(int base) {
     const NameTable& t = Names();
@@ -106,6 +106,8 @@ const std::string& LargeNumber::ToStringBuffer() const {
     return sb;
 }
 
-std::string LargeNumber::ToString() const { return ToStringBuffer(); }
+std::string LargeNumber::ToString() const {
+    return ToStringBuffer();
+}
 
-} // namespace rf
+}  // namespace rf

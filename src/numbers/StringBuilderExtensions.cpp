@@ -40,7 +40,7 @@ void AppendSigned(std::string& sb, int64_t value) {
     }
 }
 
-} // namespace
+}  // namespace
 
 std::string& ConvertAndAppend(std::string& sb, double value, int decimalPlaces, bool padDecimalWithZeros) {
     if (decimalPlaces < 0 || decimalPlaces >= static_cast<int>(std::size(Powers))) {
@@ -93,4 +93,4 @@ std::string& ConvertAndAppend(std::string& sb, int value) {
     return sb;
 }
 
-} // namespace rf::StringBuilderExtensions
+}  // namespace rf::StringBuilderExtensions

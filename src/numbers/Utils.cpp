@@ -25,16 +25,16 @@ struct Style {
 // The number format per precision: "{0:0}", "{0:0.#}", "{0:0.##}" or "F2".
 Style StyleFor(const LargeNumber& ln, int precisionNumber) {
     switch (precisionNumber) {
-    case -1:
-        return ln > thousandLN ? Style{1, false} : Style{0, false};
-    case 0:
-        return {0, false};
-    case 1:
-        return {1, false};
-    case 2:
-        return {2, false};
-    default:
-        return {2, true};
+        case -1:
+            return ln > thousandLN ? Style{1, false} : Style{0, false};
+        case 0:
+            return {0, false};
+        case 1:
+            return {1, false};
+        case 2:
+            return {2, false};
+        default:
+            return {2, true};
     }
 }
 
@@ -130,10 +130,14 @@ std::size_t WriteExponent(char* out, const LargeNumber& ln, NumberNotation notat
     return static_cast<std::size_t>(res.ptr - out);
 }
 
-} // namespace
+}  // namespace
 
-void SetNotation(NumberNotation notation) { CurrentNotation() = notation; }
-NumberNotation Notation() { return CurrentNotation(); }
+void SetNotation(NumberNotation notation) {
+    CurrentNotation() = notation;
+}
+NumberNotation Notation() {
+    return CurrentNotation();
+}
 
 std::string LNToString(const LargeNumber& ln, int precisionNumber) {
     const std::string_view sep = DecimalFormat::DecimalSeparator();
@@ -305,4 +309,4 @@ void PlaceLNToSingleText(const LargeNumber& ln, ITextField& numberText, bool /*s
     numberText.SetText(std::string_view(buf, n));
 }
 
-} // namespace rf::Utils
+}  // namespace rf::Utils

@@ -84,5 +84,5 @@ T GetCheckedValue(std::string_view value, T defaultValue, const Table& names) {
     return defaultValue;
 }
 
-} // namespace Utils
-} // namespace rf
+}  // namespace Utils
+}  // namespace rf

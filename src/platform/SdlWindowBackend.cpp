@@ -68,7 +68,8 @@ bool HasGraphicsDevice() {
 // software (Mesa's llvmpipe, softpipe, swrast); empty otherwise.
 std::string SoftwareGl(SDL_Renderer* renderer) {
     SDL_RendererInfo info;
-    if (SDL_GetRendererInfo(renderer, &info) != 0 || std::string_view(info.name).find("opengl") == std::string_view::npos)
+    if (SDL_GetRendererInfo(renderer, &info) != 0 ||
+        std::string_view(info.name).find("opengl") == std::string_view::npos)
         return {};
     using GetString = const unsigned char* (*)(unsigned int);
     auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
@@ -225,8 +226,8 @@ void SdlWindowBackend::ToggleFullscreen() {
 
 void SdlWindowBackend::RememberPlacement() {
     const Uint32 flags = SDL_GetWindowFlags(_window);
-    if ((flags & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_MAXIMIZED |
-                  SDL_WINDOW_MINIMIZED)) != 0)
+    if ((flags &
+         (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED)) != 0)
         return;
     int x = 0, y = 0, w = 0, h = 0;
     SDL_GetWindowPosition(_window, &x, &y);
@@ -324,8 +325,8 @@ void SdlWindowBackend::Translate(const SDL_Event& event, std::vector<PlatformEve
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
             if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) return;
-            e.type = event.type == SDL_MOUSEBUTTONDOWN ? PlatformEvent::Type::PointerDown
-                                                       : PlatformEvent::Type::PointerUp;
+            e.type =
+                event.type == SDL_MOUSEBUTTONDOWN ? PlatformEvent::Type::PointerDown : PlatformEvent::Type::PointerUp;
             e.x = static_cast<float>(event.button.x);
             e.y = static_cast<float>(event.button.y);
             ToPixels(e.x, e.y);
@@ -350,9 +351,9 @@ void SdlWindowBackend::Translate(const SDL_Event& event, std::vector<PlatformEve
         case SDL_FINGERUP: {
             int pw = 0, ph = 0;
             SDL_GetRendererOutputSize(_sdlRenderer, &pw, &ph);
-            e.type = event.type == SDL_FINGERDOWN   ? PlatformEvent::Type::PointerDown
-                     : event.type == SDL_FINGERUP   ? PlatformEvent::Type::PointerUp
-                                                    : PlatformEvent::Type::PointerMove;
+            e.type = event.type == SDL_FINGERDOWN ? PlatformEvent::Type::PointerDown
+                     : event.type == SDL_FINGERUP ? PlatformEvent::Type::PointerUp
+                                                  : PlatformEvent::Type::PointerMove;
             e.finger = FingerSlot(static_cast<int64_t>(event.tfinger.fingerId));
             e.x = event.tfinger.x * static_cast<float>(pw);
             e.y = event.tfinger.y * static_cast<float>(ph);
@@ -365,17 +366,42 @@ void SdlWindowBackend::Translate(const SDL_Event& event, std::vector<PlatformEve
             // Scrolling keys repeat while held; the others act once.
             bool repeats = false;
             switch (event.key.keysym.sym) {
-                case SDLK_ESCAPE: e.key = PlatformKey::Escape; break;
-                case SDLK_F11: e.key = PlatformKey::F11; break;
-                case SDLK_b: e.key = PlatformKey::B; break;
-                case SDLK_m: e.key = PlatformKey::M; break;
-                case SDLK_UP: e.key = PlatformKey::Up; repeats = true; break;
-                case SDLK_DOWN: e.key = PlatformKey::Down; repeats = true; break;
-                case SDLK_PAGEUP: e.key = PlatformKey::PageUp; repeats = true; break;
-                case SDLK_PAGEDOWN: e.key = PlatformKey::PageDown; repeats = true; break;
-                case SDLK_HOME: e.key = PlatformKey::Home; break;
-                case SDLK_END: e.key = PlatformKey::End; break;
-                default: return;
+                case SDLK_ESCAPE:
+                    e.key = PlatformKey::Escape;
+                    break;
+                case SDLK_F11:
+                    e.key = PlatformKey::F11;
+                    break;
+                case SDLK_b:
+                    e.key = PlatformKey::B;
+                    break;
+                case SDLK_m:
+                    e.key = PlatformKey::M;
+                    break;
+                case SDLK_UP:
+                    e.key = PlatformKey::Up;
+                    repeats = true;
+                    break;
+                case SDLK_DOWN:
+                    e.key = PlatformKey::Down;
+                    repeats = true;
+                    break;
+                case SDLK_PAGEUP:
+                    e.key = PlatformKey::PageUp;
+                    repeats = true;
+                    break;
+                case SDLK_PAGEDOWN:
+                    e.key = PlatformKey::PageDown;
+                    repeats = true;
+                    break;
+                case SDLK_HOME:
+                    e.key = PlatformKey::Home;
+                    break;
+                case SDLK_END:
+                    e.key = PlatformKey::End;
+                    break;
+                default:
+                    return;
             }
             if (event.key.repeat != 0 && !repeats) return;
             events.push_back(e);

@@ -23,8 +23,7 @@ bool UrlOpener::IsAllowed(std::string_view url) {
     // (user@host) could disguise where the link goes.
     const std::string_view rest = url.substr(scheme.size());
     const std::string_view host = rest.substr(0, rest.find_first_of("/?#"));
-    return !host.empty() && host.find('@') == std::string_view::npos && host.front() != '.' &&
-           host.front() != ':';
+    return !host.empty() && host.find('@') == std::string_view::npos && host.front() != '.' && host.front() != ':';
 }
 
 bool UrlOpener::Open(std::string_view url) {

@@ -43,7 +43,9 @@ struct WindowPlacementLoad {
 // damaged one is reported and left for the next save to replace.
 class WindowPlacementFile {
 public:
-    static std::filesystem::path PathIn(const std::filesystem::path& dataDir) { return dataDir / WindowPlacement::kFileName; }
+    static std::filesystem::path PathIn(const std::filesystem::path& dataDir) {
+        return dataDir / WindowPlacement::kFileName;
+    }
     static WindowPlacementLoad Load(const std::filesystem::path& file);
     // Writes a new temporary file beside it (never through a link planted
     // under its name) and renames it over the old one.

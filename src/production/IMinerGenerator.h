@@ -2,8 +2,8 @@
 
 #include "engine/Reactive.h"
 #include "numbers/LargeNumber.h"
-#include "state/CatwalkState.h"
 #include "settings/GameSettings.h"
+#include "state/CatwalkState.h"
 
 namespace rf {
 

@@ -13,7 +13,9 @@ namespace rf {
 namespace {
 
 // Cycle start times are stored as 32-bit Unix seconds.
-int NowSeconds() { return static_cast<int>(Clock::UnixNow()); }
+int NowSeconds() {
+    return static_cast<int>(Clock::UnixNow());
+}
 
 }  // namespace
 

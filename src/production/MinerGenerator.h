@@ -7,9 +7,9 @@
 
 #include "engine/Reactive.h"
 #include "numbers/LargeNumber.h"
-#include "state/CatwalkState.h"
 #include "production/IMinerGenerator.h"
 #include "settings/GameSettings.h"
+#include "state/CatwalkState.h"
 
 namespace rf {
 

@@ -23,7 +23,9 @@ MinerSystem::MinerSystem(PlayerData& playerData, IMinerGeneratorFactory& minerFa
                          ICatwalkPresenterFactory& catwalkFactory)
     : _playerData(&playerData), _minerFactory(&minerFactory), _catwalkFactory(&catwalkFactory) {}
 
-MinerSystem::~MinerSystem() { Dispose(); }
+MinerSystem::~MinerSystem() {
+    Dispose();
+}
 
 void MinerSystem::Construct() {
     if (_playerData == nullptr) {
@@ -61,8 +63,8 @@ void MinerSystem::CreateGenerators() {
     }
     for (auto& owned : _generators) {
         MinerGenerator* generator = owned.get();
-        _compDisposable += generator->GetMinerCount().Subscribe(
-            [this, generator](const int&) { OnMinerCountChanged(*generator); });
+        _compDisposable +=
+            generator->GetMinerCount().Subscribe([this, generator](const int&) { OnMinerCountChanged(*generator); });
         CanUnlockNexCatwalk(*generator);
         _compDisposable += generator->APSRP().Subscribe([this](const LargeNumber&) { RecalculateIdleAps(); });
         _compDisposable += SubscribeWhenTrue(generator->IsAutoMinerRP(), [this] { RecalculateIdleAps(); });

@@ -1,8 +1,8 @@
 #include "progress/TutorialProgress.h"
 
+#include "engine/PreferenceStore.h"
 #include "progress/QuestChain.h"
 #include "progress/QuestTracker.h"
-#include "engine/PreferenceStore.h"
 #include "settings/GameSettings.h"
 #include "state/AnalyticsKeys.h"
 #include "state/AnalyticsManager.h"

@@ -24,8 +24,8 @@ void QuestProgress::Measure(const QuestState& quest) {
     } else {
         written = std::snprintf(_text.data(), _text.size(), "%d/%d", quest.currentAmount, quest.targetAmount);
         _bar = quest.targetAmount > 0
-                   ? std::clamp(static_cast<float>(quest.currentAmount) / static_cast<float>(quest.targetAmount),
-                                0.0f, 1.0f)
+                   ? std::clamp(static_cast<float>(quest.currentAmount) / static_cast<float>(quest.targetAmount), 0.0f,
+                                1.0f)
                    : 0.0f;
     }
     _length = written > 0 ? std::min(static_cast<std::size_t>(written), _text.size() - 1) : 0;

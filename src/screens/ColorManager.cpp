@@ -12,11 +12,17 @@ uint8_t Channel(float f) {
 }
 }  // namespace
 
-Color ColorManager::GetRedTextColor() { return FromFractions(1.0f, 0.13f, 0.13f); }
+Color ColorManager::GetRedTextColor() {
+    return FromFractions(1.0f, 0.13f, 0.13f);
+}
 
-Color ColorManager::GetBlueTextColor() { return FromFractions(0.0f, 0.3f, 0.47f); }
+Color ColorManager::GetBlueTextColor() {
+    return FromFractions(0.0f, 0.3f, 0.47f);
+}
 
-Color ColorManager::GetBrownTextColor() { return FromFractions(0.34f, 0.12f, 0.0f); }
+Color ColorManager::GetBrownTextColor() {
+    return FromFractions(0.34f, 0.12f, 0.0f);
+}
 
 Color ColorManager::FromFractions(float r, float g, float b, float a) {
     return {Channel(r), Channel(g), Channel(b), Channel(a)};

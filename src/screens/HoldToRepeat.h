@@ -45,5 +45,4 @@ private:
     bool _disposed = false;
 };
 
-
 }  // namespace rf

@@ -13,8 +13,7 @@ bool HostChar(char c) {
 }
 
 bool PathChar(char c) {
-    return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '/' || c == '.' || c == '-' || c == '_' ||
-           c == '~';
+    return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '/' || c == '.' || c == '-' || c == '_' || c == '~';
 }
 
 std::string_view TrimTrailingSlashes(std::string_view s) {

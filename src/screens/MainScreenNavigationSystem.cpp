@@ -11,7 +11,9 @@ MainScreenNavigationSystem::MainScreenNavigationSystem(NavigationSystem& navigat
                                                        Popups popups)
     : _navigationSystem(&navigationSystem), _effects(effects), _popups(popups) {}
 
-MainScreenNavigationSystem::~MainScreenNavigationSystem() { _navigationSystem = nullptr; }
+MainScreenNavigationSystem::~MainScreenNavigationSystem() {
+    _navigationSystem = nullptr;
+}
 
 void MainScreenNavigationSystem::Open(ScreenPresenter* popup, const char* what, const std::any& extraData,
                                       bool setAsLastSibling) {
@@ -62,6 +64,8 @@ void MainScreenNavigationSystem::EnableOverlay(bool enable) {
     _navigationSystem->EnableOverlay(enable, *_popups.overlayController);
 }
 
-void MainScreenNavigationSystem::CloseCurrentScreen() { _navigationSystem->ForceCloseCurrentScreen(); }
+void MainScreenNavigationSystem::CloseCurrentScreen() {
+    _navigationSystem->ForceCloseCurrentScreen();
+}
 
 }  // namespace rf

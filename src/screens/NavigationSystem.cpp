@@ -82,7 +82,9 @@ void NavigationSystem::EnableOverlay(bool enable, IScreenRoot& overlayController
     }
 }
 
-int NavigationSystem::GetStackCount() const { return static_cast<int>(navigationStack.size()); }
+int NavigationSystem::GetStackCount() const {
+    return static_cast<int>(navigationStack.size());
+}
 
 ScreenPresenter* NavigationSystem::Top() const {
     if (navigationStack.empty() || !navigationStack.back().Alive()) {
@@ -105,7 +107,9 @@ bool NavigationSystem::CheckScreenPresenterPlaying(const ScreenPresenter& screen
     return playing(screenPresenter.OnShowTransitionAnimation) || playing(screenPresenter.OnHideTransitionAnimation);
 }
 
-bool NavigationSystem::IsPopupAnimating() const { return _popupAnimating && !_animatingLife.expired(); }
+bool NavigationSystem::IsPopupAnimating() const {
+    return _popupAnimating && !_animatingLife.expired();
+}
 
 void NavigationSystem::SetAnimating(ScreenPresenter& screen) {
     _popupAnimating = true;

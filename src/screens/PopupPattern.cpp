@@ -12,7 +12,9 @@ PopupPattern::PopupPattern(ScreenPresenter& screen, Scheduler& scheduler) : _scr
     _screen.OnHideTransitionAnimation = std::make_unique<PopupHideTransition>(screen.Root(), scheduler);
 }
 
-void PopupPattern::OnCancel() { _screen.RequestClose(); }
+void PopupPattern::OnCancel() {
+    _screen.RequestClose();
+}
 
 void PopupPattern::OnTapReleased(bool overRootItself) {
     if (overRootItself) {

@@ -7,7 +7,9 @@ namespace rf {
 PopupPresenter::PopupPresenter(ScreenPresenter& screen, Scheduler& scheduler, NavigationSystem& navigationSystem)
     : _screenPresenter(screen), _navigationSystem(&navigationSystem), _pattern(screen, scheduler) {}
 
-PopupPresenter::~PopupPresenter() { _navigationSystem = nullptr; }
+PopupPresenter::~PopupPresenter() {
+    _navigationSystem = nullptr;
+}
 
 void PopupPresenter::ConfigureUpgradePopup(std::function<void()> onClickAction, std::string_view titleText,
                                            std::string_view subtitleText, std::string_view buttonText) {

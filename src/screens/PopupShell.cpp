@@ -17,10 +17,7 @@ bool Inside(RectI r, Vec2 p) {
 }  // namespace
 
 PopupShell::PopupShell(std::string name, Scheduler& scheduler, uint64_t& siblingCounter)
-    : _name(std::move(name)),
-      _siblingCounter(siblingCounter),
-      _screen(*this, scheduler),
-      _pattern(_screen, scheduler) {
+    : _name(std::move(name)), _siblingCounter(siblingCounter), _screen(*this, scheduler), _pattern(_screen, scheduler) {
     _vertices.reserve(4 * 8 + kDiscSegments + 1);
     _indices.reserve(6 * 8 + 3 * kDiscSegments);
 }

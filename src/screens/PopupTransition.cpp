@@ -14,14 +14,14 @@ constexpr double kEndSlack = 1e-6;
 float PopupTransition::Evaluate(Ease ease, float t) {
     t = std::clamp(t, 0.0f, 1.0f);
     switch (ease) {
-    case Ease::OutQuad:
-        return 1.0f - (1.0f - t) * (1.0f - t);
-    case Ease::OutCubic: {
-        const float u = 1.0f - t;
-        return 1.0f - u * u * u;
-    }
-    case Ease::InCubic:
-        return t * t * t;
+        case Ease::OutQuad:
+            return 1.0f - (1.0f - t) * (1.0f - t);
+        case Ease::OutCubic: {
+            const float u = 1.0f - t;
+            return 1.0f - u * u * u;
+        }
+        case Ease::InCubic:
+            return t * t * t;
     }
     return t;
 }

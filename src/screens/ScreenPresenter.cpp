@@ -34,7 +34,9 @@ void ScreenPresenter::DeactivateScreen() {
     _canvasGroup->SetBlocksRaycasts(false);
 }
 
-void ScreenPresenter::SetAsLastSibling() { _root.SetAsLastSibling(); }
+void ScreenPresenter::SetAsLastSibling() {
+    _root.SetAsLastSibling();
+}
 
 void ScreenPresenter::MoveToInitialPosition() {
     Log::Info("try to close " + std::string(_root.Name()));
@@ -75,7 +77,9 @@ void ScreenPresenter::PlayShowTransition(std::function<void()> callback) {
     }
 }
 
-IAlphaTarget& ScreenPresenter::GetCanvasGroup() { return *_canvasGroup; }
+IAlphaTarget& ScreenPresenter::GetCanvasGroup() {
+    return *_canvasGroup;
+}
 
 void ScreenPresenter::RequestClose() {
     if (OnClose) {

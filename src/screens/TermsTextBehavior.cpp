@@ -34,9 +34,13 @@ void TermsTextBehavior::OnPointerClick(Vec2 screenPoint) {
     }
 }
 
-void TermsTextBehavior::OnPointerUp() { RestorePressed(); }
+void TermsTextBehavior::OnPointerUp() {
+    RestorePressed();
+}
 
-void TermsTextBehavior::OnPointerExit() { RestorePressed(); }
+void TermsTextBehavior::OnPointerExit() {
+    RestorePressed();
+}
 
 void TermsTextBehavior::RestorePressed() {
     // The link that was pressed goes back, whichever it was.

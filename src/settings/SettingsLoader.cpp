@@ -367,7 +367,8 @@ private:
         GreaterThan(g.launch.investorsFactor, 0.0, path + ".launch.investorsFactor");
         GreaterThan(g.launch.investorsRoot, 0.0, path + ".launch.investorsRoot");
         if (g.launch.investorsRoot > 1.0) {
-            _r.Fail(path + ".launch.investorsRoot", "must be at most 1 (got " + FormatDouble(g.launch.investorsRoot) + ")");
+            _r.Fail(path + ".launch.investorsRoot",
+                    "must be at most 1 (got " + FormatDouble(g.launch.investorsRoot) + ")");
         }
         AtLeast(g.launch.rocketGrowth, 1.0, path + ".launch.rocketGrowth");
         CheckPorter(g.porterSettings, path + ".porterSettings");

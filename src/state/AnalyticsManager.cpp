@@ -11,7 +11,9 @@ bool IsSendable(const AnalyticsValue& v) {
 }
 }  // namespace
 
-void AnalyticsManager::Install(IAnalyticsSink* sink) { g_sink = sink; }
+void AnalyticsManager::Install(IAnalyticsSink* sink) {
+    g_sink = sink;
+}
 
 void AnalyticsManager::SetEventWith(std::string_view key) {
     if (g_sink) {

@@ -59,17 +59,15 @@ std::string Base64::Encode(std::span<const uint8_t> bytes) {
 std::optional<std::vector<uint8_t>> Base64::Decode(std::string_view text, std::string* error) {
     std::vector<uint8_t> out;
     out.reserve(text.size() / 4 * 3);
-    uint32_t group = 0;    // the sextets of the current group of four
-    int inGroup = 0;       // how many sextets or pads it holds so far
-    int pads = 0;          // pads seen in the current group
-    bool finished = false; // a padded group ends the data
+    uint32_t group = 0;     // the sextets of the current group of four
+    int inGroup = 0;        // how many sextets or pads it holds so far
+    int pads = 0;           // pads seen in the current group
+    bool finished = false;  // a padded group ends the data
     for (std::size_t pos = 0; pos < text.size(); ++pos) {
         const int8_t v = kDecode[static_cast<uint8_t>(text[pos])];
         if (v == kSpace) continue;
-        if (v == kInvalid)
-            return Fail(error, "invalid character at offset " + std::to_string(pos));
-        if (finished)
-            return Fail(error, "data after the final padding at offset " + std::to_string(pos));
+        if (v == kInvalid) return Fail(error, "invalid character at offset " + std::to_string(pos));
+        if (finished) return Fail(error, "data after the final padding at offset " + std::to_string(pos));
         if (v == kPad) {
             // "=" may stand only in the last one or two places of a group.
             if (inGroup < 2) return Fail(error, "misplaced \"=\" at offset " + std::to_string(pos));

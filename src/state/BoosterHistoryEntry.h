@@ -8,9 +8,7 @@ struct BoosterHistoryEntry {
     float coof = 1.0f;
     int timeLeft = 0;
 
-    int CompareTo(const BoosterHistoryEntry& other) const {
-        return this == &other ? 0 : timeLeft - other.timeLeft;
-    }
+    int CompareTo(const BoosterHistoryEntry& other) const { return this == &other ? 0 : timeLeft - other.timeLeft; }
 };
 
 }  // namespace rf

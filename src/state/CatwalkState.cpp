@@ -2,7 +2,9 @@
 
 namespace rf {
 
-void CatwalkState::IncrementMoney(const LargeNumber& amount) { catwalkMoney.SetValue(catwalkMoney.Value() + amount); }
+void CatwalkState::IncrementMoney(const LargeNumber& amount) {
+    catwalkMoney.SetValue(catwalkMoney.Value() + amount);
+}
 
 void CatwalkState::DecrementAmount(const LargeNumber& amount) {
     if (amount >= catwalkMoney.Value()) {
@@ -16,6 +18,8 @@ void CatwalkState::DecrementAmountTimes(const LargeNumber& amount, int64_t times
     catwalkMoney.SetValue(AfterDecrements(catwalkMoney.Value(), amount, times));
 }
 
-void CatwalkState::ClearMoney() { catwalkMoney.SetValueAndForceNotify(zeroLN); }
+void CatwalkState::ClearMoney() {
+    catwalkMoney.SetValueAndForceNotify(zeroLN);
+}
 
 }  // namespace rf

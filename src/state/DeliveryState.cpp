@@ -2,7 +2,9 @@
 
 namespace rf {
 
-void DeliveryState::IncrementMoney(const LargeNumber& amount) { warehousMoney.SetValue(warehousMoney.Value() + amount); }
+void DeliveryState::IncrementMoney(const LargeNumber& amount) {
+    warehousMoney.SetValue(warehousMoney.Value() + amount);
+}
 
 // Clearing uses a true zero rather than the stored zeroLN, which a damaged
 // save could hold as something else.
@@ -18,6 +20,8 @@ void DeliveryState::DecrementAmountTimes(const LargeNumber& amount, int64_t time
     warehousMoney.SetValue(AfterDecrements(warehousMoney.Value(), amount, times));
 }
 
-void DeliveryState::ClearMoney() { warehousMoney.SetValueAndForceNotify(LargeNumber{}); }
+void DeliveryState::ClearMoney() {
+    warehousMoney.SetValueAndForceNotify(LargeNumber{});
+}
 
 }  // namespace rf

@@ -68,7 +68,8 @@ bool AllDigits(std::string_view s) {
 
 bool IsUrlSafeBase64(std::string_view s) {
     for (char c : s) {
-        const bool ok = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '_';
+        const bool ok =
+            (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '_';
         if (!ok) {
             return false;
         }
@@ -170,7 +171,6 @@ Slot& CurrentSlot() {
     return slot;
 }
 
-
 json ReadObject(const std::string& path, const std::string& what) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
@@ -196,7 +196,9 @@ json ReadObject(const std::string& path, const std::string& what) {
 
 }  // namespace
 
-bool GameConfig::IsPlaceholder(std::string_view value) { return value.substr(0, kPlaceholderMark.size()) == kPlaceholderMark; }
+bool GameConfig::IsPlaceholder(std::string_view value) {
+    return value.substr(0, kPlaceholderMark.size()) == kPlaceholderMark;
+}
 
 GameConfig GameConfig::LoadFromFile(const std::string& path) {
     const json doc = ReadObject(path, "config file");

@@ -25,13 +25,27 @@ const std::map<QuestType, std::string> GlobalConstant::questNames = {
     {QuestType::build_rocket_stage_5, "Build Rocket Stage #5"},
 };
 
-const std::string& GlobalConstant::myPlacementId() { return GameConfig::Current().adsPlacementId; }
-const std::string& GlobalConstant::androidGameId() { return GameConfig::Current().adsAndroidGameId; }
-const std::string& GlobalConstant::iosGameId() { return GameConfig::Current().adsIosGameId; }
-const std::string& GlobalConstant::ClientId() { return GameConfig::Current().clientId; }
-const std::string& GlobalConstant::ClientSecret() { return GameConfig::Current().clientSecret; }
-const std::string& GlobalConstant::GetMainEndpoint() { return GameConfig::Current().webServiceEndpoint; }
-std::string GlobalConstant::GetCrudEndpoint() { return GetMainEndpoint() + "/api/v1"; }
+const std::string& GlobalConstant::myPlacementId() {
+    return GameConfig::Current().adsPlacementId;
+}
+const std::string& GlobalConstant::androidGameId() {
+    return GameConfig::Current().adsAndroidGameId;
+}
+const std::string& GlobalConstant::iosGameId() {
+    return GameConfig::Current().adsIosGameId;
+}
+const std::string& GlobalConstant::ClientId() {
+    return GameConfig::Current().clientId;
+}
+const std::string& GlobalConstant::ClientSecret() {
+    return GameConfig::Current().clientSecret;
+}
+const std::string& GlobalConstant::GetMainEndpoint() {
+    return GameConfig::Current().webServiceEndpoint;
+}
+std::string GlobalConstant::GetCrudEndpoint() {
+    return GetMainEndpoint() + "/api/v1";
+}
 
 const std::string& GlobalConstant::QuestName(QuestType type) {
     static const std::string none;

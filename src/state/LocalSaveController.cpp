@@ -24,9 +24,13 @@ LocalSaveController::LocalSaveController(std::string passPhrase, std::string fol
       _folder(folder.empty() ? DataPaths::DataDir().string() : std::move(folder)),
       _storage(scheduler) {}
 
-std::string LocalSaveController::GetCurrentSavePath() const { return _folder + "/" + std::string(kFileName); }
+std::string LocalSaveController::GetCurrentSavePath() const {
+    return _folder + "/" + std::string(kFileName);
+}
 
-std::string LocalSaveController::GetBackupPath() const { return GetCurrentSavePath() + std::string(kBackupSuffix); }
+std::string LocalSaveController::GetBackupPath() const {
+    return GetCurrentSavePath() + std::string(kBackupSuffix);
+}
 
 DecodedSave LocalSaveController::Decode(std::string_view text, std::string_view passPhrase, int64_t now,
                                         const GameSettings* settings) {

@@ -2,8 +2,8 @@
 
 #include <utility>
 
-#include "engine/Log.h"
 #include "engine/DurableStorage.h"
+#include "engine/Log.h"
 #include "engine/ThreadedTask.h"
 
 namespace rf {

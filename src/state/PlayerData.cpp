@@ -1,7 +1,7 @@
 #include "state/PlayerData.h"
 
-#include "state/AnalyticsKeys.h"
 #include "engine/Log.h"
+#include "state/AnalyticsKeys.h"
 #include "state/GameState.h"
 #include "state/PrefsHelper.h"
 #include "state/SaveManager.h"
@@ -104,7 +104,9 @@ void PlayerData::SetCustomUserProperties() {
     AnalyticsManager::SetCustomUserProperties(customUserProperties);
 }
 
-int32_t PlayerData::GetLastSaveTime() const { return _currentGameState ? _currentGameState->file_updated_time : 0; }
+int32_t PlayerData::GetLastSaveTime() const {
+    return _currentGameState ? _currentGameState->file_updated_time : 0;
+}
 
 void PlayerData::AcknowledgeDamagedSave() {
     _damagedSave = false;

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "state/AnalyticsManager.h"
 #include "engine/Reactive.h"
 #include "settings/GameSettings.h"
+#include "state/AnalyticsManager.h"
 
 namespace rf {
 

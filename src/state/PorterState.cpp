@@ -2,7 +2,9 @@
 
 namespace rf {
 
-void PorterState::IncrementAmount(const LargeNumber& amount) { porterMoney.SetValue(porterMoney.Value() + amount); }
+void PorterState::IncrementAmount(const LargeNumber& amount) {
+    porterMoney.SetValue(porterMoney.Value() + amount);
+}
 
 // Clearing uses a true zero rather than the stored zeroLN, which a damaged
 // save could hold as something else.
@@ -14,6 +16,8 @@ void PorterState::DecrementAmount(const LargeNumber& amount) {
     }
 }
 
-void PorterState::ClearMoney() { porterMoney.SetValueAndForceNotify(LargeNumber{}); }
+void PorterState::ClearMoney() {
+    porterMoney.SetValueAndForceNotify(LargeNumber{});
+}
 
 }  // namespace rf

@@ -43,39 +43,77 @@ void WriteInt(const char* key, int value) {
 
 }  // namespace
 
-void PrefsHelper::Install(PreferenceStore* store) { Installed() = store; }
-PreferenceStore* PrefsHelper::Store() { return Installed(); }
+void PrefsHelper::Install(PreferenceStore* store) {
+    Installed() = store;
+}
+PreferenceStore* PrefsHelper::Store() {
+    return Installed();
+}
 
-void PrefsHelper::SaveTutorPhaseFinished(int i) { WriteInt(kTutorPhase, i); }
-int PrefsHelper::GetTutorPhase() { return S().GetInt(kTutorPhase, 0); }
+void PrefsHelper::SaveTutorPhaseFinished(int i) {
+    WriteInt(kTutorPhase, i);
+}
+int PrefsHelper::GetTutorPhase() {
+    return S().GetInt(kTutorPhase, 0);
+}
 
-void PrefsHelper::SaveTutorFinished() { WriteInt(kTutorFinished, 1); }
-bool PrefsHelper::IsTutorFinished() { return S().GetInt(kTutorFinished, 0) == 1; }
+void PrefsHelper::SaveTutorFinished() {
+    WriteInt(kTutorFinished, 1);
+}
+bool PrefsHelper::IsTutorFinished() {
+    return S().GetInt(kTutorFinished, 0) == 1;
+}
 
-void PrefsHelper::SaveLeaveTime(int lastSaveTime) { WriteInt(kLeaveTime, lastSaveTime); }
-int64_t PrefsHelper::GetLeaveTime() { return static_cast<int64_t>(S().GetInt(kLeaveTime, 0)); }
+void PrefsHelper::SaveLeaveTime(int lastSaveTime) {
+    WriteInt(kLeaveTime, lastSaveTime);
+}
+int64_t PrefsHelper::GetLeaveTime() {
+    return static_cast<int64_t>(S().GetInt(kLeaveTime, 0));
+}
 
-void PrefsHelper::SaveMusicEnabled(bool isEnabled) { WriteInt(kMusicEnabled, isEnabled ? 1 : 0); }
-bool PrefsHelper::IsMusicEnabled() { return S().GetInt(kMusicEnabled, 1) == 1; }
+void PrefsHelper::SaveMusicEnabled(bool isEnabled) {
+    WriteInt(kMusicEnabled, isEnabled ? 1 : 0);
+}
+bool PrefsHelper::IsMusicEnabled() {
+    return S().GetInt(kMusicEnabled, 1) == 1;
+}
 
-void PrefsHelper::SaveSoundEnabled(bool isEnabled) { WriteInt(kSoundEnabled, isEnabled ? 1 : 0); }
-bool PrefsHelper::IsSoundEnabled() { return S().GetInt(kSoundEnabled, 1) == 1; }
+void PrefsHelper::SaveSoundEnabled(bool isEnabled) {
+    WriteInt(kSoundEnabled, isEnabled ? 1 : 0);
+}
+bool PrefsHelper::IsSoundEnabled() {
+    return S().GetInt(kSoundEnabled, 1) == 1;
+}
 
-void PrefsHelper::SaveVibro(bool isVibroEnabled) { WriteInt(kVibro, isVibroEnabled ? 1 : 0); }
-bool PrefsHelper::IsVibroEnabled() { return S().GetInt(kVibro, 1) == 1; }
+void PrefsHelper::SaveVibro(bool isVibroEnabled) {
+    WriteInt(kVibro, isVibroEnabled ? 1 : 0);
+}
+bool PrefsHelper::IsVibroEnabled() {
+    return S().GetInt(kVibro, 1) == 1;
+}
 
-void PrefsHelper::SaveFirtEntryApp() { WriteInt(kFirstEntry, 0); }
-bool PrefsHelper::IsFirstEntryApp() { return S().GetInt(kFirstEntry, 1) == 1; }
+void PrefsHelper::SaveFirtEntryApp() {
+    WriteInt(kFirstEntry, 0);
+}
+bool PrefsHelper::IsFirstEntryApp() {
+    return S().GetInt(kFirstEntry, 1) == 1;
+}
 
 void PrefsHelper::SavePlayerToken(const std::string& token) {
     auto& store = S();
     store.SetString(kPlayerToken, token);
     store.Save();
 }
-std::string PrefsHelper::GetPlayersToken() { return S().GetString(kPlayerToken, ""); }
+std::string PrefsHelper::GetPlayersToken() {
+    return S().GetString(kPlayerToken, "");
+}
 
-void PrefsHelper::SavePushInitialized() { WriteInt(kPushInitialized, 1); }
-bool PrefsHelper::IsPushInitialized() { return S().GetInt(kPushInitialized, 0) == 1; }
+void PrefsHelper::SavePushInitialized() {
+    WriteInt(kPushInitialized, 1);
+}
+bool PrefsHelper::IsPushInitialized() {
+    return S().GetInt(kPushInitialized, 0) == 1;
+}
 
 void PrefsHelper::SaveLastSession() {
     // Local time, in the C library's default date and time form.

@@ -13,7 +13,9 @@ namespace {
 constexpr int Nb = 8;
 constexpr int Nk = 8;
 
-constexpr uint8_t XTime(uint8_t a) { return static_cast<uint8_t>((a << 1) ^ ((a & 0x80) ? 0x1b : 0x00)); }
+constexpr uint8_t XTime(uint8_t a) {
+    return static_cast<uint8_t>((a << 1) ^ ((a & 0x80) ? 0x1b : 0x00));
+}
 
 constexpr uint8_t Mul(uint8_t a, uint8_t b) {
     uint8_t product = 0;
@@ -25,7 +27,9 @@ constexpr uint8_t Mul(uint8_t a, uint8_t b) {
     return product;
 }
 
-constexpr uint8_t RotateLeft(uint8_t v, int n) { return static_cast<uint8_t>((v << n) | (v >> (8 - n))); }
+constexpr uint8_t RotateLeft(uint8_t v, int n) {
+    return static_cast<uint8_t>((v << n) | (v >> (8 - n)));
+}
 
 // S-box from its definition (inverse in GF(2^8), then the affine map), so no
 // hand-copied table can hide a typo.
@@ -155,7 +159,9 @@ Rijndael256::Rijndael256(const Key& key) {
     }
 }
 
-Rijndael256::~Rijndael256() { crypto::Wipe(_roundKeys); }
+Rijndael256::~Rijndael256() {
+    crypto::Wipe(_roundKeys);
+}
 
 void Rijndael256::EncryptBlock(std::span<const uint8_t, BlockSize> in, std::span<uint8_t, BlockSize> out) const {
     State s;

@@ -69,7 +69,9 @@ struct DocumentError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-std::string Quoted(const std::string& path) { return "\"" + path + "\""; }
+std::string Quoted(const std::string& path) {
+    return "\"" + path + "\"";
+}
 
 [[noreturn]] void WrongType(const std::string& path, const char* expected, const InJson& found) {
     throw DocumentError("wrong type at " + Quoted(path) + ": expected " + expected + ", found " + found.type_name());

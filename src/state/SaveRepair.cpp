@@ -101,7 +101,8 @@ private:
     // The value as normalisation leaves it. A magnitude already far out is
     // left alone: it is refused either way, and normalising could wrap it.
     static LargeNumber Held(const LargeNumber& n) {
-        if (n.IsZero() || n.magnitude > SaveRepair::kMaxMagnitude + 1000 || n.magnitude < -SaveRepair::kMaxMagnitude - 1000)
+        if (n.IsZero() || n.magnitude > SaveRepair::kMaxMagnitude + 1000 ||
+            n.magnitude < -SaveRepair::kMaxMagnitude - 1000)
             return n;
         return LargeNumber::Fix(n.coefficient, n.magnitude);
     }
@@ -154,8 +155,8 @@ SaveLimits SaveLimits::For(const GameSettings* settings) {
     std::size_t men = static_cast<std::size_t>(SettingsLoader::kMaxCarrierLevel);
     if (settings) {
         if (!settings->milestones.empty()) lineLevel = settings->milestones.back().level;
-        for (const auto* table : {&settings->porterSettings.porterMilestones,
-                                  &settings->deliveryManSettings.capacityMilestones}) {
+        for (const auto* table :
+             {&settings->porterSettings.porterMilestones, &settings->deliveryManSettings.capacityMilestones}) {
             if (!table->empty()) carrierLevel = std::max(carrierLevel, table->back().levelMax);
         }
         men = settings->deliveryManSettings.incrementPorterMilestones.size() + 1;

@@ -5,8 +5,8 @@
 #include <ctime>
 #include <system_error>
 
-#include "state/CatwalkState.h"
 #include "settings/GameSettings.h"
+#include "state/CatwalkState.h"
 #include "state/GameState.h"
 #include "state/LocalSaveController.h"
 

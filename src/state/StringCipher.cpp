@@ -72,8 +72,7 @@ StringCipher::DecryptResult Failure(std::string error) {
 
 StringCipher::Entropy StringCipher::Generate256BitsOfRandomEntropy() {
     Entropy bytes{};
-    if (!crypto::RandomBytes(bytes))
-        throw std::runtime_error("no cryptographic random bytes available");
+    if (!crypto::RandomBytes(bytes)) throw std::runtime_error("no cryptographic random bytes available");
     return bytes;
 }
 

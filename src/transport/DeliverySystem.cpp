@@ -17,15 +17,17 @@ constexpr std::string_view kMilestoneSound = "milestone_reached";
 }  // namespace
 
 DeliverySystem::DeliverySystem(PlayerData& playerData, IPorterFactory& porterFactory,
-                               IDeliveryManPresenterFactory& deliveryManFactory,
-                               IPorterPresenter& mainPorterPresenter, IDeliveryPresenter& deliveryPresenter)
+                               IDeliveryManPresenterFactory& deliveryManFactory, IPorterPresenter& mainPorterPresenter,
+                               IDeliveryPresenter& deliveryPresenter)
     : _playerData(&playerData),
       _porterFactory(&porterFactory),
       _deliveryManFactory(&deliveryManFactory),
       _mainPorterPresenter(&mainPorterPresenter),
       _deliveryPresenter(&deliveryPresenter) {}
 
-DeliverySystem::~DeliverySystem() { Dispose(); }
+DeliverySystem::~DeliverySystem() {
+    Dispose();
+}
 
 void DeliverySystem::Construct() {
     _compDisposable += _playerData->IsDataReady().Subscribe([this](const bool& ready) {
@@ -186,8 +188,7 @@ void DeliverySystem::ShopManagerBought() {
     for (Porter* man : _deliveryManPorterList) {
         man->State().is_auto = true;
         // With an empty warehouse they set off by themselves once stock arrives.
-        if (_currentState && _currentState->DeliveryState &&
-            _currentState->DeliveryState->Money().coefficient > 0.0) {
+        if (_currentState && _currentState->DeliveryState && _currentState->DeliveryState->Money().coefficient > 0.0) {
             man->TryToActivate(nullptr);
         }
     }
@@ -201,9 +202,13 @@ void DeliverySystem::WarehouseManagerBought() {
     mainPorter->TryToActivate(nullptr);
 }
 
-void DeliverySystem::WarehouseUpdateEnabled(bool enabled) { _deliveryPresenter->SetWarehouseUpdateEnabled(enabled); }
+void DeliverySystem::WarehouseUpdateEnabled(bool enabled) {
+    _deliveryPresenter->SetWarehouseUpdateEnabled(enabled);
+}
 
-void DeliverySystem::ShopUpdateEnabled(bool enabled) { _deliveryPresenter->SetShopUpdateEnabled(enabled); }
+void DeliverySystem::ShopUpdateEnabled(bool enabled) {
+    _deliveryPresenter->SetShopUpdateEnabled(enabled);
+}
 
 void DeliverySystem::Update(float deltaTime) {
     if (_suspended) {

@@ -45,9 +45,7 @@ public:
     const std::vector<Porter*>& DeliveryManPorters() const override { return _deliveryManPorterList; }
     const LNReactiveProperty& TotalDeliveryCapacity() const override { return deliveryManTotalCapacity; }
     const LNReactiveProperty& ShopDeliveryAps() const override { return deliveryAps; }
-    const std::vector<IDeliveryManPresenter*>& DeliveryManPresenters() const override {
-        return _deliveryManPresenters;
-    }
+    const std::vector<IDeliveryManPresenter*>& DeliveryManPresenters() const override { return _deliveryManPresenters; }
     IPorterPresenter& MainPorterPresenter() override { return *_mainPorterPresenter; }
     const ReactiveProperty<bool>& Prepared() const override { return _prepared; }
 

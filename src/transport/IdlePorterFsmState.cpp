@@ -6,7 +6,9 @@
 
 namespace rf {
 
-void IdlePorterFsmState::Activate() { ChangeState(); }
+void IdlePorterFsmState::Activate() {
+    ChangeState();
+}
 
 void IdlePorterFsmState::ChangeState() {
     _porter.ChangeState(_porter.isIdleOnWarehouse ? StateNames::Downloading : StateNames::Moving);

@@ -46,7 +46,9 @@ Porter::Porter(std::vector<MoneySource*> sources, MoneyReceiver& moneyReceiver, 
     InitializePorterStartState();
 }
 
-Porter::~Porter() { Dispose(); }
+Porter::~Porter() {
+    Dispose();
+}
 
 void Porter::InitializePorterStartState() {
     const PorterState& state = *_porterState;
@@ -129,7 +131,9 @@ void Porter::IncrementLevel() {
     ForceSaveData();
 }
 
-const GameSettings* Porter::Settings() const { return _playerData ? _playerData->GetCurrentGameSettings() : nullptr; }
+const GameSettings* Porter::Settings() const {
+    return _playerData ? _playerData->GetCurrentGameSettings() : nullptr;
+}
 
 void Porter::RecalculateAttributes() {
     CalculateCapacity();
@@ -137,7 +141,9 @@ void Porter::RecalculateAttributes() {
     movementSpeed = CalculateMovementSpeed(_porterState->porterLevel);
 }
 
-void Porter::CalculateCapacity() { capacity.SetValue(CalculateCapacityForLevel(_porterState->porterLevel)); }
+void Porter::CalculateCapacity() {
+    capacity.SetValue(CalculateCapacityForLevel(_porterState->porterLevel));
+}
 
 void Porter::CalculateLoadingSpeed() {
     // A full load takes 4 s to load and 4 s to unload.
@@ -232,7 +238,8 @@ void Porter::UploadMoney() {
     PorterState& state = *_porterState;
     if (state.simulatedTime.Value() > 0.0f) {
         // Offline: settled in one go at the end of the run.
-        state.offlineCapacitor = LargeNumber::AddNonAlloc(state.offlineCapacitor, state.offlineCapacitor, state.Money());
+        state.offlineCapacitor =
+            LargeNumber::AddNonAlloc(state.offlineCapacitor, state.offlineCapacitor, state.Money());
         if (IsReplayingOffline()) {
             _cycles.AddUnload(state.Money());
         }
@@ -367,8 +374,8 @@ void Porter::SwapOfflineReceiverPorter() {
         for (const BoosterHistoryEntry& entry : *_boosterHistory) {
             // A booster that ended before the player left adds nothing (and
             // never takes anything away).
-            const float share = std::clamp(
-                static_cast<float>(entry.timeLeft) / static_cast<float>(_lastSimulatedTime), 0.0f, 1.0f);
+            const float share =
+                std::clamp(static_cast<float>(entry.timeLeft) / static_cast<float>(_lastSimulatedTime), 0.0f, 1.0f);
             const float factor = share * (entry.coof - 1.0f);
             a = LargeNumber::AddNonAlloc(a, a, LargeNumber::MulDoubleNonAlloc({}, state.offlineCapacitor, factor));
         }
@@ -384,11 +391,17 @@ void Porter::ForceSaveData() {
     }
 }
 
-StateNames Porter::GetStateName() const { return _fsmState ? _fsmState->GetName() : _currentStateName.Value(); }
+StateNames Porter::GetStateName() const {
+    return _fsmState ? _fsmState->GetName() : _currentStateName.Value();
+}
 
-bool Porter::IsGoHome() const { return _fsmState == _movingState.get() && _movingState->IsGoHome(); }
+bool Porter::IsGoHome() const {
+    return _fsmState == _movingState.get() && _movingState->IsGoHome();
+}
 
-const ReactiveProperty<float>& Porter::GetUploadingProgress() const { return _uploadingState->GetUploadingProgress(); }
+const ReactiveProperty<float>& Porter::GetUploadingProgress() const {
+    return _uploadingState->GetUploadingProgress();
+}
 
 void Porter::Dispose() {
     compDisposable.Clear();

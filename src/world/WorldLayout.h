@@ -40,9 +40,7 @@ public:
 
     // The centre height of line `id`'s row.
     static float LineY(int id) { return static_cast<float>(id) * -kLineStep + kLineTop; }
-    static LayoutRect LineBackground(int id) {
-        return {kLeft, LineY(id) - kLineStep * 0.5f, kWorldWidth, kLineStep};
-    }
+    static LayoutRect LineBackground(int id) { return {kLeft, LineY(id) - kLineStep * 0.5f, kWorldWidth, kLineStep}; }
     // The topmost background.
     static LayoutRect Sky() { return {kLeft, kYardGround, kWorldWidth, kSkyTop - kYardGround}; }
     static LayoutRect Warehouse() {
@@ -51,9 +49,7 @@ public:
     }
     // The sign on the warehouse's back wall; tapping it opens the
     // warehouse's upgrade.
-    static LayoutRect WarehouseSign() {
-        return {-1.6f - 2.2f, kYardGround - 0.55f - 0.85f, 4.4f, 0.85f};
-    }
+    static LayoutRect WarehouseSign() { return {-1.6f - 2.2f, kYardGround - 0.55f - 0.85f, 4.4f, 0.85f}; }
     // The bottommost background: the ground under `lineCount` lines.
     static LayoutRect Underground(int lineCount) {
         const float top = lineCount > 0 ? LineBackground(lineCount - 1).bottom : Warehouse().bottom;

@@ -13,15 +13,15 @@
 
 #include <nlohmann/json.hpp>
 
-#include "state/AnalyticsKeys.h"
-#include "state/AnalyticsManager.h"
 #include "control/analytics/AnalyticsLogLine.h"
 #include "control/analytics/AnalyticsLogSink.h"
-#include "engine/ThreadedTask.h"
 #include "control/analytics/RotatingLogFile.h"
 #include "engine/Clock.h"
 #include "engine/TestLogCapture.h"
 #include "engine/TestTempDir.h"
+#include "engine/ThreadedTask.h"
+#include "state/AnalyticsKeys.h"
+#include "state/AnalyticsManager.h"
 #include "state/GameConfig.h"
 
 namespace rf {
@@ -61,25 +61,34 @@ INSTANTIATE_TEST_SUITE_P(
     Params, AnalyticsEventLine,
     ::testing::Values(
         EventCase{"none", {}, R"({"time":1700000123,"event":"upgraded","params":{}})"},
-        EventCase{"int, text, double in the order given",
-                  {{"new_level", int32_t{3}}, {"building_type", std::string("worker")}, {"cost", 2.5}},
-                  R"({"time":1700000123,"event":"upgraded","params":{"new_level":3,"building_type":"worker","cost":2.5}})"},
+        EventCase{
+            "int, text, double in the order given",
+            {{"new_level", int32_t{3}}, {"building_type", std::string("worker")}, {"cost", 2.5}},
+            R"({"time":1700000123,"event":"upgraded","params":{"new_level":3,"building_type":"worker","cost":2.5}})"},
         EventCase{"an amount, a bool and a missing value are left out",
-                  {{"cost", LargeNumber(1.5, 2)}, {"line_number", int32_t{0}}, {"enough_money", true},
+                  {{"cost", LargeNumber(1.5, 2)},
+                   {"line_number", int32_t{0}},
+                   {"enough_money", true},
                    {"type", std::monostate{}}},
                   R"({"time":1700000123,"event":"upgraded","params":{"line_number":0}})"},
         EventCase{"texts are escaped",
                   {{"money", std::string("say \"hi\"\n\\")}},
                   R"({"time":1700000123,"event":"upgraded","params":{"money":"say \"hi\"\n\\"}})"},
         EventCase{"broken UTF-8 is repaired, not refused",
-                  {{"money", std::string("a\xff" "b")}},
-                  "{\"time\":1700000123,\"event\":\"upgraded\",\"params\":{\"money\":\"a\xef\xbf\xbd" "b\"}}"}),
+                  {{"money", std::string("a\xff"
+                                         "b")}},
+                  "{\"time\":1700000123,\"event\":\"upgraded\",\"params\":{\"money\":\"a\xef\xbf\xbd"
+                  "b\"}}"}),
     [](const auto& param) { return "case" + std::to_string(param.index); });
 
 TEST(AnalyticsUserPropertiesLine, WritesEveryValueAsItIs) {
     const std::map<std::string, AnalyticsValue> props{
-        {"current_balance", std::string("1.23K")}, {"line_level", int32_t{4}},  {"line_manager_hired", true},
-        {"shop_manager_hired", false},             {"ratio", 0.25},             {"nothing", std::monostate{}},
+        {"current_balance", std::string("1.23K")},
+        {"line_level", int32_t{4}},
+        {"line_manager_hired", true},
+        {"shop_manager_hired", false},
+        {"ratio", 0.25},
+        {"nothing", std::monostate{}},
         {"amount", LargeNumber(2.0, 1)},
     };
     const json line = json::parse(AnalyticsLogLine::UserProperties(1'700'000'000, props));
@@ -177,9 +186,11 @@ TEST_F(AnalyticsSinkTest, TheSettingsSecretsNeverReachTheFiles) {
         AnalyticsLogSink sink(dir.Path(), 600);
         AnalyticsManager::Install(&sink);
         for (int i = 0; i < 40; ++i) {
-            AnalyticsManager::SetEventWithParams("upgraded", {{"new_level", int32_t{i}}, {"building_type", std::string("shop")}});
+            AnalyticsManager::SetEventWithParams("upgraded",
+                                                 {{"new_level", int32_t{i}}, {"building_type", std::string("shop")}});
         }
-        AnalyticsManager::SetCustomUserProperties({{"current_balance", std::string("12")}, {"line_manager_hired", true}});
+        AnalyticsManager::SetCustomUserProperties(
+            {{"current_balance", std::string("12")}, {"line_manager_hired", true}});
         AnalyticsManager::Install(nullptr);
     }
     std::string everything = TestTempDir::Read(LogFile()) + TestTempDir::Read(dir / "analytics.log.1");

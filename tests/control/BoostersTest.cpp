@@ -201,15 +201,17 @@ TEST_P(BoosterHistoryTest, EachBoosterCountsTheSecondsOfTheAbsenceItStillRan) {
     EXPECT_EQ(history[0].timeLeft, c.expectedTimeLeft);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Absences, BoosterHistoryTest,
-    ::testing::Values(HistoryCase{"HalfTheHour", 3600, 5400, 7200, 1800},
-                      HistoryCase{"LongerThanTheAbsence", 3600, 0, 7200, 7200},
-                      HistoryCase{"EndedBeforeLeaving", 3600, 8000, 7200, -800},
-                      HistoryCase{"AbsurdSavedTimesSaturate", 10, -4'000'000'000'000'000'000LL, 7200, 2147483647}),
-    [](const auto& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(Absences, BoosterHistoryTest,
+                         ::testing::Values(HistoryCase{"HalfTheHour", 3600, 5400, 7200, 1800},
+                                           HistoryCase{"LongerThanTheAbsence", 3600, 0, 7200, 7200},
+                                           HistoryCase{"EndedBeforeLeaving", 3600, 8000, 7200, -800},
+                                           HistoryCase{"AbsurdSavedTimesSaturate", 10, -4'000'000'000'000'000'000LL,
+                                                       7200, 2147483647}),
+                         [](const auto& p) { return std::string(p.param.name); });
 
-TEST_F(BoostersTest, NoBoostersNoHistory) { EXPECT_TRUE(boosters.GenerateBoosterHistory(3600).empty()); }
+TEST_F(BoostersTest, NoBoostersNoHistory) {
+    EXPECT_TRUE(boosters.GenerateBoosterHistory(3600).empty());
+}
 
 }  // namespace
 }  // namespace rf::test

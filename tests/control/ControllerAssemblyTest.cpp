@@ -53,8 +53,8 @@ protected:
         miner = std::make_unique<MinerSystem>(*playerData, generatorFactory, catwalkPool);
         miner->Construct();
         porterFactory = std::make_unique<PorterFactory>(scheduler, *controller, *playerData);
-        delivery = std::make_unique<DeliverySystem>(*playerData, *porterFactory, deliveryManPool, liftView,
-                                                    warehouseView);
+        delivery =
+            std::make_unique<DeliverySystem>(*playerData, *porterFactory, deliveryManPool, liftView, warehouseView);
         delivery->Construct();
         controller->Construct(*playerData, *miner, *delivery, scenes, navigation, notifications);
         scheduler.Advance(1.0 / 60);

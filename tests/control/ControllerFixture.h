@@ -17,10 +17,7 @@
 #include <utility>
 #include <vector>
 
-#include "state/AnalyticsManager.h"
 #include "control/GameController.h"
-#include "progress/QuestTracker.h"
-#include "progress/TutorialProgress.h"
 #include "control/IMainScreenNavigation.h"
 #include "control/INotificationsManager.h"
 #include "control/ISceneManager.h"
@@ -30,7 +27,10 @@
 #include "engine/PreferenceStore.h"
 #include "engine/Scheduler.h"
 #include "production/IMinerSystem.h"
+#include "progress/QuestTracker.h"
+#include "progress/TutorialProgress.h"
 #include "settings/GameSettings.h"
+#include "state/AnalyticsManager.h"
 #include "state/GameState.h"
 #include "state/GlobalConstant.h"
 #include "state/LocalSaveController.h"

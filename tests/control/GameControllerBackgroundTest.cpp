@@ -30,8 +30,8 @@ std::vector<char32_t> Text(std::vector<char32_t> lead, const char* ascii, std::v
 }
 
 const std::vector<char32_t> kHeyBoss = Text({0x1F30E}, " Hey Boss! ", {0xE10D});
-const std::vector<char32_t> kAsleep =
-    Text({0x1F634}, " Minions fell asleep. Hire managers to automate your business! ", {0x1F477, 0x200D, 0x2640, 0xFE0F});
+const std::vector<char32_t> kAsleep = Text({0x1F634}, " Minions fell asleep. Hire managers to automate your business! ",
+                                           {0x1F477, 0x200D, 0x2640, 0xFE0F});
 const std::vector<char32_t> kCollected = Text({0x1F4B0}, " We've collected a lot of money for you! ", {0x1F911});
 const std::vector<char32_t> kNewLine = Text({0x1F9A0}, " New line unlocked! ", {0x1F513});
 const std::vector<char32_t> kClaim = Text({0x1F911}, " Claim money and build the rocket! ", {0x1F4B0});

@@ -93,8 +93,7 @@ TEST_P(TutorialStartTest, OnlyANewPlayerGetsTheTutorial) {
     (*State().catwalkStates)[0]->is_active = c.firstLineBought;
     Build();
     int stepNotifications = 0;
-    const Subscription watch =
-        tutorial->Step().SubscribeChanges([&](const int&) { ++stepNotifications; });
+    const Subscription watch = tutorial->Step().SubscribeChanges([&](const int&) { ++stepNotifications; });
     Frame();
     EXPECT_EQ(PrefsHelper::GetTutorPhase(), c.expectedPhase);
     EXPECT_EQ(tutorial->CurrentStep(), c.expectedStep);
@@ -102,21 +101,19 @@ TEST_P(TutorialStartTest, OnlyANewPlayerGetsTheTutorial) {
     EXPECT_EQ(analytics.Count("started_tutorial"), c.tutorialStarts ? 1 : 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Players, TutorialStartTest,
-    ::testing::Values(TutorialCase{"NewPlayer", false, 0, 0, 1, true},
-                      TutorialCase{"ReturningPlayerWhosePhaseWasLost", true, 0, 1, 0, false},
-                      TutorialCase{"PlayerInTheSecondPhase", false, 1, 1, 0, false},
-                      TutorialCase{"PlayerPastTheTutorial", true, 2, 2, 0, false}),
-    [](const auto& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(Players, TutorialStartTest,
+                         ::testing::Values(TutorialCase{"NewPlayer", false, 0, 0, 1, true},
+                                           TutorialCase{"ReturningPlayerWhosePhaseWasLost", true, 0, 1, 0, false},
+                                           TutorialCase{"PlayerInTheSecondPhase", false, 1, 1, 0, false},
+                                           TutorialCase{"PlayerPastTheTutorial", true, 2, 2, 0, false}),
+                         [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(GameControllerLoopTest, TheTutorialStepIsAnnouncedEvenWhenItAlreadyReadsOne) {
     tutorial->SetStep(TutorialSteps::unlock_first_line);
     FinishLoading();
     Build();
     int stepNotifications = 0;
-    const Subscription watch =
-        tutorial->Step().SubscribeChanges([&](const int&) { ++stepNotifications; });
+    const Subscription watch = tutorial->Step().SubscribeChanges([&](const int&) { ++stepNotifications; });
     Frame();
     EXPECT_EQ(stepNotifications, 1);
 }

@@ -158,7 +158,8 @@ TEST_P(ChannelUrgency, FollowsTheChannelsImportance) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Importance, ChannelUrgency,
-                         ::testing::Values(UrgencyCase{1, NotificationUrgency::Low}, UrgencyCase{2, NotificationUrgency::Low},
+                         ::testing::Values(UrgencyCase{1, NotificationUrgency::Low},
+                                           UrgencyCase{2, NotificationUrgency::Low},
                                            UrgencyCase{3, NotificationUrgency::Normal},
                                            UrgencyCase{4, NotificationUrgency::Normal},
                                            UrgencyCase{5, NotificationUrgency::Critical}));

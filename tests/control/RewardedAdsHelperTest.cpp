@@ -19,9 +19,7 @@ class FakeAdsService final : public IAdsService {
 public:
     void AddListener(IAdsListener* l) override { listeners.push_back(l); }
     void RemoveListener(IAdsListener* l) override { std::erase(listeners, l); }
-    void Initialize(std::string_view id, bool test) override {
-        initializations.push_back({std::string(id), test});
-    }
+    void Initialize(std::string_view id, bool test) override { initializations.push_back({std::string(id), test}); }
     bool IsReady(std::string_view placement) const override {
         ++readyQueries;
         return ready && placement == readyPlacement;
@@ -152,12 +150,12 @@ TEST_P(RewardedAdsOutcome, EmitsOneStateAndLogsAsAgreed) {
 
 INSTANTIATE_TEST_SUITE_P(
     Results, RewardedAdsOutcome,
-    ::testing::Values(
-        OutcomeCase{"Finished", AdsShowResult::Finished, RewardedVideoAdsState::AdsWatchedSuccess, LogLevel::Info,
-                    "Rewarded video finished"},
-        OutcomeCase{"Skipped", AdsShowResult::Skipped, RewardedVideoAdsState::AdsSkipped, LogLevel::Info, nullptr},
-        OutcomeCase{"Failed", AdsShowResult::Failed, RewardedVideoAdsState::AdsFailed, LogLevel::Warning,
-                    "The ad did not finish due to an error."}),
+    ::testing::Values(OutcomeCase{"Finished", AdsShowResult::Finished, RewardedVideoAdsState::AdsWatchedSuccess,
+                                  LogLevel::Info, "Rewarded video finished"},
+                      OutcomeCase{"Skipped", AdsShowResult::Skipped, RewardedVideoAdsState::AdsSkipped, LogLevel::Info,
+                                  nullptr},
+                      OutcomeCase{"Failed", AdsShowResult::Failed, RewardedVideoAdsState::AdsFailed, LogLevel::Warning,
+                                  "The ad did not finish due to an error."}),
     [](const auto& param) { return std::string(param.param.name); });
 
 TEST_F(RewardedAdsHelperTest, AnErrorIsAFailureAndReadyOrStartedEmitNothing) {

@@ -90,8 +90,8 @@ TEST_F(TestModeAdsServiceTest, SkippingWorksOnlyOnceTheVideoIsSkippable) {
     EXPECT_TRUE(service.Skip());
     EXPECT_FALSE(service.IsShowing());
     Frames(10.0);
-    EXPECT_EQ(listener.calls, (std::vector<std::string>{"start rewardedVideo", "skipped rewardedVideo",
-                                                        "ready rewardedVideo"}))
+    EXPECT_EQ(listener.calls,
+              (std::vector<std::string>{"start rewardedVideo", "skipped rewardedVideo", "ready rewardedVideo"}))
         << "a skipped video does not finish later";
 }
 
@@ -104,9 +104,9 @@ TEST_F(TestModeAdsServiceTest, ClosingEarlyIsASkipAndFailingIsAFailure) {
     service.Show("rewardedVideo");
     service.Fail();
     service.Close();  // nothing is showing any more
-    EXPECT_EQ(listener.calls, (std::vector<std::string>{"start rewardedVideo", "skipped rewardedVideo",
-                                                        "ready rewardedVideo", "start rewardedVideo",
-                                                        "failed rewardedVideo"}));
+    EXPECT_EQ(listener.calls,
+              (std::vector<std::string>{"start rewardedVideo", "skipped rewardedVideo", "ready rewardedVideo",
+                                        "start rewardedVideo", "failed rewardedVideo"}));
 }
 
 TEST_F(TestModeAdsServiceTest, TheVideoPausesWithGameTime) {

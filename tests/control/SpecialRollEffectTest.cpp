@@ -53,7 +53,9 @@ struct EffectCase {
     double periodFactor;  // on its cycle time
 };
 
-void PrintTo(const EffectCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const EffectCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class SpecialRollEffectKindTest : public SpecialRollEffectTest, public ::testing::WithParamInterface<EffectCase> {};
 

@@ -54,22 +54,21 @@ TEST_P(SpecialRollNoOfferTest, NothingIsOffered) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, SpecialRollNoOfferTest,
-    ::testing::Values(
-        NoOfferCase{"flag_down", [](SpecialRollLines&, ReactiveProperty<bool>& flag) { flag.SetValue(false); },
-                    true},
-        NoOfferCase{"no_manager",
-                    [](SpecialRollLines& l, ReactiveProperty<bool>&) {
-                        l.SetManaged(0, false);
-                        l.SetManaged(1, false);
-                    },
-                    false},
-        // A managed line without a view is not on screen to carry a roll.
-        NoOfferCase{"managed_lines_not_shown",
-                    [](SpecialRollLines& l, ReactiveProperty<bool>&) {
-                        l.Hide(0);
-                        l.Hide(1);
-                    },
-                    false}),
+    ::testing::Values(NoOfferCase{"flag_down",
+                                  [](SpecialRollLines&, ReactiveProperty<bool>& flag) { flag.SetValue(false); }, true},
+                      NoOfferCase{"no_manager",
+                                  [](SpecialRollLines& l, ReactiveProperty<bool>&) {
+                                      l.SetManaged(0, false);
+                                      l.SetManaged(1, false);
+                                  },
+                                  false},
+                      // A managed line without a view is not on screen to carry a roll.
+                      NoOfferCase{"managed_lines_not_shown",
+                                  [](SpecialRollLines& l, ReactiveProperty<bool>&) {
+                                      l.Hide(0);
+                                      l.Hide(1);
+                                  },
+                                  false}),
     [](const ::testing::TestParamInfo<NoOfferCase>& p) { return std::string(p.param.name); });
 
 TEST_F(SpecialRollSpawnTest, RaisingTheFlagStartsTheCountAnew) {

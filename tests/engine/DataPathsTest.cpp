@@ -49,7 +49,7 @@ protected:
 
 struct EnvCase {
     const char* name;
-    const char* xdg;   // relative to the temp folder unless it starts with '!'
+    const char* xdg;  // relative to the temp folder unless it starts with '!'
     const char* home;
     const char* expected;  // relative to the temp folder
 };

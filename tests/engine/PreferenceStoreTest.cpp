@@ -197,18 +197,16 @@ TEST_P(PreferenceStoreDamaged, IsKeptAsideAndReadsAsAbsent) {
     EXPECT_EQ(PreferenceStore(File()).GetInt("b", 0), 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    PreferenceStore, PreferenceStoreDamaged,
-    ::testing::Values(DamageCase{"empty_file", ""},
-                      DamageCase{"cut_short", "{\"ints\":{\"a\":1"},
-                      DamageCase{"garbage", "\x01\x02\xff not json"},
-                      DamageCase{"array", "[1,2,3]"},
-                      DamageCase{"ints_not_an_object", "{\"ints\":5,\"strings\":{}}"},
-                      DamageCase{"int_as_text", "{\"ints\":{\"a\":\"1\"},\"strings\":{}}"},
-                      DamageCase{"int_too_big", "{\"ints\":{\"a\":3000000000},\"strings\":{}}"},
-                      DamageCase{"int_fraction", "{\"ints\":{\"a\":1.5},\"strings\":{}}"},
-                      DamageCase{"string_as_number", "{\"ints\":{},\"strings\":{\"a\":1}}"}),
-    [](const auto& tc) { return std::string(tc.param.name); });
+INSTANTIATE_TEST_SUITE_P(PreferenceStore, PreferenceStoreDamaged,
+                         ::testing::Values(DamageCase{"empty_file", ""}, DamageCase{"cut_short", "{\"ints\":{\"a\":1"},
+                                           DamageCase{"garbage", "\x01\x02\xff not json"},
+                                           DamageCase{"array", "[1,2,3]"},
+                                           DamageCase{"ints_not_an_object", "{\"ints\":5,\"strings\":{}}"},
+                                           DamageCase{"int_as_text", "{\"ints\":{\"a\":\"1\"},\"strings\":{}}"},
+                                           DamageCase{"int_too_big", "{\"ints\":{\"a\":3000000000},\"strings\":{}}"},
+                                           DamageCase{"int_fraction", "{\"ints\":{\"a\":1.5},\"strings\":{}}"},
+                                           DamageCase{"string_as_number", "{\"ints\":{},\"strings\":{\"a\":1}}"}),
+                         [](const auto& tc) { return std::string(tc.param.name); });
 
 TEST_F(PreferenceStoreFile, ReadableEntriesOfADamagedFileAreKept) {
     TestTempDir::Write(File(), R"({"ints":{"tutor_phase_key":1,"bad":"x"},"strings":{"player_token":"abc"}})");

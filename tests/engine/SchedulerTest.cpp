@@ -36,22 +36,23 @@ TEST_P(IntervalCadence, TicksAtExactMultiplesOfThePeriod) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Scheduler, IntervalCadence,
-    ::testing::Values(CadenceCase{"second_in_tenths_not_yet", 1.0, 0.1, 9, 0},
-                      CadenceCase{"second_in_tenths", 1.0, 0.1, 10, 1},
-                      CadenceCase{"tenth_in_tenths", 0.1, 0.1, 100, 100},
-                      CadenceCase{"tenth_in_sixtieths", 0.1, 1.0 / 60.0, 600, 100},
-                      CadenceCase{"second_in_one_big_frame", 1.0, 3.5, 1, 3},
-                      CadenceCase{"tenth_in_one_big_frame", 0.1, 10.0, 1, 100},
-                      CadenceCase{"uneven_frames", 0.3, 0.25, 12, 10},
-                      CadenceCase{"zero_frames", 1.0, 0.0, 50, 0}),
-    [](const auto& tc) { return std::string(tc.param.name); });
+INSTANTIATE_TEST_SUITE_P(Scheduler, IntervalCadence,
+                         ::testing::Values(CadenceCase{"second_in_tenths_not_yet", 1.0, 0.1, 9, 0},
+                                           CadenceCase{"second_in_tenths", 1.0, 0.1, 10, 1},
+                                           CadenceCase{"tenth_in_tenths", 0.1, 0.1, 100, 100},
+                                           CadenceCase{"tenth_in_sixtieths", 0.1, 1.0 / 60.0, 600, 100},
+                                           CadenceCase{"second_in_one_big_frame", 1.0, 3.5, 1, 3},
+                                           CadenceCase{"tenth_in_one_big_frame", 0.1, 10.0, 1, 100},
+                                           CadenceCase{"uneven_frames", 0.3, 0.25, 12, 10},
+                                           CadenceCase{"zero_frames", 1.0, 0.0, 50, 0}),
+                         [](const auto& tc) { return std::string(tc.param.name); });
 
 TEST(Scheduler, BigFrameFiresAllTimersInOrderOfDueTime) {
     Scheduler scheduler;
     std::vector<std::string> log;
-    auto record = [&](const char* who) { log.push_back(std::string(who) + "@" + std::to_string(scheduler.Now()).substr(0, 3)); };
+    auto record = [&](const char* who) {
+        log.push_back(std::string(who) + "@" + std::to_string(scheduler.Now()).substr(0, 3));
+    };
     TimerHandle a = scheduler.Interval(1.0, [&] { record("A"); });
     TimerHandle b = scheduler.Interval(0.4, [&] { record("B"); });
     TimerHandle once = scheduler.Once(1.1, [&] { record("O"); });
@@ -214,9 +215,8 @@ TEST(SchedulerReentry, ATimerAddedByACallbackCountsFromThatMoment) {
     Scheduler scheduler;
     std::vector<double> at;
     TimerHandle child;
-    TimerHandle parent = scheduler.Once(0.4, [&] {
-        child = scheduler.Once(0.5, [&] { at.push_back(scheduler.Now()); });
-    });
+    TimerHandle parent =
+        scheduler.Once(0.4, [&] { child = scheduler.Once(0.5, [&] { at.push_back(scheduler.Now()); }); });
     scheduler.Advance(2.0);
     ASSERT_EQ(at.size(), 1u);
     EXPECT_NEAR(at[0], 0.9, 1e-9);
@@ -240,7 +240,12 @@ TEST(SchedulerReentry, StepAddedDuringAdvanceStartsOnTheNextOne) {
     Scheduler scheduler;
     int steps = 0;
     TimerHandle step;
-    TimerHandle t = scheduler.Once(0.1, [&] { step = scheduler.Step([&](double) { ++steps; return true; }); });
+    TimerHandle t = scheduler.Once(0.1, [&] {
+        step = scheduler.Step([&](double) {
+            ++steps;
+            return true;
+        });
+    });
     scheduler.Advance(0.1);
     EXPECT_EQ(steps, 0);
     scheduler.Advance(0.1);
@@ -253,7 +258,10 @@ TEST(SchedulerFrames, NextFrameActionsRunFirstInPostingOrder) {
     Scheduler scheduler;
     std::vector<std::string> log;
     TimerHandle timer = scheduler.Once(0.0, [&] { log.push_back("timer"); });
-    TimerHandle step = scheduler.Step([&](double) { log.push_back("step"); return false; });
+    TimerHandle step = scheduler.Step([&](double) {
+        log.push_back("step");
+        return false;
+    });
     TimerHandle first = scheduler.NextFrame([&] { log.push_back("first"); });
     TimerHandle second = scheduler.NextFrame([&] { log.push_back("second"); });
     TimerHandle chained;
@@ -295,9 +303,18 @@ TEST(SchedulerFrames, StepRunsEachFrameUntilItReturnsFalse) {
 TEST(SchedulerFrames, StepsRunInCreationOrder) {
     Scheduler scheduler;
     std::string order;
-    TimerHandle a = scheduler.Step([&](double) { order += 'a'; return true; });
-    TimerHandle b = scheduler.Step([&](double) { order += 'b'; return true; });
-    TimerHandle c = scheduler.Step([&](double) { order += 'c'; return true; });
+    TimerHandle a = scheduler.Step([&](double) {
+        order += 'a';
+        return true;
+    });
+    TimerHandle b = scheduler.Step([&](double) {
+        order += 'b';
+        return true;
+    });
+    TimerHandle c = scheduler.Step([&](double) {
+        order += 'c';
+        return true;
+    });
     b.Dispose();
     scheduler.Advance(0.1);
     scheduler.Advance(0.1);

@@ -80,24 +80,43 @@ TEST_P(ShapesAreaTest, TrianglesCoverTheShape) {
 
 INSTANTIATE_TEST_SUITE_P(
     Shapes, ShapesAreaTest,
-    ::testing::Values(
-        AreaCase{"circle", [](Shapes& s) { s.Circle({0, 0}, 100, kRed); }, kPi * 100 * 100, 0.01f},
-        AreaCase{"ellipse", [](Shapes& s) { s.Ellipse({0, 0}, 100, 50, kRed); }, kPi * 100 * 50, 0.01f},
-        AreaCase{"ring", [](Shapes& s) { s.Ring({0, 0}, 50, 100, kRed); }, kPi * (100 * 100 - 50 * 50), 0.01f},
-        AreaCase{"half arc", [](Shapes& s) { s.Arc({0, 0}, 0, 100, 0, 180, kRed); }, kPi * 100 * 100 / 2, 0.01f},
-        AreaCase{"round rect", [](Shapes& s) { s.RoundRect(0, 0, 200, 100, 20, kRed); },
-                 200 * 100 - (4 - kPi) * 20 * 20, 0.01f},
-        AreaCase{"radius larger than the box", [](Shapes& s) { s.RoundRect(0, 0, 100, 100, 500, kRed); },
-                 kPi * 50 * 50, 0.01f},
-        AreaCase{"square polygon",
-                 [](Shapes& s) {
-                     const Vec2 p[] = {{0, 0}, {10, 0}, {10, 10}, {0, 10}};
-                     s.Polygon(p, kRed);
-                 },
-                 100, 1e-5f},
-        AreaCase{"line", [](Shapes& s) { s.Line({0, 0}, {30, 40}, 4, kRed); }, 50 * 4, 1e-4f},
-        AreaCase{"rect outline", [](Shapes& s) { s.RectOutline(0, 0, 100, 50, 10, kRed); },
-                 110 * 60 - 90 * 40, 1e-4f}),
+    ::testing::Values(AreaCase{"circle",
+                               [](Shapes& s) {
+                                   s.Circle({0, 0}, 100, kRed);
+                               },
+                               kPi * 100 * 100, 0.01f},
+                      AreaCase{"ellipse",
+                               [](Shapes& s) {
+                                   s.Ellipse({0, 0}, 100, 50, kRed);
+                               },
+                               kPi * 100 * 50, 0.01f},
+                      AreaCase{"ring",
+                               [](Shapes& s) {
+                                   s.Ring({0, 0}, 50, 100, kRed);
+                               },
+                               kPi*(100 * 100 - 50 * 50), 0.01f},
+                      AreaCase{"half arc",
+                               [](Shapes& s) {
+                                   s.Arc({0, 0}, 0, 100, 0, 180, kRed);
+                               },
+                               kPi * 100 * 100 / 2, 0.01f},
+                      AreaCase{"round rect", [](Shapes& s) { s.RoundRect(0, 0, 200, 100, 20, kRed); },
+                               200 * 100 - (4 - kPi) * 20 * 20, 0.01f},
+                      AreaCase{"radius larger than the box", [](Shapes& s) { s.RoundRect(0, 0, 100, 100, 500, kRed); },
+                               kPi * 50 * 50, 0.01f},
+                      AreaCase{"square polygon",
+                               [](Shapes& s) {
+                                   const Vec2 p[] = {{0, 0}, {10, 0}, {10, 10}, {0, 10}};
+                                   s.Polygon(p, kRed);
+                               },
+                               100, 1e-5f},
+                      AreaCase{"line",
+                               [](Shapes& s) {
+                                   s.Line({0, 0}, {30, 40}, 4, kRed);
+                               },
+                               50 * 4, 1e-4f},
+                      AreaCase{"rect outline", [](Shapes& s) { s.RectOutline(0, 0, 100, 50, 10, kRed); },
+                               110 * 60 - 90 * 40, 1e-4f}),
     [](const ::testing::TestParamInfo<AreaCase>& param) {
         std::string n = param.param.name;
         for (char& c : n) {
@@ -203,10 +222,22 @@ TEST_P(ConvexSlices, FillTheSamePixelsAsAFan) {
 
 INSTANTIATE_TEST_SUITE_P(
     Shapes, ConvexSlices,
-    ::testing::Values(SliceCase{"circle", [](Shapes& s) { s.Circle({0, 0}, 30, {255, 0, 0, 128}); }},
-                      SliceCase{"ellipse", [](Shapes& s) { s.Ellipse({1.5f, 0}, 40, 12.5f, {0, 200, 0, 128}); }},
-                      SliceCase{"round_rect", [](Shapes& s) { s.RoundRect(-30, -20, 60, 40, 9, {0, 0, 255, 128}); }},
-                      SliceCase{"capsule", [](Shapes& s) { s.RoundRect(-10, -35, 20, 70, 10, {255, 255, 0, 128}); }},
+    ::testing::Values(SliceCase{"circle",
+                                [](Shapes& s) {
+                                    s.Circle({0, 0}, 30, {255, 0, 0, 128});
+                                }},
+                      SliceCase{"ellipse",
+                                [](Shapes& s) {
+                                    s.Ellipse({1.5f, 0}, 40, 12.5f, {0, 200, 0, 128});
+                                }},
+                      SliceCase{"round_rect",
+                                [](Shapes& s) {
+                                    s.RoundRect(-30, -20, 60, 40, 9, {0, 0, 255, 128});
+                                }},
+                      SliceCase{"capsule",
+                                [](Shapes& s) {
+                                    s.RoundRect(-10, -35, 20, 70, 10, {255, 255, 0, 128});
+                                }},
                       SliceCase{"pentagon",
                                 [](Shapes& s) {
                                     const Vec2 p[] = {{0, 40}, {38, 12}, {24, -32}, {-24, -32}, {-38, 12}};

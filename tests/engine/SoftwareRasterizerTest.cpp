@@ -391,15 +391,14 @@ TEST_P(Coverage, BlendsTheColourByItsCoverage) {
     for (int x = 0; x < 3; ++x) EXPECT_EQ(Str(canvas.At(x, 0)), Str(expected)) << "pixel " << x;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    SoftwareRasterizer, Coverage,
-    ::testing::Values(CoverageCase{"Full", 255, {250, 40, 90, 255}, {10, 200, 30, 255}},
-                      CoverageCase{"None", 0, {250, 40, 90, 255}, {10, 200, 30, 77}},
-                      CoverageCase{"Edge", 128, {255, 255, 255, 255}, {0, 0, 0, 255}},
-                      CoverageCase{"FaintEdge", 3, {255, 255, 255, 255}, {93, 64, 55, 255}},
-                      CoverageCase{"TranslucentColour", 255, {0, 0, 0, 128}, {255, 255, 255, 255}},
-                      CoverageCase{"Both", 200, {100, 150, 200, 100}, {40, 40, 40, 100}}),
-    [](const ::testing::TestParamInfo<CoverageCase>& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(SoftwareRasterizer, Coverage,
+                         ::testing::Values(CoverageCase{"Full", 255, {250, 40, 90, 255}, {10, 200, 30, 255}},
+                                           CoverageCase{"None", 0, {250, 40, 90, 255}, {10, 200, 30, 77}},
+                                           CoverageCase{"Edge", 128, {255, 255, 255, 255}, {0, 0, 0, 255}},
+                                           CoverageCase{"FaintEdge", 3, {255, 255, 255, 255}, {93, 64, 55, 255}},
+                                           CoverageCase{"TranslucentColour", 255, {0, 0, 0, 128}, {255, 255, 255, 255}},
+                                           CoverageCase{"Both", 200, {100, 150, 200, 100}, {40, 40, 40, 100}}),
+                         [](const ::testing::TestParamInfo<CoverageCase>& p) { return std::string(p.param.name); });
 
 // The mask's own rows (stride) and placement: cut by the image's edges and
 // the clip, never past either.

@@ -112,8 +112,9 @@ TEST(Zip, PairsValuesOneByOneInOrderQueuingTheSideAhead) {
     Subject<int> a;
     Subject<int> b;
     std::vector<std::pair<int, int>> pairs;
-    const Subscription s = Zip(a, b, [](int x, int y) { return std::make_pair(x, y); })
-                               .Subscribe([&](const std::pair<int, int>& p) { pairs.push_back(p); });
+    const Subscription s = Zip(a, b, [](int x, int y) {
+                               return std::make_pair(x, y);
+                           }).Subscribe([&](const std::pair<int, int>& p) { pairs.push_back(p); });
     a.OnNext(1);
     a.OnNext(2);
     a.OnNext(3);
@@ -285,8 +286,9 @@ TEST(StreamAllocation, WarmNotificationsAllocateNothing) {
     bag += SubscribeWhere(
         amount, [](const LargeNumber& v) { return !v.IsZero(); }, [&](const LargeNumber& v) { sum = sum + v; });
     bag += SubscribeWhenTrue(flag, [&] { ++hits; });
-    bag += CombineLatest(amount, flag, [](const LargeNumber& v, bool f) { return f ? v : LargeNumber{}; })
-               .Subscribe([&](const LargeNumber& v) { sum = sum + v; });
+    bag += CombineLatest(amount, flag, [](const LargeNumber& v, bool f) {
+               return f ? v : LargeNumber{};
+           }).Subscribe([&](const LargeNumber& v) { sum = sum + v; });
     bag += Zip(left, right, [](int x, int y) { return x + y; }).Subscribe([&](const int& v) { hits += v; });
     bag += EveryValueChanged(
         scheduler, [&] { return hits; }, [&](int) { ++watched; });

@@ -101,7 +101,9 @@ TEST_F(ThreadedTaskWithoutThreads, JoinRunsTheWorkAndFailuresAreHandedOver) {
     ASSERT_NE(task.Failure(), nullptr);
     EXPECT_THROW(std::rethrow_exception(task.Failure()), std::runtime_error);
     bool ran = false;
-    { ThreadedTask dropped([&] { ran = true; }); }
+    {
+        ThreadedTask dropped([&] { ran = true; });
+    }
     EXPECT_TRUE(ran);
 }
 

@@ -83,9 +83,9 @@ TEST_F(TweenTest, CompletionRunsOnceWithTheEndValueInPlace) {
     int calls = 0;
     float alphaAtCompletion = -1;
     TweenHandle h = runner.Fade(group, 1.0f, 0.3f, {.onComplete = [&] {
-                                                       ++calls;
-                                                       alphaAtCompletion = group.Alpha();
-                                                   }});
+                                    ++calls;
+                                    alphaAtCompletion = group.Alpha();
+                                }});
     Run(1.0f);
     EXPECT_EQ(calls, 1);
     EXPECT_FLOAT_EQ(alphaAtCompletion, 1.0f);
@@ -106,29 +106,28 @@ TEST_P(TweenLoopTest, LoopsRestartOrReverse) {
     const LoopCase& c = GetParam();
     float value = -1;
     int completed = 0;
-    TweenHandle h = runner.Float(0, 10, 1.0f, [&](float v) { value = v; },
-                                 {.ease = Ease::Linear, .loops = c.loops, .loopType = c.type,
-                                  .onComplete = [&] { ++completed; }});
+    TweenHandle h =
+        runner.Float(0, 10, 1.0f, [&](float v) { value = v; },
+                     {.ease = Ease::Linear, .loops = c.loops, .loopType = c.type, .onComplete = [&] { ++completed; }});
     Run(c.after, 0.05f);
     EXPECT_NEAR(value, c.expected, 1e-3f) << c.name;
     EXPECT_EQ(h.IsActive(), c.active) << c.name;
     EXPECT_EQ(completed, c.active ? 0 : 1) << c.name;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Loops, TweenLoopTest,
-    ::testing::Values(LoopCase{"restart_in_second_loop", 3, LoopType::Restart, 1.25f, 2.5f, true},
-                      LoopCase{"restart_done", 3, LoopType::Restart, 3.5f, 10.0f, false},
-                      LoopCase{"yoyo_on_the_way_back", 2, LoopType::Yoyo, 1.25f, 7.5f, true},
-                      LoopCase{"yoyo_even_ends_at_start", 2, LoopType::Yoyo, 2.5f, 0.0f, false},
-                      LoopCase{"yoyo_odd_ends_at_end", 3, LoopType::Yoyo, 3.5f, 10.0f, false},
-                      LoopCase{"infinite_yoyo_keeps_going", -1, LoopType::Yoyo, 9.25f, 7.5f, true}),
-    [](const ::testing::TestParamInfo<LoopCase>& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(Loops, TweenLoopTest,
+                         ::testing::Values(LoopCase{"restart_in_second_loop", 3, LoopType::Restart, 1.25f, 2.5f, true},
+                                           LoopCase{"restart_done", 3, LoopType::Restart, 3.5f, 10.0f, false},
+                                           LoopCase{"yoyo_on_the_way_back", 2, LoopType::Yoyo, 1.25f, 7.5f, true},
+                                           LoopCase{"yoyo_even_ends_at_start", 2, LoopType::Yoyo, 2.5f, 0.0f, false},
+                                           LoopCase{"yoyo_odd_ends_at_end", 3, LoopType::Yoyo, 3.5f, 10.0f, false},
+                                           LoopCase{"infinite_yoyo_keeps_going", -1, LoopType::Yoyo, 9.25f, 7.5f,
+                                                    true}),
+                         [](const ::testing::TestParamInfo<LoopCase>& p) { return std::string(p.param.name); });
 
 TEST_F(TweenTest, LongFrameCarriesOverIntoTheNextLoop) {
     float value = -1;
-    TweenHandle h = runner.Float(0, 10, 1.0f, [&](float v) { value = v; },
-                                 {.ease = Ease::Linear, .loops = -1});
+    TweenHandle h = runner.Float(0, 10, 1.0f, [&](float v) { value = v; }, {.ease = Ease::Linear, .loops = -1});
     runner.Update(2.25f);
     EXPECT_NEAR(value, 2.5f, 1e-4f);
 }
@@ -136,8 +135,8 @@ TEST_F(TweenTest, LongFrameCarriesOverIntoTheNextLoop) {
 TEST_F(TweenTest, DestroyingTheHandleStopsTheTweenWithoutCompletion) {
     bool completed = false;
     {
-        TweenHandle h = runner.Move(node, {10, 0, 0}, 1.0f,
-                                    {.ease = Ease::Linear, .onComplete = [&] { completed = true; }});
+        TweenHandle h =
+            runner.Move(node, {10, 0, 0}, 1.0f, {.ease = Ease::Linear, .onComplete = [&] { completed = true; }});
         runner.Update(0.5f);
     }
     runner.Update(1.0f);
@@ -190,8 +189,9 @@ TEST_F(TweenTest, CompleteJumpsToTheEndAndCallsBack) {
 
 TEST_F(TweenTest, CallbacksMayStartAndStopTweens) {
     TweenHandle second;
-    TweenHandle first = runner.Float(0, 1, 0.5f, [](float) {},
-                                     {.onComplete = [&] { second = runner.Move(node, {3, 0, 0}, 0.5f); }});
+    TweenHandle first = runner.Float(0, 1, 0.5f, [](float) {}, {.onComplete = [&] {
+                                         second = runner.Move(node, {3, 0, 0}, 0.5f);
+                                     }});
     runner.Update(0.5f);
     ASSERT_TRUE(second.IsActive());
     EXPECT_FLOAT_EQ(node.LocalPosition().x, 0.0f);  // starts with the next update

@@ -14,8 +14,8 @@
 #include "engine/scene/Text.h"
 #include "numbers/Utils.h"
 #include "screens/IEffectPlayer.h"
-#include "screens/ads/TestVideoView.h"
 #include "screens/adapters/ScenePopupShell.h"
+#include "screens/ads/TestVideoView.h"
 #include "screens/hud/HeaderPresenter.h"
 #include "screens/hud/WalletPresenter.h"
 #include "screens/popups/booster/BoosterPopupPresenter.h"
@@ -51,9 +51,9 @@ TEST(WalletPresenter, SoundsTheCoinOnIncreasesOnly) {
         int coins;  // total so far
     };
     const Step steps[] = {
-        {1501.0, "1.5K", 1},    // any increase, even one the text does not show
-        {900.0, "900", 1},      // a purchase
-        {901.0, "901", 2},      // up again from the lower value, not the old high
+        {1501.0, "1.5K", 1},  // any increase, even one the text does not show
+        {900.0, "900", 1},    // a purchase
+        {901.0, "901", 2},    // up again from the lower value, not the old high
         {2.5e6, "2.5M", 3},
     };
     for (const Step& s : steps) {
@@ -251,7 +251,9 @@ void FailMidway(TestModeAdsService& service, BoosterPopupTest& test) {
     test.Run(1.0);
     service.Fail();
 }
-std::string OutcomeName(const ::testing::TestParamInfo<OutcomeCase>& param) { return param.param.name; }
+std::string OutcomeName(const ::testing::TestParamInfo<OutcomeCase>& param) {
+    return param.param.name;
+}
 
 INSTANTIATE_TEST_SUITE_P(Cases, BoosterOutcome,
                          ::testing::Values(OutcomeCase{"PlayedToTheEnd", PlayToTheEnd, true},
@@ -281,9 +283,7 @@ TEST_F(BoosterPopupTest, AVideoWhoseViewGoesAwayFails) {
     popup.WatchAdButton().Click();
     std::optional<RewardedVideoAdsState> outcome;
     Subscription watch = helper.onAdsChangedState.Subscribe([&](const RewardedVideoAdsState& s) { outcome = s; });
-    {
-        TestVideoView second(scene.Canvas(), ads);
-    }
+    { TestVideoView second(scene.Canvas(), ads); }
     EXPECT_EQ(outcome, RewardedVideoAdsState::AdsFailed);
     EXPECT_TRUE(grants.empty());
 }

@@ -327,7 +327,8 @@ TEST_P(LayoutAt, EveryTutorialStepFits) {
         for (int i = 0; i < 60 * 40 && target() == nullptr; ++i) {
             layout.game->Idle(1);
             // The free phase's steps come with the managers' prices.
-            if (i % 60 == 59 && PrefsHelper::GetTutorPhase() >= 1) sim.State().playerMoney.SetValueAndForceNotify(LargeNumber(1.0, 5));
+            if (i % 60 == 59 && PrefsHelper::GetTutorPhase() >= 1)
+                sim.State().playerMoney.SetValueAndForceNotify(LargeNumber(1.0, 5));
         }
         Node* node = target();
         if (node == nullptr) break;

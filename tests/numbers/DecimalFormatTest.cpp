@@ -61,15 +61,17 @@ INSTANTIATE_TEST_SUITE_P(
         FormatCase{0.0001, 2, false, "0"}, FormatCase{0.00005, 4, false, "0.0001"},
         FormatCase{0.0000499999, 4, false, "0"}, FormatCase{1e-300, 2, true, "0.00"},
         FormatCase{1e20, 1, false, "100000000000000000000"},
-        FormatCase{123456789012345678.0, 0, false, "123456789012346000"}, FormatCase{1234567890.125, 2, true, "1234567890.13"},
-        FormatCase{1.25, 6, true, "1.250000"},
+        FormatCase{123456789012345678.0, 0, false, "123456789012346000"},
+        FormatCase{1234567890.125, 2, true, "1234567890.13"}, FormatCase{1.25, 6, true, "1.250000"},
         FormatCase{std::numeric_limits<double>::quiet_NaN(), 2, false, "NaN"},
         FormatCase{std::numeric_limits<double>::infinity(), 2, false, "Infinity"},
         FormatCase{-std::numeric_limits<double>::infinity(), 0, false, "-Infinity"}));
 
 TEST(DecimalFormat, UsesTheGivenSeparator) {
     EXPECT_EQ(Fmt(1.5, 1, false, ","), "1,5");
-    EXPECT_EQ(Fmt(-1234.5, 2, true, "\xD9\xAB"), "-1234\xD9\xAB" "50");  // Arabic decimal separator
+    EXPECT_EQ(Fmt(-1234.5, 2, true, "\xD9\xAB"),
+              "-1234\xD9\xAB"
+              "50");  // Arabic decimal separator
     EXPECT_EQ(Fmt(12, 2, false, ","), "12");
 }
 

@@ -13,7 +13,9 @@ namespace {
 constexpr double kInf = std::numeric_limits<double>::infinity();
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
-LargeNumber R(double c, int m) { return LargeNumber::Raw(c, m); }
+LargeNumber R(double c, int m) {
+    return LargeNumber::Raw(c, m);
+}
 
 void ExpectPair(const LargeNumber& n, double coefficient, int magnitude) {
     EXPECT_NEAR(n.coefficient, coefficient, std::fabs(coefficient) * 1e-12) << "magnitude " << n.magnitude;
@@ -67,7 +69,8 @@ TEST_P(LargeNumberNormalisePair, AllConstructionsAgree) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Pairs, LargeNumberNormalisePair,
-                         ::testing::Values(PairCase{1500, 2, 1.5, 3}, PairCase{0, 7, 0, 0},  // zero forgets its magnitude
+                         ::testing::Values(PairCase{1500, 2, 1.5, 3},
+                                           PairCase{0, 7, 0, 0},  // zero forgets its magnitude
                                            PairCase{0.5, -3, 500, -4}, PairCase{-1234567, 0, -1.234567, 2},
                                            PairCase{kInf, 4, 0, 0}, PairCase{2e300, 0, 2, 100}));
 
@@ -82,8 +85,9 @@ TEST(LargeNumberNormalise, FastStepsMatchTheLoops) {
     std::mt19937_64 rng(99);
     std::uniform_real_distribution<double> exponent(-12.0, 12.0);
     std::uniform_int_distribution<int> magnitude(-50, 50);
-    std::vector<double> values = {0.001, 0.0009999999999999998, 1000000.0, 999999.9999999999, 1.0, 0.9999999999999999,
-                                  1000.0, 999.9999999999999, -0.001, -1000000.0, 5e-324, -0.0};
+    std::vector<double> values = {
+        0.001,  0.0009999999999999998, 1000000.0, 999999.9999999999, 1.0,    0.9999999999999999,
+        1000.0, 999.9999999999999,     -0.001,    -1000000.0,        5e-324, -0.0};
     for (int i = 0; i < 100000; ++i) {
         const double v = std::pow(10.0, exponent(rng));
         values.push_back(i % 2 ? v : -v);
@@ -123,17 +127,18 @@ TEST_P(LargeNumberAdd, OperatorAndNonAllocAgree) {
     ExpectPair(LargeNumber::AddNonAlloc(R(77, -9), c.a, c.b), c.coefficient, c.magnitude);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Sums, LargeNumberAdd,
-    ::testing::Values(BinaryCase{LargeNumber(999.9), LargeNumber(0.2), 1.0001, 1},
-                      BinaryCase{LargeNumber(0.2), LargeNumber(999.9), 1.0001, 1},
-                      BinaryCase{R(1.5, 1), R(2, 0), 1.502, 1}, BinaryCase{R(2, 0), R(1.5, 1), 1.502, 1},
-                      BinaryCase{R(999, 0), R(999, 0), 1.998, 1},
-                      // Terms 1000^16 apart do not mix; 1000^15 apart still scale but vanish.
-                      BinaryCase{R(1, 16), R(1, 0), 1, 16}, BinaryCase{R(1, 0), R(1, 16), 1, 16},
-                      BinaryCase{R(1, 15), R(1, 0), 1, 15}, BinaryCase{R(1, 0), R(1, 15), 1, 15},
-                      BinaryCase{R(5, 2), R(-5, 2), 0, 0}, BinaryCase{R(-5, 2), R(5, 2), 0, 0},
-                      BinaryCase{R(0, 0), R(7, 3), 7, 3}, BinaryCase{R(-2, 1), R(1, 0), -1.999, 1}));
+INSTANTIATE_TEST_SUITE_P(Sums, LargeNumberAdd,
+                         ::testing::Values(BinaryCase{LargeNumber(999.9), LargeNumber(0.2), 1.0001, 1},
+                                           BinaryCase{LargeNumber(0.2), LargeNumber(999.9), 1.0001, 1},
+                                           BinaryCase{R(1.5, 1), R(2, 0), 1.502, 1},
+                                           BinaryCase{R(2, 0), R(1.5, 1), 1.502, 1},
+                                           BinaryCase{R(999, 0), R(999, 0), 1.998, 1},
+                                           // Terms 1000^16 apart do not mix; 1000^15 apart still scale but vanish.
+                                           BinaryCase{R(1, 16), R(1, 0), 1, 16}, BinaryCase{R(1, 0), R(1, 16), 1, 16},
+                                           BinaryCase{R(1, 15), R(1, 0), 1, 15}, BinaryCase{R(1, 0), R(1, 15), 1, 15},
+                                           BinaryCase{R(5, 2), R(-5, 2), 0, 0}, BinaryCase{R(-5, 2), R(5, 2), 0, 0},
+                                           BinaryCase{R(0, 0), R(7, 3), 7, 3},
+                                           BinaryCase{R(-2, 1), R(1, 0), -1.999, 1}));
 
 class LargeNumberSub : public ::testing::TestWithParam<BinaryCase> {};
 
@@ -282,7 +287,9 @@ INSTANTIATE_TEST_SUITE_P(Roots, LargeNumberSqrt,
                                            SqrtCase{R(9, 0), 3, 0}, SqrtCase{R(9, -2), 3, -1},
                                            SqrtCase{R(0, 0), 0, 0}));
 
-TEST(LargeNumberSqrt, NegativeIsNaN) { EXPECT_TRUE(std::isnan(LargeNumber::SQRT({}, R(-4, 0)).coefficient)); }
+TEST(LargeNumberSqrt, NegativeIsNaN) {
+    EXPECT_TRUE(std::isnan(LargeNumber::SQRT({}, R(-4, 0)).coefficient));
+}
 
 // --- Comparison -------------------------------------------------------------
 
@@ -304,26 +311,27 @@ TEST_P(LargeNumberCompare, CompareToAndOperatorsAgree) {
     EXPECT_EQ(c.a >= c.b, c.expected >= 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Orders, LargeNumberCompare,
-    ::testing::Values(CompareCase{LargeNumber(0.5), R(0, 0), 1}, CompareCase{LargeNumber(-5000), LargeNumber(-5), -1},
-                      CompareCase{LargeNumber(-5), R(0, 0), -1}, CompareCase{R(0, 0), R(0, 0), 0},
-                      CompareCase{R(1, 2), R(999, 1), 1}, CompareCase{R(-1, 2), R(-999, 1), -1},
-                      CompareCase{R(1, -5), R(-900, 5), 1}, CompareCase{R(2, 3), R(1, 3), 1},
-                      CompareCase{R(-2, 3), R(-1, 3), -1},
-                      // Six decimals of the coefficient decide.
-                      CompareCase{R(1.0001, 0), R(1.0002, 0), -1}, CompareCase{R(1.0000001, 0), R(1.0000002, 0), 0},
-                      CompareCase{R(1.000001, 4), R(1.000002, 4), -1}));
+INSTANTIATE_TEST_SUITE_P(Orders, LargeNumberCompare,
+                         ::testing::Values(CompareCase{LargeNumber(0.5), R(0, 0), 1},
+                                           CompareCase{LargeNumber(-5000), LargeNumber(-5), -1},
+                                           CompareCase{LargeNumber(-5), R(0, 0), -1}, CompareCase{R(0, 0), R(0, 0), 0},
+                                           CompareCase{R(1, 2), R(999, 1), 1}, CompareCase{R(-1, 2), R(-999, 1), -1},
+                                           CompareCase{R(1, -5), R(-900, 5), 1}, CompareCase{R(2, 3), R(1, 3), 1},
+                                           CompareCase{R(-2, 3), R(-1, 3), -1},
+                                           // Six decimals of the coefficient decide.
+                                           CompareCase{R(1.0001, 0), R(1.0002, 0), -1},
+                                           CompareCase{R(1.0000001, 0), R(1.0000002, 0), 0},
+                                           CompareCase{R(1.000001, 4), R(1.000002, 4), -1}));
 
 // The operators' positive shortcut and the rule-by-rule steps agree on every
 // pair, including zeros, NaN and unnormalised stored values.
 TEST(LargeNumberCompare, ShortcutAgreesWithSteps) {
     std::mt19937 rng(5);
-    std::vector<LargeNumber> values = {R(0, 0),     R(-0.0, 0),        R(0, 3),      R(kNaN, 0),  R(kNaN, 2),
-                                       R(1, 0),     R(1.0000001, 0),   R(999.9, 0),  R(-1, 0),    R(-999.9, 0),
-                                       R(1, 1),     R(-1, 1),          R(5000, 0),   R(3e9, 0),   R(-3e9, 0),
-                                       R(1e-9, 0),  R(-1e-9, 4),       R(2, INT32_MAX), R(2, INT32_MIN),
-                                       R(-2, INT32_MAX), R(-2, INT32_MIN), R(kInf, 0)};
+    std::vector<LargeNumber> values = {
+        R(0, 0),         R(-0.0, 0),       R(0, 3),          R(kNaN, 0),   R(kNaN, 2),  R(1, 0),
+        R(1.0000001, 0), R(999.9, 0),      R(-1, 0),         R(-999.9, 0), R(1, 1),     R(-1, 1),
+        R(5000, 0),      R(3e9, 0),        R(-3e9, 0),       R(1e-9, 0),   R(-1e-9, 4), R(2, INT32_MAX),
+        R(2, INT32_MIN), R(-2, INT32_MAX), R(-2, INT32_MIN), R(kInf, 0)};
     std::uniform_real_distribution<double> coefficient(-1000, 1000);
     std::uniform_int_distribution<int> magnitude(-3, 3);
     for (int i = 0; i < 300; ++i) {
@@ -332,7 +340,8 @@ TEST(LargeNumberCompare, ShortcutAgreesWithSteps) {
     for (const LargeNumber& a : values) {
         for (const LargeNumber& b : values) {
             const int steps = detail::CompareSteps(a, b);
-            ASSERT_EQ(a.CompareTo(b), steps) << a.coefficient << "@" << a.magnitude << " vs " << b.coefficient << "@" << b.magnitude;
+            ASSERT_EQ(a.CompareTo(b), steps)
+                << a.coefficient << "@" << a.magnitude << " vs " << b.coefficient << "@" << b.magnitude;
             ASSERT_EQ(a < b, steps == -1);
             ASSERT_EQ(a <= b, steps <= 0);
             ASSERT_EQ(a > b, steps == 1);
@@ -405,16 +414,15 @@ TEST_P(LargeNumberConvert, StandardAndSinglePrecisionRoute) {
     EXPECT_EQ(c.n.TryParseToDouble(), c.single);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Conversions, LargeNumberConvert,
-    ::testing::Values(ConvertCase{R(1.5, 2), 1.5e6, 1.5e6}, ConvertCase{R(0, 0), 0, 0},
-                      ConvertCase{R(2, 3), 2e9, 2e9}, ConvertCase{R(532.25, 0), 532.25, 532.25},
-                      // Single precision: 10^12 is 999,999,995,904 ...
-                      ConvertCase{R(1, 4), 1e12, 999999995904.0},
-                      ConvertCase{R(2, -1), 0.002, 2.0 * static_cast<double>(0.001f)},
-                      // ... and 10^39 is past the float range.
-                      ConvertCase{R(1, 13), 1e39, kInf}, ConvertCase{R(-1, 13), -1e39, -kInf},
-                      ConvertCase{R(1, 100), 1e300, kInf}));
+INSTANTIATE_TEST_SUITE_P(Conversions, LargeNumberConvert,
+                         ::testing::Values(ConvertCase{R(1.5, 2), 1.5e6, 1.5e6}, ConvertCase{R(0, 0), 0, 0},
+                                           ConvertCase{R(2, 3), 2e9, 2e9}, ConvertCase{R(532.25, 0), 532.25, 532.25},
+                                           // Single precision: 10^12 is 999,999,995,904 ...
+                                           ConvertCase{R(1, 4), 1e12, 999999995904.0},
+                                           ConvertCase{R(2, -1), 0.002, 2.0 * static_cast<double>(0.001f)},
+                                           // ... and 10^39 is past the float range.
+                                           ConvertCase{R(1, 13), 1e39, kInf}, ConvertCase{R(-1, 13), -1e39, -kInf},
+                                           ConvertCase{R(1, 100), 1e300, kInf}));
 
 }  // namespace
 }  // namespace rf

@@ -12,7 +12,9 @@
 namespace rf {
 namespace {
 
-LargeNumber R(double c, int m) { return LargeNumber::Raw(c, m); }
+LargeNumber R(double c, int m) {
+    return LargeNumber::Raw(c, m);
+}
 
 // --- ToString --------------------------------------------------------------
 
@@ -29,15 +31,16 @@ TEST_P(LargeNumberToString, CoefficientSpaceName) {
     EXPECT_EQ(c.n.ToStringBuffer(), c.text);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Texts, LargeNumberToString,
-    ::testing::Values(TextCase{LargeNumber(1234567), "1.234 M"}, TextCase{LargeNumber(532), "532"},
-                      TextCase{LargeNumber(1500), "1.5 K"}, TextCase{LargeNumber(0.25), "250 Thousandth"},
-                      TextCase{LargeNumber(0), "0"}, TextCase{LargeNumber(5e6), "5 M"},
-                      TextCase{LargeNumber(-2500), "-2.5 K"}, TextCase{R(12.3449999, 0), "12.344"},  // truncated
-                      TextCase{LargeNumber(5e15), "5 aa"}, TextCase{R(1, 30), "1 az"},
-                      TextCase{R(1.5, 1001), "1.5 Humongous!"}, TextCase{R(7, -11), "7 Decillionth"},
-                      TextCase{R(7, -12), "7 e-36"}, TextCase{R(-0.0, 0), "0"}));
+INSTANTIATE_TEST_SUITE_P(Texts, LargeNumberToString,
+                         ::testing::Values(TextCase{LargeNumber(1234567), "1.234 M"}, TextCase{LargeNumber(532), "532"},
+                                           TextCase{LargeNumber(1500), "1.5 K"},
+                                           TextCase{LargeNumber(0.25), "250 Thousandth"}, TextCase{LargeNumber(0), "0"},
+                                           TextCase{LargeNumber(5e6), "5 M"}, TextCase{LargeNumber(-2500), "-2.5 K"},
+                                           TextCase{R(12.3449999, 0), "12.344"},  // truncated
+                                           TextCase{LargeNumber(5e15), "5 aa"}, TextCase{R(1, 30), "1 az"},
+                                           TextCase{R(1.5, 1001), "1.5 Humongous!"},
+                                           TextCase{R(7, -11), "7 Decillionth"}, TextCase{R(7, -12), "7 e-36"},
+                                           TextCase{R(-0.0, 0), "0"}));
 
 TEST(LargeNumberToString, SharedBufferIsReusedWithoutGrowing) {
     const std::string& first = R(1.5, 2).ToStringBuffer();
@@ -66,8 +69,8 @@ TEST_P(LargeNumberName, ByMagnitude) {
 INSTANTIATE_TEST_SUITE_P(
     Names, LargeNumberName,
     ::testing::Values(NameCase{0, ""}, NameCase{1, "K"}, NameCase{2, "M"}, NameCase{3, "B"}, NameCase{4, "T"},
-                      NameCase{5, "aa"}, NameCase{6, "ab"}, NameCase{30, "az"}, NameCase{31, "ba"},
-                      NameCase{680, "zz"}, NameCase{681, "{a"}, NameCase{707, "|a"},
+                      NameCase{5, "aa"}, NameCase{6, "ab"}, NameCase{30, "az"}, NameCase{31, "ba"}, NameCase{680, "zz"},
+                      NameCase{681, "{a"}, NameCase{707, "|a"},
                       // The first letter keeps running past the ASCII range, written as UTF-8 (U+0087).
                       NameCase{1000, "\xC2\x87h"}, NameCase{1001, "Humongous!"}, NameCase{INT_MAX, "Humongous!"},
                       NameCase{-1, "Thousandth"}, NameCase{-2, "Millionth"}, NameCase{-11, "Decillionth"},
@@ -114,10 +117,9 @@ INSTANTIATE_TEST_SUITE_P(
                       AppendCase{7.0004, 3, false, "7"}, AppendCase{12.3449999, 3, false, "12.344"},
                       AppendCase{1.5, 3, true, "1.500"}, AppendCase{12.05, 3, true, "12.050"},
                       // No point at all when the places truncate to zero, even with zero-filling.
-                      AppendCase{7.0004, 3, true, "7"}, AppendCase{0, 3, false, "0"},
-                      AppendCase{3.999, 0, true, "3"}, AppendCase{1.05, 1, false, "1"},
-                      AppendCase{123.456, 2, true, "123.45"}, AppendCase{2.5, 15, false, "2.5"},
-                      AppendCase{999.999999, 3, false, "999.999"},
+                      AppendCase{7.0004, 3, true, "7"}, AppendCase{0, 3, false, "0"}, AppendCase{3.999, 0, true, "3"},
+                      AppendCase{1.05, 1, false, "1"}, AppendCase{123.456, 2, true, "123.45"},
+                      AppendCase{2.5, 15, false, "2.5"}, AppendCase{999.999999, 3, false, "999.999"},
                       // 1.001 is stored a hair below itself, and truncation shows it.
                       AppendCase{1.001, 3, false, "1"}, AppendCase{1.0015, 3, false, "1.001"},
                       AppendCase{-2.5, 3, false, "-2.5"}, AppendCase{-12.05, 3, true, "-12.050"},

@@ -20,7 +20,9 @@
 namespace rf {
 namespace {
 
-LargeNumber R(double c, int m) { return LargeNumber::Raw(c, m); }
+LargeNumber R(double c, int m) {
+    return LargeNumber::Raw(c, m);
+}
 
 // Texts are pinned to the C locale, whatever the machine's.
 class CLocale : public ::testing::Environment {
@@ -44,18 +46,19 @@ TEST_P(LNToStringCases, ShortDisplayText) {
     EXPECT_EQ(Utils::LNToString(c.n, c.precision), c.text);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Money, LNToStringCases,
-    ::testing::Values(LNCase{LargeNumber(532), -1, "532"}, LNCase{LargeNumber(999.6), -1, "1000"},
-                      // Exactly 1000 is not above 1000: no decimal is considered.
-                      LNCase{LargeNumber(1000), -1, "1K"}, LNCase{LargeNumber(1500), -1, "1.5K"},
-                      LNCase{LargeNumber(1234567), -1, "1.2M"}, LNCase{LargeNumber(5e15), -1, "5aa"},
-                      LNCase{LargeNumber(0.25), -1, "0.25"}, LNCase{LargeNumber(0), -1, "0"},
-                      LNCase{LargeNumber(5e6), -1, "5M"}, LNCase{R(999.96, 1), -1, "1000K"},
-                      LNCase{R(1.96, 1), -1, "2K"}, LNCase{R(1.04, 1), -1, "1K"}, LNCase{R(1, 30), -1, "1az"},
-                      LNCase{R(2.5, 1001), -1, "2.5Humongous!"},
-                      // Negative amounts are never above 1000, so they show no decimal.
-                      LNCase{LargeNumber(-2500), -1, "-3K"}, LNCase{LargeNumber(-532.4), -1, "-532"}));
+INSTANTIATE_TEST_SUITE_P(Money, LNToStringCases,
+                         ::testing::Values(LNCase{LargeNumber(532), -1, "532"}, LNCase{LargeNumber(999.6), -1, "1000"},
+                                           // Exactly 1000 is not above 1000: no decimal is considered.
+                                           LNCase{LargeNumber(1000), -1, "1K"}, LNCase{LargeNumber(1500), -1, "1.5K"},
+                                           LNCase{LargeNumber(1234567), -1, "1.2M"},
+                                           LNCase{LargeNumber(5e15), -1, "5aa"}, LNCase{LargeNumber(0.25), -1, "0.25"},
+                                           LNCase{LargeNumber(0), -1, "0"}, LNCase{LargeNumber(5e6), -1, "5M"},
+                                           LNCase{R(999.96, 1), -1, "1000K"}, LNCase{R(1.96, 1), -1, "2K"},
+                                           LNCase{R(1.04, 1), -1, "1K"}, LNCase{R(1, 30), -1, "1az"},
+                                           LNCase{R(2.5, 1001), -1, "2.5Humongous!"},
+                                           // Negative amounts are never above 1000, so they show no decimal.
+                                           LNCase{LargeNumber(-2500), -1, "-3K"},
+                                           LNCase{LargeNumber(-532.4), -1, "-532"}));
 
 INSTANTIATE_TEST_SUITE_P(
     Precisions, LNToStringCases,
@@ -65,15 +68,15 @@ INSTANTIATE_TEST_SUITE_P(
                       LNCase{LargeNumber(1200000), 3, "1.20M"}, LNCase{LargeNumber(1200000), 7, "1.20M"},
                       LNCase{LargeNumber(532), -5, "532.00"}, LNCase{LargeNumber(999.999), 2, "1000"}));
 
-INSTANTIATE_TEST_SUITE_P(
-    SmallAmounts, LNToStringCases,
-    ::testing::Values(LNCase{R(250, -1), 2, "0.25"}, LNCase{R(999, -1), -1, "1"}, LNCase{R(1, -1), -1, "0"},
-                      LNCase{R(5, -1), 2, "0.01"}, LNCase{R(500, -2), -1, "0"},
-                      // Below these ranges the magnitude name is written out.
-                      LNCase{R(5, -2), -1, "5Millionth"}, LNCase{R(50, -3), 2, "50Billionth"},
-                      LNCase{R(7, -12), -1, "7e-36"}, LNCase{R(-250, -1), -1, "-250Thousandth"},
-                      // An unnormalised stored value that does not fit shows its number alone.
-                      LNCase{R(25000, -1), -1, "25000"}));
+INSTANTIATE_TEST_SUITE_P(SmallAmounts, LNToStringCases,
+                         ::testing::Values(LNCase{R(250, -1), 2, "0.25"}, LNCase{R(999, -1), -1, "1"},
+                                           LNCase{R(1, -1), -1, "0"}, LNCase{R(5, -1), 2, "0.01"},
+                                           LNCase{R(500, -2), -1, "0"},
+                                           // Below these ranges the magnitude name is written out.
+                                           LNCase{R(5, -2), -1, "5Millionth"}, LNCase{R(50, -3), 2, "50Billionth"},
+                                           LNCase{R(7, -12), -1, "7e-36"}, LNCase{R(-250, -1), -1, "-250Thousandth"},
+                                           // An unnormalised stored value that does not fit shows its number alone.
+                                           LNCase{R(25000, -1), -1, "25000"}));
 
 // The display form, written the long way: split ToString's text at the
 // space and format the coefficient as the precision asks.
@@ -90,16 +93,16 @@ std::string LongWay(const LargeNumber& ln, int precision) {
     const double v = ln.coefficient;
     std::string t;
     switch (precision) {
-    case -1:
-        t = DecimalFormat::Format(v, ln > Utils::thousandLN ? 1 : 0, false);
-        break;
-    case 0:
-    case 1:
-    case 2:
-        t = DecimalFormat::Format(v, precision, false);
-        break;
-    default:
-        t = DecimalFormat::Format(v, 2, true);
+        case -1:
+            t = DecimalFormat::Format(v, ln > Utils::thousandLN ? 1 : 0, false);
+            break;
+        case 0:
+        case 1:
+        case 2:
+            t = DecimalFormat::Format(v, precision, false);
+            break;
+        default:
+            t = DecimalFormat::Format(v, 2, true);
     }
     if ((ln.magnitude == -1 && v >= 1) || (ln.magnitude == -2 && v >= 100)) {
         const double w = v / static_cast<double>(std::pow(1000.0f, static_cast<float>(-ln.magnitude)));
@@ -120,7 +123,8 @@ TEST(LNToString, SameAsTheLongWay) {
         }
         const LargeNumber n(negative(rng) ? -v : v);
         const int p = precision(rng);
-        ASSERT_EQ(Utils::LNToString(n, p), LongWay(n, p)) << n.coefficient << " at " << n.magnitude << ", precision " << p;
+        ASSERT_EQ(Utils::LNToString(n, p), LongWay(n, p))
+            << n.coefficient << " at " << n.magnitude << ", precision " << p;
     }
     for (int m : {-1000, -13, -12, -3, -2, -1, 0, 1, 4, 5, 680, 681, 1000, 1001, 5000}) {
         for (double c : {1.0, 1.05, 99.95, 100.0, 999.96, -7.5}) {
@@ -194,7 +198,9 @@ struct IntTextCase {
 
 class NumberToStringCases : public ::testing::TestWithParam<IntTextCase> {};
 
-TEST_P(NumberToStringCases, CutsDigits) { EXPECT_EQ(Utils::NumberToString(GetParam().number), GetParam().text); }
+TEST_P(NumberToStringCases, CutsDigits) {
+    EXPECT_EQ(Utils::NumberToString(GetParam().number), GetParam().text);
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, NumberToStringCases,
@@ -203,12 +209,13 @@ INSTANTIATE_TEST_SUITE_P(
                       IntTextCase{9999, "9.99K"}, IntTextCase{10000, "10K"}, IntTextCase{12345, "12.3K"},
                       IntTextCase{99999, "99.9K"}, IntTextCase{100000, "100K"}, IntTextCase{999999, "999K"},
                       IntTextCase{1000000, "1M"}, IntTextCase{1234567, "1.23M"}, IntTextCase{9999999, "9.99M"},
-                      IntTextCase{10000000, "10M"}, IntTextCase{12345678, "12.3M"},
-                      IntTextCase{INT_MAX, "2147.4M"}));
+                      IntTextCase{10000000, "10M"}, IntTextCase{12345678, "12.3M"}, IntTextCase{INT_MAX, "2147.4M"}));
 
 class ToRomanCases : public ::testing::TestWithParam<IntTextCase> {};
 
-TEST_P(ToRomanCases, SubtractivePairs) { EXPECT_EQ(Utils::ToRoman(GetParam().number), GetParam().text); }
+TEST_P(ToRomanCases, SubtractivePairs) {
+    EXPECT_EQ(Utils::ToRoman(GetParam().number), GetParam().text);
+}
 
 INSTANTIATE_TEST_SUITE_P(Numerals, ToRomanCases,
                          ::testing::Values(IntTextCase{0, ""}, IntTextCase{1, "I"}, IntTextCase{3, "III"},
@@ -273,16 +280,14 @@ TEST_P(PlaceLNToTextCases, TwoFieldsAndOne) {
 
 INSTANTIATE_TEST_SUITE_P(
     Amounts, PlaceLNToTextCases,
-    ::testing::Values(PlaceCase{LargeNumber(532), "532", "", "532"},
-                      PlaceCase{LargeNumber(999.6), "1000", "", "1000"},
+    ::testing::Values(PlaceCase{LargeNumber(532), "532", "", "532"}, PlaceCase{LargeNumber(999.6), "1000", "", "1000"},
                       PlaceCase{LargeNumber(1000), "1", "K", "1 K"}, PlaceCase{LargeNumber(1500), "1.5", "K", "1.5 K"},
                       PlaceCase{LargeNumber(1234567), "1.2", "M", "1.2 M"},
                       PlaceCase{LargeNumber(5e15), "5", "aa", "5 aa"}, PlaceCase{R(1.96, 2), "2", "M", "2 M"},
                       PlaceCase{LargeNumber(0), "0", "", "0"},
                       // Small amounts are written out in full, up to four places, without a name.
                       PlaceCase{LargeNumber(0.25), "0.25", "", "0.25"},
-                      PlaceCase{R(123.456, -1), "0.1235", "", "0.1235"},
-                      PlaceCase{R(250, -2), "0.0003", "", "0.0003"},
+                      PlaceCase{R(123.456, -1), "0.1235", "", "0.1235"}, PlaceCase{R(250, -2), "0.0003", "", "0.0003"},
                       PlaceCase{R(5, -2), "5", "Millionth", "5 Millionth"},
                       // An unnormalised stored value that does not fit writes nothing.
                       PlaceCase{R(25000, -1), nullptr, nullptr, nullptr}));

@@ -3,7 +3,6 @@
 #include "progress/TutorialProgress.h"
 
 #include "PlayedGame.h"
-#include "world/WorldLayout.h"
 #include "control/HeadlessGame.h"
 #include "control/Purchases.h"
 #include "production/MinerGenerator.h"
@@ -11,6 +10,7 @@
 #include "state/GameState.h"
 #include "state/GlobalConstant.h"
 #include "state/PrefsHelper.h"
+#include "world/WorldLayout.h"
 
 namespace rf {
 namespace {

@@ -44,7 +44,9 @@ protected:
         }
     }
 
-    static DesktopNotification Note() { return {"Offline Earnings", "Come back and claim!", NotificationUrgency::Normal}; }
+    static DesktopNotification Note() {
+        return {"Offline Earnings", "Come back and claim!", NotificationUrgency::Normal};
+    }
 
     test::TempDir dir;
 

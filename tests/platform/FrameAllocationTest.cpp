@@ -1,5 +1,5 @@
-#include "common/CountingRenderer.h"
 #include <gtest/gtest.h>
+#include "common/CountingRenderer.h"
 
 #include <algorithm>
 #include <array>
@@ -11,8 +11,8 @@
 #include "composition/GameRoot.h"
 #include "composition/MainScene.h"
 #include "control/WelcomeBackData.h"
-#include "screens/NavigationSystem.h"
 #include "platform/HeadlessBackend.h"
+#include "screens/NavigationSystem.h"
 
 namespace rf {
 namespace {

@@ -42,7 +42,8 @@ struct FrameCoverage : ::testing::Test {
     void OwnLines(int count) {
         HeadlessGame& sim = game.root.Simulation();
         sim.State().playerMoney.SetValue(LargeNumber(1.0, 30));
-        for (int i = 0; i < count; ++i) sim.Shop().UnlockLine(*sim.Lines().GetGenerators().at(static_cast<std::size_t>(i)));
+        for (int i = 0; i < count; ++i)
+            sim.Shop().UnlockLine(*sim.Lines().GetGenerators().at(static_cast<std::size_t>(i)));
         game.Idle(2);
     }
     long UncoveredAfterDraw() {

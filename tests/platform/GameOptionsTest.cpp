@@ -23,9 +23,9 @@ TEST(GameOptions, DefaultsAreAPortraitWindow) {
 }
 
 TEST(GameOptions, HeadlessRunWithTapsAndScreenshot) {
-    const GameOptionsResult r = Parse({"--headless", "--frames", "90", "--tap", "225.5,400@10", "--tap", "10,20@0",
-                                       "--screenshot", "out/shot.PNG", "--data-dir", "/tmp/x", "--fresh-start",
-                                       "--skip-tutorial"});
+    const GameOptionsResult r =
+        Parse({"--headless", "--frames", "90", "--tap", "225.5,400@10", "--tap", "10,20@0", "--screenshot",
+               "out/shot.PNG", "--data-dir", "/tmp/x", "--fresh-start", "--skip-tutorial"});
     ASSERT_EQ(r.error, "");
     const GameOptions& o = r.options;
     EXPECT_TRUE(o.headless);
@@ -71,8 +71,7 @@ TEST_P(GameOptionsBad, IsRejectedNamingTheProblem) {
 
 INSTANTIATE_TEST_SUITE_P(
     Lines, GameOptionsBad,
-    ::testing::Values(BadLine{{"--speed"}, "unknown option '--speed'"},
-                      BadLine{{"extra"}, "unknown option 'extra'"},
+    ::testing::Values(BadLine{{"--speed"}, "unknown option '--speed'"}, BadLine{{"extra"}, "unknown option 'extra'"},
                       BadLine{{"--data-dir"}, "--data-dir needs a value"},
                       BadLine{{"--data-dir", "--fresh-start"}, "--data-dir needs a value"},
                       BadLine{{"--windowed", "450"}, "--windowed wants WxH"},

@@ -2,15 +2,14 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <span>
 #include <memory>
+#include <span>
 
 #include "TempDir.h"
 #include "app/game/MainLoop.h"
 #include "composition/GameRoot.h"
 #include "composition/LoadingScreenPresenter.h"
 #include "composition/MainScene.h"
-#include "world/WorldLayout.h"
 #include "control/HeadlessGame.h"
 #include "engine/audio/IAudioBackend.h"
 #include "platform/HeadlessBackend.h"
@@ -20,10 +19,11 @@
 #include "state/GameState.h"
 #include "state/LocalSaveController.h"
 #include "state/LocalStorageHelper.h"
-#include "state/SaveManager.h"
 #include "state/PorterState.h"
+#include "state/SaveManager.h"
 #include "transport/DeliverySystem.h"
 #include "transport/Porter.h"
+#include "world/WorldLayout.h"
 
 namespace rf {
 namespace {

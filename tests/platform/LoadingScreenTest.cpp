@@ -6,9 +6,9 @@
 
 #include "composition/ISocialNetwork.h"
 #include "composition/LoadingScreenPresenter.h"
-#include "state/AnalyticsManager.h"
 #include "composition/MySceneManager.h"
 #include "engine/Reactive.h"
+#include "state/AnalyticsManager.h"
 
 namespace rf {
 namespace {

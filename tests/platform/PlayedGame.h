@@ -84,7 +84,8 @@ struct PlayedGame {
     void DragBy(Vec2 from, float dy, int frames) {
         Pointer(PointerInput::Phase::Down, from.x, from.y);
         for (int i = 1; i <= frames; ++i)
-            Pointer(PointerInput::Phase::Move, from.x, from.y + dy * static_cast<float>(i) / static_cast<float>(frames));
+            Pointer(PointerInput::Phase::Move, from.x,
+                    from.y + dy * static_cast<float>(i) / static_cast<float>(frames));
     }
     void TapPixel(Vec2 at) {
         Pointer(PointerInput::Phase::Down, at.x, at.y);

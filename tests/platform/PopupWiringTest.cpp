@@ -3,17 +3,17 @@
 #include <cstdlib>
 
 #include "PlayedGame.h"
-#include "engine/scene/Button.h"
-#include "screens/popups/quit/QuitConfirmPopup.h"
-#include "world/WorldLayout.h"
 #include "control/GameController.h"
 #include "control/HeadlessGame.h"
 #include "control/headless/RecordingNavigation.h"
+#include "engine/scene/Button.h"
 #include "engine/scene/CanvasGroup.h"
 #include "production/MinerGenerator.h"
 #include "production/MinerSystem.h"
 #include "screens/NavigationSystem.h"
 #include "screens/PopupShell.h"
+#include "screens/popups/quit/QuitConfirmPopup.h"
+#include "world/WorldLayout.h"
 
 namespace rf {
 namespace {

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include "PlayedGame.h"
-#include "world/WorldLayout.h"
 #include "control/GameController.h"
 #include "control/HeadlessGame.h"
 #include "control/Purchases.h"
@@ -9,6 +8,7 @@
 #include "production/MinerSystem.h"
 #include "state/GameState.h"
 #include "transport/DeliverySystem.h"
+#include "world/WorldLayout.h"
 
 namespace rf {
 namespace {

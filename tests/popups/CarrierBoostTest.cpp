@@ -32,8 +32,7 @@ TEST_P(LiftBoost, NextSolidRowAndBarFromTheLastOnePassed) {
 INSTANTIATE_TEST_SUITE_P(CapacityTable, LiftBoost,
                          ::testing::Values(BoostCase{1, true, 10, 0.0f, false},
                                            BoostCase{9, true, 10, 8.0f / 9.0f, true},
-                                           BoostCase{10, true, 40, 0.0f, false},
-                                           BoostCase{200, true, 250, 0.0f, false},
+                                           BoostCase{10, true, 40, 0.0f, false}, BoostCase{200, true, 250, 0.0f, false},
                                            BoostCase{1000, true, 1050, 0.0f, false}));
 
 TEST(CarrierBoost, NonSolidRowsAreStepsNotBoosts) {

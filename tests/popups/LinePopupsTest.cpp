@@ -18,7 +18,9 @@ constexpr const char* kLevel = "Header/Level";
 constexpr const char* kMilestone = "Header/NextMilestone";
 constexpr const char* kFill = "Header/BarTrack/Fill";
 
-bool SameColor(Color a, Color b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; }
+bool SameColor(Color a, Color b) {
+    return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
+}
 
 struct LinePopup : test::UpgradePopupFixture {
     static constexpr Popup kPopup = Popup::UpgradeCatwalk;
@@ -60,8 +62,7 @@ TEST_F(LinePopup, AWorkerCostsExactlyThePriceShownAndTheNextPriceFollows) {
     // Income per cycle now and its increase with one more worker.
     const LargeNumber profit = line.CalculatePurePPPForLevel(3);
     EXPECT_EQ(TextOf(kPopup, "Row0/Value"), Utils::LNToString(profit, -1));
-    EXPECT_EQ(TextOf(kPopup, "Row0/Delta"),
-              "+" + Utils::LNToString(line.CalculatePurePPPForLevel(4) - profit, -1));
+    EXPECT_EQ(TextOf(kPopup, "Row0/Delta"), "+" + Utils::LNToString(line.CalculatePurePPPForLevel(4) - profit, -1));
     EXPECT_TRUE(BuyButton().Interactable());
 
     const long upgraded = game.TimesPlayed(Audio::upgraded);

@@ -1,5 +1,5 @@
-#include "common/CountingRenderer.h"
 #include <gtest/gtest.h>
+#include "common/CountingRenderer.h"
 
 #include <functional>
 

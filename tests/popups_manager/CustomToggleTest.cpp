@@ -47,7 +47,9 @@ TEST(CustomToggle, ListenersHearFirstThenTheFacesCrossFade) {
     Switch s(root, "A", true);
     s.toggle->MaxInactiveOpacity = 0.6f;
     std::vector<std::string> heard;
-    s.toggle->AddListener([&](bool on) { heard.push_back(std::string("1:") + (on ? "on" : "off") + (s.toggle->IsOn ? "/was on" : "/was off")); });
+    s.toggle->AddListener([&](bool on) {
+        heard.push_back(std::string("1:") + (on ? "on" : "off") + (s.toggle->IsOn ? "/was on" : "/was off"));
+    });
     s.toggle->AddListener([&](bool on) { heard.push_back(std::string("2:") + (on ? "on" : "off")); });
     s.toggle->Toggle(false, false);
     EXPECT_EQ(heard, (std::vector<std::string>{"1:off/was on", "2:off"}));
@@ -176,18 +178,17 @@ TEST_P(CustomOptionGroupCases, TapsLeaveTheExpectedSwitchesOn) {
     EXPECT_EQ(on, c.expectOn);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Groups, CustomOptionGroupCases,
-    ::testing::Values(GroupCase{"RadioTapAnother", false, false, "A", "B", "B"},
-                      GroupCase{"RadioTapSelectedStays", false, false, "A", "A", "A"},
-                      GroupCase{"StartKeepsFirstOn", false, false, "BC", "", "B"},
-                      GroupCase{"AlwaysOneSwitchesFirstOn", false, true, "", "", "A"},
-                      GroupCase{"NoneOnStaysNone", false, false, "", "", ""},
-                      GroupCase{"TwoOnKeepsLastTwo", true, false, "", "ABC", "BC"},
-                      // Tapping the last selected again re-announces it alone.
-                      GroupCase{"TwoOnReselectLastLeavesItAlone", true, false, "", "ABB", "B"},
-                      GroupCase{"TwoOnTapEarlierKeepsBoth", true, false, "", "ABA", "AB"}),
-    [](const auto& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(Groups, CustomOptionGroupCases,
+                         ::testing::Values(GroupCase{"RadioTapAnother", false, false, "A", "B", "B"},
+                                           GroupCase{"RadioTapSelectedStays", false, false, "A", "A", "A"},
+                                           GroupCase{"StartKeepsFirstOn", false, false, "BC", "", "B"},
+                                           GroupCase{"AlwaysOneSwitchesFirstOn", false, true, "", "", "A"},
+                                           GroupCase{"NoneOnStaysNone", false, false, "", "", ""},
+                                           GroupCase{"TwoOnKeepsLastTwo", true, false, "", "ABC", "BC"},
+                                           // Tapping the last selected again re-announces it alone.
+                                           GroupCase{"TwoOnReselectLastLeavesItAlone", true, false, "", "ABB", "B"},
+                                           GroupCase{"TwoOnTapEarlierKeepsBoth", true, false, "", "ABA", "AB"}),
+                         [](const auto& p) { return std::string(p.param.name); });
 
 }  // namespace
 }  // namespace rf

@@ -5,11 +5,11 @@
 
 #include "ManagerGame.h"
 #include "control/Purchases.h"
+#include "engine/scene/Text.h"
 #include "numbers/Utils.h"
-#include "state/CatwalkState.h"
 #include "screens/NavigationSystem.h"
 #include "screens/popups/manager/ManagerOffers.h"
-#include "engine/scene/Text.h"
+#include "state/CatwalkState.h"
 #include "state/DeliveryState.h"
 
 namespace rf {
@@ -66,23 +66,21 @@ TEST_P(HireThroughPopup, CostsThePriceShownAndTheStationRunsAlone) {
                                          << Utils::LNToString(c.output(game), 2);
 }
 
-CatwalkState& LineStock(ManagerGame& g) { return *(*g.State().catwalkStates)[0]; }
+CatwalkState& LineStock(ManagerGame& g) {
+    return *(*g.State().catwalkStates)[0];
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Managers, HireThroughPopup,
-    ::testing::Values(
-        HireCase{"Line",
-                 [](ManagerGame& g) { return ManagerOffers::ForLine(g.Sim().Shop(), g.Line(0)); },
-                 [](ManagerGame&) {},
-                 [](ManagerGame& g) { return LineStock(g).catwalkMoney.Value(); }},
-        HireCase{"Lift",
-                 [](ManagerGame& g) { return ManagerOffers::ForLift(g.Sim().Shop()); },
-                 [](ManagerGame& g) { LineStock(g).catwalkMoney.SetValue(LargeNumber(500.0)); },
-                 [](ManagerGame& g) { return g.State().DeliveryState->Money(); }},
-        HireCase{"Warehouse",
-                 [](ManagerGame& g) { return ManagerOffers::ForShop(g.Sim().Shop()); },
-                 [](ManagerGame& g) { g.State().DeliveryState->warehousMoney.SetValue(LargeNumber(500.0)); },
-                 [](ManagerGame& g) { return g.State().Money(); }}),
+    ::testing::Values(HireCase{"Line", [](ManagerGame& g) { return ManagerOffers::ForLine(g.Sim().Shop(), g.Line(0)); },
+                               [](ManagerGame&) {}, [](ManagerGame& g) { return LineStock(g).catwalkMoney.Value(); }},
+                      HireCase{"Lift", [](ManagerGame& g) { return ManagerOffers::ForLift(g.Sim().Shop()); },
+                               [](ManagerGame& g) { LineStock(g).catwalkMoney.SetValue(LargeNumber(500.0)); },
+                               [](ManagerGame& g) { return g.State().DeliveryState->Money(); }},
+                      HireCase{
+                          "Warehouse", [](ManagerGame& g) { return ManagerOffers::ForShop(g.Sim().Shop()); },
+                          [](ManagerGame& g) { g.State().DeliveryState->warehousMoney.SetValue(LargeNumber(500.0)); },
+                          [](ManagerGame& g) { return g.State().Money(); }}),
     [](const auto& p) { return std::string(p.param.name); });
 
 }  // namespace

@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "ManagerGame.h"
-#include "state/AnalyticsManager.h"
 #include "control/Purchases.h"
 #include "engine/PreferenceStore.h"
 #include "engine/scene/Button.h"
@@ -17,6 +16,7 @@
 #include "screens/ColorManager.h"
 #include "screens/NavigationSystem.h"
 #include "screens/popups/manager/ManagerOffers.h"
+#include "state/AnalyticsManager.h"
 #include "state/GlobalConstant.h"
 #include "state/PrefsHelper.h"
 
@@ -36,8 +36,12 @@ public:
 bool Interactable(ManagerPopupPresenter& popup) {
     return popup.HireButton().GetComponent<Button>()->IsInteractable();
 }
-float Alpha(ManagerPopupPresenter& popup) { return popup.HireButton().GetComponent<CanvasGroup>()->Alpha(); }
-bool SameColor(Color a, Color b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; }
+float Alpha(ManagerPopupPresenter& popup) {
+    return popup.HireButton().GetComponent<CanvasGroup>()->Alpha();
+}
+bool SameColor(Color a, Color b) {
+    return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
+}
 
 // One game for the suite: each test starts from a closed popup, the
 // tutorial's step at 0 and its end recorded.
@@ -223,8 +227,8 @@ TEST_F(ManagerPopupTest, HireHighlightArrowIsPlacedOnce) {
 
 struct ReactionCase {
     ManagerType type;
-    int step;        // -1: unchanged
-    int phase;       // -1: unchanged
+    int step;   // -1: unchanged
+    int phase;  // -1: unchanged
     bool stillHighlighted;
     int GameState::*hiredFlag;
 };
@@ -256,11 +260,10 @@ TEST_P(ManagerPopupReaction, HighlightedTapMovesTheTutorialOn) {
     PrefsHelper::SaveTutorPhaseFinished(2);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Offers, ManagerPopupReaction,
-    ::testing::Values(ReactionCase{ManagerType::lift, 14, 2, false, &GameState::liftManagerHired},
-                      ReactionCase{ManagerType::shop, 10, 1, true, &GameState::shopManagerHired},
-                      ReactionCase{ManagerType::catwalk, -1, -1, true, nullptr}));
+INSTANTIATE_TEST_SUITE_P(Offers, ManagerPopupReaction,
+                         ::testing::Values(ReactionCase{ManagerType::lift, 14, 2, false, &GameState::liftManagerHired},
+                                           ReactionCase{ManagerType::shop, 10, 1, true, &GameState::shopManagerHired},
+                                           ReactionCase{ManagerType::catwalk, -1, -1, true, nullptr}));
 
 }  // namespace
 }  // namespace rf

@@ -2,11 +2,13 @@
 
 #include "../engine/MallocCounter.h"
 #include "control/HeadlessGame.h"
-#include "progress/TutorialProgress.h"
 #include "engine/scene/ArtRegistry.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneRenderer.h"
 #include "platform/TempDir.h"
+#include "production/MinerGenerator.h"
+#include "production/MinerSystem.h"
+#include "progress/TutorialProgress.h"
 #include "screens/IEffectPlayer.h"
 #include "screens/adapters/ScenePopupShell.h"
 #include "screens/art/ManagerArt.h"
@@ -16,8 +18,6 @@
 #include "screens/settings/CustomToggle.h"
 #include "screens/settings/SettingsScreen.h"
 #include "state/GameState.h"
-#include "production/MinerGenerator.h"
-#include "production/MinerSystem.h"
 
 namespace rf {
 namespace {

@@ -173,16 +173,13 @@ TEST_P(WindowReach, TopMustLieOnADisplay) {
     EXPECT_EQ(p.IsReachableOn(displays), GetParam().reachable);
 }
 
-INSTANTIATE_TEST_SUITE_P(Positions, WindowReach,
-                         ::testing::Values(ReachCase{"Inside", 100, 50, true},
-                                           ReachCase{"SecondDisplay", 2500, 100, true},
-                                           ReachCase{"StraddlingEdge", 1700, 10, true},
-                                           ReachCase{"MostlyLeftOff", -400, 10, false},
-                                           ReachCase{"LeftEdgeGrabbable", -300, 10, true},
-                                           ReachCase{"Below", 100, 1070, false},
-                                           ReachCase{"AboveTop", 100, -500, false},
-                                           ReachCase{"GoneMonitor", 3400, 100, false}),
-                         [](const auto& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Positions, WindowReach,
+    ::testing::Values(ReachCase{"Inside", 100, 50, true}, ReachCase{"SecondDisplay", 2500, 100, true},
+                      ReachCase{"StraddlingEdge", 1700, 10, true}, ReachCase{"MostlyLeftOff", -400, 10, false},
+                      ReachCase{"LeftEdgeGrabbable", -300, 10, true}, ReachCase{"Below", 100, 1070, false},
+                      ReachCase{"AboveTop", 100, -500, false}, ReachCase{"GoneMonitor", 3400, 100, false}),
+    [](const auto& p) { return std::string(p.param.name); });
 
 }  // namespace
 }  // namespace rf

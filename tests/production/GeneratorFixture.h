@@ -7,9 +7,9 @@
 
 #include "engine/Clock.h"
 #include "engine/Reactive.h"
-#include "state/CatwalkState.h"
 #include "production/MinerGenerator.h"
 #include "settings/GameSettings.h"
+#include "state/CatwalkState.h"
 
 namespace rf::test {
 

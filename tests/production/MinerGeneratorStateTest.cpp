@@ -41,17 +41,16 @@ TEST_P(SetStateRestore, RestoresActivityAndCycleTime) {
     EXPECT_DOUBLE_EQ(g.GetEarningCapacitor(), c.capacitors);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, SetStateRestore,
-    ::testing::Values(RestoreCase{"AutomaticWrapsIntoTheCycle", true, true, 1000, 1007, true, 1.0},
-                      RestoreCase{"AutomaticNeverStarted", true, true, 0, 5000, true, 0.0},
-                      RestoreCase{"AutomaticButNotOwned", false, true, 1000, 1007, false, 1.0},
-                      RestoreCase{"ManualMidCycle", true, false, 1000, 1001, true, 1.0},
-                      RestoreCase{"ManualJustStarted", true, false, 1000, 1000, true, 0.0},
-                      RestoreCase{"ManualCycleOver", true, false, 1000, 1002, false, 0.0},
-                      RestoreCase{"ManualNeverStarted", true, false, 0, 5000, false, 0.0},
-                      RestoreCase{"StartedAfterTheSave", true, false, 1011, 1000, true, 0.0}),
-    [](const ::testing::TestParamInfo<RestoreCase>& c) { return std::string(c.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, SetStateRestore,
+                         ::testing::Values(RestoreCase{"AutomaticWrapsIntoTheCycle", true, true, 1000, 1007, true, 1.0},
+                                           RestoreCase{"AutomaticNeverStarted", true, true, 0, 5000, true, 0.0},
+                                           RestoreCase{"AutomaticButNotOwned", false, true, 1000, 1007, false, 1.0},
+                                           RestoreCase{"ManualMidCycle", true, false, 1000, 1001, true, 1.0},
+                                           RestoreCase{"ManualJustStarted", true, false, 1000, 1000, true, 0.0},
+                                           RestoreCase{"ManualCycleOver", true, false, 1000, 1002, false, 0.0},
+                                           RestoreCase{"ManualNeverStarted", true, false, 0, 5000, false, 0.0},
+                                           RestoreCase{"StartedAfterTheSave", true, false, 1011, 1000, true, 0.0}),
+                         [](const ::testing::TestParamInfo<RestoreCase>& c) { return std::string(c.param.name); });
 
 TEST_F(StateTest, RestoresCountsFlagsAndIncome) {
     settings.upgradeBaseNumber = 3;

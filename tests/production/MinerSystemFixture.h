@@ -17,12 +17,12 @@
 #include "engine/Log.h"
 #include "engine/PreferenceStore.h"
 #include "engine/Scheduler.h"
-#include "state/CatwalkState.h"
 #include "production/ICatwalkPresenter.h"
 #include "production/MinerGenerator.h"
 #include "production/MinerGeneratorFactory.h"
 #include "production/MinerSystem.h"
 #include "settings/GameSettings.h"
+#include "state/CatwalkState.h"
 #include "state/GameState.h"
 #include "state/GlobalConstant.h"
 #include "state/LocalSaveController.h"
@@ -207,7 +207,9 @@ protected:
         return *system;
     }
 
-    void WaitForData() { EXPECT_TRUE(Frames([&] { return playerData->IsDataReady().Value(); })); }
+    void WaitForData() {
+        EXPECT_TRUE(Frames([&] { return playerData->IsDataReady().Value(); }));
+    }
 
     // Scheduler frames until `done` holds (bounded, so a hang fails).
     bool Frames(const std::function<bool()>& done) {

@@ -17,7 +17,9 @@ struct MilestoneCase {
     float earningFraction;
 };
 
-void PrintTo(const MilestoneCase& c, std::ostream* os) { *os << c.workers << " workers"; }
+void PrintTo(const MilestoneCase& c, std::ostream* os) {
+    *os << c.workers << " workers";
+}
 
 class MinerSystemMilestones : public MinerSystemFixture, public ::testing::WithParamInterface<MilestoneCase> {};
 

@@ -150,7 +150,9 @@ struct WelcomeBackCase {
     bool expected;
 };
 
-void PrintTo(const WelcomeBackCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const WelcomeBackCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class MinerSystemWelcomeBack : public MinerSystemFixture, public ::testing::WithParamInterface<WelcomeBackCase> {};
 
@@ -168,14 +170,15 @@ TEST_P(MinerSystemWelcomeBack, NeedsMoreThanAMinuteAwayAndEveryManager) {
     EXPECT_EQ(lines.IsWelcomeBackAwailable(), c.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, MinerSystemWelcomeBack,
-    ::testing::Values(WelcomeBackCase{"SixtySeconds", 60, true, true, true, false},
-                      WelcomeBackCase{"SixtyOneSeconds", 61, true, true, true, true},
-                      WelcomeBackCase{"NoLineManager", 3600, false, true, true, false},
-                      WelcomeBackCase{"NoLiftManager", 3600, true, false, true, false},
-                      WelcomeBackCase{"OneDeliveryManWithout", 3600, true, true, false, false}),
-    [](const ::testing::TestParamInfo<WelcomeBackCase>& param) { return std::string(param.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, MinerSystemWelcomeBack,
+                         ::testing::Values(WelcomeBackCase{"SixtySeconds", 60, true, true, true, false},
+                                           WelcomeBackCase{"SixtyOneSeconds", 61, true, true, true, true},
+                                           WelcomeBackCase{"NoLineManager", 3600, false, true, true, false},
+                                           WelcomeBackCase{"NoLiftManager", 3600, true, false, true, false},
+                                           WelcomeBackCase{"OneDeliveryManWithout", 3600, true, true, false, false}),
+                         [](const ::testing::TestParamInfo<WelcomeBackCase>& param) {
+                             return std::string(param.param.name);
+                         });
 
 }  // namespace
 }  // namespace rf::test

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "game/GameFixture.h"
-#include "quests/IQuestPanelView.h"
 #include "progress/QuestTracker.h"
+#include "quests/IQuestPanelView.h"
 #include "quests/QuestPanelPresenter.h"
 
 namespace rf {

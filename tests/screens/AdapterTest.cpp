@@ -161,7 +161,8 @@ TEST_F(SceneFixture, AButtonsPressesDriveHoldToRepeat) {
     node.SetSize({200, 200});
     Button& button = node.AddComponent<Button>();
     int repeats = 0;
-    HoldToRepeat repeat(scheduler, [&] { ++repeats; }, 0.1f, 0.5f);
+    HoldToRepeat repeat(
+        scheduler, [&] { ++repeats; }, 0.1f, 0.5f);
     {
         ButtonHoldToRepeat binding(button, repeat);
         scene.PointerDown(0, Pixel(0, 0));
@@ -214,7 +215,9 @@ struct ShellTap {
     bool closes;
 };
 
-std::ostream& operator<<(std::ostream& os, const ShellTap& c) { return os << c.name; }
+std::ostream& operator<<(std::ostream& os, const ShellTap& c) {
+    return os << c.name;
+}
 
 class ScenePopupShellTaps : public SceneFixture, public ::testing::WithParamInterface<ShellTap> {};
 

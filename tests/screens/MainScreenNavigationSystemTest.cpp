@@ -71,7 +71,9 @@ struct OpenCase {
     bool toFront;
 };
 
-std::ostream& operator<<(std::ostream& os, const OpenCase& c) { return os << c.name; }
+std::ostream& operator<<(std::ostream& os, const OpenCase& c) {
+    return os << c.name;
+}
 
 class OpenerTest : public MainScreenNavigationTest, public ::testing::WithParamInterface<OpenCase> {};
 
@@ -90,25 +92,44 @@ TEST_P(OpenerTest, OpensItsPopupWithItsSound) {
 
 INSTANTIATE_TEST_SUITE_P(
     Popups, OpenerTest,
-    ::testing::Values(
-        OpenCase{"UpgradeElevator", [](MainScreenNavigationTest& f) { f.opener.ShowUpgradeElevator(); },
-                 &MainScreenNavigationTest::elevator, {Audio::elevator_open_alternative}, true},
-        OpenCase{"UpgradeShop", [](MainScreenNavigationTest& f) { f.opener.ShowUpgradeShop(); }, &MainScreenNavigationTest::shop,
-                 {Audio::shop_open}, true},
-        OpenCase{"UpgradeModel",
-                 [](MainScreenNavigationTest& f) {
-                     MinerGenerator generator(f.gameSettings, f.minerSettings);
-                     f.opener.ShowUpgradeModelPopup(generator);
-                 },
-                 &MainScreenNavigationTest::catwalk, {Audio::conveyer_opened}, true},
-        OpenCase{"UnlockCatwalk", [](MainScreenNavigationTest& f) { f.opener.ShowUnlockCatwalk(f.minerSettings); },
-                 &MainScreenNavigationTest::unlock, {}, false},
-        OpenCase{"Manager", [](MainScreenNavigationTest& f) { f.opener.ShowManagerPopup(ManagerInfo{}); },
-                 &MainScreenNavigationTest::manager, {}, true},
-        OpenCase{"WelcomeBack", [](MainScreenNavigationTest& f) { f.opener.ShowWelcomeBack(WelcomeBackData{}); },
-                 &MainScreenNavigationTest::welcome, {}, true},
-        OpenCase{"Info", [](MainScreenNavigationTest& f) { f.opener.ShowInfoPopup(InfoPopupData{}); }, &MainScreenNavigationTest::info,
-                 {}, true}),
+    ::testing::Values(OpenCase{"UpgradeElevator",
+                               [](MainScreenNavigationTest& f) { f.opener.ShowUpgradeElevator(); },
+                               &MainScreenNavigationTest::elevator,
+                               {Audio::elevator_open_alternative},
+                               true},
+                      OpenCase{"UpgradeShop",
+                               [](MainScreenNavigationTest& f) { f.opener.ShowUpgradeShop(); },
+                               &MainScreenNavigationTest::shop,
+                               {Audio::shop_open},
+                               true},
+                      OpenCase{"UpgradeModel",
+                               [](MainScreenNavigationTest& f) {
+                                   MinerGenerator generator(f.gameSettings, f.minerSettings);
+                                   f.opener.ShowUpgradeModelPopup(generator);
+                               },
+                               &MainScreenNavigationTest::catwalk,
+                               {Audio::conveyer_opened},
+                               true},
+                      OpenCase{"UnlockCatwalk",
+                               [](MainScreenNavigationTest& f) { f.opener.ShowUnlockCatwalk(f.minerSettings); },
+                               &MainScreenNavigationTest::unlock,
+                               {},
+                               false},
+                      OpenCase{"Manager",
+                               [](MainScreenNavigationTest& f) { f.opener.ShowManagerPopup(ManagerInfo{}); },
+                               &MainScreenNavigationTest::manager,
+                               {},
+                               true},
+                      OpenCase{"WelcomeBack",
+                               [](MainScreenNavigationTest& f) { f.opener.ShowWelcomeBack(WelcomeBackData{}); },
+                               &MainScreenNavigationTest::welcome,
+                               {},
+                               true},
+                      OpenCase{"Info",
+                               [](MainScreenNavigationTest& f) { f.opener.ShowInfoPopup(InfoPopupData{}); },
+                               &MainScreenNavigationTest::info,
+                               {},
+                               true}),
     [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(MainScreenNavigationTest, LinePopupStaysInPlaceDuringTheFirstTutorialPhase) {

@@ -50,7 +50,9 @@ struct TapCase {
     bool closes;
 };
 
-std::ostream& operator<<(std::ostream& os, const TapCase& c) { return os << c.name; }
+std::ostream& operator<<(std::ostream& os, const TapCase& c) {
+    return os << c.name;
+}
 
 class BackdropTapTest : public PopupPatternTest, public ::testing::WithParamInterface<TapCase> {};
 
@@ -89,7 +91,9 @@ struct TypeCase {
     bool closesBeforeAction;
 };
 
-std::ostream& operator<<(std::ostream& os, const TypeCase& c) { return os << c.name; }
+std::ostream& operator<<(std::ostream& os, const TypeCase& c) {
+    return os << c.name;
+}
 
 class PopupPresenterTest : public PopupFixture, public ::testing::WithParamInterface<TypeCase> {
 protected:
@@ -100,7 +104,8 @@ TEST_P(PopupPresenterTest, ConfiguresTextsAndTheButton) {
     const auto& c = GetParam();
     OpenAndSettle();
     int stackWhenRun = -1;
-    popup.Configure(c.type, [&] { stackWhenRun = nav.GetStackCount(); }, "No connection", "Try again later", "Retry");
+    popup.Configure(
+        c.type, [&] { stackWhenRun = nav.GetStackCount(); }, "No connection", "Try again later", "Retry");
     EXPECT_EQ(popup.title(), "No connection");
     EXPECT_EQ(popup.subtitle(), "Try again later");
     EXPECT_TRUE(popup.subtitleVisible());
@@ -116,8 +121,10 @@ TEST_P(PopupPresenterTest, ConfiguresTextsAndTheButton) {
 TEST_P(PopupPresenterTest, ANewConfigurationReplacesTheButtonsListener) {
     int first = 0;
     int second = 0;
-    popup.Configure(GetParam().type, [&] { ++first; }, "A", "B", "C");
-    popup.Configure(GetParam().type, [&] { ++second; }, "A", "B", "C");
+    popup.Configure(
+        GetParam().type, [&] { ++first; }, "A", "B", "C");
+    popup.Configure(
+        GetParam().type, [&] { ++second; }, "A", "B", "C");
     popup.OnCtaClicked();
     EXPECT_EQ(first, 0);
     EXPECT_EQ(second, 1);

@@ -23,7 +23,9 @@ struct TransitionCase {
     float halfScale;  // out-cubic growth or in-cubic shrink at half time
 };
 
-std::ostream& operator<<(std::ostream& os, const TransitionCase& c) { return os << c.name; }
+std::ostream& operator<<(std::ostream& os, const TransitionCase& c) {
+    return os << c.name;
+}
 
 class PopupTransitionTest : public ::testing::TestWithParam<TransitionCase> {
 protected:

@@ -29,7 +29,9 @@ struct RecordingOpener final : IUrlOpener {
     void OpenUrl(std::string_view url) override { opened.emplace_back(url); }
 };
 
-bool SameColor(Color a, Color b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; }
+bool SameColor(Color a, Color b) {
+    return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
+}
 
 constexpr Vec2 kPrivacy{50, 5};
 constexpr Vec2 kTerms{150, 5};
@@ -42,7 +44,9 @@ struct LinkCase {
     std::vector<std::string> opened;
 };
 
-std::ostream& operator<<(std::ostream& os, const LinkCase& c) { return os << c.name; }
+std::ostream& operator<<(std::ostream& os, const LinkCase& c) {
+    return os << c.name;
+}
 
 class LegalLinkTest : public ::testing::TestWithParam<LinkCase> {};
 
@@ -65,8 +69,7 @@ INSTANTIATE_TEST_SUITE_P(
         LinkCase{"WithPathAndPort", "https://example.com:8443/game", kTerms, {"https://example.com:8443/game/terms"}},
         LinkCase{"PlainHttp", "http://rocket.example.com", kPrivacy, {}},
         LinkCase{"OtherScheme", "javascript:alert(1)", kPrivacy, {}},
-        LinkCase{"FileScheme", "file:///etc/passwd", kTerms, {}},
-        LinkCase{"Empty", "", kPrivacy, {}},
+        LinkCase{"FileScheme", "file:///etc/passwd", kTerms, {}}, LinkCase{"Empty", "", kPrivacy, {}},
         LinkCase{"NoHost", "https://", kPrivacy, {}},
         LinkCase{"UserPart", "https://evil.example@rocket.example.com", kPrivacy, {}},
         LinkCase{"Query", "https://rocket.example.com/?next=evil", kPrivacy, {}},

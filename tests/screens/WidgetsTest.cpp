@@ -28,7 +28,9 @@ struct BarCase {
     float expectedX;
 };
 
-std::ostream& operator<<(std::ostream& os, const BarCase& c) { return os << c.name; }
+std::ostream& operator<<(std::ostream& os, const BarCase& c) {
+    return os << c.name;
+}
 
 class ProgressBarTest : public ::testing::TestWithParam<BarCase> {};
 
@@ -47,16 +49,15 @@ TEST_P(ProgressBarTest, ShowsTheFractionOnTheFrameAfterItIsSet) {
     EXPECT_FLOAT_EQ(fill.y, 7.0f);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Bars, ProgressBarTest,
-    ::testing::Values(BarCase{"GrowingHalf", true, 10.0f, 300.0f, 0.5f, 150.0f, 0.0f},
-                      BarCase{"GrowingClampedAboveOne", true, 10.0f, 300.0f, 1.2f, 300.0f, 0.0f},
-                      BarCase{"GrowingClampedBelowZero", true, 10.0f, 300.0f, -0.1f, 0.0f, 0.0f},
-                      BarCase{"SlidingQuarter", false, 200.0f, 0.0f, 0.25f, 200.0f, -150.0f},
-                      BarCase{"SlidingFull", false, 200.0f, 0.0f, 1.0f, 200.0f, 0.0f},
-                      BarCase{"SlidingPastFull", false, 200.0f, 0.0f, 1.5f, 200.0f, 100.0f},
-                      BarCase{"SlidingBelowEmpty", false, 200.0f, 0.0f, -0.5f, 200.0f, -300.0f}),
-    [](const auto& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(Bars, ProgressBarTest,
+                         ::testing::Values(BarCase{"GrowingHalf", true, 10.0f, 300.0f, 0.5f, 150.0f, 0.0f},
+                                           BarCase{"GrowingClampedAboveOne", true, 10.0f, 300.0f, 1.2f, 300.0f, 0.0f},
+                                           BarCase{"GrowingClampedBelowZero", true, 10.0f, 300.0f, -0.1f, 0.0f, 0.0f},
+                                           BarCase{"SlidingQuarter", false, 200.0f, 0.0f, 0.25f, 200.0f, -150.0f},
+                                           BarCase{"SlidingFull", false, 200.0f, 0.0f, 1.0f, 200.0f, 0.0f},
+                                           BarCase{"SlidingPastFull", false, 200.0f, 0.0f, 1.5f, 200.0f, 100.0f},
+                                           BarCase{"SlidingBelowEmpty", false, 200.0f, 0.0f, -0.5f, 200.0f, -300.0f}),
+                         [](const auto& p) { return std::string(p.param.name); });
 
 TEST(ProgressBar, ProgressBeforeTheFirstFrameIsIgnored) {
     FakeRect fill;
@@ -92,7 +93,9 @@ protected:
     HoldToRepeat hold{scheduler, [this] { ++calls; }, 0.1f, 1.0f};
 };
 
-TEST_F(HoldToRepeatTest, SkipsTenSignalsForIntervalTenthAndDelayOne) { EXPECT_EQ(hold.SkippedSignals(), 10); }
+TEST_F(HoldToRepeatTest, SkipsTenSignalsForIntervalTenthAndDelayOne) {
+    EXPECT_EQ(hold.SkippedSignals(), 10);
+}
 
 TEST_F(HoldToRepeatTest, HalfASecondCallsNothing) {
     hold.OnPointerDown();
@@ -144,8 +147,12 @@ TEST_F(HoldToRepeatTest, DisposedArrangementCallsNothing) {
 
 TEST(HoldToRepeat, RejectsAnIntervalThatIsNotPositive) {
     Scheduler scheduler;
-    EXPECT_THROW(HoldToRepeat(scheduler, [] {}, 0.0f, 1.0f), std::invalid_argument);
-    EXPECT_THROW(HoldToRepeat(scheduler, [] {}, -0.1f, 1.0f), std::invalid_argument);
+    EXPECT_THROW(HoldToRepeat(
+                     scheduler, [] {}, 0.0f, 1.0f),
+                 std::invalid_argument);
+    EXPECT_THROW(HoldToRepeat(
+                     scheduler, [] {}, -0.1f, 1.0f),
+                 std::invalid_argument);
 }
 
 // --- height fit ---

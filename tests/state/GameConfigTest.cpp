@@ -63,7 +63,7 @@ protected:
 TEST_F(GameConfigTest, LoadsEveryField) {
     json doc = ValidConfig();
     doc["webServiceEndpoint"] = "https://service.test/";  // the slash is dropped
-    doc["savePassPhrase"] = "äbcdefghijklm";                // 13 characters, 14 bytes
+    doc["savePassPhrase"] = "äbcdefghijklm";              // 13 characters, 14 bytes
     const GameConfig c = GameConfig::LoadFromFile(Write(doc));
     EXPECT_EQ(c.savePassPhrase, "äbcdefghijklm");
     EXPECT_EQ(c.adsAndroidGameId, "1234567");
@@ -131,8 +131,10 @@ INSTANTIATE_TEST_SUITE_P(
         BadField{"endpoint_no_host", "webServiceEndpoint", "https://", "must name a host after https://"},
         BadField{"endpoint_not_a_url", "webServiceEndpoint", "service.test", "must start with https://"},
         BadField{"client_id_short", "clientId", "AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA", "43 characters"},
-        BadField{"client_secret_padded", "clientSecret", "AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA=", "URL-safe Base64"},
-        BadField{"client_secret_plus", "clientSecret", "AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA+", "URL-safe Base64"}),
+        BadField{"client_secret_padded", "clientSecret",
+                 "AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA=", "URL-safe Base64"},
+        BadField{"client_secret_plus", "clientSecret", "AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA+",
+                 "URL-safe Base64"}),
     [](const auto& tc) { return std::string(tc.param.name); });
 
 struct BadFile {
@@ -156,12 +158,12 @@ TEST_P(GameConfigBadFile, IsRejectedNamingTheFile) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    GameConfig, GameConfigBadFile,
-    ::testing::Values(BadFile{"empty", "", "not valid JSON"},
-                      BadFile{"syntax_error", "{\n  \"savePassPhrase\": \"topsecret\n}", "not valid JSON (at line 2"},
-                      BadFile{"array", "[\"topsecret\"]", "must hold a JSON object"}),
-    [](const auto& tc) { return std::string(tc.param.name); });
+INSTANTIATE_TEST_SUITE_P(GameConfig, GameConfigBadFile,
+                         ::testing::Values(BadFile{"empty", "", "not valid JSON"},
+                                           BadFile{"syntax_error", "{\n  \"savePassPhrase\": \"topsecret\n}",
+                                                   "not valid JSON (at line 2"},
+                                           BadFile{"array", "[\"topsecret\"]", "must hold a JSON object"}),
+                         [](const auto& tc) { return std::string(tc.param.name); });
 
 TEST_F(GameConfigTest, MissingFileIsNamed) {
     const std::string path = (dir / "nope.json").string();

@@ -9,8 +9,12 @@
 namespace rf {
 namespace {
 
-LargeNumber K(double c) { return LargeNumber(c, 1); }
-LargeNumber M(double c) { return LargeNumber(c, 2); }
+LargeNumber K(double c) {
+    return LargeNumber(c, 1);
+}
+LargeNumber M(double c) {
+    return LargeNumber(c, 2);
+}
 
 TEST(GameStateTest, StartsEmptyWithAbsentRecords) {
     GameState g;
@@ -63,8 +67,8 @@ TEST_P(RocketProgress, IncomeCountsOnlyFromTheFirstRocketStageOn) {
 }
 
 INSTANTIATE_TEST_SUITE_P(GameState, RocketProgress,
-                         ::testing::Values(RocketCase{std::nullopt, false}, RocketCase{0, false},
-                                           RocketCase{12, false}, RocketCase{13, true}, RocketCase{17, true}));
+                         ::testing::Values(RocketCase{std::nullopt, false}, RocketCase{0, false}, RocketCase{12, false},
+                                           RocketCase{13, true}, RocketCase{17, true}));
 
 TEST(GameStateTest, ClearMoneyLeavesTheCash) {
     GameState g;

@@ -62,9 +62,8 @@ INSTANTIATE_TEST_SUITE_P(Files, LocalStorageReadTest,
                          [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(LocalStorageTest, UnreadableFileIsAnErrorNotAMissingFile) {
-    const FileReadResult r = LocalStorageHelper::ReadText(saves, [](IoStep s, const std::string&) {
-        return s == IoStep::Read ? EACCES : 0;
-    });
+    const FileReadResult r = LocalStorageHelper::ReadText(
+        saves, [](IoStep s, const std::string&) { return s == IoStep::Read ? EACCES : 0; });
     EXPECT_EQ(r.status, FileReadResult::Status::Error);
     EXPECT_NE(r.error.find("saves"), std::string::npos);
 }
@@ -174,9 +173,11 @@ TEST_F(LocalStorageTest, WithoutThreadsTheWorkRunsInTheNextFramesPoll) {
     EXPECT_FALSE(FileExists(saves));
     scheduler.Advance(1.0 / 60);
     EXPECT_EQ(written, 1);
-    storage.WriteString(saves, "two", [&] { ++written; }, bak);
+    storage.WriteString(
+        saves, "two", [&] { ++written; }, bak);
     std::string read;
-    storage.ReaderStringFileAsync(saves, [&](const std::string& text) { read = text; }, nullptr);
+    storage.ReaderStringFileAsync(
+        saves, [&](const std::string& text) { read = text; }, nullptr);
     for (int i = 0; i < 3; ++i) scheduler.Advance(1.0 / 60);
     ThreadedTask::SetThreadsAvailable(true);
     EXPECT_EQ(written, 2);
@@ -239,9 +240,12 @@ TEST_F(LocalStorageTest, ANewerWriteSupersedesOneThatHasNotStarted) {
         return 0;
     });
     std::vector<int> done;
-    storage.WriteString(saves, "one", [&] { done.push_back(1); }, bak);
-    storage.WriteString(saves, "two", [&] { done.push_back(2); }, bak);
-    storage.WriteString(saves, "three", [&] { done.push_back(3); }, bak);
+    storage.WriteString(
+        saves, "one", [&] { done.push_back(1); }, bak);
+    storage.WriteString(
+        saves, "two", [&] { done.push_back(2); }, bak);
+    storage.WriteString(
+        saves, "three", [&] { done.push_back(3); }, bak);
     release.set_value();
     RunFrames(storage);
     EXPECT_EQ(ReadAll(saves), "three\n");
@@ -279,7 +283,8 @@ TEST_F(LocalStorageTest, ADamagedFileThatCouldNotBeMovedIsNeverOverwritten) {
     WriteAll(saves, "damaged\n");
     const std::string aside = dir / "saves.damaged-1";
     bool blockMove = true;
-    storage.SetFaultHook([&](IoStep s, const std::string&) { return blockMove && s == IoStep::MoveAside ? EACCES : 0; });
+    storage.SetFaultHook(
+        [&](IoStep s, const std::string&) { return blockMove && s == IoStep::MoveAside ? EACCES : 0; });
     bool moved = true;
     storage.MoveAside(saves, aside, [&](const FileWriteResult& r) { moved = r.ok; });
     storage.WriteString(saves, "new game", nullptr);
@@ -314,13 +319,16 @@ TEST_F(LocalStorageTest, ReaderReportsTheFailureTextsOfAMissingOrEmptyFile) {
     std::vector<std::string> failures;
     std::string success;
     auto fail = [&](const std::string& t) { failures.push_back(t); };
-    storage.ReaderStringFileAsync(saves, [&](const std::string& t) { success = t; }, fail);
+    storage.ReaderStringFileAsync(
+        saves, [&](const std::string& t) { success = t; }, fail);
     RunFrames(storage);
     WriteAll(saves, "");
-    storage.ReaderStringFileAsync(saves, [&](const std::string& t) { success = t; }, fail);
+    storage.ReaderStringFileAsync(
+        saves, [&](const std::string& t) { success = t; }, fail);
     RunFrames(storage);
     WriteAll(saves, "QUJD\n");
-    storage.ReaderStringFileAsync(saves, [&](const std::string& t) { success = t; }, fail);
+    storage.ReaderStringFileAsync(
+        saves, [&](const std::string& t) { success = t; }, fail);
     RunFrames(storage);
     EXPECT_EQ(failures, (std::vector<std::string>{"File not found", ""}));
     EXPECT_EQ(success, "QUJD");

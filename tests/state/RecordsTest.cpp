@@ -13,8 +13,12 @@
 namespace rf {
 namespace {
 
-LargeNumber K(double c) { return LargeNumber(c, 1); }
-LargeNumber M(double c) { return LargeNumber(c, 2); }
+LargeNumber K(double c) {
+    return LargeNumber(c, 1);
+}
+LargeNumber M(double c) {
+    return LargeNumber(c, 2);
+}
 
 // The three money holders share the decrement rule; each is reached through
 // the operations it really has.
@@ -67,20 +71,20 @@ TEST_P(Decrement, NeverBelowZeroAndNotifiesWhenTakenToZero) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Records, Decrement,
-    ::testing::Values(DecrementCase{"more than held", K(5), K(7), LargeNumber{}, true},
-                      DecrementCase{"again at zero", LargeNumber{}, K(7), LargeNumber{}, true},
-                      DecrementCase{"exactly all", K(5), K(5), LargeNumber{}, true},
-                      DecrementCase{"part", K(5), K(2), K(3), true},
-                      DecrementCase{"below the shown precision", M(1.0001), LargeNumber(100.0), M(1.0), false}),
-    [](const auto& param) {
-        std::string s = param.param.label;
-        for (char& ch : s) {
-            if (ch == ' ') ch = '_';
-        }
-        return s;
-    });
+INSTANTIATE_TEST_SUITE_P(Records, Decrement,
+                         ::testing::Values(DecrementCase{"more than held", K(5), K(7), LargeNumber{}, true},
+                                           DecrementCase{"again at zero", LargeNumber{}, K(7), LargeNumber{}, true},
+                                           DecrementCase{"exactly all", K(5), K(5), LargeNumber{}, true},
+                                           DecrementCase{"part", K(5), K(2), K(3), true},
+                                           DecrementCase{"below the shown precision", M(1.0001), LargeNumber(100.0),
+                                                         M(1.0), false}),
+                         [](const auto& param) {
+                             std::string s = param.param.label;
+                             for (char& ch : s) {
+                                 if (ch == ' ') ch = '_';
+                             }
+                             return s;
+                         });
 
 TEST_F(MoneyHolders, DecrementTakesExactlyZeroNotAnUnderflowResidue) {
     delivery.warehousMoney.SetValue(K(5));
@@ -144,16 +148,14 @@ TEST_P(NextQuest, FollowsTheChainAndEndsAfterTheLastRocketStage) {
     EXPECT_EQ(q.GetNextQuestType(), GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Records, NextQuest,
-                         ::testing::Values(NextQuestCase{0, QuestType::produce_rolls_3x},
-                                           NextQuestCase{1, QuestType::deliver_rolls_to_shop_1x},
-                                           NextQuestCase{12, QuestType::build_rocket_stage_1},
-                                           NextQuestCase{16, QuestType::build_rocket_stage_5},
-                                           NextQuestCase{17, QuestType::undefined},
-                                           NextQuestCase{18, QuestType::undefined},
-                                           NextQuestCase{-1, QuestType::undefined},
-                                           NextQuestCase{-5, QuestType::undefined},
-                                           NextQuestCase{INT_MAX, QuestType::undefined}));
+INSTANTIATE_TEST_SUITE_P(
+    Records, NextQuest,
+    ::testing::Values(NextQuestCase{0, QuestType::produce_rolls_3x},
+                      NextQuestCase{1, QuestType::deliver_rolls_to_shop_1x},
+                      NextQuestCase{12, QuestType::build_rocket_stage_1},
+                      NextQuestCase{16, QuestType::build_rocket_stage_5}, NextQuestCase{17, QuestType::undefined},
+                      NextQuestCase{18, QuestType::undefined}, NextQuestCase{-1, QuestType::undefined},
+                      NextQuestCase{-5, QuestType::undefined}, NextQuestCase{INT_MAX, QuestType::undefined}));
 
 TEST(QuestStateTest, SetCurrentAmountAnnouncesEvenARepeatedValue) {
     QuestState q;

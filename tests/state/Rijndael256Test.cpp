@@ -65,7 +65,9 @@ const KnownAnswer kKnownAnswers[] = {
      "db462eec713d4cc89607dca35c4fe6e8d618c8bdacd3dd1c0a1b14e6ca8c23c6", 1},
 };
 
-void PrintTo(const KnownAnswer& v, std::ostream* os) { *os << v.name; }
+void PrintTo(const KnownAnswer& v, std::ostream* os) {
+    *os << v.name;
+}
 
 class RijndaelKnownAnswerTest : public ::testing::TestWithParam<KnownAnswer> {};
 

@@ -47,8 +47,8 @@ TEST(SaveDamageDetection, EveryChangedIvCharacterIsCaughtAndTheBackupLoads) {
             std::string damaged = good;
             damaged[at] = replacement;
             ++changes;
-            const DecodedSave decoded = LocalSaveController::Decode(damaged, test::kTestPassPhrase,
-                                                                    1'700'000'000, &f.settings[0]);
+            const DecodedSave decoded =
+                LocalSaveController::Decode(damaged, test::kTestPassPhrase, 1'700'000'000, &f.settings[0]);
             if (decoded.status != DecodedSave::Status::Damaged) {
                 ++silentLoads;
                 ADD_FAILURE() << "character " << at << " changed to '" << replacement << "' loaded";

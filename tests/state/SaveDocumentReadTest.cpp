@@ -32,9 +32,9 @@ TEST(SaveDocumentRead, EmptyObjectGivesAnEmptyStateWithEveryRecordAbsent) {
 }
 
 TEST(SaveDocumentRead, MissingKeysKeepTheDefaultsOfTheRecord) {
-    const GameState g = ReadOk(
-        R"({"porterState":{"id":3},"playerMoney":{},"finiteBoosters":[{"coof":1.5}],)"
-        R"("catwalkStates":[{"id":0},{"catwalkMoney":{"value":{"magnitude":2}}}],"questState":{}})");
+    const GameState g =
+        ReadOk(R"({"porterState":{"id":3},"playerMoney":{},"finiteBoosters":[{"coof":1.5}],)"
+               R"("catwalkStates":[{"id":0},{"catwalkMoney":{"value":{"magnitude":2}}}],"questState":{}})");
     ASSERT_NE(g.porterState, nullptr);
     EXPECT_EQ(g.porterState->id, 3);
     EXPECT_EQ(g.porterState->porterLevel, 0);
@@ -55,9 +55,8 @@ TEST(SaveDocumentRead, MissingKeysKeepTheDefaultsOfTheRecord) {
 TEST(SaveDocumentRead, NullRecordsAndEmptyLineOrCarrierListsCountAsAbsent) {
     // An absent list is written as []; reading it back as absent lets the
     // pipeline's validation create the lines and the first delivery man.
-    const GameState g = ReadOk(
-        R"({"porterState":null,"DeliveryState":null,"questState":null,)"
-        R"("catwalkStates":[],"deliveryManStates":[],"finiteBoosters":[]})");
+    const GameState g = ReadOk(R"({"porterState":null,"DeliveryState":null,"questState":null,)"
+                               R"("catwalkStates":[],"deliveryManStates":[],"finiteBoosters":[]})");
     EXPECT_EQ(g.porterState, nullptr);
     EXPECT_EQ(g.DeliveryState, nullptr);
     EXPECT_EQ(g.questState, nullptr);
@@ -67,10 +66,9 @@ TEST(SaveDocumentRead, NullRecordsAndEmptyLineOrCarrierListsCountAsAbsent) {
 }
 
 TEST(SaveDocumentRead, UnknownKeysAreIgnoredAtEveryLevel) {
-    const GameState g = ReadOk(
-        R"({"version":7,"porterState":{"bar":[1,{"x":null}],"id":2},)"
-        R"("playerMoney":{"value":{"coefficient":5.0,"magnitude":1,"extra":true},"hasValue":1},)"
-        R"("SpecialRoll":{"type":"golden"},"adsCounter":"many"})");
+    const GameState g = ReadOk(R"({"version":7,"porterState":{"bar":[1,{"x":null}],"id":2},)"
+                               R"("playerMoney":{"value":{"coefficient":5.0,"magnitude":1,"extra":true},"hasValue":1},)"
+                               R"("SpecialRoll":{"type":"golden"},"adsCounter":"many"})");
     ASSERT_NE(g.porterState, nullptr);
     EXPECT_EQ(g.porterState->id, 2);
     EXPECT_EQ(g.Money(), LargeNumber(5, 1));
@@ -79,9 +77,9 @@ TEST(SaveDocumentRead, UnknownKeysAreIgnoredAtEveryLevel) {
 }
 
 TEST(SaveDocumentRead, IntegersAtTheEdgesOfTheirRangesAreAccepted) {
-    const GameState g = ReadOk(
-        R"({"file_updated_time":-2147483648,"rocketStageCount":2147483647,"lineUpgradeCounter":5.0,)"
-        R"("finiteBoosters":[{"startTime":-9223372036854775808,"duration":9223372036854775807,"cost":-0.0}]})");
+    const GameState g =
+        ReadOk(R"({"file_updated_time":-2147483648,"rocketStageCount":2147483647,"lineUpgradeCounter":5.0,)"
+               R"("finiteBoosters":[{"startTime":-9223372036854775808,"duration":9223372036854775807,"cost":-0.0}]})");
     EXPECT_EQ(g.file_updated_time, std::numeric_limits<int32_t>::min());
     EXPECT_EQ(g.rocketStageCount, std::numeric_limits<int32_t>::max());
     EXPECT_EQ(g.lineUpgradeCounter, 5);
@@ -148,7 +146,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{R"({"questState":{"questType":"build_rocket_stage_1"}})", R"(wrong type at "questState.questType")"},
         BadCase{R"({"gameKey":5})", R"(wrong type at "gameKey": expected a text, found number)"},
         BadCase{R"({"DeliveryState":"x"})", R"(wrong type at "DeliveryState": expected an object, found string)"},
-        BadCase{R"({"file_updated_time":true})", R"(wrong type at "file_updated_time": expected an integer, found boolean)"}));
+        BadCase{R"({"file_updated_time":true})",
+                R"(wrong type at "file_updated_time": expected an integer, found boolean)"}));
 
 }  // namespace
 }  // namespace rf

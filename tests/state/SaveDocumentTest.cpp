@@ -13,8 +13,12 @@
 namespace rf {
 namespace {
 
-LargeNumber K(double c) { return LargeNumber(c, 1); }
-LargeNumber M(double c) { return LargeNumber(c, 2); }
+LargeNumber K(double c) {
+    return LargeNumber(c, 1);
+}
+LargeNumber M(double c) {
+    return LargeNumber(c, 2);
+}
 
 // A small game with every record present and every persisted field set;
 // non-persisted fields are set too, to show they stay out of the file.
@@ -163,7 +167,9 @@ struct FloatCase {
 
 class FloatText : public ::testing::TestWithParam<FloatCase> {};
 
-TEST_P(FloatText, FloatsAreWrittenInTheirOwnShortestForm) { EXPECT_EQ(WrittenFloat(GetParam().value), GetParam().text); }
+TEST_P(FloatText, FloatsAreWrittenInTheirOwnShortestForm) {
+    EXPECT_EQ(WrittenFloat(GetParam().value), GetParam().text);
+}
 
 INSTANTIATE_TEST_SUITE_P(SaveDocumentWrite, FloatText,
                          ::testing::Values(FloatCase{0.1f, "0.1"}, FloatCase{0.3f, "0.3"}, FloatCase{1.0f, "1.0"},
@@ -277,7 +283,9 @@ void ExpectSameLN(const LargeNumber& a, const LargeNumber& b) {
     EXPECT_EQ(a.magnitude, b.magnitude);
 }
 
-void ExpectSameFloat(float a, float b) { EXPECT_EQ(std::bit_cast<uint32_t>(a), std::bit_cast<uint32_t>(b)); }
+void ExpectSameFloat(float a, float b) {
+    EXPECT_EQ(std::bit_cast<uint32_t>(a), std::bit_cast<uint32_t>(b));
+}
 
 void ExpectSamePorter(const PorterState& a, const PorterState& b) {
     ExpectSameLN(a.porterMoney.Value(), b.porterMoney.Value());

@@ -13,8 +13,12 @@ constexpr int64_t kNow = 1'700'000'000;
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kInf = std::numeric_limits<double>::infinity();
 
-CatwalkState& Line(GameState& g, std::size_t i) { return *(*g.catwalkStates)[i]; }
-PorterState& Man(GameState& g, std::size_t i) { return *(*g.deliveryManStates)[i]; }
+CatwalkState& Line(GameState& g, std::size_t i) {
+    return *(*g.catwalkStates)[i];
+}
+PorterState& Man(GameState& g, std::size_t i) {
+    return *(*g.deliveryManStates)[i];
+}
 
 // Findings that make the whole document unusable.
 struct DamageCase {
@@ -36,11 +40,12 @@ TEST_P(SaveRepairDamageTest, RefusesTheDocument) {
 INSTANTIATE_TEST_SUITE_P(
     Fields, SaveRepairDamageTest,
     ::testing::Values(
-        DamageCase{"ThirtyTwoLines",
-                   [](GameState& g) { g.catwalkStates->push_back(std::make_unique<CatwalkState>()); }, "catwalkStates"},
+        DamageCase{"ThirtyTwoLines", [](GameState& g) { g.catwalkStates->push_back(std::make_unique<CatwalkState>()); },
+                   "catwalkStates"},
         DamageCase{"TooManyDeliveryMen",
                    [](GameState& g) {
-                       while (g.deliveryManStates->size() <= SaveLimits::For(nullptr).deliveryMen) g.CreateNewDeliveryManState();
+                       while (g.deliveryManStates->size() <= SaveLimits::For(nullptr).deliveryMen)
+                           g.CreateNewDeliveryManState();
                    },
                    "deliveryManStates"},
         DamageCase{"TooManyBoosters",
@@ -57,19 +62,16 @@ INSTANTIATE_TEST_SUITE_P(
                    "playerMoney"},
         // 1e6 at 9999 is 1 at 10001 once normalised, as the game holds it.
         DamageCase{"CashOverTheLimitOnceNormalised",
-                   [](GameState& g) {
-                       g.playerMoney.SetValue(LargeNumber::Raw(1e6, SaveRepair::kMaxMagnitude - 1));
-                   },
+                   [](GameState& g) { g.playerMoney.SetValue(LargeNumber::Raw(1e6, SaveRepair::kMaxMagnitude - 1)); },
                    "playerMoney"},
-        DamageCase{"RocketProgressOverTheLimitOnceNormalised",
-                   [](GameState& g) {
-                       g.buildRocketProgress.SetValue(LargeNumber::Raw(5e5, SaveRepair::kMaxMagnitude));
-                   },
+        DamageCase{
+            "RocketProgressOverTheLimitOnceNormalised",
+            [](GameState& g) { g.buildRocketProgress.SetValue(LargeNumber::Raw(5e5, SaveRepair::kMaxMagnitude)); },
+            "buildRocketProgress"},
+        DamageCase{"RocketProgressNaN", [](GameState& g) { g.buildRocketProgress.SetValue(LargeNumber::Raw(kNaN, 0)); },
                    "buildRocketProgress"},
-        DamageCase{"RocketProgressNaN",
-                   [](GameState& g) { g.buildRocketProgress.SetValue(LargeNumber::Raw(kNaN, 0)); },
-                   "buildRocketProgress"},
-        DamageCase{"AbsurdLineLevel", [](GameState& g) { Line(g, 2).levelCount = SaveLimits::For(nullptr).lineLevel + 1; },
+        DamageCase{"AbsurdLineLevel",
+                   [](GameState& g) { Line(g, 2).levelCount = SaveLimits::For(nullptr).lineLevel + 1; },
                    "catwalkStates[2].levelCount"},
         DamageCase{"AbsurdLiftLevel", [](GameState& g) { g.porterState->porterLevel = 2'000'000'000; },
                    "porterState.porterLevel"}),

@@ -173,8 +173,8 @@ TEST_P(ValidateInfoPaddingTest, PadsShortListsTo31AndGivesTheStartingCash) {
 
 INSTANTIATE_TEST_SUITE_P(Lists, ValidateInfoPaddingTest,
                          ::testing::Values(PaddingCase{"Absent", -1, 31, 25.0}, PaddingCase{"Five", 5, 31, 25.0},
-                                           PaddingCase{"TwentyNine", 29, 31, 25.0},
-                                           PaddingCase{"Thirty", 30, 30, 5.0}, PaddingCase{"ThirtyOne", 31, 31, 5.0}),
+                                           PaddingCase{"TwentyNine", 29, 31, 25.0}, PaddingCase{"Thirty", 30, 30, 5.0},
+                                           PaddingCase{"ThirtyOne", 31, 31, 5.0}),
                          [](const auto& p) { return std::string(p.param.name); });
 
 TEST(ValidateInfoTest, RaisesLevelsOfZeroAndMarksDeliveryMen) {
@@ -217,7 +217,8 @@ std::vector<BadFile> BadFiles() {
              s[s.size() / 2] = s[s.size() / 2] == 'A' ? 'B' : 'A';
              return s;
          }},
-        {"WrongPassPhrase", [](const std::string&) { return test::SaveText(*test::PlayedGame(), "Other-Phrase1") + "\n"; }},
+        {"WrongPassPhrase",
+         [](const std::string&) { return test::SaveText(*test::PlayedGame(), "Other-Phrase1") + "\n"; }},
         {"Garbage", [](const std::string&) { return std::string("this is not a save file at all\n"); }},
         {"Binary", [](const std::string&) { return std::string("\x01\x02\xff\xfe\x00zz", 7); }},
         {"NotJson", [](const std::string&) { return StringCipher::Encrypt("hello", test::kTestPassPhrase) + "\n"; }},
@@ -302,14 +303,14 @@ TEST_P(SavePipelineEmptyTest, TriesTheBackupBeforeANewGame) {
     EXPECT_TRUE(test::FilesStartingWith(dir.Path(), "saves.damaged-").empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Files, SavePipelineEmptyTest,
-    ::testing::Values(EmptyCase{"EmptyWithBackup", "", true, SaveLoadReport::Origin::Backup},
-                      EmptyCase{"EmptyAlone", "", false, SaveLoadReport::Origin::NewGame},
-                      EmptyCase{"LineFeedAlone", "\n", false, SaveLoadReport::Origin::NewGame},
-                      EmptyCase{"MissingWithBackup", nullptr, true, SaveLoadReport::Origin::Backup},
-                      EmptyCase{"MissingAlone", nullptr, false, SaveLoadReport::Origin::NewGame}),
-    [](const auto& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(Files, SavePipelineEmptyTest,
+                         ::testing::Values(EmptyCase{"EmptyWithBackup", "", true, SaveLoadReport::Origin::Backup},
+                                           EmptyCase{"EmptyAlone", "", false, SaveLoadReport::Origin::NewGame},
+                                           EmptyCase{"LineFeedAlone", "\n", false, SaveLoadReport::Origin::NewGame},
+                                           EmptyCase{"MissingWithBackup", nullptr, true,
+                                                     SaveLoadReport::Origin::Backup},
+                                           EmptyCase{"MissingAlone", nullptr, false, SaveLoadReport::Origin::NewGame}),
+                         [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(SavePipelineTest, AnEmptyFileWithAGoodBackupKeepsTheBackupThroughTheNextSave) {
     PrefsHelper::SaveTutorPhaseFinished(1);
@@ -344,9 +345,8 @@ TEST_F(SavePipelineTest, AnUnreadableFileIsKeptAsideNotTakenForMissing) {
     WriteSave(*test::PlayedGame());
     const std::string old = ReadAll(Saves());
     PrefsHelper::SaveTutorPhaseFinished(1);
-    Game game = Start([&](IoStep s, const std::string& path) {
-        return s == IoStep::Read && path == Saves() ? EACCES : 0;
-    });
+    Game game =
+        Start([&](IoStep s, const std::string& path) { return s == IoStep::Read && path == Saves() ? EACCES : 0; });
     ExpectNewGame(game.State());
     EXPECT_TRUE(game.data->LoadedFromDamagedSave());
     SaveAndWait(game);

@@ -63,7 +63,9 @@ inline void WriteAll(const std::string& path, const std::string& content) {
     std::ofstream(path, std::ios::binary | std::ios::trunc) << content;
 }
 
-inline bool FileExists(const std::string& path) { return std::filesystem::exists(path); }
+inline bool FileExists(const std::string& path) {
+    return std::filesystem::exists(path);
+}
 
 // Names in `folder` that start with `prefix`.
 inline std::vector<std::string> FilesStartingWith(const std::string& folder, const std::string& prefix) {

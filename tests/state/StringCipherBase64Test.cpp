@@ -14,7 +14,9 @@ namespace {
 using test::Bytes;
 using ::testing::StartsWith;
 
-Bytes ToBytes(std::string_view s) { return Bytes(s.begin(), s.end()); }
+Bytes ToBytes(std::string_view s) {
+    return Bytes(s.begin(), s.end());
+}
 
 struct Rfc4648Case {
     const char* plain;
@@ -42,8 +44,8 @@ TEST(Base64Test, MatchesOpenSslOnRandomBytes) {
     for (std::size_t n = 0; n < 300; ++n) {
         const Bytes bytes = test::RandomBytes(rng, n);
         std::string expected(4 * ((n + 2) / 3) + 1, '\0');
-        expected.resize(static_cast<std::size_t>(EVP_EncodeBlock(reinterpret_cast<unsigned char*>(expected.data()),
-                                                                 bytes.data(), static_cast<int>(n))));
+        expected.resize(static_cast<std::size_t>(
+            EVP_EncodeBlock(reinterpret_cast<unsigned char*>(expected.data()), bytes.data(), static_cast<int>(n))));
         const std::string encoded = Base64::Encode(bytes);
         ASSERT_EQ(encoded, expected);
         const auto decoded = Base64::Decode(encoded);
@@ -73,14 +75,14 @@ TEST_P(Base64RejectTest, SaysWhatIsWrong) {
 
 INSTANTIATE_TEST_SUITE_P(
     Inputs, Base64RejectTest,
-    ::testing::Values(RejectCase{"Zm9", "length is not a multiple of 4"}, RejectCase{"Zg=", "length is not a multiple of 4"},
-                      RejectCase{"Zm9v!", "invalid character at offset 4"},
-                      RejectCase{"Zm-v", "invalid character at offset 2"},  // URL-safe alphabet is not ours
-                      RejectCase{"Zm\x80v", "invalid character at offset 2"},
-                      RejectCase{"Z===", "misplaced \"=\" at offset 1"}, RejectCase{"=AAA", "misplaced \"=\" at offset 0"},
-                      RejectCase{"Zg=a", "misplaced \"=\""}, RejectCase{"Zg==Zg==", "data after the final padding"},
-                      RejectCase{"Zh==", "stray bits before the padding"},
-                      RejectCase{"Zm9=", "stray bits before the padding"}));
+    ::testing::Values(
+        RejectCase{"Zm9", "length is not a multiple of 4"}, RejectCase{"Zg=", "length is not a multiple of 4"},
+        RejectCase{"Zm9v!", "invalid character at offset 4"},
+        RejectCase{"Zm-v", "invalid character at offset 2"},  // URL-safe alphabet is not ours
+        RejectCase{"Zm\x80v", "invalid character at offset 2"}, RejectCase{"Z===", "misplaced \"=\" at offset 1"},
+        RejectCase{"=AAA", "misplaced \"=\" at offset 0"}, RejectCase{"Zg=a", "misplaced \"=\""},
+        RejectCase{"Zg==Zg==", "data after the final padding"}, RejectCase{"Zh==", "stray bits before the padding"},
+        RejectCase{"Zm9=", "stray bits before the padding"}));
 
 }  // namespace
 }  // namespace rf

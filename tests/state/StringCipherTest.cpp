@@ -33,8 +33,8 @@ Bytes Decoded(std::string_view envelope) {
 
 std::string EncodeWithOpenSsl(const Bytes& bytes) {
     std::string out(4 * ((bytes.size() + 2) / 3) + 1, '\0');
-    const int n = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()), bytes.data(),
-                                  static_cast<int>(bytes.size()));
+    const int n =
+        EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()), bytes.data(), static_cast<int>(bytes.size()));
     out.resize(static_cast<std::size_t>(n));
     return out;
 }
@@ -55,13 +55,15 @@ std::string OracleEnvelope(std::string_view text, std::string_view passPhrase, c
 
 // A save-sized JSON document: one record per line, 31 lines.
 std::string SaveSizedJson() {
-    std::string json = R"({"gameKey":"main","playerMoney":{"value":{"coefficient":1.25,"magnitude":3}},"catwalkStates":[)";
+    std::string json =
+        R"({"gameKey":"main","playerMoney":{"value":{"coefficient":1.25,"magnitude":3}},"catwalkStates":[)";
     for (int id = 0; id < 31; ++id) {
         if (id) json += ',';
-        json += R"({"catwalkMoney":{"value":{"coefficient":7.5,"magnitude":12}},"upgradeLevel":)" + std::to_string(id) +
-                R"(,"levelCount":3,"started_at":1700000000,"is_auto":true,"id":)" + std::to_string(id) +
-                R"(,"is_active":true,"prestige":{"coefficient":1.0,"magnitude":0},"lastSaveTime":1700000000,)"
-                R"("zeroLN":{"coefficient":0.0,"magnitude":0},"note":"padding to make the line as long as a real one"})";
+        json +=
+            R"({"catwalkMoney":{"value":{"coefficient":7.5,"magnitude":12}},"upgradeLevel":)" + std::to_string(id) +
+            R"(,"levelCount":3,"started_at":1700000000,"is_auto":true,"id":)" + std::to_string(id) +
+            R"(,"is_active":true,"prestige":{"coefficient":1.0,"magnitude":0},"lastSaveTime":1700000000,)"
+            R"("zeroLN":{"coefficient":0.0,"magnitude":0},"note":"padding to make the line as long as a real one"})";
     }
     json += "]}";
     return json;
@@ -96,7 +98,9 @@ struct RoundTripCase {
     std::string text;
 };
 
-void PrintTo(const RoundTripCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const RoundTripCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class StringCipherRoundTripTest : public ::testing::TestWithParam<RoundTripCase> {};
 
@@ -121,7 +125,8 @@ INSTANTIATE_TEST_SUITE_P(Texts, StringCipherRoundTripTest,
                                            RoundTripCase{"OneShortOfABlock", std::string(31, 'a')},
                                            RoundTripCase{"ExactBlock", std::string(32, 'b')},
                                            RoundTripCase{"OneOverABlock", std::string(33, 'c')},
-                                           RoundTripCase{"Utf8", "{\"description\":\"\xc3\xa9t\xc3\xa9 \xf0\x9f\x9a\x80\"}"},
+                                           RoundTripCase{"Utf8",
+                                                         "{\"description\":\"\xc3\xa9t\xc3\xa9 \xf0\x9f\x9a\x80\"}"},
                                            RoundTripCase{"SaveSized", SaveSizedJson()}),
                          [](const auto& p) { return std::string(p.param.name); });
 
@@ -223,8 +228,8 @@ TEST(StringCipherGarbageTest, RandomInputIsAnError) {
         // Valid Base64 of a plausible size, so the cipher itself sees noise.
         // A random last block passes the padding check about once in 256
         // tries; the text before it then still has to be UTF-8.
-        const auto b = StringCipher::Decrypt(EncodeWithOpenSsl(test::RandomBytes(rng, 96 + 32 * blocks(rng))),
-                                             kPassPhrase);
+        const auto b =
+            StringCipher::Decrypt(EncodeWithOpenSsl(test::RandomBytes(rng, 96 + 32 * blocks(rng))), kPassPhrase);
         EXPECT_FALSE(b.ok) << "round " << round;
         EXPECT_FALSE(b.error.empty());
     }

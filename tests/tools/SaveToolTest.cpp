@@ -110,11 +110,11 @@ TEST_P(SaveToolDamagedTest, CheckAndDecodeExitOneNamingTheProblem) {
 
 INSTANTIATE_TEST_SUITE_P(
     Files, SaveToolDamagedTest,
-    ::testing::Values(
-        DamagedFile{"Garbage", "not a save\n", "damaged save"},
-        DamagedFile{"WrongPassPhrase", test::SaveText(*test::NewGame(), "Other-Phrase1") + "\n", "damaged save"},
-        DamagedFile{"Truncated", test::SaveText(*test::NewGame()).substr(0, 100) + "\n", "damaged save"},
-        DamagedFile{"Empty", "", "empty"}),
+    ::testing::Values(DamagedFile{"Garbage", "not a save\n", "damaged save"},
+                      DamagedFile{"WrongPassPhrase", test::SaveText(*test::NewGame(), "Other-Phrase1") + "\n",
+                                  "damaged save"},
+                      DamagedFile{"Truncated", test::SaveText(*test::NewGame()).substr(0, 100) + "\n", "damaged save"},
+                      DamagedFile{"Empty", "", "empty"}),
     [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(SaveToolTest, CheckRefusesADocumentThatIsNotAGame) {

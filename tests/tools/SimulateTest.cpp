@@ -306,9 +306,9 @@ TEST(SimulateCommand, GreedyLaunchLaunchesEachFinishedRocketAndPlaysOn) {
     asset["games"][0]["rocketStagesMilestones"] = nlohmann::json::array({100, 200, 300, 400, 500});
     asset["games"][0]["launch"] = {{"investorsFactor", 1}, {"investorsRoot", 0.5}, {"rocketGrowth", 2}};
     std::ofstream(dir / "small-rocket.json") << asset.dump();
-    const ToolRun run = RunTool({"simulate", "--seconds", "600", "--report-every", "300", "--strategy",
-                                 "greedy-launch", "--settings", (dir / "small-rocket.json").string(), "--data-dir",
-                                 (dir / "game").string()});
+    const ToolRun run =
+        RunTool({"simulate", "--seconds", "600", "--report-every", "300", "--strategy", "greedy-launch", "--settings",
+                 (dir / "small-rocket.json").string(), "--data-dir", (dir / "game").string()});
     ASSERT_EQ(run.status, 0) << run.err;
     const auto lines = JsonLines(run.out);
     ASSERT_EQ(lines.size(), 2u) << run.out;

@@ -5,8 +5,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <csignal>
 #include <cerrno>
+#include <csignal>
 #include <stdexcept>
 
 extern char** environ;
@@ -68,9 +68,8 @@ ToolRun RunTool(const std::vector<std::string>& args, const std::string& signalW
             if (n > 0) {
                 sinks[i]->append(buffer, static_cast<std::size_t>(n));
                 // Once the whole line with the text has arrived.
-                if (const auto at = run.err.find(signalWhen); !sent && !signalWhen.empty() &&
-                                                               at != std::string::npos &&
-                                                               run.err.find('\n', at) != std::string::npos) {
+                if (const auto at = run.err.find(signalWhen); !sent && !signalWhen.empty() && at != std::string::npos &&
+                                                              run.err.find('\n', at) != std::string::npos) {
                     ::kill(pid, signal);
                     sent = true;
                 }

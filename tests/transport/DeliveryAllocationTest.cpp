@@ -29,7 +29,10 @@ TEST_F(DeliveryAllocationTest, RunningCarriersAllocateNothing) {
     int progress = 0;
     Subscription p = system.GetMainPorter()->LoadingProgress().Subscribe([&](const float&) { ++progress; });
     Subscription d = system.GetMainPorter()->State().progressDistance.Subscribe([&](const float&) { ++progress; });
-    const auto frames = [&](double seconds) { Run(seconds, [&](float dt) { system.Update(dt); }, 1.0f / 60.0f); };
+    const auto frames = [&](double seconds) {
+        Run(
+            seconds, [&](float dt) { system.Update(dt); }, 1.0f / 60.0f);
+    };
     frames(30.0);  // warm: every state has run
     const LargeNumber cashBefore = Game().Money();
 

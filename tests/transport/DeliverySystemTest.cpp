@@ -21,7 +21,8 @@ protected:
     }
 
     void Frames(double seconds, float dt = 0.05f) {
-        Run(seconds, [&](float d) { system->Update(d); }, dt);
+        Run(
+            seconds, [&](float d) { system->Update(d); }, dt);
     }
 
     Porter& Man(std::size_t i) { return *system->DeliveryManPorters().at(i); }

@@ -2,8 +2,8 @@
 
 #include "transport/DownloadingPorterFsmState.h"
 #include "transport/MovingPorterFsmState.h"
-#include "transport/UploadingPorterFsmState.h"
 #include "transport/TransportFixture.h"
+#include "transport/UploadingPorterFsmState.h"
 
 namespace rf::test {
 namespace {
@@ -23,7 +23,8 @@ TEST_F(PorterCycleTest, LiftAtEmptyFirstLineLoadsForNoTimeAndHeadsHome) {
     });
 
     lift->TryToActivate(nullptr);
-    ASSERT_TRUE(RunUntil(*lift, [&] { return log.Count(StateNames::Downloading) == 1 && log.Count(StateNames::Moving) == 2; }));
+    ASSERT_TRUE(
+        RunUntil(*lift, [&] { return log.Count(StateNames::Downloading) == 1 && log.Count(StateNames::Moving) == 2; }));
 
     EXPECT_EQ(downloadTime, 0.0);
     // Downloading lasted exactly one frame.
@@ -88,7 +89,8 @@ TEST_P(LiftTakesTest, TakesAtMostTheRemainingCapacity) {
     log.Watch(*lift, scheduler);
 
     lift->TryToActivate(nullptr);
-    ASSERT_TRUE(RunUntil(*lift, [&] { return log.Count(StateNames::Downloading) == 1 && log.Count(StateNames::Moving) == 2; }));
+    ASSERT_TRUE(
+        RunUntil(*lift, [&] { return log.Count(StateNames::Downloading) == 1 && log.Count(StateNames::Moving) == 2; }));
 
     EXPECT_EQ(lift->State().Money(), LargeNumber(c.carried + c.taken));
     EXPECT_EQ(Line(0).Money(), LargeNumber(c.left));

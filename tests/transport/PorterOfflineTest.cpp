@@ -76,8 +76,7 @@ TEST_F(PorterOfflineTest, LiftDeliveriesReachTheWarehouseOnlyAtTheEnd) {
     auto lift = MakeLift();
     SettlementLog settled(*lift);
     std::vector<LargeNumber> warehouse;
-    Subscription w =
-        Warehouse().warehousMoney.SubscribeChanges([&](const LargeNumber& v) { warehouse.push_back(v); });
+    Subscription w = Warehouse().warehousMoney.SubscribeChanges([&](const LargeNumber& v) { warehouse.push_back(v); });
 
     // Cycles of 10 s (down 1, load 4, up 1, unload 4): five complete in 53 s,
     // the sixth is loading when the time runs out.
@@ -144,16 +143,15 @@ TEST_P(OfflineBoosterTest, BoostersRaiseTheSettlementByTheirShareOfTheAbsence) {
     EXPECT_EQ(Warehouse().Money(), LargeNumber(700.0));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    History, OfflineBoosterTest,
-    ::testing::Values(BoosterCase{"None", {}, false, 1.0}, BoosterCase{"Empty", {}, true, 1.0},
-                      BoosterCase{"WholeRun", {{2.0f, 30}}, true, 2.0},
-                      BoosterCase{"LongerThanTheRun", {{2.0f, 7200}}, true, 2.0},
-                      BoosterCase{"HalfTheRun", {{2.0f, 15}}, true, 1.5},
-                      BoosterCase{"EndedAsThePlayerLeft", {{2.0f, 0}}, true, 1.0},
-                      BoosterCase{"EndedBeforeThePlayerLeft", {{2.0f, -30}}, true, 1.0},
-                      BoosterCase{"TwoBoosters", {{2.0f, 30}, {3.0f, 15}}, true, 3.0}),
-    [](const auto& param) { return std::string(param.param.name); });
+INSTANTIATE_TEST_SUITE_P(History, OfflineBoosterTest,
+                         ::testing::Values(BoosterCase{"None", {}, false, 1.0}, BoosterCase{"Empty", {}, true, 1.0},
+                                           BoosterCase{"WholeRun", {{2.0f, 30}}, true, 2.0},
+                                           BoosterCase{"LongerThanTheRun", {{2.0f, 7200}}, true, 2.0},
+                                           BoosterCase{"HalfTheRun", {{2.0f, 15}}, true, 1.5},
+                                           BoosterCase{"EndedAsThePlayerLeft", {{2.0f, 0}}, true, 1.0},
+                                           BoosterCase{"EndedBeforeThePlayerLeft", {{2.0f, -30}}, true, 1.0},
+                                           BoosterCase{"TwoBoosters", {{2.0f, 30}, {3.0f, 15}}, true, 3.0}),
+                         [](const auto& param) { return std::string(param.param.name); });
 
 struct CountingCase {
     const char* name;

@@ -46,8 +46,7 @@ TEST_P(PorterLevelTest, AttributesFollowTheLevel) {
 // Delivery man: 50 doubling; price 5 x 3^(L-1).
 INSTANTIATE_TEST_SUITE_P(Levels, PorterLevelTest,
                          ::testing::Values(LevelCase{1, 100, 1.0f, 10, 50, 5}, LevelCase{2, 200, 1.5f, 20, 100, 15},
-                                           LevelCase{3, 400, 2.0f, 40, 200, 45},
-                                           LevelCase{4, 800, 2.0f, 80, 400, 135},
+                                           LevelCase{3, 400, 2.0f, 40, 200, 45}, LevelCase{4, 800, 2.0f, 80, 400, 135},
                                            LevelCase{10, 76800, 2.0f, 5120, 25600, 98415},
                                            LevelCase{11, 230400, 2.0f, 10240, 51200, 295245}),
                          [](const auto& param) { return "Level" + std::to_string(param.param.level); });
@@ -119,11 +118,12 @@ TEST_P(PorterStartTest, StartStateFollowsTheRecord) {
 
 INSTANTIATE_TEST_SUITE_P(
     Records, PorterStartTest,
-    ::testing::Values(StartCase{"AtHome", 0.0f, false, 0.0f, "start_porter_in_idle_state", StateNames::Idle, false},
-                      StartCase{"Automatic", 0.0f, true, 0.0f, "start_porter_in_movement_state", StateNames::Moving, true},
-                      StartCase{"OnTheWay", 2.5f, false, 0.0f, "start_porter_in_movement_state", StateNames::Moving, true},
-                      StartCase{"AutomaticDelayed", 0.0f, true, 1.0f, "start_porter_in_delay_movement_state",
-                                StateNames::Moving, false}),
+    ::testing::Values(
+        StartCase{"AtHome", 0.0f, false, 0.0f, "start_porter_in_idle_state", StateNames::Idle, false},
+        StartCase{"Automatic", 0.0f, true, 0.0f, "start_porter_in_movement_state", StateNames::Moving, true},
+        StartCase{"OnTheWay", 2.5f, false, 0.0f, "start_porter_in_movement_state", StateNames::Moving, true},
+        StartCase{"AutomaticDelayed", 0.0f, true, 1.0f, "start_porter_in_delay_movement_state", StateNames::Moving,
+                  false}),
     [](const auto& param) { return std::string(param.param.name); });
 
 TEST_F(PorterStateMachineTest, CurrentStateNameNotifiesAlsoForTheSameState) {

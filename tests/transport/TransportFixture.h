@@ -11,11 +11,11 @@
 #include <string_view>
 #include <vector>
 
-#include "state/AnalyticsManager.h"
 #include "engine/Clock.h"
 #include "engine/PreferenceStore.h"
 #include "engine/Scheduler.h"
 #include "settings/GameSettings.h"
+#include "state/AnalyticsManager.h"
 #include "state/GameState.h"
 #include "state/GlobalConstant.h"
 #include "state/ISaveRequester.h"
@@ -204,7 +204,8 @@ protected:
         }
     }
     void Run(Porter& porter, double seconds, float dt = 0.05f) {
-        Run(seconds, [&](float d) { porter.Update(d); }, dt);
+        Run(
+            seconds, [&](float d) { porter.Update(d); }, dt);
     }
     // Frames until `done` holds; false if it did not within `limit` seconds.
     template <class Done>

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
-#include <stdexcept>
 #include <memory>
+#include <stdexcept>
 #include <vector>
 
 #include "composition/views/ManagerAndSettingsViews.h"
@@ -13,13 +13,14 @@
 #include "engine/Reactive.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/ViewLink.h"
 #include "platform/PlayedGame.h"
 #include "production/MinerGenerator.h"
 #include "production/MinerSystem.h"
-#include "quests/tutorial/TutorScreenController.h"
 #include "progress/QuestTracker.h"
 #include "progress/TutorialProgress.h"
 #include "progress/TutorialSteps.h"
+#include "quests/tutorial/TutorScreenController.h"
 #include "settings/GameSettings.h"
 #include "state/DeliveryState.h"
 #include "state/GameState.h"
@@ -31,7 +32,6 @@
 #include "transport/DeliverySystem.h"
 #include "transport/Porter.h"
 #include "world/camera/MainCameraHelper.h"
-#include "engine/scene/ViewLink.h"
 #include "world/lift/PorterPresenter.h"
 #include "world/lines/CatwalkPresenter.h"
 #include "world/lines/LineViews.h"
@@ -40,7 +40,9 @@
 namespace rf {
 namespace {
 
-constexpr int S(TutorialSteps s) { return static_cast<int>(s); }
+constexpr int S(TutorialSteps s) {
+    return static_cast<int>(s);
+}
 
 // What held when a step was announced.
 struct Seen {
@@ -209,8 +211,8 @@ struct Beside {
 };
 
 TEST_F(TutorialGame, TapsBesideTheTargetMoveNothingOn) {
-    const Beside points[] = {{"left", -1.6f, 0.0f},   {"right", 1.6f, 0.0f},   {"below", 0.0f, -2.2f},
-                             {"above", 0.0f, 3.0f},   {"top corner", -50, 60}, {"bottom corner", 50, -60}};
+    const Beside points[] = {{"left", -1.6f, 0.0f}, {"right", 1.6f, 0.0f},   {"below", 0.0f, -2.2f},
+                             {"above", 0.0f, 3.0f}, {"top corner", -50, 60}, {"bottom corner", 50, -60}};
     const auto tapBeside = [&](const char* stage) {
         ASSERT_TRUE(WaitForHighlight());
         g->Idle(30);

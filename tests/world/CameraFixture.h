@@ -27,7 +27,6 @@ public:
     static constexpr float kBottom = -50.0f;
 
 protected:
-
     static MainCameraSettings Settings() {
         MainCameraSettings s;
         s.worldWidth = 10.0f;

@@ -50,7 +50,9 @@ INSTANTIATE_TEST_SUITE_P(Screens, WorldFit,
                                            WorldFitCase{10.0f, 1080.0f, 1920.0f, 80.0f / 9.0f},
                                            WorldFitCase{12.0f, 1920.0f, 1080.0f, 3.375f}));
 
-TEST(WorldFitEdge, ScreenWithoutWidthGivesZero) { EXPECT_EQ(CameraFit::FitWorldWidth(10.0f, 0.0f, 100.0f), 0.0f); }
+TEST(WorldFitEdge, ScreenWithoutWidthGivesZero) {
+    EXPECT_EQ(CameraFit::FitWorldWidth(10.0f, 0.0f, 100.0f), 0.0f);
+}
 
 class MainCameraHelperTest : public CameraFixture {};
 

@@ -100,9 +100,8 @@ TEST_P(WalkingAgentMotionTest, KeepsToItsTopSpeedAndAcceleration) {
     // Speeding up and braking at the given rate: the time of the ideal
     // trapezoid (or triangle, when the top speed is never reached).
     const double rampDistance = static_cast<double>(c.speed) * c.speed / c.acceleration;
-    const double ideal = c.distance >= rampDistance
-                             ? c.distance / c.speed + c.speed / c.acceleration
-                             : 2.0 * std::sqrt(c.distance / c.acceleration);
+    const double ideal = c.distance >= rampDistance ? c.distance / c.speed + c.speed / c.acceleration
+                                                    : 2.0 * std::sqrt(c.distance / c.acceleration);
     EXPECT_NEAR(t, ideal, 0.1 * ideal + 3 * kDt);
     if (c.distance >= rampDistance * 1.2) {
         EXPECT_GT(topSpeed, c.speed * 0.999f);

@@ -1,5 +1,5 @@
-#include "common/CountingRenderer.h"
 #include <gtest/gtest.h>
+#include "common/CountingRenderer.h"
 
 #include <span>
 #include <string>
@@ -7,28 +7,28 @@
 
 #include "../engine/MallocCounter.h"
 #include "composition/GameInput.h"
-#include "engine/render/IRenderer.h"
-#include "state/PlayerData.h"
 #include "control/GameController.h"
 #include "control/HeadlessGame.h"
 #include "control/Purchases.h"
 #include "control/SpecialRolls.h"
+#include "control/headless/HeadlessCatwalkPresenter.h"
+#include "engine/render/IRenderer.h"
+#include "engine/scene/SpineAnimation.h"
 #include "numbers/Utils.h"
 #include "platform/PlayedGame.h"
-#include "state/CatwalkState.h"
 #include "production/MinerGenerator.h"
 #include "production/MinerSystem.h"
+#include "screens/NavigationSystem.h"
+#include "state/CatwalkState.h"
 #include "state/GameState.h"
+#include "state/PlayerData.h"
 #include "world/WorldLayout.h"
 #include "world/WorldTapTarget.h"
-#include "engine/scene/SpineAnimation.h"
-#include "control/headless/HeadlessCatwalkPresenter.h"
 #include "world/lines/LineViews.h"
-#include "world/lines/UnlockNextCatwalkPresenter.h"
 #include "world/lines/ToiletRollPresenter.h"
+#include "world/lines/UnlockNextCatwalkPresenter.h"
 #include "world/specialrolls/SpecialGoldenTextPresenter.h"
 #include "world_lines/LinesGame.h"
-#include "screens/NavigationSystem.h"
 
 namespace rf {
 namespace {

@@ -24,12 +24,13 @@ public:
 // popup callback keeps what it was shown.
 struct ManagerSpot : test::LinesGame {
     ManagerPresenter& Make(ManagerType type) {
-        return ManagerPresenter::Create(root, type, Sim().Data(),
-                                        [this](const ManagerInfo& info) {
-                                            ++opened;
-                                            shown = info;
-                                        },
-                                        &effects);
+        return ManagerPresenter::Create(
+            root, type, Sim().Data(),
+            [this](const ManagerInfo& info) {
+                ++opened;
+                shown = info;
+            },
+            &effects);
     }
     static ManagerInfo Offer(double price, int* hires = nullptr) {
         ManagerInfo info;

@@ -1,25 +1,25 @@
-#include "common/CountingRenderer.h"
 #include <gtest/gtest.h>
+#include "common/CountingRenderer.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "../engine/MallocCounter.h"
+#include "TransportFixture.h"
 #include "control/HeadlessGame.h"
 #include "control/Purchases.h"
-#include "engine/scene/Text.h"
-#include "TransportFixture.h"
 #include "engine/scene/SceneRenderer.h"
+#include "engine/scene/Text.h"
 #include "platform/PlayedGame.h"
-#include "world/art/ManagerArt.h"
-#include "world/art/TransportArt.h"
-#include "state/CatwalkState.h"
 #include "production/MinerSystem.h"
+#include "state/CatwalkState.h"
 #include "state/DeliveryState.h"
 #include "state/GameState.h"
 #include "state/PorterState.h"
 #include "transport/DeliverySystem.h"
 #include "transport/Porter.h"
+#include "world/art/ManagerArt.h"
+#include "world/art/TransportArt.h"
 
 namespace rf {
 namespace {

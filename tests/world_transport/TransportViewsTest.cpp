@@ -13,7 +13,9 @@
 namespace rf {
 namespace {
 
-bool SameColor(Color a, Color b) { return a.r == b.r && a.g == b.g && a.b == b.b; }
+bool SameColor(Color a, Color b) {
+    return a.r == b.r && a.g == b.g && a.b == b.b;
+}
 
 // ---- The rules the views place and fill by -----------------------------------
 
@@ -110,7 +112,8 @@ TEST_F(LiftView, ATripShowsLampsBarLoadAndEndsInTheWarehouse) {
     ASSERT_TRUE(RunUntil(
         [&] {
             const StateNames s = Lift().GetStateName();
-            wentDown = wentDown || (lift->DownLampLit() && !lift->UpLampLit() && s == StateNames::Moving && !Lift().IsGoHome());
+            wentDown = wentDown ||
+                       (lift->DownLampLit() && !lift->UpLampLit() && s == StateNames::Moving && !Lift().IsGoHome());
             barShown = barShown || lift->ProgressBarShown();
             cameUp = cameUp || (lift->UpLampLit() && Lift().IsGoHome());
             if (cameUp && lift->ProgressBarShown() && s == StateNames::Moving) barAfterLoad = true;

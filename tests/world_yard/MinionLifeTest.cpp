@@ -46,9 +46,9 @@ struct OneMinion : ::testing::Test {
 };
 
 struct FleeCase {
-    float tapDx;        // tap x relative to the minion
+    float tapDx;  // tap x relative to the minion
     bool flees;
-    float targetDx;     // where it runs, relative to where it stood
+    float targetDx;  // where it runs, relative to where it stood
 };
 
 class MinionFlee : public OneMinion, public ::testing::WithParamInterface<FleeCase> {};
@@ -67,7 +67,8 @@ TEST_P(MinionFlee, RunsThreeUnitsPastTheTapOrIgnoresAFarOne) {
         EXPECT_FLOAT_EQ(m.Agent().Acceleration(), MinionPresenter::kFleeAcceleration);
         EXPECT_EQ(m.PointsChanged(), 1);
         // Once there it calms down and walks on to a new spot.
-        ASSERT_TRUE(RunUntil(m, [&] { return !m.IsFleeing(); }, 10.0f));
+        ASSERT_TRUE(RunUntil(
+            m, [&] { return !m.IsFleeing(); }, 10.0f));
         EXPECT_FLOAT_EQ(m.Agent().Acceleration(), MinionPresenter::kWalkAcceleration);
         EXPECT_EQ(m.CurrentPhase(), MinionPresenter::Phase::Walking);
     } else {
@@ -77,10 +78,10 @@ TEST_P(MinionFlee, RunsThreeUnitsPastTheTapOrIgnoresAFarOne) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Taps, MinionFlee,
-                         ::testing::Values(FleeCase{-1.5f, true, 1.5f},   // tap on the left: run right
-                                           FleeCase{1.0f, true, -2.0f},   // tap on the right: run left
-                                           FleeCase{-2.5f, false, 0.0f},  // too far
-                                           FleeCase{2.0f, false, 0.0f})); // the radius is exclusive
+                         ::testing::Values(FleeCase{-1.5f, true, 1.5f},    // tap on the left: run right
+                                           FleeCase{1.0f, true, -2.0f},    // tap on the right: run left
+                                           FleeCase{-2.5f, false, 0.0f},   // too far
+                                           FleeCase{2.0f, false, 0.0f}));  // the radius is exclusive
 
 TEST_F(OneMinion, WorksAtMostThreeStopsThenWalksOffTheNearSideAndReturnsToThePool) {
     MinionPresenter& m = Spawn();
@@ -120,11 +121,13 @@ TEST_F(OneMinion, FleeingCountsAsAStopSoItLeavesSooner) {
         m.Tick(kFrame);
         ASSERT_TRUE(m.Flee({m.Position().x - 0.5f, m.Position().y, 0.0f}));
         m.Tick(kFrame);
-        ASSERT_TRUE(RunUntil(m, [&] { return !m.IsFleeing(); }, 10.0f));
+        ASSERT_TRUE(RunUntil(
+            m, [&] { return !m.IsFleeing(); }, 10.0f));
     }
     EXPECT_EQ(m.PointsChanged(), 2);
     // Stops three and four: one more work, then it leaves.
-    ASSERT_TRUE(RunUntil(m, [&] { return m.CurrentPhase() == MinionPresenter::Phase::Leaving; }, 60.0f));
+    ASSERT_TRUE(RunUntil(
+        m, [&] { return m.CurrentPhase() == MinionPresenter::Phase::Leaving; }, 60.0f));
     EXPECT_EQ(m.PointsChanged(), MinionPresenter::kStopsBeforeLeaving);
     // A leaving minion no longer scares.
     EXPECT_FALSE(m.Flee(m.Position()));

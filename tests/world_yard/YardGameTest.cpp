@@ -1,19 +1,19 @@
-#include "common/CountingRenderer.h"
 #include <gtest/gtest.h>
+#include "common/CountingRenderer.h"
 
 #include <cmath>
 #include <memory>
 
 #include "../engine/MallocCounter.h"
-#include "state/AnalyticsManager.h"
 #include "control/HeadlessGame.h"
 #include "control/Purchases.h"
-#include "production/MinerGenerator.h"
-#include "production/MinerSystem.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/ParticleEffect.h"
 #include "platform/PlayedGame.h"
+#include "production/MinerGenerator.h"
+#include "production/MinerSystem.h"
 #include "settings/GameSettings.h"
+#include "state/AnalyticsManager.h"
 #include "state/DeliveryState.h"
 #include "state/GameState.h"
 #include "state/QuestState.h"
@@ -37,7 +37,8 @@ struct RecordingAnalytics final : IAnalyticsSink {
     void SendEvent(std::string_view name, const std::vector<AnalyticsParam>& params) override {
         if (name != "stage_build") return;
         for (const auto& [key, value] : params)
-            if (key == "stage_number" && std::holds_alternative<int32_t>(value)) stages.push_back(std::get<int32_t>(value));
+            if (key == "stage_number" && std::holds_alternative<int32_t>(value))
+                stages.push_back(std::get<int32_t>(value));
     }
     void SetUserProperties(const std::map<std::string, AnalyticsValue>&) override {}
     std::vector<int32_t> stages;

@@ -207,8 +207,8 @@ int SaveCommand::Run(std::span<const std::string_view> args, std::ostream& out, 
         return kToolExitUsage;
     }
     if (args.size() != want) {
-        err << "save " << sub << ": expected " << (want == 3 ? "JSON_FILE OUT" : "FILE") << ", got "
-            << args.size() - 1 << " argument(s)" << kSeeHelp;
+        err << "save " << sub << ": expected " << (want == 3 ? "JSON_FILE OUT" : "FILE") << ", got " << args.size() - 1
+            << " argument(s)" << kSeeHelp;
         return kToolExitUsage;
     }
     const std::string first(args[1]);

@@ -19,9 +19,9 @@
 #include "control/GameController.h"
 #include "control/HeadlessGame.h"
 #include "control/headless/GreedyPlayer.h"
-#include "control/launch/RocketLaunch.h"
 #include "control/headless/ReturningPlayer.h"
 #include "control/headless/TutorialPlayer.h"
+#include "control/launch/RocketLaunch.h"
 #include "numbers/Utils.h"
 #include "production/MinerSystem.h"
 #include "progress/QuestTracker.h"
@@ -152,7 +152,9 @@ constexpr double kMaxSeconds = 31.0 * 86400.0;
 // Set by SIGINT or SIGTERM; the frame loop looks at it once per frame.
 volatile std::sig_atomic_t g_stopSignal = 0;
 
-extern "C" void OnStopSignal(int signal) { g_stopSignal = signal; }
+extern "C" void OnStopSignal(int signal) {
+    g_stopSignal = signal;
+}
 
 // Catches SIGINT and SIGTERM while it lives, so the run can clean up.
 class StopSignals {
@@ -278,8 +280,7 @@ std::optional<SimulateCommand::Options> SimulateCommand::Parse(std::span<const s
         } else if (name == "--report-every") {
             if (!ParseNumber(value, o.reportEvery) || o.reportEvery <= 0.0 || o.reportEvery > kMaxSeconds) {
                 err << "simulate: --report-every expects a positive number of seconds up to 2678400, got '" << value
-                    << "'"
-                    << kSeeHelp;
+                    << "'" << kSeeHelp;
                 return std::nullopt;
             }
         } else if (name == "--seed") {
@@ -300,8 +301,8 @@ std::optional<SimulateCommand::Options> SimulateCommand::Parse(std::span<const s
             } else if (value == "tutorial") {
                 o.strategy = Strategy::Tutorial;
             } else {
-                err << "simulate: --strategy expects idle, greedy, greedy-launch, returning or tutorial, got '" << value << "'"
-                    << kSeeHelp;
+                err << "simulate: --strategy expects idle, greedy, greedy-launch, returning or tutorial, got '" << value
+                    << "'" << kSeeHelp;
                 return std::nullopt;
             }
         } else if (name == "--away") {

@@ -5,8 +5,8 @@ namespace rf {
 
 // The main scene's views of lines, unlock signs, manager spots and special units.
 void AddLineViews(MainSceneContext& context, MainSceneViewList& views) {
-    views.push_back(std::make_unique<LineViews>(LineViews::Parts{context.game, context.scene, context.art,
-                                                                 context.opener, context.effects, context.drag}));
+    views.push_back(std::make_unique<LineViews>(
+        LineViews::Parts{context.game, context.scene, context.art, context.opener, context.effects, context.drag}));
 }
 
 }  // namespace rf

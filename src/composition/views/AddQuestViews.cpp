@@ -31,9 +31,8 @@ public:
           _panel(context.scene),
           _presenter(context.game.Quests(), _panel, Hooks(context)),
           _random(kAmbientSeed),
-          _ambient(context.scene, context.effects, [this](int lo, int hi) {
-              return std::uniform_int_distribution<int>(lo, hi)(_random);
-          }) {}
+          _ambient(context.scene, context.effects,
+                   [this](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(_random); }) {}
 
     void Update(float deltaSeconds) override {
         _presenter.Update(deltaSeconds);
@@ -92,7 +91,8 @@ void AddQuestViews(MainSceneContext& context, MainSceneViewList& views) {
     QuestArt::Register(context.art);
     AmbientArt::Register(context.art);
     auto quests = std::make_unique<QuestViews>(context);
-    if (auto* rocket = context.scene.World().GetComponentInChildren<PlaygroundPresenter>()) quests->DriveRocket(*rocket);
+    if (auto* rocket = context.scene.World().GetComponentInChildren<PlaygroundPresenter>())
+        quests->DriveRocket(*rocket);
     views.push_back(std::move(quests));
 }
 

@@ -23,11 +23,10 @@ public:
     explicit TransportViews(MainSceneContext& context)
         : _scene(context.scene),
           _warehouse(context.scene.World(), context.game, context.effects,
-                     DeliveryPresenter::Actions{[&opener = context.opener] { opener.ShowUpgradeElevator(); },
-                                                [&opener = context.opener] { opener.ShowUpgradeShop(); },
-                                                [&opener = context.opener](const ManagerInfo& info) {
-                                                    opener.ShowManagerPopup(info);
-                                                }}),
+                     DeliveryPresenter::Actions{
+                         [&opener = context.opener] { opener.ShowUpgradeElevator(); },
+                         [&opener = context.opener] { opener.ShowUpgradeShop(); },
+                         [&opener = context.opener](const ManagerInfo& info) { opener.ShowManagerPopup(info); }}),
           _lift(context.scene.World(), context.game, context.effects),
           _men(context.scene.World(), context.game, context.effects) {
         // An unload sets the yard going: ten minions and the builder's throw.

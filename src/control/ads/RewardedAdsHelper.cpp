@@ -11,7 +11,9 @@ RewardedAdsHelper::RewardedAdsHelper(IAdsService& service, Scheduler& scheduler)
       _scheduler(scheduler),
       gameId(GlobalConstant::androidGameId()) {}
 
-RewardedAdsHelper::~RewardedAdsHelper() { Dispose(); }
+RewardedAdsHelper::~RewardedAdsHelper() {
+    Dispose();
+}
 
 void RewardedAdsHelper::Initialize() {
     if (_initialized || _disposed) {
@@ -28,7 +30,9 @@ bool RewardedAdsHelper::IsAdsReady() {
     return isAdsReadyRP.Value();
 }
 
-void RewardedAdsHelper::ShowRewardedVideo() { _service.Show(myPlacementId); }
+void RewardedAdsHelper::ShowRewardedVideo() {
+    _service.Show(myPlacementId);
+}
 
 void RewardedAdsHelper::Dispose() {
     if (_disposed) {
@@ -63,6 +67,8 @@ void RewardedAdsHelper::OnAdsDidFinish(std::string_view, AdsShowResult result) {
     }
 }
 
-void RewardedAdsHelper::OnAdsDidError(std::string_view) { onAdsChangedState.OnNext(RewardedVideoAdsState::AdsFailed); }
+void RewardedAdsHelper::OnAdsDidError(std::string_view) {
+    onAdsChangedState.OnNext(RewardedVideoAdsState::AdsFailed);
+}
 
 }  // namespace rf

@@ -20,10 +20,14 @@ void TestModeAdsService::AddListener(IAdsListener* listener) {
     }
 }
 
-void TestModeAdsService::RemoveListener(IAdsListener* listener) { std::erase(_listeners, listener); }
+void TestModeAdsService::RemoveListener(IAdsListener* listener) {
+    std::erase(_listeners, listener);
+}
 
 // Callbacks may add or remove listeners (a popup closing on the outcome).
-std::vector<IAdsListener*> TestModeAdsService::ListenersCopy() const { return _listeners; }
+std::vector<IAdsListener*> TestModeAdsService::ListenersCopy() const {
+    return _listeners;
+}
 
 void TestModeAdsService::Error(const std::string& message) {
     Log::Warning("ads: " + message);
@@ -87,9 +91,13 @@ void TestModeAdsService::Show(std::string_view placementId) {
     }
 }
 
-double TestModeAdsService::SecondsLeft() const { return _showing ? std::max(0.0, _options.videoSeconds - _played) : 0.0; }
+double TestModeAdsService::SecondsLeft() const {
+    return _showing ? std::max(0.0, _options.videoSeconds - _played) : 0.0;
+}
 
-bool TestModeAdsService::CanSkip() const { return _showing && _played + kTimeSlack >= _options.skippableAfterSeconds; }
+bool TestModeAdsService::CanSkip() const {
+    return _showing && _played + kTimeSlack >= _options.skippableAfterSeconds;
+}
 
 bool TestModeAdsService::Skip() {
     if (!CanSkip()) {

@@ -16,7 +16,8 @@ std::string Dump(const Json& line) {
 
 }  // namespace
 
-std::string AnalyticsLogLine::Event(int64_t unixTime, std::string_view name, const std::vector<AnalyticsParam>& params) {
+std::string AnalyticsLogLine::Event(int64_t unixTime, std::string_view name,
+                                    const std::vector<AnalyticsParam>& params) {
     Json values = Json::object();
     for (const auto& [key, value] : params) {
         if (const auto* i = std::get_if<int32_t>(&value)) {
@@ -34,7 +35,8 @@ std::string AnalyticsLogLine::Event(int64_t unixTime, std::string_view name, con
     return Dump(line);
 }
 
-std::string AnalyticsLogLine::UserProperties(int64_t unixTime, const std::map<std::string, AnalyticsValue>& properties) {
+std::string AnalyticsLogLine::UserProperties(int64_t unixTime,
+                                             const std::map<std::string, AnalyticsValue>& properties) {
     Json values = Json::object();
     // Not a structured binding: clang before 16 cannot capture one.
     for (const auto& entry : properties) {

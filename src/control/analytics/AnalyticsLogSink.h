@@ -10,8 +10,8 @@
 #include <thread>
 #include <vector>
 
-#include "state/AnalyticsManager.h"
 #include "control/analytics/ILineFile.h"
+#include "state/AnalyticsManager.h"
 
 namespace rf {
 

@@ -9,7 +9,9 @@ namespace rf {
 RotatingLogFile::RotatingLogFile(std::filesystem::path path, std::uintmax_t maxBytes)
     : _path(std::move(path)), _maxBytes(maxBytes) {}
 
-RotatingLogFile::~RotatingLogFile() { CloseFile(); }
+RotatingLogFile::~RotatingLogFile() {
+    CloseFile();
+}
 
 std::filesystem::path RotatingLogFile::OldPath() const {
     std::filesystem::path old = _path;

@@ -1,10 +1,10 @@
 #include "control/headless/HeadlessCatwalkPresenter.h"
 
+#include "control/headless/HeadlessCatwalkPool.h"
+#include "production/IMinerGenerator.h"
 #include "state/AnalyticsKeys.h"
 #include "state/AnalyticsManager.h"
-#include "control/headless/HeadlessCatwalkPool.h"
 #include "state/CatwalkState.h"
-#include "production/IMinerGenerator.h"
 #include "state/ISaveRequester.h"
 
 namespace rf {

@@ -57,7 +57,7 @@ void LocalNotificationsManager::RegisterChannel(const NotificationChannel& chann
 NotificationUrgency LocalNotificationsManager::UrgencyOf(std::string_view channelId) const {
     for (const auto& c : _channels) {
         if (c.id == channelId) {
-            return c.importance >= 5 ? NotificationUrgency::Critical
+            return c.importance >= 5   ? NotificationUrgency::Critical
                    : c.importance <= 2 ? NotificationUrgency::Low
                                        : NotificationUrgency::Normal;
         }

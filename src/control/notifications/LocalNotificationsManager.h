@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "control/INotificationsManager.h"
-#include "engine/IDesktopNotifier.h"
 #include "control/notifications/NotificationChannel.h"
+#include "engine/IDesktopNotifier.h"
 #include "engine/Scheduler.h"
 
 namespace rf {

@@ -9,8 +9,12 @@ namespace rf {
 namespace {
 constexpr float kPi = std::numbers::pi_v<float>;
 
-Vec2 Sub(Vec2 p, Vec2 q) { return {p.x - q.x, p.y - q.y}; }
-float Length(Vec2 v) { return std::hypot(v.x, v.y); }
+Vec2 Sub(Vec2 p, Vec2 q) {
+    return {p.x - q.x, p.y - q.y};
+}
+float Length(Vec2 v) {
+    return std::hypot(v.x, v.y);
+}
 }  // namespace
 
 int Shapes::SegmentsFor(float radiusPixels) {
@@ -131,8 +135,7 @@ void Shapes::RadialGradient(Vec2 centre, float rx, float ry, Color inner, Color 
     Flush();
 }
 
-void Shapes::Arc(Vec2 centre, float innerRadius, float outerRadius, float startDegrees, float endDegrees,
-                 Color color) {
+void Shapes::Arc(Vec2 centre, float innerRadius, float outerRadius, float startDegrees, float endDegrees, Color color) {
     const float inner = std::max(0.0f, innerRadius);
     const float sweep = std::clamp(endDegrees - startDegrees, -360.0f, 360.0f);
     if (!(outerRadius > inner) || sweep == 0.0f) {

@@ -36,12 +36,16 @@ Affine2 Affine2::Inverse() const {
     return r;
 }
 
-float Affine2::ScaleY() const { return std::hypot(c, d); }
-float Affine2::ScaleX() const { return std::hypot(a, b); }
+float Affine2::ScaleY() const {
+    return std::hypot(c, d);
+}
+float Affine2::ScaleX() const {
+    return std::hypot(a, b);
+}
 
 Affine2 operator*(const Affine2& l, const Affine2& r) {
-    return {l.a * r.a + l.c * r.b,         l.b * r.a + l.d * r.b,         l.a * r.c + l.c * r.d,
-            l.b * r.c + l.d * r.d,         l.a * r.tx + l.c * r.ty + l.tx, l.b * r.tx + l.d * r.ty + l.ty};
+    return {l.a * r.a + l.c * r.b, l.b * r.a + l.d * r.b,          l.a * r.c + l.c * r.d,
+            l.b * r.c + l.d * r.d, l.a * r.tx + l.c * r.ty + l.tx, l.b * r.tx + l.d * r.ty + l.ty};
 }
 
 }  // namespace rf

@@ -14,8 +14,7 @@ std::array<float, 4> AnimationTrack::Sample(float time) const {
     if (time >= keys.back().time) {
         return keys.back().value;
     }
-    auto next = std::upper_bound(keys.begin(), keys.end(), time,
-                                 [](float t, const Keyframe& k) { return t < k.time; });
+    auto next = std::upper_bound(keys.begin(), keys.end(), time, [](float t, const Keyframe& k) { return t < k.time; });
     auto prev = next - 1;
     if (property == AnimatedProperty::Active) {
         return prev->value;

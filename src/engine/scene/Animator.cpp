@@ -11,13 +11,21 @@
 namespace rf {
 
 namespace {
-uint8_t Channel(float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+uint8_t Channel(float v) {
+    return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+}
 
 void ApplyTrack(Node& node, AnimatedProperty property, const std::array<float, 4>& v) {
     switch (property) {
-        case AnimatedProperty::Position: node.SetLocalPosition(v[0], v[1]); break;
-        case AnimatedProperty::Scale: node.SetLocalScale(Vec2{v[0], v[1]}); break;
-        case AnimatedProperty::Rotation: node.SetLocalRotation(v[0]); break;
+        case AnimatedProperty::Position:
+            node.SetLocalPosition(v[0], v[1]);
+            break;
+        case AnimatedProperty::Scale:
+            node.SetLocalScale(Vec2{v[0], v[1]});
+            break;
+        case AnimatedProperty::Rotation:
+            node.SetLocalRotation(v[0]);
+            break;
         case AnimatedProperty::Alpha:
             if (auto* group = node.GetComponent<CanvasGroup>()) {
                 group->SetAlpha(v[0]);
@@ -38,7 +46,9 @@ void ApplyTrack(Node& node, AnimatedProperty property, const std::array<float, 4
             }
             break;
         }
-        case AnimatedProperty::Active: node.SetActive(v[0] > 0.5f); break;
+        case AnimatedProperty::Active:
+            node.SetActive(v[0] > 0.5f);
+            break;
     }
 }
 }  // namespace
@@ -79,7 +89,9 @@ bool Animator::Play(std::string_view state, float normalizedTime) {
     return false;
 }
 
-void Animator::Stop() { _playing = false; }
+void Animator::Stop() {
+    _playing = false;
+}
 
 std::string_view Animator::CurrentState() const {
     return _current < 0 ? std::string_view{} : std::string_view(_clips[static_cast<std::size_t>(_current)].name);

@@ -2,7 +2,9 @@
 
 namespace rf {
 
-void ArtRegistry::Register(std::string name, Draw draw) { _pictures[std::move(name)] = std::move(draw); }
+void ArtRegistry::Register(std::string name, Draw draw) {
+    _pictures[std::move(name)] = std::move(draw);
+}
 
 void ArtRegistry::RegisterAnimated(std::string name, DrawAnimated draw) {
     _animated[std::move(name)] = std::move(draw);

@@ -27,8 +27,8 @@ struct ArtPose {
 class ArtRegistry {
 public:
     using Draw = std::function<void(Shapes& shapes, const Affine2& toPixels, Vec2 size, Color tint, float alpha)>;
-    using DrawAnimated = std::function<void(Shapes& shapes, const Affine2& toPixels, Vec2 size, Color tint,
-                                            float alpha, const ArtPose& pose)>;
+    using DrawAnimated = std::function<void(Shapes& shapes, const Affine2& toPixels, Vec2 size, Color tint, float alpha,
+                                            const ArtPose& pose)>;
 
     // A later registration of the same name replaces the earlier one.
     void Register(std::string name, Draw draw);

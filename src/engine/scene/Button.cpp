@@ -43,7 +43,9 @@ std::size_t Button::ListenerCount() const {
         std::count_if(_listeners.begin(), _listeners.end(), [](const Listener& l) { return l.id != 0; }));
 }
 
-bool Button::IsInteractable() const { return _interactable && EffectiveGroupState(GetNode()).interactable; }
+bool Button::IsInteractable() const {
+    return _interactable && EffectiveGroupState(GetNode()).interactable;
+}
 
 void Button::Click() {
     if (!IsInteractable()) {
@@ -67,7 +69,9 @@ void Button::Click() {
     }
 }
 
-void Button::OnAttached() { GetNode().SetRaycastTarget(true); }
+void Button::OnAttached() {
+    GetNode().SetRaycastTarget(true);
+}
 
 void Button::OnPointerDown(PointerEvent& event) {
     event.Use();

@@ -7,7 +7,9 @@
 
 namespace rf {
 
-bool Component::IsActiveAndEnabled() const { return _enabled && _node != nullptr && _node->ActiveInHierarchy(); }
+bool Component::IsActiveAndEnabled() const {
+    return _enabled && _node != nullptr && _node->ActiveInHierarchy();
+}
 
 Node::Node(std::string name) : _name(std::move(name)), _lifetime(std::make_shared<const int>(0)) {}
 
@@ -17,7 +19,9 @@ Node::~Node() {
     _children.clear();
 }
 
-Node& Node::CreateChild(std::string name) { return AddChild(std::make_unique<Node>(std::move(name))); }
+Node& Node::CreateChild(std::string name) {
+    return AddChild(std::make_unique<Node>(std::move(name)));
+}
 
 Node& Node::AddChild(std::unique_ptr<Node> child) {
     if (!child) {
@@ -96,8 +100,12 @@ void Node::SetSiblingIndex(int index) {
     }
 }
 
-void Node::SetAsLastSibling() { SetSiblingIndex(1 << 30); }
-void Node::SetAsFirstSibling() { SetSiblingIndex(0); }
+void Node::SetAsLastSibling() {
+    SetSiblingIndex(1 << 30);
+}
+void Node::SetAsFirstSibling() {
+    SetSiblingIndex(0);
+}
 
 Node* Node::Find(std::string_view path) const {
     const Node* current = this;
@@ -180,7 +188,9 @@ void Node::SetLocalRotation(float degrees) {
     MarkDirty();
 }
 
-Affine2 Node::LocalTransform() const { return Affine2::TRS(_position.x, _position.y, _rotation, _scale.x, _scale.y); }
+Affine2 Node::LocalTransform() const {
+    return Affine2::TRS(_position.x, _position.y, _rotation, _scale.x, _scale.y);
+}
 
 const Affine2& Node::WorldTransform() const {
     if (_worldDirty) {

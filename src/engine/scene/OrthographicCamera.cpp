@@ -17,7 +17,9 @@ void OrthographicCamera::SetOrthographicSize(float size) {
     }
 }
 
-void OrthographicCamera::SetScreenSize(int width, int height) { SetViewport({0, 0, width, height}); }
+void OrthographicCamera::SetScreenSize(int width, int height) {
+    SetViewport({0, 0, width, height});
+}
 
 void OrthographicCamera::SetViewport(RectI viewport) {
     _originX = viewport.x;

@@ -34,7 +34,9 @@ public:
     RectI Viewport() const { return {_originX, _originY, _screenWidth, _screenHeight}; }
 
     float PixelsPerUnit() const { return static_cast<float>(_screenHeight) / (2.0f * _size); }
-    float VisibleWidth() const { return 2.0f * _size * static_cast<float>(_screenWidth) / static_cast<float>(_screenHeight); }
+    float VisibleWidth() const {
+        return 2.0f * _size * static_cast<float>(_screenWidth) / static_cast<float>(_screenHeight);
+    }
     float VisibleHeight() const { return 2.0f * _size; }
 
     Affine2 WorldToScreenMatrix() const;

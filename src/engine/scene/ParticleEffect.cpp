@@ -34,8 +34,7 @@ void ParticleEffect::Emit(int count) {
     const float pi = std::numbers::pi_v<float>;
     for (int i = 0; i < count && _alive < static_cast<int>(_particles.size()); ++i) {
         Particle& p = _particles[static_cast<std::size_t>(_alive++)];
-        const float angle =
-            (_settings.directionDegrees + (Random01() - 0.5f) * _settings.spreadDegrees) * pi / 180.0f;
+        const float angle = (_settings.directionDegrees + (Random01() - 0.5f) * _settings.spreadDegrees) * pi / 180.0f;
         const float speed = _settings.speedMin + (_settings.speedMax - _settings.speedMin) * Random01();
         p.position = {};
         p.velocity = {std::cos(angle) * speed, std::sin(angle) * speed};
@@ -85,10 +84,9 @@ void ParticleEffect::Draw(DrawContext& context) {
         const Particle& p = _particles[static_cast<std::size_t>(i)];
         const float f = p.age / p.lifetime;
         const float radius = _settings.sizeStart + (_settings.sizeEnd - _settings.sizeStart) * f;
-        const Color c{mix(_settings.colorStart.r, _settings.colorEnd.r, f),
-                      mix(_settings.colorStart.g, _settings.colorEnd.g, f),
-                      mix(_settings.colorStart.b, _settings.colorEnd.b, f),
-                      mix(_settings.colorStart.a, _settings.colorEnd.a, f)};
+        const Color c{
+            mix(_settings.colorStart.r, _settings.colorEnd.r, f), mix(_settings.colorStart.g, _settings.colorEnd.g, f),
+            mix(_settings.colorStart.b, _settings.colorEnd.b, f), mix(_settings.colorStart.a, _settings.colorEnd.a, f)};
         context.shapes.Circle(p.position, radius, c);
     }
 }

@@ -64,7 +64,9 @@ Affine2 Scene::SpaceToScreen(Space space) const {
     return space == Space::Canvas ? CanvasToScreenMatrix() : _camera.WorldToScreenMatrix();
 }
 
-Affine2 Scene::NodeToScreen(const Node& node) const { return SpaceToScreen(SpaceOf(node)) * node.WorldTransform(); }
+Affine2 Scene::NodeToScreen(const Node& node) const {
+    return SpaceToScreen(SpaceOf(node)) * node.WorldTransform();
+}
 
 Vec2 Scene::ScreenToNodeLocal(const Node& node, Vec2 screen) const {
     return NodeToScreen(node).Inverse().Apply(screen);
@@ -114,7 +116,9 @@ void Scene::Update(float dt) {
     _keys.EndFrame();
 }
 
-void Scene::DeferDestroy(Node& node) { _pendingDestroy.push_back(&node); }
+void Scene::DeferDestroy(Node& node) {
+    _pendingDestroy.push_back(&node);
+}
 
 void Scene::Sweep() {
     if (_updating) {
@@ -153,9 +157,13 @@ Scene::FingerState* Scene::Finger(int id) {
     return nullptr;
 }
 
-const Scene::FingerState* Scene::Finger(int id) const { return const_cast<Scene*>(this)->Finger(id); }
+const Scene::FingerState* Scene::Finger(int id) const {
+    return const_cast<Scene*>(this)->Finger(id);
+}
 
-bool Scene::IsFingerDown(int finger) const { return Finger(finger) != nullptr; }
+bool Scene::IsFingerDown(int finger) const {
+    return Finger(finger) != nullptr;
+}
 
 bool Scene::IsFingerOverCanvas(int finger) const {
     const FingerState* f = Finger(finger);
@@ -199,10 +207,18 @@ bool Scene::Dispatch(Node* start, Phase phase, PointerEvent& event, Node** usedA
                 continue;
             }
             switch (phase) {
-                case Phase::Down: c.OnPointerDown(event); break;
-                case Phase::Up: c.OnPointerUp(event); break;
-                case Phase::Click: c.OnPointerClick(event); break;
-                case Phase::Drag: c.OnDrag(event); break;
+                case Phase::Down:
+                    c.OnPointerDown(event);
+                    break;
+                case Phase::Up:
+                    c.OnPointerUp(event);
+                    break;
+                case Phase::Click:
+                    c.OnPointerClick(event);
+                    break;
+                case Phase::Drag:
+                    c.OnDrag(event);
+                    break;
             }
         }
         if (event.used) {

@@ -73,7 +73,9 @@ std::string_view SpineAnimation::CurrentAnimation() const {
     return _animations[static_cast<std::size_t>(_current.animation)].name;
 }
 
-bool SpineAnimation::IsLooping() const { return _current.animation >= 0 && _current.loop; }
+bool SpineAnimation::IsLooping() const {
+    return _current.animation >= 0 && _current.loop;
+}
 
 void SpineAnimation::Update(float dt) {
     if (_current.animation < 0) {

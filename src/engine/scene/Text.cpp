@@ -131,9 +131,9 @@ void Text::Draw(DrawContext& context) {
         }
         const std::string_view line = text.substr(lineBegin, lineEnd - lineBegin);
         const float width = line.empty() ? 0.0f : context.renderer.MeasureText(line, pixelSize).x;
-        float x = _align == TextAlign::Left     ? left.x
-                  : _align == TextAlign::Right  ? right.x - width
-                                                : (left.x + right.x - width) * 0.5f;
+        float x = _align == TextAlign::Left    ? left.x
+                  : _align == TextAlign::Right ? right.x - width
+                                               : (left.x + right.x - width) * 0.5f;
         if (width > 0.0f) {
             Box& b = _drawnBox;
             b.x0 = b.drawn ? std::min(b.x0, x) : x;

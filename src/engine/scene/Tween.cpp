@@ -42,7 +42,9 @@ TweenHandle& TweenHandle::operator=(TweenHandle&& other) noexcept {
     return *this;
 }
 
-TweenHandle::~TweenHandle() { Dispose(); }
+TweenHandle::~TweenHandle() {
+    Dispose();
+}
 
 void TweenHandle::Dispose() {
     if (auto runner = _runner.lock(); runner && _id != 0) {
@@ -145,7 +147,9 @@ TweenHandle TweenRunner::Float(float from, float to, float seconds, std::functio
     return Add(std::move(e));
 }
 
-bool TweenRunner::TargetAlive(const Entry& e) const { return !e.tied || !e.token.expired(); }
+bool TweenRunner::TargetAlive(const Entry& e) const {
+    return !e.tied || !e.token.expired();
+}
 
 void TweenRunner::CaptureStart(Entry& e) {
     switch (e.kind) {
@@ -162,8 +166,11 @@ void TweenRunner::CaptureStart(Entry& e) {
             e.from[1] = s.y;
             break;
         }
-        case Kind::Fade: e.from[0] = e.group->Alpha(); break;
-        case Kind::Float: break;
+        case Kind::Fade:
+            e.from[0] = e.group->Alpha();
+            break;
+        case Kind::Float:
+            break;
     }
     e.started = true;
 }
@@ -172,10 +179,16 @@ void TweenRunner::Apply(std::size_t index, float f) {
     Entry& e = _entries[index];
     auto lerp = [&](int i) { return e.from[i] + (e.to[i] - e.from[i]) * f; };
     switch (e.kind) {
-        case Kind::Move: e.node->SetLocalPosition({lerp(0), lerp(1), lerp(2)}); break;
-        case Kind::Scale: e.node->SetLocalScale({lerp(0), lerp(1)}); break;
+        case Kind::Move:
+            e.node->SetLocalPosition({lerp(0), lerp(1), lerp(2)});
+            break;
+        case Kind::Scale:
+            e.node->SetLocalScale({lerp(0), lerp(1)});
+            break;
         // The group clamps; an overshooting curve simply rests at the edge.
-        case Kind::Fade: e.group->SetAlpha(lerp(0)); break;
+        case Kind::Fade:
+            e.group->SetAlpha(lerp(0));
+            break;
         case Kind::Float:
             if (e.set) {
                 // The setter may start tweens and so move the entries: it is

@@ -4,8 +4,8 @@
 #include <string>
 #include <string_view>
 
-#include "engine/IDesktopNotifier.h"
 #include "engine/DurableStorage.h"
+#include "engine/IDesktopNotifier.h"
 
 namespace rf::web {
 

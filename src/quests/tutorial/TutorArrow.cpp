@@ -21,10 +21,14 @@ struct Placement {
 
 Placement PlacementOf(ArrowPosition dir) {
     switch (dir) {
-        case ArrowPosition::top: return {true, 0.0f, {0.5f, 1.0f}, {0.0f, TutorArrow::kBounce}};
-        case ArrowPosition::bottom: return {false, 180.0f, {0.5f, 0.0f}, {0.0f, -TutorArrow::kBounce}};
-        case ArrowPosition::left: return {true, 90.0f, {0.0f, 0.5f}, {-TutorArrow::kBounce, 0.0f}};
-        case ArrowPosition::right: return {true, -90.0f, {1.0f, 0.5f}, {TutorArrow::kBounce, 0.0f}};
+        case ArrowPosition::top:
+            return {true, 0.0f, {0.5f, 1.0f}, {0.0f, TutorArrow::kBounce}};
+        case ArrowPosition::bottom:
+            return {false, 180.0f, {0.5f, 0.0f}, {0.0f, -TutorArrow::kBounce}};
+        case ArrowPosition::left:
+            return {true, 90.0f, {0.0f, 0.5f}, {-TutorArrow::kBounce, 0.0f}};
+        case ArrowPosition::right:
+            return {true, -90.0f, {1.0f, 0.5f}, {TutorArrow::kBounce, 0.0f}};
     }
     throw std::out_of_range("dir: not an arrow position");
 }
@@ -36,11 +40,10 @@ void TutorArrow::RegisterArt(ArtRegistry& art) {
     art.Register(std::string(kArrowArt), [](Shapes& shapes, const Affine2&, Vec2 size, Color tint, float) {
         const float w = size.x * 0.5f, h = size.y * 0.5f;
         const Color edge{93, 64, 55, 255};
-        const Vec2 outline[] = {{-w * 0.38f, h},         {w * 0.38f, h},  {w * 0.38f, -h * 0.05f},
-                                {w, -h * 0.05f},         {0.0f, -h},      {-w, -h * 0.05f},
-                                {-w * 0.38f, -h * 0.05f}};
-        const Vec2 inner[] = {{-w * 0.26f, h * 0.86f},  {w * 0.26f, h * 0.86f},  {w * 0.26f, h * 0.07f},
-                              {w * 0.72f, h * 0.07f},   {0.0f, -h * 0.8f},       {-w * 0.72f, h * 0.07f},
+        const Vec2 outline[] = {{-w * 0.38f, h}, {w * 0.38f, h},   {w * 0.38f, -h * 0.05f}, {w, -h * 0.05f},
+                                {0.0f, -h},      {-w, -h * 0.05f}, {-w * 0.38f, -h * 0.05f}};
+        const Vec2 inner[] = {{-w * 0.26f, h * 0.86f}, {w * 0.26f, h * 0.86f}, {w * 0.26f, h * 0.07f},
+                              {w * 0.72f, h * 0.07f},  {0.0f, -h * 0.8f},      {-w * 0.72f, h * 0.07f},
                               {-w * 0.26f, h * 0.07f}};
         shapes.Polygon(outline, edge);
         shapes.Polygon(inner, tint);

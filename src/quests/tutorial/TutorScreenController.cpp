@@ -43,7 +43,9 @@ TutorScreenController::TutorScreenController(Scene& scene, Node& rootCanvas)
     _arrow.Root().SetActive(false);
 }
 
-TutorScreenController::~TutorScreenController() { ForgetButtonSubscriptions(); }
+TutorScreenController::~TutorScreenController() {
+    ForgetButtonSubscriptions();
+}
 
 void TutorScreenController::SetCanvasSize(Vec2 size) {
     // The canvas's origin is the screen's centre.
@@ -70,7 +72,8 @@ void TutorScreenController::ShowAreaHighlight(std::string_view tutorText, Vec3 p
         }
     }
     _targetTokens.clear();
-    for (Node* target : buttons) _targetTokens.push_back(target != nullptr ? target->LifetimeToken() : std::weak_ptr<const void>{});
+    for (Node* target : buttons)
+        _targetTokens.push_back(target != nullptr ? target->LifetimeToken() : std::weak_ptr<const void>{});
     _listGOButtons = std::move(buttons);
     _hasTargets = true;
     _open = true;

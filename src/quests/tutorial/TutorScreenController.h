@@ -5,10 +5,10 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/scene/Sprite.h"
 #include "engine/scene/Node.h"
-#include "quests/tutorial/TutorArrow.h"
+#include "engine/scene/Sprite.h"
 #include "quests/tutorial/ArrowPosition.h"
+#include "quests/tutorial/TutorArrow.h"
 
 namespace rf {
 

@@ -11,7 +11,6 @@
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SpineAnimation.h"
-#include "state/CatwalkState.h"
 #include "production/MinerGenerator.h"
 #include "production/MinerSystem.h"
 #include "progress/TutorialProgress.h"
@@ -21,6 +20,7 @@
 #include "screens/popups/upgrade/CatwalkUnlockPopup.h"
 #include "screens/popups/upgrade/CatwalkUpgradePopup.h"
 #include "settings/GameSettings.h"
+#include "state/CatwalkState.h"
 #include "state/DeliveryState.h"
 #include "state/GameState.h"
 #include "state/PlayerData.h"
@@ -42,7 +42,9 @@ namespace rf {
 
 namespace {
 
-constexpr int Step(TutorialSteps s) { return static_cast<int>(s); }
+constexpr int Step(TutorialSteps s) {
+    return static_cast<int>(s);
+}
 
 // Steps of the guided phase: the overlay blocks everything but the target.
 bool IsGuided(int step) {
@@ -58,8 +60,10 @@ bool IsGuided(int step) {
         case TutorialSteps::activate_courier_v2:
         case TutorialSteps::show_shop_manager_arrow:
         case TutorialSteps::show_hire_button_arrow:
-        case TutorialSteps::show_warehouse_manager_arrow: return true;
-        default: return false;
+        case TutorialSteps::show_warehouse_manager_arrow:
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -73,8 +77,8 @@ CanvasRect RectOf(const Scene& scene, const Node& node) {
     const Vec2 min = node.RectMin();
     const Vec2 size = node.Size();
     CanvasRect r{1e9f, -1e9f, 1e9f, -1e9f};
-    for (const Vec2 corner : {min, Vec2{min.x + size.x, min.y}, Vec2{min.x, min.y + size.y},
-                              Vec2{min.x + size.x, min.y + size.y}}) {
+    for (const Vec2 corner :
+         {min, Vec2{min.x + size.x, min.y}, Vec2{min.x, min.y + size.y}, Vec2{min.x + size.x, min.y + size.y}}) {
         const Vec2 c = scene.ScreenToCanvas(toScreen.Apply(corner));
         r.left = std::min(r.left, c.x);
         r.right = std::max(r.right, c.x);
@@ -117,13 +121,21 @@ TutorialDirector::~TutorialDirector() {
     _v.tutor.SetIsHardTutorial(false);
 }
 
-bool TutorialDirector::TutorialRuns() const { return !TutorialProgress::IsFinished(); }
+bool TutorialDirector::TutorialRuns() const {
+    return !TutorialProgress::IsFinished();
+}
 
-TutorialProgress& TutorialDirector::Progress() const { return _v.game.Tutorial(); }
+TutorialProgress& TutorialDirector::Progress() const {
+    return _v.game.Tutorial();
+}
 
-int TutorialDirector::TutorActiveCounter() const { return _v.game.Tutorial().GuidedLineCyclesDone(); }
+int TutorialDirector::TutorActiveCounter() const {
+    return _v.game.Tutorial().GuidedLineCyclesDone();
+}
 
-Node* TutorialDirector::HighlightTarget() const { return _v.tutor.IsOpen() ? _target : nullptr; }
+Node* TutorialDirector::HighlightTarget() const {
+    return _v.tutor.IsOpen() ? _target : nullptr;
+}
 
 // ---------------------------------------------------------------------------
 // The chain
@@ -194,7 +206,8 @@ void TutorialDirector::OnStep(int step) {
             _v.tutor.SetIsHardTutorial(false);
             if (_v.lift != nullptr) _v.lift->SetReminderShown(false);
             break;
-        default: break;
+        default:
+            break;
     }
 }
 
@@ -287,8 +300,7 @@ void TutorialDirector::HookPopups() {
     }
     if (_v.linePopup != nullptr) {
         _v.linePopup->TutorialHook = [this](Button& upgradeButton, Node& cancelButton) {
-            if (TutorialProgress::Phase() != 0 || _currentStep != Step(TutorialSteps::show_upgradebutton_arrow))
-                return;
+            if (TutorialProgress::Phase() != 0 || _currentStep != Step(TutorialSteps::show_upgradebutton_arrow)) return;
             Node* cancel = &cancelButton;
             // Beside the buy button and above the close control: the rows'
             // labels, the price and the title keep their words readable.
@@ -323,10 +335,14 @@ ArrowPosition TutorialDirector::SideThatFits(const Node& target, ArrowPosition s
     const float halfW = Scene::kReferenceWidth * 0.5f;
     const float halfH = _v.scene.CanvasHeight() * 0.5f;
     switch (side) {
-        case ArrowPosition::left: return r.left - reach < -halfW ? ArrowPosition::right : side;
-        case ArrowPosition::right: return r.right + reach > halfW ? ArrowPosition::left : side;
-        case ArrowPosition::top: return r.top + reach > halfH ? ArrowPosition::bottom : side;
-        case ArrowPosition::bottom: return r.bottom - reach < -halfH ? ArrowPosition::top : side;
+        case ArrowPosition::left:
+            return r.left - reach < -halfW ? ArrowPosition::right : side;
+        case ArrowPosition::right:
+            return r.right + reach > halfW ? ArrowPosition::left : side;
+        case ArrowPosition::top:
+            return r.top + reach > halfH ? ArrowPosition::bottom : side;
+        case ArrowPosition::bottom:
+            return r.bottom - reach < -halfH ? ArrowPosition::top : side;
     }
     return side;
 }
@@ -348,10 +364,14 @@ Vec3 TutorialDirector::ArrowPoint(const Node& target, ArrowPosition side) const 
     const float cx = (r.left + r.right) * 0.5f;
     const float cy = (r.bottom + r.top) * 0.5f;
     switch (side) {
-        case ArrowPosition::top: return {cx, r.top + kArrowGap, 0.0f};
-        case ArrowPosition::bottom: return {cx, r.bottom - kArrowGap, 0.0f};
-        case ArrowPosition::left: return {r.left - kArrowGap, cy, 0.0f};
-        case ArrowPosition::right: return {r.right + kArrowGap, cy, 0.0f};
+        case ArrowPosition::top:
+            return {cx, r.top + kArrowGap, 0.0f};
+        case ArrowPosition::bottom:
+            return {cx, r.bottom - kArrowGap, 0.0f};
+        case ArrowPosition::left:
+            return {r.left - kArrowGap, cy, 0.0f};
+        case ArrowPosition::right:
+            return {r.right + kArrowGap, cy, 0.0f};
     }
     return {cx, cy, 0.0f};
 }
@@ -378,9 +398,9 @@ void TutorialDirector::RecoverLostTarget(float deltaSeconds) {
     // button with it, and the overlay would block the game for good.
     // Canvas targets are popup controls: a closed popup only stops taking
     // taps, its nodes stay.
-    const bool reachable = _target != nullptr && _target->ActiveInHierarchy() &&
-                           (_v.scene.SpaceOf(*_target) != Space::Canvas || _v.navigation == nullptr ||
-                            _v.navigation->Top() != nullptr);
+    const bool reachable =
+        _target != nullptr && _target->ActiveInHierarchy() &&
+        (_v.scene.SpaceOf(*_target) != Space::Canvas || _v.navigation == nullptr || _v.navigation->Top() != nullptr);
     if (_target == nullptr || !_v.tutor.IsOpen() || reachable) {
         _targetGone = 0.0f;
         return;
@@ -389,7 +409,9 @@ void TutorialDirector::RecoverLostTarget(float deltaSeconds) {
     if (_targetGone < 0.5f) return;
     _targetGone = 0.0f;
     switch (static_cast<TutorialSteps>(_currentStep)) {
-        case TutorialSteps::unlock_first_line: HighlightUnlockSign(); break;
+        case TutorialSteps::unlock_first_line:
+            HighlightUnlockSign();
+            break;
         case TutorialSteps::show_upgradebutton_arrow:
             if (CatwalkPresenter* line = LineZeroView()) Highlight(line->UpgradeButton(), ArrowPosition::top, [] {});
             break;
@@ -398,8 +420,11 @@ void TutorialDirector::RecoverLostTarget(float deltaSeconds) {
             _v.tutor.Close();
             Progress().UpgradePopupClosed();
             break;
-        case TutorialSteps::show_hire_button_arrow: HighlightManager(_lastManagerShop); break;
-        default: break;
+        case TutorialSteps::show_hire_button_arrow:
+            HighlightManager(_lastManagerShop);
+            break;
+        default:
+            break;
     }
 }
 
@@ -596,7 +621,9 @@ void TutorialDirector::CheckManReminder(DeliveryManPresenter& man) {
 // ---------------------------------------------------------------------------
 // Lookups
 
-CatwalkPresenter* TutorialDirector::LineZeroView() const { return _v.lines != nullptr ? _v.lines->Find(0) : nullptr; }
+CatwalkPresenter* TutorialDirector::LineZeroView() const {
+    return _v.lines != nullptr ? _v.lines->Find(0) : nullptr;
+}
 
 DeliveryManPresenter* TutorialDirector::FirstDeliveryMan() const {
     if (_v.men == nullptr || _v.men->Views().empty()) return nullptr;

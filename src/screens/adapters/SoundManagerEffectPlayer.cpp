@@ -4,6 +4,8 @@
 
 namespace rf {
 
-void SoundManagerEffectPlayer::PlaySound(Audio audio) { _sound.PlaySound(audio, false, 1.0f); }
+void SoundManagerEffectPlayer::PlaySound(Audio audio) {
+    _sound.PlaySound(audio, false, 1.0f);
+}
 
 }  // namespace rf

@@ -64,7 +64,8 @@ TestVideoView::TestVideoView(Node& canvas, TestModeAdsService& service)
                 .AddComponent<Button>()),
       _close(Picture(_root, "Close", HudArt::kVideoClose, {0, 0}, {120.0f, 120.0f}).AddComponent<Button>()) {
     Label(_skip.GetNode(), "Text", {0, 4.0f}, {360.0f, 130.0f}, 58.0f).SetText("Skip  >>");
-    Text& label = Label(_clip, "Label", {-kClipSize.x * 0.5f + 200.0f, kClipSize.y * 0.5f - 70.0f}, {360.0f, 80.0f}, 44.0f);
+    Text& label =
+        Label(_clip, "Label", {-kClipSize.x * 0.5f + 200.0f, kClipSize.y * 0.5f - 70.0f}, {360.0f, 80.0f}, 44.0f);
     label.SetText("TEST VIDEO");
     _skip.AddListener([this] { _service.Skip(); });
     _close.AddListener([this] { _service.Close(); });

@@ -48,7 +48,8 @@ void Coin(Shapes& s, Vec2 c, float r) {
     }
     // The star is concave: a fan of triangles from its centre.
     for (int i = 0; i < 10; ++i) {
-        const std::array<Vec2, 3> tri{c, star[static_cast<std::size_t>(i)], star[static_cast<std::size_t>((i + 1) % 10)]};
+        const std::array<Vec2, 3> tri{c, star[static_cast<std::size_t>(i)],
+                                      star[static_cast<std::size_t>((i + 1) % 10)]};
         s.Polygon(tri, kGoldDeep);
     }
 }
@@ -99,8 +100,8 @@ void HudArt::Register(ArtRegistry& art) {
     // Double income: a lightning bolt.
     art.Register(std::string(kBoosterIcon), [](Shapes& s, const Affine2&, Vec2 size, Color, float) {
         const float u = std::min(size.x, size.y) * 0.5f;
-        const std::array<Vec2, 4> top{Vec2{0.15f * u, 0.9f * u}, Vec2{-0.5f * u, -0.05f * u}, Vec2{0.05f * u, -0.05f * u},
-                                      Vec2{0.35f * u, 0.9f * u}};
+        const std::array<Vec2, 4> top{Vec2{0.15f * u, 0.9f * u}, Vec2{-0.5f * u, -0.05f * u},
+                                      Vec2{0.05f * u, -0.05f * u}, Vec2{0.35f * u, 0.9f * u}};
         const std::array<Vec2, 4> bottom{Vec2{-0.05f * u, 0.12f * u}, Vec2{0.5f * u, 0.12f * u},
                                          Vec2{-0.15f * u, -0.9f * u}, Vec2{-0.2f * u, -0.9f * u}};
         s.Polygon(top, {255, 241, 118, 255});
@@ -145,7 +146,7 @@ void HudArt::Register(ArtRegistry& art) {
     });
     art.Register(std::string(kCoinPile), [](Shapes& s, const Affine2&, Vec2 size, Color, float) {
         const float r = std::min(size.x, size.y) * 0.22f;
-        const std::array<Vec2, 6> at{Vec2{-1.6f, -1.6f}, Vec2{0, -1.7f}, Vec2{1.6f, -1.6f},
+        const std::array<Vec2, 6> at{Vec2{-1.6f, -1.6f}, Vec2{0, -1.7f},    Vec2{1.6f, -1.6f},
                                      Vec2{-0.8f, -0.3f}, Vec2{0.8f, -0.3f}, Vec2{0, 1.0f}};
         for (const Vec2& p : at) Coin(s, {p.x * r, p.y * r}, r);
     });

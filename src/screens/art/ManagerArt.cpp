@@ -39,7 +39,9 @@ void Worker(Shapes& s, float w, Color suit) {
     s.Arc({0, feet + r * 1.1f}, r * 0.17f, r * 0.23f, 200.0f, 340.0f, kInk);
 }
 
-float Head(float w) { return -w * 0.575f + w * 0.5f * 1.9f; }
+float Head(float w) {
+    return -w * 0.575f + w * 0.5f * 1.9f;
+}
 
 void CatwalkManager(Shapes& s, Vec2 size) {
     const float w = size.x;

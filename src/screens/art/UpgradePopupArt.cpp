@@ -51,7 +51,9 @@ void Arrow(Shapes& s, Vec2 c, float h, Color color) {
     s.Rect(c.x - h * 0.18f, c.y - h * 0.5f, h * 0.36f, h * 0.52f, color);
 }
 
-float Half(Vec2 size) { return std::min(size.x, size.y) * 0.5f; }
+float Half(Vec2 size) {
+    return std::min(size.x, size.y) * 0.5f;
+}
 
 }  // namespace
 
@@ -92,7 +94,8 @@ void UpgradePopupArt::Register(ArtRegistry& art) {
     });
     art.Register(std::string(kMaxRibbon), [](Shapes& s, const Affine2&, Vec2 size, Color tint, float) {
         const float w = size.x * 0.5f, h = size.y * 0.5f;
-        const std::array<Vec2, 4> left{Vec2{-w, h * 0.6f}, Vec2{-w + h, 0}, Vec2{-w, -h * 0.6f}, Vec2{-w + h * 1.6f, 0}};
+        const std::array<Vec2, 4> left{Vec2{-w, h * 0.6f}, Vec2{-w + h, 0}, Vec2{-w, -h * 0.6f},
+                                       Vec2{-w + h * 1.6f, 0}};
         s.Polygon(std::array<Vec2, 3>{left[0], left[2], left[3]}, Tinted({190, 40, 40, 255}, tint));
         s.Polygon(std::array<Vec2, 3>{Vec2{w, h * 0.6f}, Vec2{w, -h * 0.6f}, Vec2{w - h * 1.6f, 0}},
                   Tinted({190, 40, 40, 255}, tint));

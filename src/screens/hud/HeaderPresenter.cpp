@@ -35,7 +35,8 @@ Node& Child(Node& parent, const char* name, Vec2 at, Vec2 size) {
     return node;
 }
 
-Node& Picture(Node& parent, const char* name, std::string_view art, Vec2 at, Vec2 size, Color tint = {255, 255, 255, 255}) {
+Node& Picture(Node& parent, const char* name, std::string_view art, Vec2 at, Vec2 size,
+              Color tint = {255, 255, 255, 255}) {
     Node& node = Child(parent, name, at, size);
     node.AddComponent<Sprite>(std::string(art)).SetColor(tint);
     return node;
@@ -63,16 +64,16 @@ HeaderPresenter::HeaderPresenter(Node& canvas, IEffectPlayer& effects)
       _root(canvas.CreateChild("Hud")),
       _back(Picture(_root, "Back", HudArt::kHeader, {0, -kHeight * 0.5f}, {1125.0f, kHeight})),
       _moneyContainer(Picture(_root, "Wallet", HudArt::kWallet, {0, kWalletY}, kWalletSize)),
-      _coin(Picture(_moneyContainer, "Coin", HudArt::kCoin, {-kWalletSize.x * 0.5f + 20.0f, 0},
-                    {kCoinSize, kCoinSize})),
+      _coin(
+          Picture(_moneyContainer, "Coin", HudArt::kCoin, {-kWalletSize.x * 0.5f + 20.0f, 0}, {kCoinSize, kCoinSize})),
       _coinPop(_coin.AddComponent<CoinPop>()),
-      _amount(Label(_moneyContainer, "Amount", {kCoinSize * 0.3f, 0}, {kWalletSize.x - kCoinSize, kWalletSize.y},
-                    80.0f, {255, 255, 255, 255})),
+      _amount(Label(_moneyContainer, "Amount", {kCoinSize * 0.3f, 0}, {kWalletSize.x - kCoinSize, kWalletSize.y}, 80.0f,
+                    {255, 255, 255, 255})),
       _income(Label(Picture(_root, "Income", HudArt::kIncome, {kCoinSize * 0.3f, kWalletY - 112.0f}, kIncomeSize),
                     "Text", {0, 0}, kIncomeSize, 46.0f, {255, 255, 255, 255})),
       _booster(RoundButton(_root, "Booster", {-kButtonX, kWalletY}, kBoosterTint, HudArt::kBoosterIcon, 0.7f)),
-      _boosterCaption(Label(_booster.GetNode(), "Caption", {0, -kButtonSize * 0.62f}, {240.0f, 50.0f}, 36.0f,
-                            kCaption)),
+      _boosterCaption(
+          Label(_booster.GetNode(), "Caption", {0, -kButtonSize * 0.62f}, {240.0f, 50.0f}, 36.0f, kCaption)),
       _settings(RoundButton(_root, "Settings", {kButtonX, kWalletY}, kSettingsTint, HudArt::kGear, 0.62f)) {
     // The HUD lies under every popup.
     _root.SetAsFirstSibling();
@@ -91,7 +92,9 @@ HeaderPresenter::HeaderPresenter(Node& canvas, IEffectPlayer& effects)
     });
 }
 
-void HeaderPresenter::SetCanvasSize(Vec2 size) { _root.SetLocalPosition(0.0f, size.y * 0.5f); }
+void HeaderPresenter::SetCanvasSize(Vec2 size) {
+    _root.SetLocalPosition(0.0f, size.y * 0.5f);
+}
 
 void HeaderPresenter::Construct(PlayerData& playerData) {
     _ready = playerData.IsDataReady().Subscribe([this, &playerData](const bool& ready) {

@@ -18,8 +18,12 @@ IUrlOpener* gOpener = nullptr;
 
 }  // namespace
 
-void BrowserLink::Install(IUrlOpener* opener) { gOpener = opener; }
+void BrowserLink::Install(IUrlOpener* opener) {
+    gOpener = opener;
+}
 
-IUrlOpener& BrowserLink::Current() { return gOpener != nullptr ? *gOpener : gFallback; }
+IUrlOpener& BrowserLink::Current() {
+    return gOpener != nullptr ? *gOpener : gFallback;
+}
 
 }  // namespace rf

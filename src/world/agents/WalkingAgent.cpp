@@ -11,9 +11,13 @@ namespace {
 // Below this the agent counts as standing.
 constexpr float kStandingSpeed = 1e-5f;
 
-bool IsFinite(float v) { return std::isfinite(v); }
+bool IsFinite(float v) {
+    return std::isfinite(v);
+}
 
-Vec3f Flat(Vec3f v) { return {v.x, v.y, 0.0f}; }
+Vec3f Flat(Vec3f v) {
+    return {v.x, v.y, 0.0f};
+}
 
 }  // namespace
 

@@ -5,7 +5,9 @@
 
 namespace rf {
 
-void AlligatorHelper::OnAttached() { skeletonAnimation = GetNode().GetComponent<SpineAnimation>(); }
+void AlligatorHelper::OnAttached() {
+    skeletonAnimation = GetNode().GetComponent<SpineAnimation>();
+}
 
 bool AlligatorHelper::OnTap() {
     if (skeletonAnimation == nullptr) skeletonAnimation = GetNode().GetComponent<SpineAnimation>();

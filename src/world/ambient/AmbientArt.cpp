@@ -59,8 +59,7 @@ void Silhouette(Shapes& s, Vec2 size, char skin, float time) {
             s.Circle({-w * 0.05f, floor + h * 0.6f + bob}, h * 0.2f, kSilhouette);
             const float wave = std::sin(time * 5.0f) * 0.25f;
             const Vec2 shoulder{w * 0.1f, floor + h * 0.32f};
-            s.Line(shoulder, {shoulder.x + w * (0.12f + wave * 0.2f), shoulder.y + h * 0.42f}, h * 0.08f,
-                   kSilhouette);
+            s.Line(shoulder, {shoulder.x + w * (0.12f + wave * 0.2f), shoulder.y + h * 0.42f}, h * 0.08f, kSilhouette);
             break;
         }
         default: {  // a round worker peeking in, goggle and all
@@ -84,8 +83,7 @@ void Alligator(Shapes& s, Vec2 size, float time, bool flip) {
     s.Ellipse({0, base + h * 0.06f}, w * 0.46f, h * 0.08f, {0, 0, 0, 70});
     // Tail, body, back bumps.
     const std::array<Vec2, 4> tailShape{Vec2{X(-0.18f), base + h * 0.12f}, Vec2{X(-0.5f), base + h * 0.1f + tail},
-                                        Vec2{X(-0.5f), base + h * 0.16f + tail},
-                                        Vec2{X(-0.18f), base + h * 0.42f}};
+                                        Vec2{X(-0.5f), base + h * 0.16f + tail}, Vec2{X(-0.18f), base + h * 0.42f}};
     s.Polygon(tailShape, kGatorDark);
     s.Ellipse({X(-0.02f), base + h * 0.27f}, w * 0.26f, h * 0.22f, kGator);
     s.Ellipse({X(-0.02f), base + h * 0.14f}, w * 0.22f, h * 0.08f, kGatorBelly);
@@ -105,7 +103,8 @@ void Alligator(Shapes& s, Vec2 size, float time, bool flip) {
         s.Polygon(mouth, {183, 28, 28, 255});
         for (int i = 0; i < 3; ++i) {
             const float tx = 0.33f + 0.05f * static_cast<float>(i);
-            const std::array<Vec2, 3> tooth{Vec2{X(tx), head.y + lift * 0.9f}, Vec2{X(tx + 0.02f), head.y + lift * 0.55f},
+            const std::array<Vec2, 3> tooth{Vec2{X(tx), head.y + lift * 0.9f},
+                                            Vec2{X(tx + 0.02f), head.y + lift * 0.55f},
                                             Vec2{X(tx + 0.04f), head.y + lift * 0.9f}};
             s.Polygon(tooth, kWhite);
         }

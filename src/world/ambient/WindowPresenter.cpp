@@ -59,6 +59,8 @@ void WindowPresenter::SetRandomSkin() {
     PlayFade(true);
 }
 
-void WindowPresenter::PlayFade(bool in) { _fadeTarget = in ? 1.0f : 0.0f; }
+void WindowPresenter::PlayFade(bool in) {
+    _fadeTarget = in ? 1.0f : 0.0f;
+}
 
 }  // namespace rf

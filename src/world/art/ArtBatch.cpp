@@ -108,12 +108,13 @@ void ArtBatch::RadialGradient(Vec2 centre, float rx, float ry, Color inner, Colo
     for (int k = 0; k < segments; ++k) Triangle(c, c + 1 + k, c + 1 + (k + 1) % segments);
 }
 
-void ArtBatch::Arc(Vec2 centre, float innerRadius, float outerRadius, float startDegrees, float endDegrees,
-                   Color color, int segments) {
+void ArtBatch::Arc(Vec2 centre, float innerRadius, float outerRadius, float startDegrees, float endDegrees, Color color,
+                   int segments) {
     segments = std::max(SegmentsFor(outerRadius, std::abs(endDegrees - startDegrees) / 360.0f, segments), 1);
     const int first = static_cast<int>(_vertices.size());
     for (int k = 0; k <= segments; ++k) {
-        const float t = startDegrees + (endDegrees - startDegrees) * static_cast<float>(k) / static_cast<float>(segments);
+        const float t =
+            startDegrees + (endDegrees - startDegrees) * static_cast<float>(k) / static_cast<float>(segments);
         const float a = t * kDegrees;
         Add({centre.x + std::cos(a) * innerRadius, centre.y + std::sin(a) * innerRadius}, color);
         Add({centre.x + std::cos(a) * outerRadius, centre.y + std::sin(a) * outerRadius}, color);

@@ -32,15 +32,33 @@ constexpr std::array<Band, kBackgrounds> kBands{{
 
 // The metal of the conveyor's parts, richer with every level.
 constexpr std::array<Color, kLevels> kMetal{{
-    {120, 144, 156, 255}, {141, 110, 99, 255},  {96, 125, 139, 255},  {205, 127, 50, 255},
-    {176, 190, 197, 255}, {0, 150, 136, 255},   {63, 81, 181, 255},   {156, 39, 176, 255},
-    {233, 30, 99, 255},   {255, 160, 0, 255},   {255, 193, 7, 255},   {255, 215, 64, 255},
+    {120, 144, 156, 255},
+    {141, 110, 99, 255},
+    {96, 125, 139, 255},
+    {205, 127, 50, 255},
+    {176, 190, 197, 255},
+    {0, 150, 136, 255},
+    {63, 81, 181, 255},
+    {156, 39, 176, 255},
+    {233, 30, 99, 255},
+    {255, 160, 0, 255},
+    {255, 193, 7, 255},
+    {255, 215, 64, 255},
 }};
 // The worker's overalls by skin.
 constexpr std::array<Color, kLevels> kOveralls{{
-    {21, 101, 192, 255}, {46, 125, 50, 255},  {198, 40, 40, 255},  {106, 27, 154, 255},
-    {0, 131, 143, 255},  {239, 108, 0, 255},  {55, 71, 79, 255},   {173, 20, 87, 255},
-    {40, 53, 147, 255},  {0, 105, 92, 255},   {191, 54, 12, 255},  {255, 179, 0, 255},
+    {21, 101, 192, 255},
+    {46, 125, 50, 255},
+    {198, 40, 40, 255},
+    {106, 27, 154, 255},
+    {0, 131, 143, 255},
+    {239, 108, 0, 255},
+    {55, 71, 79, 255},
+    {173, 20, 87, 255},
+    {40, 53, 147, 255},
+    {0, 105, 92, 255},
+    {191, 54, 12, 255},
+    {255, 179, 0, 255},
 }};
 
 Color Darker(Color c, float k) {
@@ -85,8 +103,10 @@ void DrawFrame(Shapes& s, Vec2 size, Color metal, int level) {
     // The machine that turns out the units: a hopper over a press.
     s.RoundRect(l, b, w, h * 0.78f, 0.18f, metal);
     s.RoundRect(l + 0.15f, b + h * 0.3f, w - 0.3f, h * 0.3f, 0.12f, Darker(metal, 0.55f));
-    const std::array<Vec2, 4> hopper{{{l + 0.1f, b + h * 0.78f}, {l + w - 0.1f, b + h * 0.78f},
-                                      {l + w * 0.85f + 0.1f, h * 0.5f}, {l + w * 0.15f - 0.1f, h * 0.5f}}};
+    const std::array<Vec2, 4> hopper{{{l + 0.1f, b + h * 0.78f},
+                                      {l + w - 0.1f, b + h * 0.78f},
+                                      {l + w * 0.85f + 0.1f, h * 0.5f},
+                                      {l + w * 0.15f - 0.1f, h * 0.5f}}};
     s.Polygon(hopper, Darker(metal, 0.8f));
     // Lamps: one per level band lit.
     const int lamps = std::min(3, 1 + (level - 1) / 4);
@@ -103,9 +123,11 @@ void DrawPush(Shapes& s, Vec2 size, Color metal) {
 
 void DrawBasket(Shapes& s, Vec2 size, Color metal) {
     const float w = size.x, h = size.y;
-    const std::array<Vec2, 4> body{{{-w * 0.5f, h * 0.3f}, {w * 0.5f, h * 0.3f}, {w * 0.4f, -h * 0.5f}, {-w * 0.4f, -h * 0.5f}}};
+    const std::array<Vec2, 4> body{
+        {{-w * 0.5f, h * 0.3f}, {w * 0.5f, h * 0.3f}, {w * 0.4f, -h * 0.5f}, {-w * 0.4f, -h * 0.5f}}};
     s.Polygon(body, {141, 110, 99, 255});
-    for (int i = 0; i < 3; ++i) s.Rect(-w * 0.45f, -h * 0.35f + h * 0.22f * static_cast<float>(i), w * 0.9f, h * 0.06f, {109, 76, 65, 255});
+    for (int i = 0; i < 3; ++i)
+        s.Rect(-w * 0.45f, -h * 0.35f + h * 0.22f * static_cast<float>(i), w * 0.9f, h * 0.06f, {109, 76, 65, 255});
     s.RoundRect(-w * 0.55f, h * 0.25f, w * 1.1f, h * 0.2f, h * 0.08f, metal);
 }
 
@@ -121,11 +143,14 @@ void DrawMinion(Shapes& s, Vec2 size, Color overalls, int eyes, float lean, floa
     const Vec2 body{dx, feet + r * 0.3f + r * 1.05f};
     // Arms.
     const float ay = body.y - r * 0.15f + armsUp * r * 0.45f;
-    s.Line({body.x - r * 0.8f, body.y - r * 0.1f}, {body.x - r * 1.05f + lean * r * 0.6f, ay - r * 0.35f}, r * 0.2f, kMinionShade);
-    s.Line({body.x + r * 0.8f, body.y - r * 0.1f}, {body.x + r * 1.05f + lean * r * 0.6f, ay - r * 0.35f}, r * 0.2f, kMinionShade);
+    s.Line({body.x - r * 0.8f, body.y - r * 0.1f}, {body.x - r * 1.05f + lean * r * 0.6f, ay - r * 0.35f}, r * 0.2f,
+           kMinionShade);
+    s.Line({body.x + r * 0.8f, body.y - r * 0.1f}, {body.x + r * 1.05f + lean * r * 0.6f, ay - r * 0.35f}, r * 0.2f,
+           kMinionShade);
     s.RadialGradient({body.x - r * 0.2f, body.y + r * 0.25f}, r * 0.95f, r * 1.1f, kMinionYellow, kMinionShade);
     s.Ellipse(body, r * 0.88f, r * 1.05f, kMinionYellow);
-    s.RadialGradient({body.x - r * 0.25f, body.y + r * 0.35f}, r * 0.55f, r * 0.6f, {255, 236, 150, 255}, kMinionYellow);
+    s.RadialGradient({body.x - r * 0.25f, body.y + r * 0.35f}, r * 0.55f, r * 0.6f, {255, 236, 150, 255},
+                     kMinionYellow);
     // Overalls.
     s.RoundRect(body.x - r * 0.7f, body.y - r * 1.0f, r * 1.4f, r * 0.75f, r * 0.25f, overalls);
     s.Rect(body.x - r * 0.45f, body.y - r * 0.35f, r * 0.9f, r * 0.3f, overalls);
@@ -147,60 +172,68 @@ void DrawMinion(Shapes& s, Vec2 size, Color overalls, int eyes, float lean, floa
 void Register(ArtRegistry& art) {
     for (int k = 0; k < kBackgrounds; ++k) {
         const Band band = kBands[static_cast<std::size_t>(k)];
-        art.Register(std::string(kActiveBackground) + std::to_string(k),
-                     [band](Shapes& s, const Affine2&, Vec2 size, Color, float) { DrawBackground(s, size, band, false); });
-        art.Register(std::string(kInactiveBackground) + std::to_string(k),
-                     [band](Shapes& s, const Affine2&, Vec2 size, Color, float) { DrawBackground(s, size, band, true); });
+        art.Register(
+            std::string(kActiveBackground) + std::to_string(k),
+            [band](Shapes& s, const Affine2&, Vec2 size, Color, float) { DrawBackground(s, size, band, false); });
+        art.Register(
+            std::string(kInactiveBackground) + std::to_string(k),
+            [band](Shapes& s, const Affine2&, Vec2 size, Color, float) { DrawBackground(s, size, band, true); });
     }
     for (int level = 1; level <= kLevels; ++level) {
         const Color metal = kMetal[static_cast<std::size_t>(level - 1)];
         const std::string n = std::to_string(level);
-        art.Register(std::string(kBelt) + n, [metal](Shapes& s, const Affine2&, Vec2 size, Color, float) { DrawBelt(s, size, metal); });
-        art.Register(std::string(kFrame) + n,
-                     [metal, level](Shapes& s, const Affine2&, Vec2 size, Color, float) { DrawFrame(s, size, metal, level); });
-        art.Register(std::string(kPush) + n, [metal](Shapes& s, const Affine2&, Vec2 size, Color, float) { DrawPush(s, size, metal); });
+        art.Register(std::string(kBelt) + n,
+                     [metal](Shapes& s, const Affine2&, Vec2 size, Color, float) { DrawBelt(s, size, metal); });
+        art.Register(std::string(kFrame) + n, [metal, level](Shapes& s, const Affine2&, Vec2 size, Color, float) {
+            DrawFrame(s, size, metal, level);
+        });
+        art.Register(std::string(kPush) + n,
+                     [metal](Shapes& s, const Affine2&, Vec2 size, Color, float) { DrawPush(s, size, metal); });
         art.Register(std::string(kBasket) + n,
                      [metal](Shapes& s, const Affine2&, Vec2 size, Color, float) { DrawBasket(s, size, metal); });
     }
     // The worker: idles with a bob, leans into the belt on a push.
-    art.RegisterAnimated(std::string(kWorker), [](Shapes& s, const Affine2&, Vec2 size, Color, float, const ArtPose& pose) {
-        int skin = 1;
-        if (pose.skin.size() > 5) {
-            int n = 0;
-            for (char c : pose.skin.substr(5)) n = c >= '0' && c <= '9' ? n * 10 + (c - '0') : n;
-            skin = std::clamp(n, 1, kLevels);
-        }
-        float lean = 0.0f, arms = 0.0f, bob = 0.0f;
-        if (pose.animation == "push") {
-            const float t = std::clamp(pose.time / 0.667f, 0.0f, 1.0f);
-            lean = std::sin(t * 3.14159f);
-            arms = lean;
-        } else {
-            bob = std::sin(pose.time * 6.2832f) * 0.03f;
-        }
-        Shapes& sh = s;
-        const Affine2 saved = sh.Transform();
-        sh.SetTransform(saved * Affine2::Translation(0, bob));
-        DrawMinion(sh, size, kOveralls[static_cast<std::size_t>(skin - 1)], 1, lean, arms);
-        // A hard hat.
-        const float r = std::min(size.x * 0.5f, size.y * 0.36f);
-        const float top = -size.y * 0.5f + r * 0.3f + r * 2.1f;
-        sh.Arc({lean * r * 0.25f, top - r * 0.25f}, 0.0f, r * 0.62f, 0.0f, 180.0f, {255, 193, 7, 255});
-        sh.Rect(lean * r * 0.25f - r * 0.75f, top - r * 0.3f, r * 1.5f, r * 0.1f, {255, 160, 0, 255});
-        sh.SetTransform(saved);
-    });
+    art.RegisterAnimated(
+        std::string(kWorker), [](Shapes& s, const Affine2&, Vec2 size, Color, float, const ArtPose& pose) {
+            int skin = 1;
+            if (pose.skin.size() > 5) {
+                int n = 0;
+                for (char c : pose.skin.substr(5)) n = c >= '0' && c <= '9' ? n * 10 + (c - '0') : n;
+                skin = std::clamp(n, 1, kLevels);
+            }
+            float lean = 0.0f, arms = 0.0f, bob = 0.0f;
+            if (pose.animation == "push") {
+                const float t = std::clamp(pose.time / 0.667f, 0.0f, 1.0f);
+                lean = std::sin(t * 3.14159f);
+                arms = lean;
+            } else {
+                bob = std::sin(pose.time * 6.2832f) * 0.03f;
+            }
+            Shapes& sh = s;
+            const Affine2 saved = sh.Transform();
+            sh.SetTransform(saved * Affine2::Translation(0, bob));
+            DrawMinion(sh, size, kOveralls[static_cast<std::size_t>(skin - 1)], 1, lean, arms);
+            // A hard hat.
+            const float r = std::min(size.x * 0.5f, size.y * 0.36f);
+            const float top = -size.y * 0.5f + r * 0.3f + r * 2.1f;
+            sh.Arc({lean * r * 0.25f, top - r * 0.25f}, 0.0f, r * 0.62f, 0.0f, 180.0f, {255, 193, 7, 255});
+            sh.Rect(lean * r * 0.25f - r * 0.75f, top - r * 0.3f, r * 1.5f, r * 0.1f, {255, 160, 0, 255});
+            sh.SetTransform(saved);
+        });
     // The units: three looks.
     for (int look = 1; look <= 3; ++look) {
-        art.Register(std::string(kRoll) + std::to_string(look), [look](Shapes& s, const Affine2&, Vec2 size, Color, float) {
-            constexpr std::array<Color, 3> kOverall{{{21, 101, 192, 255}, {57, 73, 171, 255}, {2, 119, 189, 255}}};
-            DrawMinion(s, size, kOverall[static_cast<std::size_t>(look - 1)], look == 2 ? 2 : 1, 0.0f, look == 3 ? 0.8f : 0.0f);
-            if (look == 3) {
-                const float r = std::min(size.x * 0.5f, size.y * 0.36f);
-                const float top = -size.y * 0.5f + r * 1.35f + r * 1.05f;
-                for (int i = -1; i <= 1; ++i)
-                    s.Line({i * r * 0.15f, top - 0.02f}, {i * r * 0.3f, top + r * 0.3f}, r * 0.06f, kInk);
-            }
-        });
+        art.Register(
+            std::string(kRoll) + std::to_string(look), [look](Shapes& s, const Affine2&, Vec2 size, Color, float) {
+                constexpr std::array<Color, 3> kOverall{{{21, 101, 192, 255}, {57, 73, 171, 255}, {2, 119, 189, 255}}};
+                DrawMinion(s, size, kOverall[static_cast<std::size_t>(look - 1)], look == 2 ? 2 : 1, 0.0f,
+                           look == 3 ? 0.8f : 0.0f);
+                if (look == 3) {
+                    const float r = std::min(size.x * 0.5f, size.y * 0.36f);
+                    const float top = -size.y * 0.5f + r * 1.35f + r * 1.05f;
+                    for (int i = -1; i <= 1; ++i)
+                        s.Line({i * r * 0.15f, top - 0.02f}, {i * r * 0.3f, top + r * 0.3f}, r * 0.06f, kInk);
+                }
+            });
     }
     // The special look: a halo and a star over the unit; the tint tells the kind.
     art.Register(std::string(kRollSpecial), [](Shapes& s, const Affine2&, Vec2 size, Color tint, float) {
@@ -215,7 +248,8 @@ void Register(ArtRegistry& art) {
         }
         // The star is concave: draw it as five triangles around a centre disc.
         for (int i = 0; i < 10; i += 2) {
-            const std::array<Vec2, 3> tri{{star[static_cast<std::size_t>(i)], star[static_cast<std::size_t>((i + 3) % 10)],
+            const std::array<Vec2, 3> tri{{star[static_cast<std::size_t>(i)],
+                                           star[static_cast<std::size_t>((i + 3) % 10)],
                                            star[static_cast<std::size_t>((i + 7) % 10)]}};
             s.Polygon(tri, {255, 255, 255, 255});
         }
@@ -244,7 +278,8 @@ void Register(ArtRegistry& art) {
     art.Register(std::string(kUpgradeArrow), [](Shapes& s, const Affine2&, Vec2 size, Color, float) {
         const float w = size.x, h = size.y;
         const std::array<Vec2, 3> head{{{0, h * 0.5f}, {w * 0.5f, 0}, {-w * 0.5f, 0}}};
-        const std::array<Vec2, 3> headRim{{{0, h * 0.5f + 0.06f}, {w * 0.5f + 0.08f, -0.04f}, {-w * 0.5f - 0.08f, -0.04f}}};
+        const std::array<Vec2, 3> headRim{
+            {{0, h * 0.5f + 0.06f}, {w * 0.5f + 0.08f, -0.04f}, {-w * 0.5f - 0.08f, -0.04f}}};
         s.Polygon(headRim, {27, 94, 32, 255});
         s.Rect(-w * 0.22f - 0.05f, -h * 0.5f - 0.05f, w * 0.44f + 0.1f, h * 0.5f + 0.05f, {27, 94, 32, 255});
         s.Polygon(head, {118, 255, 3, 255});

@@ -15,9 +15,18 @@ namespace rf::ManagerArt {
 namespace {
 
 constexpr std::array<Color, LineArt::kLevels> kTies{{
-    {229, 57, 53, 255},  {30, 136, 229, 255}, {67, 160, 71, 255},  {142, 36, 170, 255},
-    {255, 112, 67, 255}, {0, 172, 193, 255},  {94, 53, 177, 255},  {216, 27, 96, 255},
-    {253, 216, 53, 255}, {0, 137, 123, 255},  {109, 76, 65, 255},  {255, 202, 40, 255},
+    {229, 57, 53, 255},
+    {30, 136, 229, 255},
+    {67, 160, 71, 255},
+    {142, 36, 170, 255},
+    {255, 112, 67, 255},
+    {0, 172, 193, 255},
+    {94, 53, 177, 255},
+    {216, 27, 96, 255},
+    {253, 216, 53, 255},
+    {0, 137, 123, 255},
+    {109, 76, 65, 255},
+    {255, 202, 40, 255},
 }};
 
 int SkinNumber(std::string_view skin) {
@@ -35,7 +44,9 @@ void DrawManager(Shapes& s, Vec2 size, Color tie, int hat, float t) {
     const float r = std::min(size.x * 0.5f, size.y * 0.36f);
     const float feet = -size.y * 0.5f;
     const float bodyY = feet + r * 1.35f;
-    const std::array<Vec2, 4> tieShape{{{0, bodyY - r * 0.2f}, {r * 0.12f, bodyY - r * 0.45f}, {0, bodyY - r * 0.85f},
+    const std::array<Vec2, 4> tieShape{{{0, bodyY - r * 0.2f},
+                                        {r * 0.12f, bodyY - r * 0.45f},
+                                        {0, bodyY - r * 0.85f},
                                         {-r * 0.12f, bodyY - r * 0.45f}}};
     s.Polygon(tieShape, tie);
     const float top = bodyY + r * 1.0f;
@@ -56,9 +67,11 @@ void DrawSpot(Shapes& s, Vec2 size, bool available) {
     const float w = size.x, h = size.y, b = -h * 0.5f;
     // A desk with a chair behind it, and a sign that invites a hire.
     s.Ellipse({0, b + 0.05f}, w * 0.5f, 0.1f, {0, 0, 0, 50});
-    s.RoundRect(-w * 0.3f, b + h * 0.25f, w * 0.6f, h * 0.45f, 0.08f, available ? Color{121, 85, 72, 255} : Color{97, 97, 97, 255});
+    s.RoundRect(-w * 0.3f, b + h * 0.25f, w * 0.6f, h * 0.45f, 0.08f,
+                available ? Color{121, 85, 72, 255} : Color{97, 97, 97, 255});
     s.RoundRect(-w * 0.5f, b, w, h * 0.32f, 0.06f, available ? Color{161, 136, 127, 255} : Color{117, 117, 117, 255});
-    s.RoundRect(-w * 0.45f, b + h * 0.72f, w * 0.9f, h * 0.28f, 0.1f, available ? Color{67, 160, 71, 255} : Color{66, 66, 66, 255});
+    s.RoundRect(-w * 0.45f, b + h * 0.72f, w * 0.9f, h * 0.28f, 0.1f,
+                available ? Color{67, 160, 71, 255} : Color{66, 66, 66, 255});
     // A "+" on the sign.
     const Color plus = available ? Color{255, 255, 255, 255} : Color{158, 158, 158, 255};
     s.Rect(-0.04f, b + h * 0.77f, 0.08f, h * 0.18f, plus);
@@ -72,10 +85,10 @@ void Register(ArtRegistry& art) {
                  [](Shapes& s, const Affine2&, Vec2 size, Color, float) { DrawSpot(s, size, true); });
     art.Register(std::string(ManagerPresenter::kUnavailableArt),
                  [](Shapes& s, const Affine2&, Vec2 size, Color, float) { DrawSpot(s, size, false); });
-    art.RegisterAnimated(std::string(ManagerPresenter::kLineManagerSkeleton),
-                         [](Shapes& s, const Affine2&, Vec2 size, Color, float, const ArtPose& pose) {
-                             DrawManager(s, size, kTies[static_cast<std::size_t>(SkinNumber(pose.skin) - 1)], 0, pose.time);
-                         });
+    art.RegisterAnimated(std::string(ManagerPresenter::kLineManagerSkeleton), [](Shapes& s, const Affine2&, Vec2 size,
+                                                                                 Color, float, const ArtPose& pose) {
+        DrawManager(s, size, kTies[static_cast<std::size_t>(SkinNumber(pose.skin) - 1)], 0, pose.time);
+    });
     art.RegisterAnimated(std::string(ManagerPresenter::kLiftManagerSkeleton),
                          [](Shapes& s, const Affine2&, Vec2 size, Color, float, const ArtPose& pose) {
                              DrawManager(s, size, {30, 136, 229, 255}, 1, pose.time);

@@ -54,8 +54,10 @@ void Register(ArtRegistry& art) {
         const float r = std::min(size.x, size.y) * 0.5f;
         Badge(s, r, {41, 182, 246, 255}, {1, 87, 155, 255});
         // Double speed: a lightning bolt, as two convex pieces.
-        const std::array<Vec2, 4> upper{{{r * 0.12f, r * 0.62f}, {-r * 0.36f, -r * 0.06f}, {0, -r * 0.06f}, {r * 0.28f, r * 0.62f}}};
-        const std::array<Vec2, 4> lower{{{-r * 0.14f, r * 0.1f}, {r * 0.36f, r * 0.1f}, {-r * 0.12f, -r * 0.64f}, {-r * 0.02f, -r * 0.04f}}};
+        const std::array<Vec2, 4> upper{
+            {{r * 0.12f, r * 0.62f}, {-r * 0.36f, -r * 0.06f}, {0, -r * 0.06f}, {r * 0.28f, r * 0.62f}}};
+        const std::array<Vec2, 4> lower{
+            {{-r * 0.14f, r * 0.1f}, {r * 0.36f, r * 0.1f}, {-r * 0.12f, -r * 0.64f}, {-r * 0.02f, -r * 0.04f}}};
         s.Polygon(upper, kWhite);
         s.Polygon(lower, kWhite);
     });

@@ -94,8 +94,8 @@ void CartRow(Shapes& s, Vec2 size) {
     const float cw = size.x / static_cast<float>(crates);
     for (int i = 0; i < crates; ++i) {
         const float cx = x + cw * static_cast<float>(i);
-        s.RoundRect(cx + 0.02f, y, cw - 0.04f, size.y, 0.04f, i % 2 == 0 ? Color{255, 183, 77, 255}
-                                                                          : Color{255, 152, 0, 255});
+        s.RoundRect(cx + 0.02f, y, cw - 0.04f, size.y, 0.04f,
+                    i % 2 == 0 ? Color{255, 183, 77, 255} : Color{255, 152, 0, 255});
         Coin(s, {cx + cw * 0.5f, 0.0f}, size.y * 0.3f);
     }
 }
@@ -135,8 +135,7 @@ void Reminder(Shapes& s, Vec2 size) {
     const std::array<Vec2, 3> head{Vec2{-w * 0.5f, 0.0f}, Vec2{w * 0.5f, 0.0f}, Vec2{0.0f, -h * 0.5f}};
     s.RoundRect(-w * 0.22f, -0.02f, w * 0.44f, h * 0.5f, w * 0.1f, kWhite);
     s.Polygon(head, kWhite);
-    const std::array<Vec2, 3> inner{Vec2{-w * 0.36f, h * 0.04f}, Vec2{w * 0.36f, h * 0.04f},
-                                    Vec2{0.0f, -h * 0.4f}};
+    const std::array<Vec2, 3> inner{Vec2{-w * 0.36f, h * 0.04f}, Vec2{w * 0.36f, h * 0.04f}, Vec2{0.0f, -h * 0.4f}};
     s.RoundRect(-w * 0.14f, 0.0f, w * 0.28f, h * 0.44f, w * 0.06f, {255, 111, 0, 255});
     s.Polygon(inner, {255, 111, 0, 255});
 }
@@ -224,8 +223,7 @@ void UpgradeButton(Shapes& s, Vec2 size) {
 void LevelUpArrow(Shapes& s, Vec2 size) {
     const float w = size.x, h = size.y;
     const std::array<Vec2, 3> head{Vec2{-w * 0.5f, 0.0f}, Vec2{w * 0.5f, 0.0f}, Vec2{0.0f, h * 0.5f}};
-    const std::array<Vec2, 3> inner{Vec2{-w * 0.36f, h * 0.05f}, Vec2{w * 0.36f, h * 0.05f},
-                                    Vec2{0.0f, h * 0.4f}};
+    const std::array<Vec2, 3> inner{Vec2{-w * 0.36f, h * 0.05f}, Vec2{w * 0.36f, h * 0.05f}, Vec2{0.0f, h * 0.4f}};
     s.RoundRect(-w * 0.24f, -h * 0.5f, w * 0.48f, h * 0.55f, w * 0.1f, kWhite);
     s.Polygon(head, kWhite);
     s.RoundRect(-w * 0.15f, -h * 0.42f, w * 0.3f, h * 0.5f, w * 0.06f, {67, 160, 71, 255});
@@ -273,8 +271,7 @@ void TransportArt::Register(ArtRegistry& art) {
     art.Register(std::string(kLampUpOn), [](Shapes& s, A, Vec2 size, Color, float) { Lamp(s, size, true, true); });
     art.Register(std::string(kLampUpOff), [](Shapes& s, A, Vec2 size, Color, float) { Lamp(s, size, true, false); });
     art.Register(std::string(kLampDownOn), [](Shapes& s, A, Vec2 size, Color, float) { Lamp(s, size, false, true); });
-    art.Register(std::string(kLampDownOff),
-                 [](Shapes& s, A, Vec2 size, Color, float) { Lamp(s, size, false, false); });
+    art.Register(std::string(kLampDownOff), [](Shapes& s, A, Vec2 size, Color, float) { Lamp(s, size, false, false); });
     art.Register(std::string(kPlaque), [](Shapes& s, A, Vec2 size, Color tint, float) { Plaque(s, size, tint); });
     art.Register(std::string(kBarFrame), [](Shapes& s, A, Vec2 size, Color, float) { BarFrame(s, size); });
     art.Register(std::string(kBarFill), [](Shapes& s, A, Vec2 size, Color, float) { BarFill(s, size); });
@@ -286,8 +283,9 @@ void TransportArt::Register(ArtRegistry& art) {
     art.Register(std::string(kUpgradeButton), [](Shapes& s, A, Vec2 size, Color, float) { UpgradeButton(s, size); });
     art.Register(std::string(kLevelUpArrow), [](Shapes& s, A, Vec2 size, Color, float) { LevelUpArrow(s, size); });
     art.Register(std::string(kHatch), [](Shapes& s, A, Vec2 size, Color, float) { Hatch(s, size); });
-    art.RegisterAnimated(std::string(kDeliveryMan),
-                         [](Shapes& s, A, Vec2 size, Color, float, const ArtPose& pose) { DeliveryMan(s, size, pose); });
+    art.RegisterAnimated(std::string(kDeliveryMan), [](Shapes& s, A, Vec2 size, Color, float, const ArtPose& pose) {
+        DeliveryMan(s, size, pose);
+    });
 }
 
 Node& TransportArt::AddSprite(Node& parent, std::string_view name, std::string_view art, Vec2 size, Vec2 at) {

@@ -56,7 +56,8 @@ void Sun(ArtBatch& s, Vec2 size) {
     for (int i = 0; i < 12; ++i) {
         const float a = static_cast<float>(i) * kPi / 6.0f;
         const float b = a + 0.15f;
-        const A ray{Vec2{std::cos(a) * r * 0.5f, std::sin(a) * r * 0.5f}, Vec2{std::cos(b) * r * 0.5f, std::sin(b) * r * 0.5f},
+        const A ray{Vec2{std::cos(a) * r * 0.5f, std::sin(a) * r * 0.5f},
+                    Vec2{std::cos(b) * r * 0.5f, std::sin(b) * r * 0.5f},
                     Vec2{std::cos(a + 0.075f) * r * 0.9f, std::sin(a + 0.075f) * r * 0.9f}};
         s.Polygon(ray, Color{255, 241, 164, 255});
     }
@@ -271,8 +272,7 @@ void StageNose(ArtBatch& s, Vec2 size) {
         const float y1 = b + (h - 0.3f) * t1;
         const Q slice{Vec2{-prevW, y0}, Vec2{prevW, y0}, Vec2{w1, y1}, Vec2{-w1, y1}};
         s.Polygon(slice, YardArt::kRocketRed);
-        const Q shine{Vec2{-prevW * 0.7f, y0}, Vec2{-prevW * 0.45f, y0}, Vec2{-w1 * 0.45f, y1},
-                      Vec2{-w1 * 0.7f, y1}};
+        const Q shine{Vec2{-prevW * 0.7f, y0}, Vec2{-prevW * 0.45f, y0}, Vec2{-w1 * 0.45f, y1}, Vec2{-w1 * 0.7f, y1}};
         s.Polygon(shine, Color{255, 138, 128, 200});
         prevW = w1;
     }
@@ -304,9 +304,9 @@ void Stroke(ArtBatch& s, Vec2 size) {
     // A faint ghost of the finished body behind the dashes.
     const Color ghost{227, 242, 253, 60};
     s.Rect(-kBodyHalf, b + 0.3f, kBodyHalf * 2.0f, YardArt::kStages[4].bottom - 0.3f, ghost);
-    const std::array<Vec2, 5> top{Vec2{-kBodyHalf, b + YardArt::kStages[4].bottom}, Vec2{kBodyHalf, b + YardArt::kStages[4].bottom},
-                                  Vec2{0.6f, b + noseBase}, Vec2{0.0f, b + YardArt::kRocketHeight - 0.3f},
-                                  Vec2{-0.6f, b + noseBase}};
+    const std::array<Vec2, 5> top{Vec2{-kBodyHalf, b + YardArt::kStages[4].bottom},
+                                  Vec2{kBodyHalf, b + YardArt::kStages[4].bottom}, Vec2{0.6f, b + noseBase},
+                                  Vec2{0.0f, b + YardArt::kRocketHeight - 0.3f}, Vec2{-0.6f, b + noseBase}};
     s.Polygon(top, ghost);
     constexpr float kDash = 0.22f;
     for (std::size_t i = 0; i < outline.size(); ++i) {

@@ -15,8 +15,9 @@ namespace rf {
 DeliveryManPool::DeliveryManPool(Node& world, HeadlessGame& game, IEffectPlayer& effects)
     : _game(game),
       _parent(world.CreateChild("DeliveryMen")),
-      _pool(_parent, kInitialSize,
-            [&effects](Node& parent) -> DeliveryManPresenter& { return DeliveryManPresenter::Build(parent, effects); }) {
+      _pool(_parent, kInitialSize, [&effects](Node& parent) -> DeliveryManPresenter& {
+          return DeliveryManPresenter::Build(parent, effects);
+      }) {
     _views.reserve(8);
     _parent.AddComponent<ViewLink<DeliveryManPool>>(*this);
 }

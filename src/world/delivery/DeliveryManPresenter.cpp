@@ -45,15 +45,15 @@ DeliveryManPresenter& DeliveryManPresenter::Build(Node& parent, IEffectPlayer& e
     view._skeleton->DefineAnimation(std::string(TransportArt::kWalkToHome), 0.5f);
     view._skeleton->SetAnimation(0, TransportArt::kIdleHome, true);
 
-    Node& plaque = TransportArt::AddSprite(root, "AmountPanel", TransportArt::kPlaque, {1.3f, 0.42f},
-                                           {0.0f, kBodySize.y + 0.3f});
+    Node& plaque =
+        TransportArt::AddSprite(root, "AmountPanel", TransportArt::kPlaque, {1.3f, 0.42f}, {0.0f, kBodySize.y + 0.3f});
     view._amount = &TransportArt::AddText(plaque, "Amount", {1.25f, 0.4f}, {0.0f, 0.0f}, 0.3f, {255, 255, 255, 255});
     view._amount->SetText("0");
 
     view._bar = &TransportArt::AddSprite(root, "ProgressBar", TransportArt::kBarFrame, {kBarWidth + 0.1f, 0.2f},
                                          {0.0f, kBodySize.y + 0.72f});
-    Node& fill = TransportArt::AddSprite(*view._bar, "Fill", TransportArt::kBarFill, {0.0f, 0.13f},
-                                         {-kBarWidth * 0.5f, 0.0f});
+    Node& fill =
+        TransportArt::AddSprite(*view._bar, "Fill", TransportArt::kBarFill, {0.0f, 0.13f}, {-kBarWidth * 0.5f, 0.0f});
     fill.SetPivot({0.0f, 0.5f});
     view._fillTarget = std::make_unique<NodeRectTarget>(fill);
     view._progress = std::make_unique<ProgressBarHelper>(*view._fillTarget, 0.0f, true, kBarWidth);
@@ -112,7 +112,9 @@ void DeliveryManPresenter::OnDespawned() {
     _headless = nullptr;
 }
 
-bool DeliveryManPresenter::Replaying() const { return _state != nullptr && _state->simulatedTime.Value() > 0.0f; }
+bool DeliveryManPresenter::Replaying() const {
+    return _state != nullptr && _state->simulatedTime.Value() > 0.0f;
+}
 
 void DeliveryManPresenter::Bind(Porter* porter) {
     _subscriptions.Clear();
@@ -183,9 +185,17 @@ void DeliveryManPresenter::SetReminderShown(bool shown) {
     _reminderTime = 0.0f;
 }
 
-std::string_view DeliveryManPresenter::CurrentPose() const { return _skeleton->CurrentAnimation(); }
-const std::string& DeliveryManPresenter::AmountText() const { return _amount->DisplayText(); }
-bool DeliveryManPresenter::ProgressBarShown() const { return _bar->ActiveSelf(); }
-bool DeliveryManPresenter::ReminderShown() const { return _reminder->ActiveSelf(); }
+std::string_view DeliveryManPresenter::CurrentPose() const {
+    return _skeleton->CurrentAnimation();
+}
+const std::string& DeliveryManPresenter::AmountText() const {
+    return _amount->DisplayText();
+}
+bool DeliveryManPresenter::ProgressBarShown() const {
+    return _bar->ActiveSelf();
+}
+bool DeliveryManPresenter::ReminderShown() const {
+    return _reminder->ActiveSelf();
+}
 
 }  // namespace rf

@@ -8,17 +8,17 @@
 #include "engine/scene/Node.h"
 #include "engine/scene/OrthographicCamera.h"
 #include "engine/scene/Text.h"
+#include "engine/scene/ViewLink.h"
 #include "numbers/Utils.h"
 #include "production/MinerSystem.h"
-#include "transport/DeliverySystem.h"
 #include "screens/IEffectPlayer.h"
 #include "screens/ProgressBarHelper.h"
 #include "screens/adapters/NodeRectTarget.h"
 #include "state/PorterState.h"
+#include "transport/DeliverySystem.h"
 #include "transport/Porter.h"
 #include "world/WorldLayout.h"
 #include "world/WorldTapTarget.h"
-#include "engine/scene/ViewLink.h"
 #include "world/art/TransportArt.h"
 
 namespace rf {
@@ -47,9 +47,9 @@ PorterPresenter::PorterPresenter(Node& world, HeadlessGame& game, IEffectPlayer&
     TransportArt::AddSprite(*_root, "Cabin", TransportArt::kCabin, kCabinSize, {0.0f, 0.0f});
     const float floorTop = -kCabinSize.y * 0.5f + 0.58f;
     for (int i = 0; i < 4; ++i) {
-        _rows[i] = &TransportArt::AddSprite(*_root, "Row" + std::to_string(i + 1), TransportArt::kCartRow,
-                                            {1.2f, kRowHeight},
-                                            {0.0f, floorTop + kRowHeight * (static_cast<float>(i) + 0.5f)});
+        _rows[i] =
+            &TransportArt::AddSprite(*_root, "Row" + std::to_string(i + 1), TransportArt::kCartRow, {1.2f, kRowHeight},
+                                     {0.0f, floorTop + kRowHeight * (static_cast<float>(i) + 0.5f)});
     }
     const float lampY = kCabinSize.y * 0.5f - 0.46f;
     _upOff = &TransportArt::AddSprite(*_root, "UpInactive", TransportArt::kLampUpOff, {0.34f, 0.34f}, {-0.33f, lampY});
@@ -64,8 +64,8 @@ PorterPresenter::PorterPresenter(Node& world, HeadlessGame& game, IEffectPlayer&
 
     _bar = &TransportArt::AddSprite(*_root, "ProgressBar", TransportArt::kBarFrame, {kBarWidth + 0.1f, 0.24f},
                                     {0.0f, 0.5f});
-    Node& fill = TransportArt::AddSprite(*_bar, "Fill", TransportArt::kBarFill, {0.0f, 0.16f},
-                                         {-kBarWidth * 0.5f, 0.0f});
+    Node& fill =
+        TransportArt::AddSprite(*_bar, "Fill", TransportArt::kBarFill, {0.0f, 0.16f}, {-kBarWidth * 0.5f, 0.0f});
     fill.SetPivot({0.0f, 0.5f});
     _fillTarget = std::make_unique<NodeRectTarget>(fill);
     _progress = std::make_unique<ProgressBarHelper>(*_fillTarget, 0.0f, true, kBarWidth);
@@ -114,7 +114,9 @@ int PorterPresenter::CartRows(const LargeNumber& money, const LargeNumber& capac
     return 4;
 }
 
-bool PorterPresenter::Replaying() const { return _state != nullptr && _state->simulatedTime.Value() > 0.0f; }
+bool PorterPresenter::Replaying() const {
+    return _state != nullptr && _state->simulatedTime.Value() > 0.0f;
+}
 
 void PorterPresenter::Bind(Porter* porter) {
     _subscriptions.Clear();
@@ -143,8 +145,9 @@ void PorterPresenter::Update(float deltaSeconds, const OrthographicCamera& camer
     LayOutShaft(camera);
     _progress->Update();
     if (_porter == nullptr || Replaying()) {
-        _root->SetActive(!_hidden && _porter != nullptr && TransportArt::InView(camera, _root->LocalPosition().y - 2.0f,
-                                                                   _root->LocalPosition().y + 2.5f));
+        _root->SetActive(
+            !_hidden && _porter != nullptr &&
+            TransportArt::InView(camera, _root->LocalPosition().y - 2.0f, _root->LocalPosition().y + 2.5f));
         return;
     }
     if (const auto at = PathPosition(_state->progressDistance.Value())) _root->SetLocalPosition(*at);
@@ -224,10 +227,20 @@ int PorterPresenter::RowsShown() const {
     for (const Node* row : _rows) n += row->ActiveSelf() ? 1 : 0;
     return n;
 }
-bool PorterPresenter::UpLampLit() const { return _upOn->ActiveSelf() && !_upOff->ActiveSelf(); }
-bool PorterPresenter::DownLampLit() const { return _downOn->ActiveSelf() && !_downOff->ActiveSelf(); }
-bool PorterPresenter::ProgressBarShown() const { return _bar->ActiveSelf(); }
-bool PorterPresenter::ReminderShown() const { return _reminder->ActiveSelf(); }
-const std::string& PorterPresenter::AmountText() const { return _amount->DisplayText(); }
+bool PorterPresenter::UpLampLit() const {
+    return _upOn->ActiveSelf() && !_upOff->ActiveSelf();
+}
+bool PorterPresenter::DownLampLit() const {
+    return _downOn->ActiveSelf() && !_downOff->ActiveSelf();
+}
+bool PorterPresenter::ProgressBarShown() const {
+    return _bar->ActiveSelf();
+}
+bool PorterPresenter::ReminderShown() const {
+    return _reminder->ActiveSelf();
+}
+const std::string& PorterPresenter::AmountText() const {
+    return _amount->DisplayText();
+}
 
 }  // namespace rf

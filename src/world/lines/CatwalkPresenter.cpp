@@ -15,12 +15,12 @@
 #include "engine/scene/Text.h"
 #include "numbers/StringBuilderExtensions.h"
 #include "numbers/Utils.h"
-#include "state/CatwalkState.h"
 #include "production/IMinerGenerator.h"
 #include "screens/ColorManager.h"
 #include "screens/IEffectPlayer.h"
 #include "screens/ManagerInfo.h"
 #include "settings/GameSettings.h"
+#include "state/CatwalkState.h"
 #include "state/GameState.h"
 #include "state/GlobalConstant.h"
 #include "state/PlayerData.h"
@@ -59,10 +59,14 @@ Text& AddText(Node& node, float size, Color color, TextAlign align = TextAlign::
 
 Color SpecialTint(SpecialRollType type) {
     switch (type) {
-        case SpecialRollType::green: return {124, 255, 120, 255};
-        case SpecialRollType::golden: return {255, 204, 0, 255};
-        case SpecialRollType::blue: return {107, 255, 255, 255};
-        default: return {255, 255, 255, 255};
+        case SpecialRollType::green:
+            return {124, 255, 120, 255};
+        case SpecialRollType::golden:
+            return {255, 204, 0, 255};
+        case SpecialRollType::blue:
+            return {107, 255, 255, 255};
+        default:
+            return {255, 255, 255, 255};
     }
 }
 
@@ -219,9 +223,13 @@ int CatwalkPresenter::GetId() const {
     return _source != nullptr && _source->State() != nullptr ? _source->State()->id : -1;
 }
 
-bool CatwalkPresenter::IsAutoMiner() const { return _minerGenerator != nullptr && _minerGenerator->IsAutoMiner(); }
+bool CatwalkPresenter::IsAutoMiner() const {
+    return _minerGenerator != nullptr && _minerGenerator->IsAutoMiner();
+}
 
-int CatwalkPresenter::BackgroundIndex(int lineNumber) { return std::clamp((lineNumber - 1) / 5, 0, LineArt::kBackgrounds - 1); }
+int CatwalkPresenter::BackgroundIndex(int lineNumber) {
+    return std::clamp((lineNumber - 1) / 5, 0, LineArt::kBackgrounds - 1);
+}
 
 int CatwalkPresenter::LevelOf(IMinerGenerator& generator) {
     const Milestone* milestone = generator.GetCurrentMilestone();
@@ -446,16 +454,32 @@ Vec3 CatwalkPresenter::WorldPositionOfConveyorEnd() const {
     return {p.x + kConveyorEnd.x, p.y + kConveyorEnd.y, p.z};
 }
 
-const std::string& CatwalkPresenter::StockText() const { return _amountMoneyText->DisplayText(); }
-const std::string& CatwalkPresenter::LevelText() const { return _buttonLevelText->DisplayText(); }
-const std::string& CatwalkPresenter::UpgradeCostText() const { return _upgradeCostText->DisplayText(); }
-Color CatwalkPresenter::UpgradeCostColor() const { return _upgradeCostText->GetColor(); }
-bool CatwalkPresenter::IsUpgradeArrowShown() const { return _upgradeArrow->ActiveSelf(); }
+const std::string& CatwalkPresenter::StockText() const {
+    return _amountMoneyText->DisplayText();
+}
+const std::string& CatwalkPresenter::LevelText() const {
+    return _buttonLevelText->DisplayText();
+}
+const std::string& CatwalkPresenter::UpgradeCostText() const {
+    return _upgradeCostText->DisplayText();
+}
+Color CatwalkPresenter::UpgradeCostColor() const {
+    return _upgradeCostText->GetColor();
+}
+bool CatwalkPresenter::IsUpgradeArrowShown() const {
+    return _upgradeArrow->ActiveSelf();
+}
 bool CatwalkPresenter::IsUnlockSignShown() const {
     return _lockedPicture->ActiveSelf() && _unlockSign->GetNode().ActiveSelf();
 }
-bool CatwalkPresenter::IsActivePictureShown() const { return _activeBackground->GetNode().ActiveSelf(); }
-const std::string& CatwalkPresenter::BackgroundArt() const { return _backgroundArt; }
-const std::string& CatwalkPresenter::WorkerSkin() const { return _workerSkin; }
+bool CatwalkPresenter::IsActivePictureShown() const {
+    return _activeBackground->GetNode().ActiveSelf();
+}
+const std::string& CatwalkPresenter::BackgroundArt() const {
+    return _backgroundArt;
+}
+const std::string& CatwalkPresenter::WorkerSkin() const {
+    return _workerSkin;
+}
 
 }  // namespace rf

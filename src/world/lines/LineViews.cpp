@@ -6,10 +6,10 @@
 #include "control/headless/HeadlessCatwalkPool.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
-#include "state/CatwalkState.h"
 #include "production/MinerSystem.h"
 #include "screens/IEffectPlayer.h"
 #include "screens/MainScreenNavigationSystem.h"
+#include "state/CatwalkState.h"
 #include "world/WorldLayout.h"
 #include "world/art/LineArt.h"
 #include "world/art/ManagerArt.h"
@@ -31,13 +31,13 @@ LineViews::LineViews(const Parts& context) : _context(context) {
                                [this](ToiletRollPresenter& r) { OnSpecialFell(r); });
     MainScreenNavigationSystem& opener = _context.opener;
     _services = std::unique_ptr<CatwalkServices>(new CatwalkServices{
-        context.game, &context.effects, *_rolls,
-        [&opener](IMinerGenerator& g) { opener.ShowUpgradeModelPopup(g); },
+        context.game, &context.effects, *_rolls, [&opener](IMinerGenerator& g) { opener.ShowUpgradeModelPopup(g); },
         [&opener](const MinerSettings& s) { opener.ShowUnlockCatwalk(s); },
         [&opener](const ManagerInfo& info) { opener.ShowManagerPopup(info); }});
     Node& viewPool = _root->CreateChild("CatwalkPool");
     _pool = std::make_unique<CatwalkPresenter::ViewPool>(
-        viewPool, kInitialViews, [this](Node& parent) -> CatwalkPresenter& { return CatwalkPresenter::Create(parent, *_services); });
+        viewPool, kInitialViews,
+        [this](Node& parent) -> CatwalkPresenter& { return CatwalkPresenter::Create(parent, *_services); });
     _badge = &SpecialGoldenTextPresenter::Create(*_root);
     _views.reserve(40);
 
@@ -54,7 +54,9 @@ LineViews::LineViews(const Parts& context) : _context(context) {
     _panel->GetNode().SetAsFirstSibling();
 }
 
-void LineViews::SetCanvasSize(Vec2 size) { _panel->SetCanvasSize(size); }
+void LineViews::SetCanvasSize(Vec2 size) {
+    _panel->SetCanvasSize(size);
+}
 
 LineViews::~LineViews() = default;
 
@@ -120,9 +122,14 @@ void LineViews::OnSpecialTap(ToiletRollPresenter& roll) {
             _context.effects.PlaySound(Audio::coin);
             _badge->ShowBadge(at, use.goldAmount);
             break;
-        case SpecialRollType::green: _context.effects.PlaySound(Audio::upgraded); break;
-        case SpecialRollType::blue: _context.effects.PlaySound(Audio::milestone_reached); break;
-        default: break;
+        case SpecialRollType::green:
+            _context.effects.PlaySound(Audio::upgraded);
+            break;
+        case SpecialRollType::blue:
+            _context.effects.PlaySound(Audio::milestone_reached);
+            break;
+        default:
+            break;
     }
 }
 

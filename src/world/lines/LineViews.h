@@ -3,8 +3,8 @@
 #include <memory>
 #include <vector>
 
-#include "screens/MainSceneViews.h"
 #include "engine/scene/Pool.h"
+#include "screens/MainSceneViews.h"
 #include "world/lines/CatwalkPresenter.h"
 #include "world/lines/ToiletRollFactory.h"
 

@@ -7,7 +7,8 @@
 namespace rf {
 
 ToiletRollFactory::ToiletRollFactory(Node& poolParent, std::size_t initialSize, uint32_t seed)
-    : _random(seed), _pool(poolParent, initialSize, [this](Node& parent) -> ToiletRollPresenter& { return Build(parent); }) {
+    : _random(seed),
+      _pool(poolParent, initialSize, [this](Node& parent) -> ToiletRollPresenter& { return Build(parent); }) {
     _falling.reserve(64);
 }
 

@@ -32,7 +32,8 @@ ToiletRollPresenter& ToiletRollPresenter::Create(Node& parent) {
 void ToiletRollPresenter::OnSpawned(RollPool& pool) {
     _pool = &pool;
     _look = _random != nullptr ? static_cast<int>((*_random)() % 3) + 1 : 1;
-    std::snprintf(_lookName, sizeof _lookName, "%.*s%d", static_cast<int>(LineArt::kRoll.size()), LineArt::kRoll.data(), _look);
+    std::snprintf(_lookName, sizeof _lookName, "%.*s%d", static_cast<int>(LineArt::kRoll.size()), LineArt::kRoll.data(),
+                  _look);
     if (_sprite != nullptr) _sprite->SetArt(_lookName);
     GetNode().SetLocalRotation(0.0f);
 }
@@ -110,7 +111,9 @@ void ToiletRollPresenter::SetSpecialRoll(const SpecialRoll* roll, Color tint) {
     GetNode().SetRaycastTarget(roll != nullptr);
 }
 
-bool ToiletRollPresenter::IsSpecialLookShown() const { return _special != nullptr && _special->GetNode().ActiveSelf(); }
+bool ToiletRollPresenter::IsSpecialLookShown() const {
+    return _special != nullptr && _special->GetNode().ActiveSelf();
+}
 
 void ToiletRollPresenter::SetupSpecialRollView(bool show) {
     if (_special != nullptr) _special->GetNode().SetActive(show);

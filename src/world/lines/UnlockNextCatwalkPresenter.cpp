@@ -1,11 +1,11 @@
 #include "world/lines/UnlockNextCatwalkPresenter.h"
 
-#include "state/AnalyticsKeys.h"
-#include "state/AnalyticsManager.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/Text.h"
 #include "numbers/Utils.h"
+#include "state/AnalyticsKeys.h"
+#include "state/AnalyticsManager.h"
 #include "state/GameState.h"
 #include "state/PlayerData.h"
 #include "world/WorldTapTarget.h"

@@ -26,8 +26,8 @@ SpineAnimation& AddCharacter(Node& parent, const char* name, std::string_view sk
 
 }  // namespace
 
-ManagerPresenter& ManagerPresenter::Create(Node& parent, ManagerType type, PlayerData& playerData,
-                                           OpenPopup openPopup, IEffectPlayer* effects) {
+ManagerPresenter& ManagerPresenter::Create(Node& parent, ManagerType type, PlayerData& playerData, OpenPopup openPopup,
+                                           IEffectPlayer* effects) {
     Node& node = parent.CreateChild("Manager");
     auto& spot = node.AddComponent<ManagerPresenter>(type, playerData, std::move(openPopup), effects);
     spot.Build(node);
@@ -77,13 +77,18 @@ void ManagerPresenter::SetInfo(ManagerInfo info) {
     if (GameState* state = _playerData.GetCurrentState(); state != nullptr) OnMoney(state->Money());
 }
 
-void ManagerPresenter::ClearInfo() { _managerInfo.reset(); }
+void ManagerPresenter::ClearInfo() {
+    _managerInfo.reset();
+}
 
 Node& ManagerPresenter::GetActiveManagerObject() const {
     switch (_managerType) {
-        case ManagerType::catwalk: return _catwalkMan->GetNode();
-        case ManagerType::lift: return _liftMan->GetNode();
-        case ManagerType::shop: return _shopMan->GetNode();
+        case ManagerType::catwalk:
+            return _catwalkMan->GetNode();
+        case ManagerType::lift:
+            return _liftMan->GetNode();
+        case ManagerType::shop:
+            return _shopMan->GetNode();
     }
     return *_closedState;
 }

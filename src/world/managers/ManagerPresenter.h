@@ -5,8 +5,8 @@
 #include <string_view>
 
 #include "engine/Reactive.h"
-#include "engine/scene/Component.h"
 #include "engine/render/IRenderer.h"
+#include "engine/scene/Component.h"
 #include "screens/ManagerInfo.h"
 #include "screens/ManagerType.h"
 

@@ -14,8 +14,12 @@ namespace {
 constexpr float kTop = 90.0f;
 }
 
-float RadialProgressImage::StartDegrees() const { return _clockwise ? kTop - 360.0f * _fill : kTop; }
-float RadialProgressImage::EndDegrees() const { return _clockwise ? kTop : kTop + 360.0f * _fill; }
+float RadialProgressImage::StartDegrees() const {
+    return _clockwise ? kTop - 360.0f * _fill : kTop;
+}
+float RadialProgressImage::EndDegrees() const {
+    return _clockwise ? kTop : kTop + 360.0f * _fill;
+}
 
 void RadialProgressImage::Draw(DrawContext& context) {
     if (_fill <= 0.0f || _color.a == 0) return;

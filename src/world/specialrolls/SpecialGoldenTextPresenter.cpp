@@ -52,7 +52,11 @@ void SpecialGoldenTextPresenter::Tick(float dt) {
     }
 }
 
-bool SpecialGoldenTextPresenter::IsShown() const { return GetNode().ActiveSelf(); }
-const std::string& SpecialGoldenTextPresenter::AmountText() const { return _goldenAmountText->DisplayText(); }
+bool SpecialGoldenTextPresenter::IsShown() const {
+    return GetNode().ActiveSelf();
+}
+const std::string& SpecialGoldenTextPresenter::AmountText() const {
+    return _goldenAmountText->DisplayText();
+}
 
 }  // namespace rf

@@ -113,8 +113,9 @@ void SpecialRollsPanelPresenter::Build(Node& node) {
     AnimationClip show;
     show.name = kShowAnimation;
     show.length = kShowSeconds;
-    show.tracks.push_back(Track("", AnimatedProperty::Scale,
-                                {{0.0f, {0.55f, 0.55f}}, {kShowSeconds * 0.6f, {1.12f, 1.12f}}, {kShowSeconds, {1, 1}}}));
+    show.tracks.push_back(
+        Track("", AnimatedProperty::Scale,
+              {{0.0f, {0.55f, 0.55f}}, {kShowSeconds * 0.6f, {1.12f, 1.12f}}, {kShowSeconds, {1, 1}}}));
     _animation->AddClip(std::move(show));
     AnimationClip hide;
     hide.name = kHideAnimation;
@@ -129,11 +130,21 @@ void SpecialRollsPanelPresenter::SetCanvasSize(Vec2 size) {
     GetNode().SetLocalPosition(kEdgeX, size.y * 0.5f - HeaderPresenter::kHeight - kBelowHeader);
 }
 
-float SpecialRollsPanelPresenter::Alpha() const { return _canvasGroup->Alpha(); }
-const std::string& SpecialRollsPanelPresenter::LogoArt() const { return _logoImage->Art(); }
-const std::string& SpecialRollsPanelPresenter::TimeText() const { return _timeText->DisplayText(); }
-bool SpecialRollsPanelPresenter::IsGreenParticlePlaying() const { return _greenParticle->IsPlaying(); }
-bool SpecialRollsPanelPresenter::IsBlueParticlePlaying() const { return _blueParticle->IsPlaying(); }
+float SpecialRollsPanelPresenter::Alpha() const {
+    return _canvasGroup->Alpha();
+}
+const std::string& SpecialRollsPanelPresenter::LogoArt() const {
+    return _logoImage->Art();
+}
+const std::string& SpecialRollsPanelPresenter::TimeText() const {
+    return _timeText->DisplayText();
+}
+bool SpecialRollsPanelPresenter::IsGreenParticlePlaying() const {
+    return _greenParticle->IsPlaying();
+}
+bool SpecialRollsPanelPresenter::IsBlueParticlePlaying() const {
+    return _blueParticle->IsPlaying();
+}
 
 bool SpecialRollsPanelPresenter::IsAvailableSpecialRoll() const {
     return (_currentSpecialRollEffect != nullptr && _currentSpecialRollEffect->type != SpecialRollType::empty) ||
@@ -249,7 +260,9 @@ void SpecialRollsPanelPresenter::UpdatePanelData() {
     }
 }
 
-void SpecialRollsPanelPresenter::ShowPanel() { _showPending = true; }
+void SpecialRollsPanelPresenter::ShowPanel() {
+    _showPending = true;
+}
 
 void SpecialRollsPanelPresenter::HidePanel() {
     GameState* state = _playerData.GetCurrentState();
@@ -301,7 +314,8 @@ void SpecialRollsPanelPresenter::SetProgressBarColors(SpecialRollType type) {
             _progressBarBG->SetColor(goldenProgressBgColor);
             _logoImage->SetArt(SpecialRollArt::kGoldenLogo);
             break;
-        case SpecialRollType::empty: break;
+        case SpecialRollType::empty:
+            break;
     }
 }
 

@@ -5,17 +5,17 @@
 #include "control/HeadlessGame.h"
 #include "control/Purchases.h"
 #include "control/headless/HeadlessDeliveryViews.h"
-#include "state/PlayerData.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/OrthographicCamera.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/Text.h"
-#include "numbers/Utils.h"
 #include "engine/scene/ViewLink.h"
+#include "numbers/Utils.h"
 #include "screens/ColorManager.h"
 #include "state/DeliveryState.h"
 #include "state/GameState.h"
 #include "state/GlobalConstant.h"
+#include "state/PlayerData.h"
 #include "state/PorterState.h"
 #include "transport/DeliverySystem.h"
 #include "transport/Porter.h"
@@ -63,8 +63,9 @@ DeliveryPresenter::DeliveryPresenter(Node& world, HeadlessGame& game, IEffectPla
         const float bx = 1.5f - 1.15f + 0.26f * static_cast<float>(j) + 0.09f;
         _bars[j] = &TransportArt::AddSprite(*_stockPanel, "Capacity" + std::to_string(j), TransportArt::kGaugeBar,
                                             {0.16f, bh - 0.02f}, {bx, -0.525f + 0.2f + bh * 0.5f});
-        const Color tint = j < 2 ? Color{255, 255, 255, 255} : j == 2 ? Color{255, 235, 180, 255}
-                                                                      : Color{255, 200, 140, 255};
+        const Color tint = j < 2    ? Color{255, 255, 255, 255}
+                           : j == 2 ? Color{255, 235, 180, 255}
+                                    : Color{255, 200, 140, 255};
         _bars[j]->GetComponent<Sprite>()->SetColor(tint);
         _bars[j]->SetActive(false);
     }
@@ -77,9 +78,11 @@ DeliveryPresenter::DeliveryPresenter(Node& world, HeadlessGame& game, IEffectPla
     });
 
     const float floor = WorldLayout::kWarehouseFloor - cy;
-    _shopManager = &ManagerPresenter::Create(*_root, ManagerType::shop, game.Data(), _actions.openManagerPopup, &effects);
+    _shopManager =
+        &ManagerPresenter::Create(*_root, ManagerType::shop, game.Data(), _actions.openManagerPopup, &effects);
     _shopManager->GetNode().SetLocalPosition(-4.15f, floor);
-    _liftManager = &ManagerPresenter::Create(*_root, ManagerType::lift, game.Data(), _actions.openManagerPopup, &effects);
+    _liftManager =
+        &ManagerPresenter::Create(*_root, ManagerType::lift, game.Data(), _actions.openManagerPopup, &effects);
     _liftManager->GetNode().SetLocalPosition(2.25f, floor);
 
     // Where the delivery men come up into the yard.
@@ -242,19 +245,37 @@ void DeliveryPresenter::UpdateManagers() {
            GlobalConstant::warehouse_manager_description, ManagerType::lift, false);
 }
 
-const std::string& DeliveryPresenter::StockText() const { return _stock->DisplayText(); }
+const std::string& DeliveryPresenter::StockText() const {
+    return _stock->DisplayText();
+}
 int DeliveryPresenter::GaugeBarsShown() const {
     int n = 0;
     for (const Node* bar : _bars) n += bar->ActiveSelf() ? 1 : 0;
     return n;
 }
-const std::string& DeliveryPresenter::LiftLevelText() const { return _lift.level->DisplayText(); }
-const std::string& DeliveryPresenter::LiftPriceText() const { return _lift.price->DisplayText(); }
-Color DeliveryPresenter::LiftPriceColor() const { return _lift.price->GetColor(); }
-bool DeliveryPresenter::LiftArrowShown() const { return _lift.arrow->ActiveSelf(); }
-const std::string& DeliveryPresenter::ShopLevelText() const { return _shop.level->DisplayText(); }
-const std::string& DeliveryPresenter::ShopPriceText() const { return _shop.price->DisplayText(); }
-Color DeliveryPresenter::ShopPriceColor() const { return _shop.price->GetColor(); }
-bool DeliveryPresenter::ShopArrowShown() const { return _shop.arrow->ActiveSelf(); }
+const std::string& DeliveryPresenter::LiftLevelText() const {
+    return _lift.level->DisplayText();
+}
+const std::string& DeliveryPresenter::LiftPriceText() const {
+    return _lift.price->DisplayText();
+}
+Color DeliveryPresenter::LiftPriceColor() const {
+    return _lift.price->GetColor();
+}
+bool DeliveryPresenter::LiftArrowShown() const {
+    return _lift.arrow->ActiveSelf();
+}
+const std::string& DeliveryPresenter::ShopLevelText() const {
+    return _shop.level->DisplayText();
+}
+const std::string& DeliveryPresenter::ShopPriceText() const {
+    return _shop.price->DisplayText();
+}
+Color DeliveryPresenter::ShopPriceColor() const {
+    return _shop.price->GetColor();
+}
+bool DeliveryPresenter::ShopArrowShown() const {
+    return _shop.arrow->ActiveSelf();
+}
 
 }  // namespace rf

@@ -19,7 +19,9 @@ constexpr std::array<std::string_view, MinionPresenter::kSkinCount> kWork{"skin1
 MinionPresenter::MinionPresenter(SpineAnimation& frameAnimator, std::mt19937& random)
     : _frameAnimator(frameAnimator), _random(random) {}
 
-float MinionPresenter::Uniform(float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(_random); }
+float MinionPresenter::Uniform(float lo, float hi) {
+    return std::uniform_real_distribution<float>(lo, hi)(_random);
+}
 
 void MinionPresenter::OnSpawned(Pool<MinionPresenter>& pool) {
     _pool = &pool;
@@ -43,7 +45,9 @@ void MinionPresenter::Warp(Vec3f position) {
     GetNode().SetLocalPosition({p.x, p.y, p.y});
 }
 
-std::string_view MinionPresenter::Animation() const { return _frameAnimator.CurrentAnimation(); }
+std::string_view MinionPresenter::Animation() const {
+    return _frameAnimator.CurrentAnimation();
+}
 
 void MinionPresenter::StartWorkingCycle(const WalkableArea& map, Vec3f destination) {
     _pathAgent.Enable(map);
@@ -74,7 +78,9 @@ void MinionPresenter::SetNewDestination(Vec3f destination) {
     });
 }
 
-void MinionPresenter::GoToNewPlace() { SetNewDestination({0.0f, _destinationY, 0.0f}); }
+void MinionPresenter::GoToNewPlace() {
+    SetNewDestination({0.0f, _destinationY, 0.0f});
+}
 
 void MinionPresenter::Work() {
     _frameAnimator.SetAnimation(0, kWork[static_cast<std::size_t>(skinIndex - 1)], true);
@@ -93,7 +99,9 @@ void MinionPresenter::GoToDispose() {
     });
 }
 
-void MinionPresenter::Dispose() { _disposed = true; }
+void MinionPresenter::Dispose() {
+    _disposed = true;
+}
 
 bool MinionPresenter::Flee(Vec3f posFlee) {
     if (_phase == Phase::Pooled || _phase == Phase::Leaving || _shouldDispose) return false;

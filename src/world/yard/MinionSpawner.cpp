@@ -117,8 +117,12 @@ int MinionSpawner::FleeFrom(Vec3f point) {
     return fled;
 }
 
-void MinionSpawner::OnPointerDown(PointerEvent& event) { _lastPress = event.screenPosition; }
-void MinionSpawner::OnPointerUp(PointerEvent& event) { _lastPress = event.screenPosition; }
+void MinionSpawner::OnPointerDown(PointerEvent& event) {
+    _lastPress = event.screenPosition;
+}
+void MinionSpawner::OnPointerUp(PointerEvent& event) {
+    _lastPress = event.screenPosition;
+}
 
 void MinionSpawner::HandleTap() {
     const Vec2 world = _camera.ScreenToWorld(_lastPress);

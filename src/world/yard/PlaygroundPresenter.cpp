@@ -8,8 +8,8 @@
 #include "engine/scene/Sprite.h"
 #include "screens/IEffectPlayer.h"
 #include "state/GameState.h"
-#include "state/QuestState.h"
 #include "state/PlayerData.h"
+#include "state/QuestState.h"
 #include "world/camera/CameraShake.h"
 
 namespace rf {
@@ -75,7 +75,9 @@ void PlaygroundPresenter::ShowOrHideRocketStage(int stageNum, bool show) {
     _parts.stages[static_cast<std::size_t>(stageNum)]->SetLocalScale(scale);
 }
 
-void PlaygroundPresenter::PlayStageCompleteEffect() { PlayStageCompleteEffectAt(GetCurrentStageNumber()); }
+void PlaygroundPresenter::PlayStageCompleteEffect() {
+    PlayStageCompleteEffectAt(GetCurrentStageNumber());
+}
 
 void PlaygroundPresenter::PlayStageCompleteEffectAt(int stage) {
     if (_sound != nullptr) _sound->PlaySound(Audio::rocket_stage_build);

@@ -25,7 +25,9 @@ void VexmorPresenter::ThrowMoney() {
     ++_throws;
 }
 
-bool VexmorPresenter::IsThrowing() const { return skeletonAnim.CurrentAnimation() == kThrowMoney; }
+bool VexmorPresenter::IsThrowing() const {
+    return skeletonAnim.CurrentAnimation() == kThrowMoney;
+}
 
 void VexmorPresenter::Tick() {
     if (IsThrowing() && skeletonAnim.TrackTime() >= kThrowSeconds) {

@@ -23,8 +23,7 @@ namespace {
 // Depths in the yard's layer: larger is farther and drawn first.
 constexpr float kRocketDepth = YardLayout::kRocketBase;
 
-Node& SpriteNode(Node& parent, const char* name, const char* art, Vec2 size, Vec3 position, int layer,
-                 int order = 0) {
+Node& SpriteNode(Node& parent, const char* name, const char* art, Vec2 size, Vec3 position, int layer, int order = 0) {
     Node& node = parent.CreateChild(name);
     node.SetSize(size);
     node.SetLocalPosition(position);
@@ -89,8 +88,8 @@ void YardViews::BuildBackdrop() {
     _sun = &SpriteNode(back, "Sun", "yard_sun", {3.4f, 3.4f}, {3.7f, 10.6f, 0.0f}, layer, -9);
     for (std::size_t i = 0; i < kClouds.size(); ++i) {
         const CloudPlace& c = kClouds[i];
-        _clouds[i] = &SpriteNode(back, "Cloud", "yard_cloud", {2.6f * c.scale, 1.1f * c.scale}, {c.x, c.y, 0.0f},
-                                 layer, -8);
+        _clouds[i] =
+            &SpriteNode(back, "Cloud", "yard_cloud", {2.6f * c.scale, 1.1f * c.scale}, {c.x, c.y, 0.0f}, layer, -8);
         _cloudSpeed[i] = c.speed;
     }
     const float ground = WorldLayout::kYardGround;
@@ -119,8 +118,8 @@ void YardViews::BuildRocket() {
         // Scaffolding behind the body, the stage picture in front of it.
         Node& stair = SpriteNode(rocket, "Stairs", "rocket_scaffold", {YardArt::kScaffoldWidth, box.Height()},
                                  {0.0f, box.CenterY(), 0.01f}, layer);
-        Node& stage = SpriteNode(rocket, "Stage", art.c_str(), {box.width, box.Height()},
-                                 {0.0f, box.CenterY(), 0.0f}, layer);
+        Node& stage =
+            SpriteNode(rocket, "Stage", art.c_str(), {box.width, box.Height()}, {0.0f, box.CenterY(), 0.0f}, layer);
         parts.stairs[static_cast<std::size_t>(k)] = &stair;
         parts.stages[static_cast<std::size_t>(k)] = &stage;
     }

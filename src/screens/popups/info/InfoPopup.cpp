@@ -54,8 +54,14 @@ void InfoPopup::ConfigureViews(const InfoPopupData& data) {
     _shell.SetBody(data.description);
 }
 
-const Text& InfoPopup::TitleText() const { return _shell.Title(); }
-const Text& InfoPopup::DescriptionText() const { return _shell.Body(); }
-Button& InfoPopup::CancelButton() const { return *_shell.CloseControl().GetComponent<Button>(); }
+const Text& InfoPopup::TitleText() const {
+    return _shell.Title();
+}
+const Text& InfoPopup::DescriptionText() const {
+    return _shell.Body();
+}
+Button& InfoPopup::CancelButton() const {
+    return *_shell.CloseControl().GetComponent<Button>();
+}
 
 }  // namespace rf

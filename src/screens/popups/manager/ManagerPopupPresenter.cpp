@@ -2,7 +2,6 @@
 
 #include <any>
 
-#include "progress/TutorialProgress.h"
 #include "engine/scene/Button.h"
 #include "engine/scene/CanvasGroup.h"
 #include "engine/scene/Node.h"
@@ -10,6 +9,7 @@
 #include "engine/scene/Sprite.h"
 #include "engine/scene/Text.h"
 #include "numbers/Utils.h"
+#include "progress/TutorialProgress.h"
 #include "screens/ColorManager.h"
 #include "screens/IEffectPlayer.h"
 #include "screens/adapters/ScenePopupShell.h"
@@ -101,8 +101,8 @@ Node& MakeHireButton(Node& panel) {
 
 }  // namespace
 
-ManagerPopupPresenter::ManagerPopupPresenter(ScenePopupShell& shell, PlayerData& playerData,
-                                             TutorialProgress& tutorial, IEffectPlayer& effects)
+ManagerPopupPresenter::ManagerPopupPresenter(ScenePopupShell& shell, PlayerData& playerData, TutorialProgress& tutorial,
+                                             IEffectPlayer& effects)
     : _shell(shell),
       _playerData(playerData),
       _tutorialProgress(tutorial),

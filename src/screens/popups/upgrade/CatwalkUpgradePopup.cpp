@@ -4,9 +4,9 @@
 
 #include "engine/Log.h"
 #include "engine/scene/Button.h"
+#include "engine/scene/ViewLink.h"
 #include "numbers/StringBuilderExtensions.h"
 #include "production/IMinerGenerator.h"
-#include "engine/scene/ViewLink.h"
 #include "screens/HoldToRepeat.h"
 #include "screens/IEffectPlayer.h"
 #include "screens/adapters/ButtonHoldToRepeat.h"
