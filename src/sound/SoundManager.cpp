@@ -122,8 +122,9 @@ AudioData SoundManager::PickClip(Audio audio) const {
         const int k = name.back() - '0';
         if (k >= 1 && static_cast<std::size_t>(k) <= _clips.minionSounds.size()) {
             data.Clip = _clips.minionSounds[static_cast<std::size_t>(k - 1)];
-        } else {
+        } else if (_audio.IsAvailable()) {
             // A short list must not take the game down: this voice stays silent.
+            // Without a device no clips are made, and none is missed.
             Log::Error("sound: minion sound " + std::to_string(k) + " is missing (" +
                        std::to_string(_clips.minionSounds.size()) + " minion sounds given)");
         }

@@ -275,6 +275,17 @@ TEST_F(SoundManagerTest, WithoutSoundDeviceEverythingIsListedQuietly) {
     EXPECT_TRUE(audio.played.empty());
 }
 
+// Without a device the game makes no clips at all: nothing is missed, so nothing is logged.
+TEST_F(SoundManagerTest, WithoutSoundDeviceNoClipsAreMissed) {
+    TestLogCapture log;
+    audio.available = false;
+    const SoundManager& m = Start(ClipBank{});
+    scheduler.Advance(kFrame);
+    scheduler.Advance(kFrame);
+    EXPECT_EQ(m.audioDataList().size(), static_cast<std::size_t>(kAudioCount));
+    EXPECT_EQ(log.Count(LogLevel::Error), 0) << (log.lines.empty() ? "" : log.lines.front().text);
+}
+
 TEST_F(SoundManagerTest, VolumeAndPathDoNotChangeWhatPlays) {
     SoundManager& m = StartLoaded();
     m.PlaySound(Audio::line_unlocked, true, 0.0f);
