@@ -15,7 +15,7 @@
 #include <string>
 
 #include "control/GameController.h"
-#include "control/HeadlessGame.h"
+#include "control/GameSession.h"
 #include "engine/Log.h"
 #include "production/MinerSystem.h"
 #include "state/GameState.h"
@@ -68,8 +68,8 @@ struct SavedFactory {
         std::filesystem::remove_all(dir, ec);
     }
 
-    rf::HeadlessGameOptions Options() const {
-        rf::HeadlessGameOptions o;
+    rf::GameSessionOptions Options() const {
+        rf::GameSessionOptions o;
         o.dataDir = dir;
         o.passPhrase = kPass;
         o.startUnixTime = kNow;
@@ -84,7 +84,7 @@ void Quiet() {
 void BM_EconomyFrame(benchmark::State& state) {
     Quiet();
     SavedFactory saved(0);
-    rf::HeadlessGame game(saved.Options());
+    rf::GameSession game(saved.Options());
     rf::GameController& controller = game.Controller();
     // Warm: the first frame wires the controller and the views settle.
     for (int i = 0; i < 600; ++i) controller.Update(kFrame);
@@ -101,7 +101,7 @@ void BM_Settlement(benchmark::State& state) {
     const auto seconds = static_cast<int>(state.range(1));
     Quiet();
     SavedFactory saved(0);
-    rf::HeadlessGame game(saved.Options());
+    rf::GameSession game(saved.Options());
     game.Delivery().SetOfflineReplay(replay);
     game.Controller().Start();
     for (auto _ : state) {
@@ -131,7 +131,7 @@ void BM_FirstFrameAfterAYear(benchmark::State& state) {
     SavedFactory saved(365 * 86400);
     for (auto _ : state) {
         state.PauseTiming();
-        auto game = std::make_unique<rf::HeadlessGame>(saved.Options());
+        auto game = std::make_unique<rf::GameSession>(saved.Options());
         state.ResumeTiming();
         game->Controller().Update(kFrame);
         state.PauseTiming();

@@ -12,7 +12,7 @@
 #include "composition/GameInput.h"
 #include "composition/GameRoot.h"
 #include "composition/MainScene.h"
-#include "control/HeadlessGame.h"
+#include "control/GameSession.h"
 #include "control/Purchases.h"
 #include "engine/Log.h"
 #include "engine/scene/Node.h"
@@ -149,7 +149,7 @@ void BM_FullYardFrame(benchmark::State& state) {
             state.SkipWithError("the main scene did not load");
             return;
         }
-        rf::HeadlessGame& game = f.root.Simulation();
+        rf::GameSession& game = f.root.Simulation();
         game.State().playerMoney.SetValue(rf::LargeNumber(1.0, 40));
         for (int guard = 0; guard < 200 && game.Lines().GetCatwalks().size() < 30; ++guard) {
             for (const auto& line : game.Lines().GetGenerators()) {

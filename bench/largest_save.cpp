@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "control/HeadlessGame.h"
+#include "control/GameSession.h"
 #include "engine/Log.h"
 #include "settings/SettingsLoader.h"
 #include "state/GameState.h"
@@ -62,12 +62,12 @@ void BM_LargestAcceptedSaveFrame(benchmark::State& state) {
     std::ofstream(dir / "saves") << rf::StringCipher::Encrypt(
                                         rf::SaveDocument::Write(*LargestGame(rf::SaveLimits::For(&settings))), kPass)
                                  << '\n';
-    rf::HeadlessGameOptions options;
+    rf::GameSessionOptions options;
     options.dataDir = dir;
     options.passPhrase = kPass;
     options.startUnixTime = kStart + 60;
     {
-        rf::HeadlessGame game(options);
+        rf::GameSession game(options);
         if (game.Data().LoadedFromDamagedSave()) {
             state.SkipWithError("the largest save was refused");
             return;

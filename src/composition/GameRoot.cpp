@@ -8,7 +8,7 @@
 #include "composition/MainScene.h"
 #include "composition/views/ManagerAndSettingsViews.h"
 #include "control/GameController.h"
-#include "control/HeadlessGame.h"
+#include "control/GameSession.h"
 #include "control/analytics/AnalyticsLogSink.h"
 #include "control/notifications/LocalNotificationsManager.h"
 #include "control/notifications/NotificationHelper.h"
@@ -113,7 +113,7 @@ const OrthographicCamera* GameRoot::Camera() const {
 }
 
 void GameRoot::MakeSimulation() {
-    HeadlessGameOptions options;
+    GameSessionOptions options;
     options.dataDir = _options.dataDir;
     options.systemClock = !_options.gameTimeClock;
     options.seed = _options.seed;
@@ -122,7 +122,7 @@ void GameRoot::MakeSimulation() {
     // The controller's reload comes straight to the scene manager.
     options.sceneManager = &_scenes;
     options.notificationsManager = _notifications.get();
-    _game = std::make_unique<HeadlessGame>(options);
+    _game = std::make_unique<GameSession>(options);
     // A fresh game is a new player's: the tutorial's progress goes with the
     // old save (not again at a reload, which keeps the game). Nothing reads
     // it before the save has loaded.

@@ -12,7 +12,7 @@
 
 namespace rf {
 
-class HeadlessGame;
+class GameSession;
 class IAudioBackend;
 class IEffectPlayer;
 class IRenderer;
@@ -77,7 +77,7 @@ public:
 
     Scenes ActiveScene() const { return _scenes.ActiveScene(); }
     bool QuitRequested() const { return _quitRequested; }
-    HeadlessGame& Simulation() { return *_game; }
+    GameSession& Simulation() { return *_game; }
     // The world camera of the main scene (null outside it).
     const OrthographicCamera* Camera() const;
     // The main scene's views, or null outside it.
@@ -107,7 +107,7 @@ private:
     std::unique_ptr<SoundManager> _sound;
     std::unique_ptr<IEffectPlayer> _effects;
     std::unique_ptr<NavigationSystem> _navigation;
-    std::unique_ptr<HeadlessGame> _game;
+    std::unique_ptr<GameSession> _game;
     std::unique_ptr<LoadingScreenPresenter> _loading;
     std::unique_ptr<MainScene> _main;
     int _width = 0;

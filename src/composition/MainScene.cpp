@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "composition/ArtPainter.h"
-#include "control/HeadlessGame.h"
+#include "control/GameSession.h"
 #include "control/Purchases.h"
 #include "control/WelcomeBackData.h"
 #include "engine/scene/CanvasGroup.h"
@@ -56,7 +56,7 @@ constexpr Color kBackdrop{93, 64, 55, 255};
 
 }  // namespace
 
-MainScene::MainScene(HeadlessGame& game, NavigationSystem& navigation, IEffectPlayer& effects, int screenWidth,
+MainScene::MainScene(GameSession& game, NavigationSystem& navigation, IEffectPlayer& effects, int screenWidth,
                      int screenHeight)
     : _game(game),
       _navigation(navigation),

@@ -23,7 +23,7 @@ namespace rf {
 
 class ArtPainter;
 class QuitConfirmPopup;
-class HeadlessGame;
+class GameSession;
 class IEffectPlayer;
 class IRenderer;
 class NavigationSystem;
@@ -43,7 +43,7 @@ public:
     // A press that moves less than this many pixels stays a tap.
     static constexpr float kTapSlop = 12.0f;
 
-    MainScene(HeadlessGame& game, NavigationSystem& navigation, IEffectPlayer& effects, int screenWidth,
+    MainScene(GameSession& game, NavigationSystem& navigation, IEffectPlayer& effects, int screenWidth,
               int screenHeight);
     ~MainScene();
     MainScene(const MainScene&) = delete;
@@ -84,7 +84,7 @@ public:
     MainScreenNavigationSystem& Opener() { return *_opener; }
     TutorScreenController& Tutor() { return *_tutor; }
     const MainSceneViewList& Views() const { return _views; }
-    HeadlessGame& Game() { return _game; }
+    GameSession& Game() { return _game; }
     NavigationSystem& Navigation() { return _navigation; }
     IEffectPlayer& Effects() { return _effects; }
     ScenePopupShell& PopupView(Popup popup) { return *_popups[static_cast<std::size_t>(popup)]; }
@@ -106,7 +106,7 @@ private:
     // A tap that did not drag: the world object under it, if it takes taps.
     void HandleTap(Vec2 screen);
 
-    HeadlessGame& _game;
+    GameSession& _game;
     NavigationSystem& _navigation;
     IEffectPlayer& _effects;
 

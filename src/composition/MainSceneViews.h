@@ -12,7 +12,7 @@ namespace rf {
 class ArtRegistry;
 class CameraShake;
 class DragCamera;
-class HeadlessGame;
+class GameSession;
 class IEffectPlayer;
 class MainCameraHelper;
 class MainScene;
@@ -24,7 +24,7 @@ class TutorScreenController;
 // What the main scene's views are built from. The main scene keeps it, and
 // everything in it, for as long as the views live.
 struct MainSceneContext {
-    HeadlessGame& game;
+    GameSession& game;
     Scene& scene;
     ArtRegistry& art;
     NavigationSystem& navigation;

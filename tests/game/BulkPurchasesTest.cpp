@@ -15,9 +15,9 @@ const LargeNumber kRich(1.0, 300);
 // One building's purchases, bulk and single, and what a level changes.
 struct Building {
     std::string name;
-    std::function<PurchaseQuote(HeadlessGame&, BuyAmount)> quote;
-    std::function<PurchaseResult(HeadlessGame&, BuyAmount)> buy;
-    std::function<int(HeadlessGame&)> level;
+    std::function<PurchaseQuote(GameSession&, BuyAmount)> quote;
+    std::function<PurchaseResult(GameSession&, BuyAmount)> buy;
+    std::function<int(GameSession&)> level;
 };
 
 // What the building looks like after a purchase.
@@ -30,28 +30,28 @@ struct Outcome {
     bool operator==(const Outcome&) const = default;
 };
 
-MinerGenerator& FirstLine(HeadlessGame& g) {
+MinerGenerator& FirstLine(GameSession& g) {
     return *g.Lines().FindGenerator(0);
 }
 
-const Building kLine{"Line", [](HeadlessGame& g, BuyAmount a) { return g.Shop().QuoteWorkers(FirstLine(g), a); },
-                     [](HeadlessGame& g, BuyAmount a) { return g.Shop().BuyWorkers(FirstLine(g), a); },
-                     [](HeadlessGame& g) { return FirstLine(g).GetMinerCount().Value(); }};
-const Building kLift{"Lift", [](HeadlessGame& g, BuyAmount a) { return g.Shop().QuoteLiftLevels(a); },
-                     [](HeadlessGame& g, BuyAmount a) { return g.Shop().UpgradeLiftLevels(a); },
-                     [](HeadlessGame& g) { return g.Delivery().GetMainPorter()->State().porterLevel; }};
+const Building kLine{"Line", [](GameSession& g, BuyAmount a) { return g.Shop().QuoteWorkers(FirstLine(g), a); },
+                     [](GameSession& g, BuyAmount a) { return g.Shop().BuyWorkers(FirstLine(g), a); },
+                     [](GameSession& g) { return FirstLine(g).GetMinerCount().Value(); }};
+const Building kLift{"Lift", [](GameSession& g, BuyAmount a) { return g.Shop().QuoteLiftLevels(a); },
+                     [](GameSession& g, BuyAmount a) { return g.Shop().UpgradeLiftLevels(a); },
+                     [](GameSession& g) { return g.Delivery().GetMainPorter()->State().porterLevel; }};
 const Building kWarehouse{
-    "Warehouse", [](HeadlessGame& g, BuyAmount a) { return g.Shop().QuoteWarehouseLevels(a); },
-    [](HeadlessGame& g, BuyAmount a) { return g.Shop().UpgradeWarehouseLevels(a); },
-    [](HeadlessGame& g) { return g.Delivery().DeliveryManPorters().front()->State().porterLevel; }};
+    "Warehouse", [](GameSession& g, BuyAmount a) { return g.Shop().QuoteWarehouseLevels(a); },
+    [](GameSession& g, BuyAmount a) { return g.Shop().UpgradeWarehouseLevels(a); },
+    [](GameSession& g) { return g.Delivery().DeliveryManPorters().front()->State().porterLevel; }};
 
 class BulkPurchaseTest : public GameFixture {
 protected:
     // A fresh game (in its own folder) with line 0 bought and `building`
     // walked up to `level` by single buys.
-    HeadlessGame& FreshAt(const Building& building, int level) {
+    GameSession& FreshAt(const Building& building, int level) {
         game.reset();
-        HeadlessGameOptions o = Options();
+        GameSessionOptions o = Options();
         o.dataDir = dir / ("game" + std::to_string(++_games));
         std::filesystem::create_directories(o.dataDir);
         Start(o);

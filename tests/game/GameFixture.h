@@ -11,7 +11,7 @@
 #include <string>
 
 #include "control/GameController.h"
-#include "control/HeadlessGame.h"
+#include "control/GameSession.h"
 #include "control/Purchases.h"
 #include "control/headless/HeadlessCatwalkPool.h"
 #include "control/headless/HeadlessDeliveryViews.h"
@@ -55,17 +55,17 @@ protected:
         });
     }
 
-    HeadlessGameOptions Options() const {
-        HeadlessGameOptions o;
+    GameSessionOptions Options() const {
+        GameSessionOptions o;
         o.dataDir = dir.Path();
         o.passPhrase = kGamePassPhrase;
         o.startUnixTime = kGameStart;
         return o;
     }
 
-    HeadlessGame& Start() { return Start(Options()); }
-    HeadlessGame& Start(const HeadlessGameOptions& options) {
-        game = std::make_unique<HeadlessGame>(options);
+    GameSession& Start() { return Start(Options()); }
+    GameSession& Start(const GameSessionOptions& options) {
+        game = std::make_unique<GameSession>(options);
         return *game;
     }
 
@@ -110,7 +110,7 @@ protected:
     }
 
     TestTempDir dir;
-    std::unique_ptr<HeadlessGame> game;
+    std::unique_ptr<GameSession> game;
 };
 
 }  // namespace rf::testing

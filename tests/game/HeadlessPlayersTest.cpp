@@ -31,7 +31,7 @@ protected:
 // its order, buys only what the arrows point at, and ends the tutorial by
 // hiring the first line's manager.
 TEST_F(HeadlessPlayersTest, TheTutorialPlayerFollowsTheChainAndBuysOnlyWhatItIsShown) {
-    HeadlessGameOptions options = Options();
+    GameSessionOptions options = Options();
     options.tutorialFinished = false;
     Start(options);
     std::vector<int> steps;

@@ -152,7 +152,7 @@ TEST_F(PurchasesTest, PurchasesThatDoNotExistChangeNothing) {
 
 TEST_F(PurchasesTest, ALineIsForSaleOnlyWhileItsUnlockSignIsShown) {
     // Before the tutorial's end only line 0 has a view.
-    HeadlessGameOptions o = Options();
+    GameSessionOptions o = Options();
     o.tutorialFinished = false;
     Start(o);
     SetCash(LargeNumber(1.0, 10));

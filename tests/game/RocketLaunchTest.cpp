@@ -33,8 +33,8 @@ protected:
         std::ofstream(settingsFile) << asset.dump();
     }
 
-    HeadlessGame& Begin() {
-        HeadlessGameOptions o = Options();
+    GameSession& Begin() {
+        GameSessionOptions o = Options();
         o.settingsFile = settingsFile;
         return Start(o);
     }

@@ -55,7 +55,7 @@ TEST_F(SaveTickTest, TheGameSavedAtTheEndLoadsBackTheSame) {
     ASSERT_TRUE(game->SaveAndWait());
     game.reset();
 
-    HeadlessGameOptions again = Options();
+    GameSessionOptions again = Options();
     again.startUnixTime = kGameStart + 4;
     Start(again);
     EXPECT_TRUE(LineState(0).is_active);

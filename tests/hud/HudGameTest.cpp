@@ -11,7 +11,7 @@
 
 #include "../engine/MallocCounter.h"
 #include "control/GameController.h"
-#include "control/HeadlessGame.h"
+#include "control/GameSession.h"
 #include "control/Purchases.h"
 #include "control/WelcomeBackData.h"
 #include "control/extras/GameExtras.h"
@@ -39,7 +39,7 @@ constexpr int kFramesPerSecond = 60;
 // their controls as a player would.
 class HudGame : public ::testing::Test {
 protected:
-    HeadlessGame& Sim() { return g.root.Simulation(); }
+    GameSession& Sim() { return g.root.Simulation(); }
     GameState& State() { return Sim().State(); }
     Scene& GetScene() { return g.Main().GetScene(); }
     Node& NodeAt(const char* path) {

@@ -11,7 +11,7 @@
 
 #include "composition/MainScene.h"
 #include "composition/views/ManagerAndSettingsViews.h"
-#include "control/HeadlessGame.h"
+#include "control/GameSession.h"
 #include "control/Purchases.h"
 #include "control/WelcomeBackData.h"
 #include "engine/scene/Button.h"
@@ -158,7 +158,7 @@ struct Layout {
     }
 
     Scene& GetScene() { return game->Main().GetScene(); }
-    HeadlessGame& Sim() { return game->root.Simulation(); }
+    GameSession& Sim() { return game->root.Simulation(); }
 
     // Draws a frame and lists what is wrong with it; `only` limits the
     // check to one layer (an open popup).
@@ -252,7 +252,7 @@ class LayoutAt : public ::testing::TestWithParam<Size> {};
 // every popup open over it.
 TEST_P(LayoutAt, TheMainScreenAndEveryPopupFit) {
     Layout layout(GetParam().width, GetParam().height, true);
-    HeadlessGame& sim = layout.Sim();
+    GameSession& sim = layout.Sim();
     sim.State().playerMoney.SetValue(LargeNumber(1.0, 4));
     for (std::size_t i = 0; i < 3; ++i) {
         sim.Shop().UnlockLine(*sim.Lines().GetGenerators().at(i));
@@ -318,7 +318,7 @@ TEST_P(LayoutAt, EveryTutorialStepFits) {
     Layout layout(GetParam().width, GetParam().height, false);
     MainScene& main = layout.game->Main();
     TutorScreenController& tutor = main.Tutor();
-    HeadlessGame& sim = layout.Sim();
+    GameSession& sim = layout.Sim();
     const auto target = [&]() -> Node* {
         return tutor.IsOpen() && !tutor.Targets().empty() ? tutor.Targets().front() : nullptr;
     };

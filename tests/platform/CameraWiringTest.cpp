@@ -3,7 +3,7 @@
 #include "progress/TutorialProgress.h"
 
 #include "PlayedGame.h"
-#include "control/HeadlessGame.h"
+#include "control/GameSession.h"
 #include "control/Purchases.h"
 #include "production/MinerGenerator.h"
 #include "production/MinerSystem.h"
@@ -23,7 +23,7 @@ struct CameraWiring : ::testing::Test {
     const Vec2 middle{450.0f, 500.0f};
 
     CameraWiring() {
-        HeadlessGame& sim = game.root.Simulation();
+        GameSession& sim = game.root.Simulation();
         sim.State().playerMoney.SetValue(LargeNumber(1.0, 30));
         // Each bought line brings the next one's sign a frame later.
         for (std::size_t i = 0; i < 6; ++i) {

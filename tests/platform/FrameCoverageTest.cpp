@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "PlayedGame.h"
-#include "control/HeadlessGame.h"
+#include "control/GameSession.h"
 #include "control/Purchases.h"
 #include "production/MinerGenerator.h"
 #include "production/MinerSystem.h"
@@ -40,7 +40,7 @@ struct FrameCoverage : ::testing::Test {
     ClearCounting counting{game.backend.Renderer()};
 
     void OwnLines(int count) {
-        HeadlessGame& sim = game.root.Simulation();
+        GameSession& sim = game.root.Simulation();
         sim.State().playerMoney.SetValue(LargeNumber(1.0, 30));
         for (int i = 0; i < count; ++i)
             sim.Shop().UnlockLine(*sim.Lines().GetGenerators().at(static_cast<std::size_t>(i)));

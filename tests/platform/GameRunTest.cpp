@@ -10,7 +10,7 @@
 #include "composition/GameRoot.h"
 #include "composition/LoadingScreenPresenter.h"
 #include "composition/MainScene.h"
-#include "control/HeadlessGame.h"
+#include "control/GameSession.h"
 #include "engine/audio/IAudioBackend.h"
 #include "platform/HeadlessBackend.h"
 #include "production/MinerGenerator.h"

@@ -4,7 +4,7 @@
 
 #include "PlayedGame.h"
 #include "control/GameController.h"
-#include "control/HeadlessGame.h"
+#include "control/GameSession.h"
 #include "control/headless/RecordingNavigation.h"
 #include "engine/scene/Button.h"
 #include "engine/scene/CanvasGroup.h"
@@ -177,7 +177,7 @@ TEST_F(PopupWiring, TheControllersWelcomeBackOfferOpensThePopup) {
     EXPECT_EQ(game.root.Navigation().Top(), &View(Popup::WelcomeBack).Screen());
     EXPECT_FLOAT_EQ(Group(Popup::WelcomeBack).Alpha(), 1.0f);
     EXPECT_NE(Shown(Popup::WelcomeBack, "EarningAmount").find("2.5K"), std::string::npos);
-    // The window's opener replaced the headless game's recorder.
+    // The window's opener replaced the session's recorder.
     EXPECT_TRUE(game.root.Simulation().Navigation().WelcomeBacks().empty());
 }
 

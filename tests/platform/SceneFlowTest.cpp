@@ -2,7 +2,7 @@
 
 #include "PlayedGame.h"
 #include "control/GameController.h"
-#include "control/HeadlessGame.h"
+#include "control/GameSession.h"
 #include "control/Purchases.h"
 #include "production/MinerGenerator.h"
 #include "production/MinerSystem.h"
@@ -43,7 +43,7 @@ TEST(SceneFlow, AReloadGoesBackToTheLoadingSceneAndBuildsAFreshMainScene) {
 
 TEST(SceneFlow, HiringADeliveryManPlaysTheMilestoneSound) {
     test::PlayedGame game;
-    HeadlessGame& sim = game.root.Simulation();
+    GameSession& sim = game.root.Simulation();
     sim.State().IncrementMoney(LargeNumber(1.0, 30));
     const std::size_t men = sim.Delivery().DeliveryManPorters().size();
     const long before = game.TimesPlayed(Audio::milestone_reached);

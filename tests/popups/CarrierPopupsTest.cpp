@@ -28,22 +28,22 @@ struct CarrierCase {
     const char* title;
     void (*open)(MainScreenNavigationSystem&);
     // The carriers whose level the popup sells (the lift, or every delivery man).
-    std::vector<Porter*> (*carriers)(HeadlessGame&);
+    std::vector<Porter*> (*carriers)(GameSession&);
     PurchaseQuote (*quote)(Purchases&);
-    bool (*arrow)(HeadlessGame&);
+    bool (*arrow)(GameSession&);
     int (*counter)(GameState&);
 };
 
 const CarrierCase kCases[] = {
     {"Lift", Popup::UpgradeElevator, "Elevator upgrade", [](MainScreenNavigationSystem& o) { o.ShowUpgradeElevator(); },
-     [](HeadlessGame& g) { return std::vector<Porter*>{g.Delivery().GetMainPorter()}; },
+     [](GameSession& g) { return std::vector<Porter*>{g.Delivery().GetMainPorter()}; },
      [](Purchases& p) { return p.QuoteLiftUpgrade(); },
-     [](HeadlessGame& g) { return g.WarehouseView().LiftArrowShown(); },
+     [](GameSession& g) { return g.WarehouseView().LiftArrowShown(); },
      [](GameState& s) { return static_cast<int>(s.liftUpgradeCounter); }},
     {"Warehouse", Popup::UpgradeShop, "Warehouse upgrade", [](MainScreenNavigationSystem& o) { o.ShowUpgradeShop(); },
-     [](HeadlessGame& g) { return g.Delivery().DeliveryManPorters(); },
+     [](GameSession& g) { return g.Delivery().DeliveryManPorters(); },
      [](Purchases& p) { return p.QuoteWarehouseUpgrade(); },
-     [](HeadlessGame& g) { return g.WarehouseView().ShopArrowShown(); },
+     [](GameSession& g) { return g.WarehouseView().ShopArrowShown(); },
      [](GameState& s) { return static_cast<int>(s.shopUpgradeCounter); }},
 };
 

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "control/HeadlessGame.h"
+#include "control/GameSession.h"
 #include "engine/scene/Text.h"
 #include "platform/PlayedGame.h"
 #include "production/MinerGenerator.h"
@@ -21,7 +21,7 @@ struct UpgradePopupFixture : ::testing::Test {
 
     PlayedGame game;
 
-    HeadlessGame& Sim() { return game.root.Simulation(); }
+    GameSession& Sim() { return game.root.Simulation(); }
     GameState& State() { return Sim().State(); }
     void SetMoney(const LargeNumber& money) { State().playerMoney.SetValue(money); }
     MinerGenerator& LineAt(int id) { return *Sim().Lines().GetGenerators().at(static_cast<std::size_t>(id)); }

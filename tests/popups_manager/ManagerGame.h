@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "composition/views/ManagerAndSettingsViews.h"
-#include "control/HeadlessGame.h"
+#include "control/GameSession.h"
 #include "engine/scene/Scene.h"
 #include "platform/PlayedGame.h"
 #include "production/MinerGenerator.h"
@@ -20,7 +20,7 @@ struct ManagerGame : PlayedGame {
         return *views;
     }
     ManagerPopupPresenter& Popup() { return Views().Manager(); }
-    HeadlessGame& Sim() { return root.Simulation(); }
+    GameSession& Sim() { return root.Simulation(); }
     GameState& State() { return Sim().State(); }
     MinerGenerator& Line(int i) { return *Sim().Lines().GetGenerators()[static_cast<std::size_t>(i)]; }
     // The centre of a canvas node in screen pixels.

@@ -11,7 +11,7 @@
 #include "composition/GameRoot.h"
 #include "composition/MainScene.h"
 #include "composition/views/ManagerAndSettingsViews.h"
-#include "control/HeadlessGame.h"
+#include "control/GameSession.h"
 #include "engine/PreferenceStore.h"
 #include "engine/scene/Button.h"
 #include "engine/scene/Scene.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "../engine/MallocCounter.h"
-#include "control/HeadlessGame.h"
+#include "control/GameSession.h"
 #include "engine/scene/ArtRegistry.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneRenderer.h"
@@ -47,9 +47,9 @@ struct SilentEffects final : IEffectPlayer {
 TEST(ManagerAndSettingsFrames, WarmFramesAllocateNothing) {
     if (!test::kMallocCounting) GTEST_SKIP() << "allocations are not counted under AddressSanitizer";
     test::TempDir dir;
-    HeadlessGameOptions options;
+    GameSessionOptions options;
     options.dataDir = dir.Path();
-    HeadlessGame game(options);
+    GameSession game(options);
     Scene scene;
     scene.SetScreenSize(450, 975);
     ArtRegistry art;
@@ -68,7 +68,7 @@ TEST(ManagerAndSettingsFrames, WarmFramesAllocateNothing) {
             // The simulation's own frame is left out: its save tick is not
             // these views' work.
             game.State().playerMoney.SetValue(LargeNumber(900.0 + 50.0 * (i % 5)));
-            scene.Update(HeadlessGame::kFrameSeconds);
+            scene.Update(GameSession::kFrameSeconds);
             drawing.Draw(scene);
         }
     };

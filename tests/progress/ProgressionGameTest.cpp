@@ -20,7 +20,7 @@ namespace {
 class ProgressionGame : public testing::GameFixture {
 protected:
     void Begin() {
-        HeadlessGameOptions options = Options();
+        GameSessionOptions options = Options();
         options.tutorialFinished = false;
         Start(options);
         watch = game->Quests().Completed().Subscribe(

@@ -19,7 +19,7 @@ namespace {
 class QuestTrackerTest : public testing::GameFixture {
 protected:
     void Begin(std::unique_ptr<QuestState> quest = nullptr, bool tutorFinished = true) {
-        HeadlessGameOptions options = Options();
+        GameSessionOptions options = Options();
         options.tutorialFinished = tutorFinished;
         Start(options);
         if (quest) State().questState = std::move(quest);

@@ -28,7 +28,7 @@ class TutorialActs : public testing::GameFixture, public ::testing::WithParamInt
 protected:
     void SetUp() override {
         GameFixture::SetUp();
-        HeadlessGameOptions options = Options();
+        GameSessionOptions options = Options();
         options.tutorialFinished = false;
         Start(options);
         game->Frame();
@@ -89,7 +89,7 @@ INSTANTIATE_TEST_SUITE_P(
 class TutorialProgressTest : public testing::GameFixture {
 protected:
     void Begin() {
-        HeadlessGameOptions options = Options();
+        GameSessionOptions options = Options();
         options.tutorialFinished = false;
         Start(options);
         game->Frame();

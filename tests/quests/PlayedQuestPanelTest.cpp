@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "../engine/MallocCounter.h"
-#include "control/HeadlessGame.h"
+#include "control/GameSession.h"
 #include "engine/scene/Text.h"
 #include "platform/PlayedGame.h"
 #include "settings/GameSettings.h"

@@ -73,7 +73,7 @@ protected:
     // One game frame, then the panel's.
     void Frame() {
         game->Frame();
-        presenter->Update(HeadlessGame::kFrameSeconds);
+        presenter->Update(GameSession::kFrameSeconds);
         panel.Tick();
     }
     void Frames(int n) {
@@ -217,7 +217,7 @@ TEST_F(QuestPanelTest, TheChainEndsCleanly) {
 // Without a quest the panel stays hidden; the first quest the tutorial
 // gives shows it.
 TEST_F(QuestPanelTest, TheFirstQuestShowsThePanel) {
-    HeadlessGameOptions options = Options();
+    GameSessionOptions options = Options();
     options.tutorialFinished = false;
     Start(options);
     presenter = std::make_unique<QuestPanelPresenter>(game->Quests(), panel, QuestPanelHooks{});

@@ -6,7 +6,7 @@
 #include "../engine/MallocCounter.h"
 #include "composition/GameRoot.h"
 #include "composition/MainScene.h"
-#include "control/HeadlessGame.h"
+#include "control/GameSession.h"
 #include "control/Purchases.h"
 #include "engine/render/IRenderer.h"
 #include "platform/PlayedGame.h"
@@ -59,7 +59,7 @@ TEST(TutorialFrames, AWarmFrameWithAHighlightAllocatesNothing) {
 
     // The free phase as a returning player meets it: line 0 bought, no
     // overlay, the idle line's reminder bobbing.
-    HeadlessGame& game = g.root.Simulation();
+    GameSession& game = g.root.Simulation();
     ASSERT_EQ(game.Shop().UnlockLine(*game.Lines().GetGenerators().front()), PurchaseResult::Bought);
     PrefsHelper::SaveTutorPhaseFinished(1);
     game.Tutorial().SetStep(TutorialSteps::hard_firstpart_finish);

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "composition/views/ManagerAndSettingsViews.h"
-#include "control/HeadlessGame.h"
+#include "control/GameSession.h"
 #include "engine/Reactive.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
@@ -62,7 +62,7 @@ struct TutorialGame : ::testing::Test {
 
     Scene& GetScene() { return g->Main().GetScene(); }
     TutorScreenController& Tutor() { return g->Main().Tutor(); }
-    HeadlessGame& Game() { return g->root.Simulation(); }
+    GameSession& Game() { return g->root.Simulation(); }
     GameState& State() { return Game().State(); }
     int Step() const { return g->root.Simulation().Tutorial().CurrentStep(); }
     bool Saved() { return std::filesystem::exists(g->dir.Path() / std::string(LocalSaveController::kFileName)); }

@@ -8,7 +8,7 @@
 #include "../engine/MallocCounter.h"
 #include "composition/GameInput.h"
 #include "control/GameController.h"
-#include "control/HeadlessGame.h"
+#include "control/GameSession.h"
 #include "control/Purchases.h"
 #include "control/SpecialRolls.h"
 #include "control/headless/HeadlessCatwalkPresenter.h"

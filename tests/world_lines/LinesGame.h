@@ -5,7 +5,7 @@
 #include <stdexcept>
 
 #include "control/GameController.h"
-#include "control/HeadlessGame.h"
+#include "control/GameSession.h"
 #include "control/Purchases.h"
 #include "control/SpecialRolls.h"
 #include "platform/PlayedGame.h"
@@ -21,7 +21,7 @@ namespace rf::test {
 // The whole game in the main scene, with the line views found and a few
 // purchases made through the shop.
 struct LinesGame : ::testing::Test {
-    HeadlessGame& Sim() { return g.root.Simulation(); }
+    GameSession& Sim() { return g.root.Simulation(); }
     GameState& State() { return Sim().State(); }
     SpecialRolls& Rolls() { return Sim().Controller().GetSpecialRolls(); }
     MinerGenerator& Line(int id) { return *Sim().Lines().GetGenerators()[static_cast<std::size_t>(id)]; }

@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "control/HeadlessGame.h"
+#include "control/GameSession.h"
 #include "control/Purchases.h"
 #include "engine/Log.h"
 #include "engine/TestTempDir.h"
@@ -40,10 +40,10 @@ protected:
     void SetUp() override {
         GlobalConstant::ResetForTests();
         Log::SetSink([](LogLevel, std::string_view) {});
-        HeadlessGameOptions o;
+        GameSessionOptions o;
         o.dataDir = dir.Path();
         o.startUnixTime = 1'700'000'000;
-        game = std::make_unique<HeadlessGame>(o);
+        game = std::make_unique<GameSession>(o);
         scene.SetScreenSize(450, 975);
         scene.Camera().SetOrthographicSize(12.0f);
         DeliveryPresenter::Actions actions{[this] { ++elevatorOpened; }, [this] { ++shopOpened; },
@@ -65,10 +65,10 @@ protected:
     void Frame() {
         game->Frame();
         if (!warehouse) return;
-        warehouse->Update(HeadlessGame::kFrameSeconds, scene.Camera());
-        lift->Update(HeadlessGame::kFrameSeconds, scene.Camera());
-        men->Update(HeadlessGame::kFrameSeconds, scene.Camera());
-        scene.Update(HeadlessGame::kFrameSeconds);
+        warehouse->Update(GameSession::kFrameSeconds, scene.Camera());
+        lift->Update(GameSession::kFrameSeconds, scene.Camera());
+        men->Update(GameSession::kFrameSeconds, scene.Camera());
+        scene.Update(GameSession::kFrameSeconds);
     }
     // Frames until `done` holds; false after `seconds` of game time.
     bool RunUntil(const std::function<bool()>& done, double seconds) {
@@ -97,7 +97,7 @@ protected:
     Porter& Man(std::size_t i = 0) { return *game->Delivery().DeliveryManPorters().at(i); }
 
     rf::testing::TestTempDir dir;
-    std::unique_ptr<HeadlessGame> game;
+    std::unique_ptr<GameSession> game;
     Scene scene;
     RecordingEffects effects;
     std::unique_ptr<DeliveryPresenter> warehouse;

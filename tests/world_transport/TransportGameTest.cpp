@@ -6,7 +6,7 @@
 
 #include "../engine/MallocCounter.h"
 #include "TransportFixture.h"
-#include "control/HeadlessGame.h"
+#include "control/GameSession.h"
 #include "control/Purchases.h"
 #include "engine/scene/SceneRenderer.h"
 #include "engine/scene/Text.h"
@@ -30,7 +30,7 @@ using test::CountingRenderer;
 struct TransportGame : ::testing::Test {
     test::PlayedGame played;
 
-    HeadlessGame& Sim() { return played.root.Simulation(); }
+    GameSession& Sim() { return played.root.Simulation(); }
     Node& Find(const char* path) {
         Node* node = played.Main().GetScene().Find(path);
         if (node == nullptr) throw std::runtime_error(std::string("no node ") + path);
@@ -110,10 +110,10 @@ TEST_F(TransportViewsAllocation, AWarmFrameOfTheViewsAndTheirDrawingAllocatesNot
     FirstLineHolds(1.0e6);
     game->State().DeliveryState->IncrementMoney(LargeNumber(1.0e6));
     const auto views = [&] {
-        warehouse->Update(HeadlessGame::kFrameSeconds, scene.Camera());
-        lift->Update(HeadlessGame::kFrameSeconds, scene.Camera());
-        men->Update(HeadlessGame::kFrameSeconds, scene.Camera());
-        scene.Update(HeadlessGame::kFrameSeconds);
+        warehouse->Update(GameSession::kFrameSeconds, scene.Camera());
+        lift->Update(GameSession::kFrameSeconds, scene.Camera());
+        men->Update(GameSession::kFrameSeconds, scene.Camera());
+        scene.Update(GameSession::kFrameSeconds);
         renderer.Draw(scene);
     };
     // Warm: a full round of both carriers, drawn.

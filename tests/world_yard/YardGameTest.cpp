@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "../engine/MallocCounter.h"
-#include "control/HeadlessGame.h"
+#include "control/GameSession.h"
 #include "control/Purchases.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/ParticleEffect.h"
@@ -48,7 +48,7 @@ struct RecordingAnalytics final : IAnalyticsSink {
 // scene path of its objects.
 struct YardGame : ::testing::Test {
     test::PlayedGame g;
-    HeadlessGame& sim = g.root.Simulation();
+    GameSession& sim = g.root.Simulation();
     MinionSpawner& spawner = *Find("World/RocketYard/Minions").GetComponent<MinionSpawner>();
     PlaygroundPresenter& rocket = *Find("World/RocketYard/Rocket").GetComponent<PlaygroundPresenter>();
     VexmorPresenter& builder = *Find("World/RocketYard/Builder").GetComponent<VexmorPresenter>();

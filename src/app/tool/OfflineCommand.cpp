@@ -15,7 +15,7 @@
 #include "app/tool/ToolCommand.h"
 #include "app/tool/ToolLog.h"
 #include "control/GameController.h"
-#include "control/HeadlessGame.h"
+#include "control/GameSession.h"
 #include "control/OfflineSettlement.h"
 #include "engine/PreferenceStore.h"
 #include "numbers/Utils.h"
@@ -239,7 +239,7 @@ int OfflineCommand::Run(std::span<const std::string_view> args, std::ostream& ou
     }
 
     ScratchCopy scratch;
-    HeadlessGameOptions options;
+    GameSessionOptions options;
     options.dataDir = o.write ? dir : scratch.Make(dir, err);
     if (options.dataDir.empty()) return kToolExitFailure;
     // The clock starts at the save's time, so loading settles nothing.
@@ -247,9 +247,9 @@ int OfflineCommand::Run(std::span<const std::string_view> args, std::ostream& ou
     // The player's own preferences decide, as in the game.
     options.tutorialFinished = false;
 
-    std::unique_ptr<HeadlessGame> game;
+    std::unique_ptr<GameSession> game;
     try {
-        game = std::make_unique<HeadlessGame>(options);
+        game = std::make_unique<GameSession>(options);
     } catch (const std::exception& e) {
         err << "offline: " << e.what() << '\n';
         return kToolExitFailure;

@@ -17,7 +17,7 @@
 #include "app/tool/ToolLog.h"
 #include "control/CarrierLimits.h"
 #include "control/GameController.h"
-#include "control/HeadlessGame.h"
+#include "control/GameSession.h"
 #include "control/headless/GreedyPlayer.h"
 #include "control/headless/ReturningPlayer.h"
 #include "control/headless/TutorialPlayer.h"
@@ -340,7 +340,7 @@ std::optional<SimulateCommand::Options> SimulateCommand::Parse(std::span<const s
     return o;
 }
 
-std::string SimulateCommand::ReportLine(HeadlessGame& game, double time, const Interval& interval) {
+std::string SimulateCommand::ReportLine(GameSession& game, double time, const Interval& interval) {
     GameState& state = game.State();
     int linesBought = 0;
     int lineManagers = 0;
@@ -430,7 +430,7 @@ int SimulateCommand::Run(std::span<const std::string_view> args, std::ostream& o
     LogGameWarningsTo(err, "simulate");
 
     const StopSignals signals;
-    HeadlessGameOptions options;
+    GameSessionOptions options;
     options.dataDir = o.dataDir;
     if (options.dataDir.empty()) {
         options.dataDir = NewTemporaryFolder();
@@ -452,9 +452,9 @@ int SimulateCommand::Run(std::span<const std::string_view> args, std::ostream& o
         }
     }
 
-    std::unique_ptr<HeadlessGame> game;
+    std::unique_ptr<GameSession> game;
     try {
-        game = std::make_unique<HeadlessGame>(options);
+        game = std::make_unique<GameSession>(options);
     } catch (const std::exception& e) {
         err << "simulate: " << e.what() << '\n';
         // A folder made for this run and left empty goes again.
@@ -507,7 +507,7 @@ int SimulateCommand::Run(std::span<const std::string_view> args, std::ostream& o
 
     // The run's time in whole frames (played) and whole seconds (away), so
     // that the report times come out exact.
-    const double fps = std::round(1.0 / static_cast<double>(HeadlessGame::kFrameSeconds));
+    const double fps = std::round(1.0 / static_cast<double>(GameSession::kFrameSeconds));
     // At least one frame, so that even a tiny N reports once.
     const auto total = std::max<uint64_t>(1, static_cast<uint64_t>(std::llround(o.seconds * fps)));
     const auto reportFrames = std::max<uint64_t>(1, static_cast<uint64_t>(std::llround(o.reportEvery * fps)));
@@ -550,8 +550,8 @@ int SimulateCommand::Run(std::span<const std::string_view> args, std::ostream& o
             return stopped(signal);
         }
         const LargeNumber& shown = game->Controller().IdleApsBoosted().Value();
-        interval.shown = interval.shown + shown * static_cast<double>(HeadlessGame::kFrameSeconds);
-        earnWhile([&] { game->Frame(HeadlessGame::kFrameSeconds); });
+        interval.shown = interval.shown + shown * static_cast<double>(GameSession::kFrameSeconds);
+        earnWhile([&] { game->Frame(GameSession::kFrameSeconds); });
         ++now;
         if (player) {
             const std::size_t had = player->History().size();

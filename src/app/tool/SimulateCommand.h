@@ -11,7 +11,7 @@
 
 namespace rf {
 
-class HeadlessGame;
+class GameSession;
 
 // `simulate --seconds N [--data-dir DIR] [--strategy S] [--away A]
 // [--session P] [--seed S] [--report-every T] [--settings FILE]`: plays the
@@ -51,7 +51,7 @@ public:
     static std::optional<Options> Parse(std::span<const std::string_view> args, std::ostream& err);
 
     // One report line (without its line feed) at `time` seconds into the run.
-    static std::string ReportLine(HeadlessGame& game, double time, const Interval& interval);
+    static std::string ReportLine(GameSession& game, double time, const Interval& interval);
 };
 
 }  // namespace rf

@@ -13,7 +13,7 @@
 #include "app/game/GameOptions.h"
 #include "app/game/MainLoop.h"
 #include "composition/GameRoot.h"
-#include "control/HeadlessGame.h"
+#include "control/GameSession.h"
 #include "engine/DataPaths.h"
 #include "engine/DurableStorage.h"
 #include "engine/Log.h"
@@ -55,7 +55,7 @@ WebGame* gGame = nullptr;
 // What the page (and the browser test) can read of the game: the lines
 // owned, those that have worked, and the seconds the last return credited.
 void PublishState(WebGame& game) {
-    rf::HeadlessGame& sim = game.root->Simulation();
+    rf::GameSession& sim = game.root->Simulation();
     if (!sim.IsMainSceneBuilt()) return;
     int lines = 0, worked = 0;
     if (const auto& catwalks = sim.State().catwalkStates) {

@@ -4,7 +4,7 @@
 #include "composition/MainScene.h"
 #include "composition/MainSceneViews.h"
 #include "control/GameController.h"
-#include "control/HeadlessGame.h"
+#include "control/GameSession.h"
 #include "control/ads/RewardedAdsHelper.h"
 #include "control/ads/TestModeAdsService.h"
 #include "control/extras/GameExtras.h"

@@ -3,7 +3,7 @@
 
 #include "composition/MainScene.h"
 #include "composition/MainSceneViews.h"
-#include "control/HeadlessGame.h"
+#include "control/GameSession.h"
 #include "control/launch/RocketLaunch.h"
 #include "engine/scene/Button.h"
 #include "engine/scene/NodeBuild.h"
@@ -225,7 +225,7 @@ private:
         }
     }
 
-    HeadlessGame& _game;
+    GameSession& _game;
     Scene& _scene;
     NavigationSystem& _navigation;
     IEffectPlayer& _effects;

@@ -3,7 +3,7 @@
 #include "composition/MainScene.h"
 #include "composition/MainSceneViews.h"
 #include "composition/views/ManagerAndSettingsViews.h"
-#include "control/HeadlessGame.h"
+#include "control/GameSession.h"
 #include "control/extras/GameExtras.h"
 #include "numbers/Utils.h"
 #include "screens/settings/Clipboard.h"

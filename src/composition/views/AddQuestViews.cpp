@@ -2,7 +2,7 @@
 #include <random>
 
 #include "composition/MainSceneViews.h"
-#include "control/HeadlessGame.h"
+#include "control/GameSession.h"
 #include "engine/scene/Scene.h"
 #include "production/MinerSystem.h"
 #include "quests/QuestPanelPresenter.h"
@@ -77,7 +77,7 @@ private:
         return hooks;
     }
 
-    HeadlessGame& _game;
+    GameSession& _game;
     QuestPanelView _panel;
     QuestPanelPresenter _presenter;
     std::mt19937 _random;

@@ -2,7 +2,7 @@
 
 #include "composition/MainScene.h"
 #include "composition/MainSceneViews.h"
-#include "control/HeadlessGame.h"
+#include "control/GameSession.h"
 #include "control/extras/GameExtras.h"
 #include "production/MinerSystem.h"
 #include "screens/art/UpgradePopupArt.h"

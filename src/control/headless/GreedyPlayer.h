@@ -10,7 +10,7 @@ namespace rf {
 // affordable.
 class GreedyPlayer : public HeadlessPlayer {
 public:
-    explicit GreedyPlayer(HeadlessGame& game) : HeadlessPlayer(game) {}
+    explicit GreedyPlayer(GameSession& game) : HeadlessPlayer(game) {}
 
     void Act() override;
 

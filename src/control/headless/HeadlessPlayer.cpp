@@ -1,6 +1,6 @@
 #include "control/headless/HeadlessPlayer.h"
 
-#include "control/HeadlessGame.h"
+#include "control/GameSession.h"
 #include "control/Purchases.h"
 #include "numbers/Utils.h"
 #include "production/MinerSystem.h"

@@ -8,7 +8,7 @@
 
 namespace rf {
 
-class HeadlessGame;
+class GameSession;
 
 // A built-in player for the headless game. It is asked once after every
 // frame and acts through the operations the views use (taps, Purchases, the
@@ -25,7 +25,7 @@ public:
         LargeNumber price;
     };
 
-    explicit HeadlessPlayer(HeadlessGame& game) : _game(game) {}
+    explicit HeadlessPlayer(GameSession& game) : _game(game) {}
     virtual ~HeadlessPlayer() = default;
     HeadlessPlayer(const HeadlessPlayer&) = delete;
     HeadlessPlayer& operator=(const HeadlessPlayer&) = delete;
@@ -52,7 +52,7 @@ protected:
     // game's Purchases and records it; false when it was not bought.
     bool Buy(Kind kind, int line);
 
-    HeadlessGame& _game;
+    GameSession& _game;
 
 private:
     std::vector<Bought> _bought;

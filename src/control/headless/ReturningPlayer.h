@@ -10,7 +10,7 @@ namespace rf {
 // leaves the game for a fixed time, again and again.
 class ReturningPlayer final : public GreedyPlayer {
 public:
-    ReturningPlayer(HeadlessGame& game, double sessionSeconds, int64_t awaySeconds);
+    ReturningPlayer(GameSession& game, double sessionSeconds, int64_t awaySeconds);
 
     int64_t LeaveFor() override;
 

@@ -1,6 +1,6 @@
 #include "control/headless/TutorialPlayer.h"
 
-#include "control/HeadlessGame.h"
+#include "control/GameSession.h"
 #include "control/headless/HeadlessDeliveryViews.h"
 #include "production/MinerSystem.h"
 #include "progress/TutorialProgress.h"
@@ -15,7 +15,7 @@ constexpr int Step(TutorialSteps step) {
 
 }  // namespace
 
-TutorialPlayer::TutorialPlayer(HeadlessGame& game, double reactionSeconds)
+TutorialPlayer::TutorialPlayer(GameSession& game, double reactionSeconds)
     : GreedyPlayer(game), _reactionSeconds(reactionSeconds) {
     // Every announcement is a new arrow, also a repeat of the same step.
     _step = _game.Tutorial().Step().Subscribe([this](const int&) {

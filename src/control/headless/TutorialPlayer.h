@@ -14,7 +14,7 @@ class TutorialPlayer final : public GreedyPlayer {
 public:
     static constexpr double kPromptReactionSeconds = 1.0;
 
-    explicit TutorialPlayer(HeadlessGame& game, double reactionSeconds = kPromptReactionSeconds);
+    explicit TutorialPlayer(GameSession& game, double reactionSeconds = kPromptReactionSeconds);
 
     void Act() override;
 

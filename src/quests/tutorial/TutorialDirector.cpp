@@ -5,7 +5,7 @@
 #include <memory>
 #include <utility>
 
-#include "control/HeadlessGame.h"
+#include "control/GameSession.h"
 #include "control/headless/HeadlessDeliveryViews.h"
 #include "engine/scene/Button.h"
 #include "engine/scene/Node.h"

@@ -17,7 +17,7 @@ class DeliveryManPool;
 class DeliveryManPresenter;
 class DeliveryPresenter;
 class DragCamera;
-class HeadlessGame;
+class GameSession;
 class LineViews;
 class ManagerPopupPresenter;
 class NavigationSystem;
@@ -40,7 +40,7 @@ class TutorialProgress;
 class TutorialDirector {
 public:
     struct Views {
-        HeadlessGame& game;
+        GameSession& game;
         Scene& scene;
         TutorScreenController& tutor;
         NavigationSystem* navigation = nullptr;

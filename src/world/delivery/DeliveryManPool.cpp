@@ -1,6 +1,6 @@
 #include "world/delivery/DeliveryManPool.h"
 
-#include "control/HeadlessGame.h"
+#include "control/GameSession.h"
 #include "control/headless/HeadlessDeliveryViews.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/ViewLink.h"
@@ -12,7 +12,7 @@
 
 namespace rf {
 
-DeliveryManPool::DeliveryManPool(Node& world, HeadlessGame& game, IEffectPlayer& effects)
+DeliveryManPool::DeliveryManPool(Node& world, GameSession& game, IEffectPlayer& effects)
     : _game(game),
       _parent(world.CreateChild("DeliveryMen")),
       _pool(_parent, kInitialSize, [&effects](Node& parent) -> DeliveryManPresenter& {

@@ -9,7 +9,7 @@
 
 namespace rf {
 
-class HeadlessGame;
+class GameSession;
 class IEffectPlayer;
 class Node;
 class OrthographicCamera;
@@ -21,7 +21,7 @@ class DeliveryManPool {
 public:
     static constexpr std::size_t kInitialSize = 2;
 
-    DeliveryManPool(Node& world, HeadlessGame& game, IEffectPlayer& effects);
+    DeliveryManPool(Node& world, GameSession& game, IEffectPlayer& effects);
     ~DeliveryManPool();
     DeliveryManPool(const DeliveryManPool&) = delete;
     DeliveryManPool& operator=(const DeliveryManPool&) = delete;
@@ -36,7 +36,7 @@ public:
     std::size_t PoolSize() const { return _pool.CountAll(); }
 
 private:
-    HeadlessGame& _game;
+    GameSession& _game;
     Node& _parent;
     Pool<DeliveryManPresenter> _pool;
     std::vector<DeliveryManPresenter*> _views;

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "control/HeadlessGame.h"
+#include "control/GameSession.h"
 #include "control/headless/HeadlessDeliveryViews.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/OrthographicCamera.h"
@@ -32,7 +32,7 @@ constexpr float kShaftTop = WorldLayout::kYardGround - 0.3f;
 
 }  // namespace
 
-PorterPresenter::PorterPresenter(Node& world, HeadlessGame& game, IEffectPlayer& effects)
+PorterPresenter::PorterPresenter(Node& world, GameSession& game, IEffectPlayer& effects)
     : _game(game), _effects(effects) {
     const float shaftWidth = 2.0f * WorldLayout::kShaftHalfWidth;
     _shaft = &TransportArt::AddSprite(world, "LiftShaft", TransportArt::kShaft, {shaftWidth, 1.0f},

@@ -12,7 +12,7 @@
 
 namespace rf {
 
-class HeadlessGame;
+class GameSession;
 class IEffectPlayer;
 class Node;
 class NodeRectTarget;
@@ -32,7 +32,7 @@ public:
     // The shaft as one-floor segments from the warehouse level down.
     static constexpr int kSegments = 31;
 
-    PorterPresenter(Node& world, HeadlessGame& game, IEffectPlayer& effects);
+    PorterPresenter(Node& world, GameSession& game, IEffectPlayer& effects);
     ~PorterPresenter();
     PorterPresenter(const PorterPresenter&) = delete;
     PorterPresenter& operator=(const PorterPresenter&) = delete;
@@ -78,7 +78,7 @@ private:
     void OnLoadingProgress(float progress);
     void LayOutShaft(const OrthographicCamera& camera);
 
-    HeadlessGame& _game;
+    GameSession& _game;
     IEffectPlayer& _effects;
 
     Node* _shaft = nullptr;

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "control/GameController.h"
-#include "control/HeadlessGame.h"
+#include "control/GameSession.h"
 #include "control/Purchases.h"
 #include "control/SpecialRolls.h"
 #include "control/headless/HeadlessCatwalkPresenter.h"

@@ -15,7 +15,7 @@
 namespace rf {
 
 class HeadlessCatwalkPresenter;
-class HeadlessGame;
+class GameSession;
 class IEffectPlayer;
 class IMinerGenerator;
 class ManagerPresenter;
@@ -34,7 +34,7 @@ class CatwalkPresenter;
 
 // What every line view is built with. Everything outlives the views.
 struct CatwalkServices {
-    HeadlessGame& game;
+    GameSession& game;
     IEffectPlayer* effects = nullptr;
     ToiletRollFactory& rolls;
     // The opener's popups.

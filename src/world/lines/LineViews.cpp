@@ -1,7 +1,7 @@
 #include "world/lines/LineViews.h"
 
 #include "control/GameController.h"
-#include "control/HeadlessGame.h"
+#include "control/GameSession.h"
 #include "control/SpecialRolls.h"
 #include "control/headless/HeadlessCatwalkPool.h"
 #include "engine/scene/Node.h"

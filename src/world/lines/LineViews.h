@@ -13,7 +13,7 @@ namespace rf {
 class ArtRegistry;
 class DragCamera;
 class HeadlessCatwalkPresenter;
-class HeadlessGame;
+class GameSession;
 class IEffectPlayer;
 class MainScreenNavigationSystem;
 class Scene;
@@ -30,7 +30,7 @@ public:
 
     // What the lines are built from; it all outlives them.
     struct Parts {
-        HeadlessGame& game;
+        GameSession& game;
         Scene& scene;
         ArtRegistry& art;
         MainScreenNavigationSystem& opener;

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "control/HeadlessGame.h"
+#include "control/GameSession.h"
 #include "control/Purchases.h"
 #include "control/headless/HeadlessDeliveryViews.h"
 #include "engine/scene/Node.h"
@@ -36,7 +36,7 @@ constexpr Color kGold{255, 224, 130, 255};
 
 }  // namespace
 
-DeliveryPresenter::DeliveryPresenter(Node& world, HeadlessGame& game, IEffectPlayer& effects, Actions actions)
+DeliveryPresenter::DeliveryPresenter(Node& world, GameSession& game, IEffectPlayer& effects, Actions actions)
     : _game(game), _effects(effects), _actions(std::move(actions)) {
     const LayoutRect room = WorldLayout::Warehouse();
     _root = &TransportArt::AddSprite(world, "Warehouse", TransportArt::kRoom, {room.width, room.height},

@@ -9,7 +9,7 @@
 
 namespace rf {
 
-class HeadlessGame;
+class GameSession;
 class IEffectPlayer;
 class Node;
 class OrthographicCamera;
@@ -29,7 +29,7 @@ public:
         ManagerPresenter::OpenPopup openManagerPopup;
     };
 
-    DeliveryPresenter(Node& world, HeadlessGame& game, IEffectPlayer& effects, Actions actions);
+    DeliveryPresenter(Node& world, GameSession& game, IEffectPlayer& effects, Actions actions);
     ~DeliveryPresenter();
     DeliveryPresenter(const DeliveryPresenter&) = delete;
     DeliveryPresenter& operator=(const DeliveryPresenter&) = delete;
@@ -76,7 +76,7 @@ private:
     void UpdateStock();
     void UpdateManagers();
 
-    HeadlessGame& _game;
+    GameSession& _game;
     IEffectPlayer& _effects;
     Actions _actions;
 

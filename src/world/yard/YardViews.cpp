@@ -3,7 +3,7 @@
 #include <cmath>
 #include <string>
 
-#include "control/HeadlessGame.h"
+#include "control/GameSession.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SpineAnimation.h"
@@ -45,7 +45,7 @@ constexpr std::array<CloudPlace, 5> kClouds{{
 
 }  // namespace
 
-YardViews::YardViews(HeadlessGame& game, Scene& scene, IEffectPlayer& effects, CameraShake& shake, uint32_t seed)
+YardViews::YardViews(GameSession& game, Scene& scene, IEffectPlayer& effects, CameraShake& shake, uint32_t seed)
     : _game(game), _scene(scene), _effects(effects), _shake(shake) {
     _root = &scene.World().CreateChild(kRootName);
     BuildBackdrop();

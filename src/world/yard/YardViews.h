@@ -8,7 +8,7 @@
 namespace rf {
 
 class CameraShake;
-class HeadlessGame;
+class GameSession;
 class IEffectPlayer;
 class MinionSpawner;
 class Node;
@@ -28,7 +28,7 @@ class YardViews {
 public:
     static constexpr const char* kRootName = "RocketYard";
 
-    YardViews(HeadlessGame& game, Scene& scene, IEffectPlayer& effects, CameraShake& shake, uint32_t seed = 7);
+    YardViews(GameSession& game, Scene& scene, IEffectPlayer& effects, CameraShake& shake, uint32_t seed = 7);
     ~YardViews();
     YardViews(const YardViews&) = delete;
     YardViews& operator=(const YardViews&) = delete;
@@ -47,7 +47,7 @@ private:
     void BuildBackdrop();
     void BuildRocket();
 
-    HeadlessGame& _game;
+    GameSession& _game;
     Scene& _scene;
     Node* _root = nullptr;
     std::array<Node*, 5> _clouds{};

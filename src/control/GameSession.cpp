@@ -1,4 +1,4 @@
-#include "control/HeadlessGame.h"
+#include "control/GameSession.h"
 
 #include <unistd.h>
 
@@ -55,12 +55,12 @@ int64_t SavedTime(const std::filesystem::path& path, const std::string& passPhra
 
 }  // namespace
 
-HeadlessGame::HeadlessGame(HeadlessGameOptions options) : _options(std::move(options)), _random(_options.seed) {
-    if (_options.dataDir.empty()) throw std::runtime_error("headless game: no data folder given");
+GameSession::GameSession(GameSessionOptions options) : _options(std::move(options)), _random(_options.seed) {
+    if (_options.dataDir.empty()) throw std::runtime_error("game session: no data folder given");
     std::error_code ec;
     std::filesystem::create_directories(_options.dataDir, ec);
     if (!std::filesystem::is_directory(_options.dataDir))
-        throw std::runtime_error("headless game: data folder " + _options.dataDir.string() + " cannot be used" +
+        throw std::runtime_error("game session: data folder " + _options.dataDir.string() + " cannot be used" +
                                  (ec ? ": " + ec.message() : std::string()));
     _savePath = _options.dataDir / std::string(LocalSaveController::kFileName);
 
@@ -121,11 +121,11 @@ HeadlessGame::HeadlessGame(HeadlessGameOptions options) : _options(std::move(opt
     }
 }
 
-HeadlessGame::~HeadlessGame() {
+GameSession::~GameSession() {
     TearDown();
 }
 
-void HeadlessGame::TearDown() {
+void GameSession::TearDown() {
     // Their last records are written with the rest.
     _extras.reset();
     _launch.reset();
@@ -143,7 +143,7 @@ void HeadlessGame::TearDown() {
     rf::Clock::Install(_previousClock);
 }
 
-void HeadlessGame::TearDownMainScene() {
+void GameSession::TearDownMainScene() {
     _extras.reset();
     _purchases.reset();
     if (_deliverySystem) _deliverySystem->Dispose();
@@ -155,7 +155,7 @@ void HeadlessGame::TearDownMainScene() {
     _lifecycle.reset();
 }
 
-void HeadlessGame::LoadSave() {
+void GameSession::LoadSave() {
     // The loading scene: no game time passes while the file is read.
     for (int i = 0; i < kLoadPolls && !_playerData->IsDataReady().Value(); ++i) {
         _mainThreadQueue.Drain();
@@ -163,21 +163,21 @@ void HeadlessGame::LoadSave() {
         if (!_playerData->IsDataReady().Value()) ::usleep(kLoadPollMicros);
     }
     if (!_playerData->IsDataReady().Value())
-        throw std::runtime_error("headless game: the save in " + _options.dataDir.string() + " did not load");
+        throw std::runtime_error("game session: the save in " + _options.dataDir.string() + " did not load");
 }
 
-void HeadlessGame::PumpLoading() {
+void GameSession::PumpLoading() {
     _mainThreadQueue.Drain();
     _scheduler.Advance(0.0);
 }
 
-void HeadlessGame::EnterMainScene() {
-    if (IsMainSceneBuilt()) throw std::logic_error("headless game: the main scene is built already");
-    if (!_playerData->IsDataReady().Value()) throw std::logic_error("headless game: the save has not loaded yet");
+void GameSession::EnterMainScene() {
+    if (IsMainSceneBuilt()) throw std::logic_error("game session: the main scene is built already");
+    if (!_playerData->IsDataReady().Value()) throw std::logic_error("game session: the save has not loaded yet");
     BuildMainScene();
 }
 
-void HeadlessGame::BuildMainScene() {
+void GameSession::BuildMainScene() {
     // Factories and pools, then the systems in the order of their bindings.
     _minerFactory = std::make_unique<MinerGeneratorFactory>();
     _deliveryManPool = std::make_unique<HeadlessDeliveryManPool>();
@@ -215,19 +215,19 @@ void HeadlessGame::BuildMainScene() {
     _extras->SetSavedListener([this] { _launch->SaveWithGame(); });
 }
 
-GameState& HeadlessGame::State() {
+GameState& GameSession::State() {
     GameState* state = _playerData->GetCurrentState();
-    if (state == nullptr) throw std::logic_error("headless game: no game is loaded");
+    if (state == nullptr) throw std::logic_error("game session: no game is loaded");
     return *state;
 }
 
-GameSettings& HeadlessGame::Settings() {
+GameSettings& GameSession::Settings() {
     GameSettings* settings = _playerData->GetCurrentGameSettings();
-    if (settings == nullptr) throw std::logic_error("headless game: no settings for the current game type");
+    if (settings == nullptr) throw std::logic_error("game session: no settings for the current game type");
     return *settings;
 }
 
-void HeadlessGame::AdvanceClock(double gameSeconds) {
+void GameSession::AdvanceClock(double gameSeconds) {
     const double before = std::floor(_gameTime);
     _gameTime += gameSeconds;
     // Whole seconds crossed; a clock moved by hand (time away) keeps its lead.
@@ -235,7 +235,7 @@ void HeadlessGame::AdvanceClock(double gameSeconds) {
     if (_fakeClock && crossed > 0) _fakeClock->Advance(crossed);
 }
 
-void HeadlessGame::Frame(float deltaSeconds, bool bKeyDown) {
+void GameSession::Frame(float deltaSeconds, bool bKeyDown) {
     if (!IsMainSceneBuilt()) {
         PumpLoading();
         return;
@@ -253,7 +253,7 @@ void HeadlessGame::Frame(float deltaSeconds, bool bKeyDown) {
     _launch->Update(dt);
 }
 
-bool HeadlessGame::Launch() {
+bool GameSession::Launch() {
     if (!IsMainSceneBuilt() || !_launch->Launch(*_controller)) return false;
     if (_options.sceneManager != nullptr) return true;
     // The reload as the loading scene does it: the new run is read back
@@ -265,26 +265,26 @@ bool HeadlessGame::Launch() {
     return true;
 }
 
-void HeadlessGame::RunFor(double seconds) {
+void GameSession::RunFor(double seconds) {
     const auto frames = static_cast<uint64_t>(std::llround(seconds / static_cast<double>(kFrameSeconds)));
     for (uint64_t i = 0; i < frames; ++i) Frame(kFrameSeconds);
 }
 
-bool HeadlessGame::TapLine(int id) {
+bool GameSession::TapLine(int id) {
     if (!IsMainSceneBuilt()) return false;
     HeadlessCatwalkPresenter* view = _catwalkPool->Find(id);
     if (view == nullptr || view->Generator() == nullptr || !view->Generator()->IsOwned().Value()) return false;
     return view->HandleModelClicked();
 }
 
-bool HeadlessGame::TapLift() {
+bool GameSession::TapLift() {
     if (!IsMainSceneBuilt()) return false;
     if (_porterPresenter->GetPorter() == nullptr) return false;
     _porterPresenter->HandleClick();
     return true;
 }
 
-int HeadlessGame::TapDeliveryMen() {
+int GameSession::TapDeliveryMen() {
     if (!IsMainSceneBuilt()) return 0;
     int n = 0;
     for (HeadlessDeliveryManPresenter* view : _deliveryManPool->Spawned()) {
@@ -294,18 +294,18 @@ int HeadlessGame::TapDeliveryMen() {
     return n;
 }
 
-void HeadlessGame::SetPaused(bool paused) {
+void GameSession::SetPaused(bool paused) {
     if (_lifecycle) _lifecycle->NotifyPause(paused);
 }
 
-void HeadlessGame::SpendTimeAway(int64_t seconds) {
-    if (!_fakeClock) throw std::logic_error("headless game: time away needs the fake clock");
+void GameSession::SpendTimeAway(int64_t seconds) {
+    if (!_fakeClock) throw std::logic_error("game session: time away needs the fake clock");
     SetPaused(true);
     if (seconds > 0) _fakeClock->Advance(seconds);
     SetPaused(false);
 }
 
-bool HeadlessGame::SaveAndWait() {
+bool GameSession::SaveAndWait() {
     LocalStorageHelper& storage = _saveManager->Controller().Storage();
     const int before = storage.SucceededWriteCount();
     _playerData->SaveCurrentData();
@@ -313,7 +313,7 @@ bool HeadlessGame::SaveAndWait() {
     return storage.SucceededWriteCount() > before;
 }
 
-void HeadlessGame::FlushFiles() {
+void GameSession::FlushFiles() {
     _saveManager->Controller().Storage().Flush();
 }
 

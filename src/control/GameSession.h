@@ -42,7 +42,7 @@ class RecordingNavigation;
 class RocketLaunch;
 class SaveManager;
 
-struct HeadlessGameOptions {
+struct GameSessionOptions {
     // Holds the save file "saves" and the preferences "prefs.json". Required.
     std::filesystem::path dataDir;
     // Empty: the balancing asset shipped with the game.
@@ -73,24 +73,25 @@ struct HeadlessGameOptions {
     INotificationsManager* notificationsManager = nullptr;
 };
 
-// The whole game without a window: settings, player data and save pipeline,
-// the line system, the delivery system, the game controller and headless
-// views, built by hand in the composition root's order and run frame by
-// frame on game time. The constructor also plays the loading scene: it
+// The one game session the tool, the tests and the window run: settings,
+// player data and save pipeline, the line system, the delivery system, the
+// game controller, the progression and headless views, built by hand in the
+// composition root's order and run frame by frame on game time. A window
+// draws on top of it; its views get the narrow parts they need. The constructor also plays the loading scene: it
 // returns once the save is loaded and the main scene is built.
 //
 // Installs its clock and preference store process-wide while it lives (and
 // puts the previous ones back), so only one may run at a time.
-class HeadlessGame {
+class GameSession {
 public:
     static constexpr float kFrameSeconds = 1.0f / 60.0f;
 
     // Throws SettingsError for a broken settings asset and std::runtime_error
     // when the save cannot be loaded in time or the folder is unusable.
-    explicit HeadlessGame(HeadlessGameOptions options);
-    ~HeadlessGame();
-    HeadlessGame(const HeadlessGame&) = delete;
-    HeadlessGame& operator=(const HeadlessGame&) = delete;
+    explicit GameSession(GameSessionOptions options);
+    ~GameSession();
+    GameSession(const GameSession&) = delete;
+    GameSession& operator=(const GameSession&) = delete;
 
     // One loading-scene frame: file completions are picked up, no game time
     // passes. Frame does this itself until the main scene is built.
@@ -190,7 +191,7 @@ private:
     void TearDown();
     void AdvanceClock(double gameSeconds);
 
-    HeadlessGameOptions _options;
+    GameSessionOptions _options;
     std::filesystem::path _savePath;
     std::string _passPhrase;
 

@@ -2,7 +2,7 @@
 
 #include "ControllerFixture.h"
 #include "control/GameController.h"
-#include "control/HeadlessGame.h"
+#include "control/GameSession.h"
 #include "control/Purchases.h"
 #include "control/SpecialRolls.h"
 #include "production/MinerSystem.h"
@@ -14,13 +14,13 @@ namespace {
 // The whole game on the shipped settings: once line 0 has a manager, a roll
 // is offered there after the controller's interval, and its tap acts on the
 // real line.
-TEST(SpecialRollHeadlessGameTest, AManagedLineGetsARollAndItsTapActsOnTheLine) {
+TEST(SpecialRollGameSessionTest, AManagedLineGetsARollAndItsTapActsOnTheLine) {
     GlobalConstant::ResetForTests();
     TempFolder folder;
-    HeadlessGameOptions options;
+    GameSessionOptions options;
     options.dataDir = folder.Path();
     options.seed = 7;
-    HeadlessGame game(options);
+    GameSession game(options);
     game.State().IncrementMoney(LargeNumber(1.0, 3));
     MinerGenerator& line = *game.Lines().FindGenerator(0);
     if (!line.IsOwned().Value()) {
