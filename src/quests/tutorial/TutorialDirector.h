@@ -16,13 +16,15 @@ class CatwalkUpgradePopup;
 class DeliveryManPool;
 class DeliveryManPresenter;
 class DeliveryPresenter;
+class DeliverySystem;
 class DragCamera;
-class GameSession;
 class LineViews;
 class ManagerPopupPresenter;
 class ManagerPresenter;
+class MinerSystem;
 class NavigationSystem;
 class Node;
+class PlayerData;
 class PorterPresenter;
 class Scene;
 class TutorScreenController;
@@ -41,7 +43,12 @@ class TutorialProgress;
 class TutorialDirector {
 public:
     struct Views {
-        GameSession& game;
+        // The tutorial's progress: the step it follows and the acts it
+        // reports.
+        TutorialProgress& progress;
+        PlayerData& data;
+        const MinerSystem& lineSystem;
+        DeliverySystem& delivery;
         Scene& scene;
         TutorScreenController& tutor;
         NavigationSystem* navigation = nullptr;
