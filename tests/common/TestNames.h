@@ -1,10 +1,13 @@
 #pragma once
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <vector>
 
 namespace rf::testing {
 
@@ -27,12 +30,12 @@ inline std::string TestName(std::string_view text) {
 
 // A text as a case name keeping what its signs say, for tables of formatted
 // numbers, expressions and flags: signs are spelled ("-" is "Minus", "+"
-// "Plus", "(" "Open", "!=" "NotEq"), a point between digits, a colon, a comma and a run of
+// "Plus", "(" "Open", "!=" "NotEq"), a point inside a word or number, a colon, a comma and a run of
 // spaces inside the text are "_", spaces before or after it "Space", a run of
 // bytes beyond ASCII "NonAscii"; anything else but letters and digits is left
 // out ("-2.5 K" gives "Minus2_5_K", "(1 + 2) * 3" "Open1_Plus_2Close_Times_3").
 inline std::string SpelledName(std::string_view text) {
-    const auto digit = [](char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; };
+    const auto alnum = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; };
     const auto space = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
     std::string name;
     const auto separate = [&name] {
@@ -102,7 +105,7 @@ inline std::string SpelledName(std::string_view text) {
                 name += "Percent";
                 break;
             case '.':
-                if (i > 0 && digit(text[i - 1]) && i + 1 < text.size() && digit(text[i + 1])) {
+                if (i > 0 && alnum(text[i - 1]) && i + 1 < text.size() && alnum(text[i + 1])) {
                     separate();
                 } else {
                     name += "Point";
@@ -121,14 +124,13 @@ inline std::string SpelledName(std::string_view text) {
     return name.empty() ? std::string("Empty") : name;
 }
 
-// A number as a case name: "2_5" for 2.5, "Minus3" for -3 ("Minus0" for -0), "1e15" and
-// "1eMinus9" in exponent form, "Inf" and "NaN".
-inline std::string NumberName(double value) {
+namespace detail {
+inline std::string NumberName(double value, int digits) {
     std::string name = std::signbit(value) ? "Minus" : "";
     if (std::isnan(value)) return name + "NaN";
     if (std::isinf(value)) return name + "Inf";
     char buffer[40];
-    std::snprintf(buffer, sizeof buffer, "%.15g", std::fabs(value));
+    std::snprintf(buffer, sizeof buffer, "%.*g", digits, std::fabs(value));
     for (const char* p = buffer; *p != '\0'; ++p) {
         if (*p == '.') {
             name += '_';
@@ -139,6 +141,15 @@ inline std::string NumberName(double value) {
         }
     }
     return name;
+}
+}  // namespace detail
+
+// A number as a case name: "2_5" for 2.5, "Minus3" for -3 ("Minus0" for
+// -0), "1e15" and "1eMinus9" in exponent form, "Inf" and "NaN". A float keeps
+// its own seven digits ("0_9" for 0.9f, not the digits of its double).
+template <class Number>
+std::string NumberName(Number value) {
+    return detail::NumberName(static_cast<double>(value), std::is_same_v<Number, float> ? 7 : 15);
 }
 
 // A large amount as a case name, its coefficient and its power of ten:
@@ -171,6 +182,18 @@ std::string ArgsName(const Args& args) {
     return name.empty() ? std::string("NoArguments") : name;
 }
 
+// A command line written as one text, split at its spaces ("--frames 5"
+// gives "Frames_5").
+inline std::string CommandLineName(std::string_view line) {
+    std::vector<std::string_view> args;
+    for (std::size_t start = 0; start < line.size();) {
+        const std::size_t end = std::min(line.find(' ', start), line.size());
+        if (end > start) args.push_back(line.substr(start, end - start));
+        start = end + 1;
+    }
+    return ArgsName(args);
+}
+
 // The name generator for a table whose cases carry a `name` text.
 struct ByName {
     template <class Info>
@@ -184,7 +207,7 @@ struct ByNumber {
     const char* prefix = "";
     template <class Info>
     std::string operator()(const Info& info) const {
-        return prefix + NumberName(static_cast<double>(info.param));
+        return prefix + NumberName(info.param);
     }
 };
 

@@ -52,7 +52,7 @@ INSTANTIATE_TEST_SUITE_P(Values, LargeNumberNormalise,
                                            NormaliseCase{1, 1, 0}, NormaliseCase{-0.5, -500, -1},
                                            NormaliseCase{1e15, 1, 5}, NormaliseCase{kInf, 0, 0},
                                            NormaliseCase{-kInf, 0, 0}),
-                         [](const auto& p) { return testing::NumberName(p.param.value); });
+                         [](const auto& p) { return "Of" + testing::NumberName(p.param.value); });
 
 struct PairCase {
     double c;

@@ -170,7 +170,7 @@ TEST_P(ConvertAndAppendInt, DecimalDigits) {
 INSTANTIATE_TEST_SUITE_P(Ints, ConvertAndAppendInt,
                          ::testing::Values(IntCase{0, "0"}, IntCase{7, "7"}, IntCase{10, "10"}, IntCase{-42, "-42"},
                                            IntCase{INT_MAX, "2147483647"}, IntCase{INT_MIN, "-2147483648"}),
-                         [](const auto& p) { return testing::NumberName(p.param.value); });
+                         [](const auto& p) { return "Of" + testing::NumberName(p.param.value); });
 
 }  // namespace
 }  // namespace rf

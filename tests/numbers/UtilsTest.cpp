@@ -226,7 +226,7 @@ INSTANTIATE_TEST_SUITE_P(
                       IntTextCase{99999, "99.9K"}, IntTextCase{100000, "100K"}, IntTextCase{999999, "999K"},
                       IntTextCase{1000000, "1M"}, IntTextCase{1234567, "1.23M"}, IntTextCase{9999999, "9.99M"},
                       IntTextCase{10000000, "10M"}, IntTextCase{12345678, "12.3M"}, IntTextCase{INT_MAX, "2147.4M"}),
-    [](const auto& p) { return testing::NumberName(p.param.number); });
+    [](const auto& p) { return "Of" + testing::NumberName(p.param.number); });
 
 class ToRomanCases : public ::testing::TestWithParam<IntTextCase> {};
 
@@ -240,7 +240,7 @@ INSTANTIATE_TEST_SUITE_P(Numerals, ToRomanCases,
                                            IntTextCase{40, "XL"}, IntTextCase{90, "XC"}, IntTextCase{400, "CD"},
                                            IntTextCase{900, "CM"}, IntTextCase{1994, "MCMXCIV"},
                                            IntTextCase{2024, "MMXXIV"}, IntTextCase{3999, "MMMCMXCIX"}),
-                         [](const auto& p) { return testing::NumberName(p.param.number); });
+                         [](const auto& p) { return "Of" + testing::NumberName(p.param.number); });
 
 TEST(ToRoman, OutsideRangeThrowsWithMessage) {
     for (int bad : {-1, 4000, INT_MIN, INT_MAX}) {
@@ -309,7 +309,7 @@ INSTANTIATE_TEST_SUITE_P(
                       PlaceCase{R(5, -2), "5", "Millionth", "5 Millionth"},
                       // An unnormalised stored value that does not fit writes nothing.
                       PlaceCase{R(25000, -1), nullptr, nullptr, nullptr}),
-    [](const auto& p) { return testing::AmountName(p.param.n); });
+    [](const auto& p) { return "Of" + testing::AmountName(p.param.n); });
 
 TEST(PlaceLNToText, WithoutDescriptionFieldWritesTheNumber) {
     FakeTextField number;

@@ -65,7 +65,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, CalcLiteral,
                                            ValueCase{"2ea", 2, 109}, ValueCase{"1.2zz", 1.2, 680},
                                            ValueCase{"1500K", 1.5, 2}, ValueCase{"0.5K", 500, 0},
                                            ValueCase{"2e3K", 2, 2}, ValueCase{"-1.5K", -1.5, 1}),
-                         kByExpression);
+                         [](const auto& p) { return "Literal" + testing::SpelledName(p.param.expression); });
 
 // Raw pairs are kept exactly as written, even when not normalised.
 class CalcRawPair : public ::testing::TestWithParam<ValueCase> {};

@@ -75,7 +75,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, JsonWriterNumber,
                                            NumberCase{-std::numeric_limits<double>::quiet_NaN(), R"("NaN")"},
                                            NumberCase{std::numeric_limits<double>::infinity(), R"("Infinity")"},
                                            NumberCase{-std::numeric_limits<double>::infinity(), R"("-Infinity")"}),
-                         [](const auto& p) { return testing::NumberName(p.param.value); });
+                         [](const auto& p) { return "Of" + testing::NumberName(p.param.value); });
 
 }  // namespace
 }  // namespace rf
