@@ -9,10 +9,12 @@
 
 namespace rf {
 
-class GameSession;
+class DeliverySystem;
 class IEffectPlayer;
 class Node;
 class OrthographicCamera;
+class PlayerData;
+class Purchases;
 class Text;
 
 // The warehouse on screen: the store room with its stock and a four-bar
@@ -20,7 +22,8 @@ class Text;
 // delivery men's ("Warehouse") levels and next prices on their upgrade
 // buttons with the level-up arrows, and the two managers' spots. Prices come
 // from the purchase quotes, so the price shown is the price paid; hiring
-// goes through the purchases too.
+// goes through the purchases too. The player data, the delivery system and
+// the purchases outlive the view.
 class DeliveryPresenter {
 public:
     struct Actions {
@@ -29,7 +32,8 @@ public:
         ManagerPresenter::OpenPopup openManagerPopup;
     };
 
-    DeliveryPresenter(Node& world, GameSession& game, IEffectPlayer& effects, Actions actions);
+    DeliveryPresenter(Node& world, PlayerData& data, DeliverySystem& delivery, Purchases& shop, IEffectPlayer& effects,
+                      Actions actions);
     ~DeliveryPresenter();
     DeliveryPresenter(const DeliveryPresenter&) = delete;
     DeliveryPresenter& operator=(const DeliveryPresenter&) = delete;
@@ -76,7 +80,9 @@ private:
     void UpdateStock();
     void UpdateManagers();
 
-    GameSession& _game;
+    PlayerData& _data;
+    DeliverySystem& _delivery;
+    Purchases& _purchases;
     IEffectPlayer& _effects;
     Actions _actions;
 
