@@ -13,6 +13,8 @@
 #include "composition/MainScene.h"
 #include "composition/views/ManagerAndSettingsViews.h"
 #include "control/GameSession.h"
+#include "control/extras/GameExtras.h"
+#include "control/extras/StatisticsTracker.h"
 #include "control/launch/RocketLaunch.h"
 #include "engine/PreferenceStore.h"
 #include "engine/scene/Button.h"
@@ -243,7 +245,8 @@ std::string StatisticsValue(const StatisticsScreen& screen, const std::string& n
 
 // The statistics show the run and the investors: the first run with none,
 // and after a launch (through the game's reload) the next run with what it
-// earned, its income factor and the quickest launch.
+// earned, its income factor and the quickest launch; the stages shown are
+// the rocket being built.
 TEST(SettingsScreen, TheStatisticsShowTheRunAndTheInvestors) {
     Runs runs;
     runs.Start();
@@ -263,6 +266,11 @@ TEST(SettingsScreen, TheStatisticsShowTheRunAndTheInvestors) {
     GameSession& game = runs.root->Simulation();
     game.State().buildRocketProgress.SetValue(LargeNumber(1e12));
     game.State().rocketStageCount = -1;
+    runs.Idle(90);
+    statistics = showStatistics();
+    EXPECT_NE(StatisticsValue(*statistics, "Rocket stage 5"), "") << "the finished rocket's stages";
+    runs.root->Navigation().Show(runs.Settings().Screen());
+    runs.Idle(30);
     const LaunchPreview preview = game.Launches().Preview();
     ASSERT_GT(preview.earned, LargeNumber(1.0));
     ASSERT_TRUE(game.Launch());
@@ -277,6 +285,10 @@ TEST(SettingsScreen, TheStatisticsShowTheRunAndTheInvestors) {
                                                              Utils::LNToString(LargeNumber(preview.factorAfter), 2) +
                                                              ")");
     EXPECT_NE(StatisticsValue(*statistics, "Quickest launch"), "");
+    // The new rocket's stages, none yet; the launched one's stay in the record.
+    EXPECT_EQ(StatisticsValue(*statistics, "Rocket stages"), "none yet");
+    EXPECT_EQ(StatisticsValue(*statistics, "Rocket stage 1"), "");
+    EXPECT_GE(runs.root->Simulation().Extras().Statistics().Current().rocketStages.size(), 5u);
     runs.Stop();
 }
 

@@ -1,5 +1,6 @@
 #include "screens/settings/StatisticsScreen.h"
 
+#include <algorithm>
 #include <any>
 #include <ctime>
 
@@ -49,8 +50,8 @@ StatisticsScreen::StatisticsScreen(Node& canvas, Scheduler& scheduler, const Sta
     _shell.Screen().OnShowCallback = [this](const std::any&) { Fill(); };
 }
 
-void StatisticsScreen::Describe(const GameStatistics& s, const LaunchPreview& launch, const LaunchRecord& launches,
-                                std::string& names, std::string& values) {
+void StatisticsScreen::Describe(const GameStatistics& s, int currentStages, const LaunchPreview& launch,
+                                const LaunchRecord& launches, std::string& names, std::string& values) {
     names.clear();
     values.clear();
     Row(names, values, "Run", std::to_string(launch.run));
@@ -68,13 +69,18 @@ void StatisticsScreen::Describe(const GameStatistics& s, const LaunchPreview& la
     Row(names, values, "Managers hired", std::to_string(s.managersHired));
     Row(names, values, "Special units taken", std::to_string(s.specialUnitsTaken));
     Row(names, values, "Videos watched", std::to_string(s.videosWatched));
-    if (s.rocketStages.empty()) Row(names, values, "Rocket stages", "none yet");
-    for (const GameStatistics::RocketStage& stage : s.rocketStages)
-        Row(names, values, "Rocket stage " + std::to_string(stage.stage), Date(stage.finishedAt));
+    // Only the rocket being built: every run builds one, and the screen holds
+    // one rocket's rows.
+    const std::size_t shown = std::min(s.rocketStages.size(), static_cast<std::size_t>(std::max(0, currentStages)));
+    if (shown == 0) Row(names, values, "Rocket stages", "none yet");
+    for (std::size_t i = s.rocketStages.size() - shown; i < s.rocketStages.size(); ++i)
+        Row(names, values, "Rocket stage " + std::to_string(s.rocketStages[i].stage),
+            Date(s.rocketStages[i].finishedAt));
 }
 
 void StatisticsScreen::Fill() {
-    Describe(_statistics.Current(), _launches.Preview(), _launches.Record(), _namesText, _valuesText);
+    Describe(_statistics.Current(), _statistics.CountedStages(), _launches.Preview(), _launches.Record(), _namesText,
+             _valuesText);
     _names.SetText(_namesText);
     _values.SetText(_valuesText);
 }

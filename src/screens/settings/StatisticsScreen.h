@@ -17,7 +17,8 @@ struct LaunchRecord;
 
 // The statistics screen, reached from the settings: the record of the game
 // (cash earned, earned away, time played, best income, lines, managers,
-// rocket stages with their dates, special units, videos) and the launches
+// the current rocket's stages with their dates, special units, videos) and
+// the launches
 // (the run, the investors and their income factor, the quickest launch),
 // filled each time it is shown.
 class StatisticsScreen {
@@ -31,10 +32,10 @@ public:
     const Text& Names() const { return _names; }
     const Text& Values() const { return _values; }
 
-    // The two columns for a record, the run being played and the launches
-    // so far.
-    static void Describe(const GameStatistics& s, const LaunchPreview& launch, const LaunchRecord& launches,
-                         std::string& names, std::string& values);
+    // The two columns for a record whose last `currentStages` stages are
+    // the current rocket's, the run being played and the launches so far.
+    static void Describe(const GameStatistics& s, int currentStages, const LaunchPreview& launch,
+                         const LaunchRecord& launches, std::string& names, std::string& values);
 
 private:
     void Fill();
