@@ -2,6 +2,7 @@
 
 #include "composition/MainScene.h"
 #include "composition/MainSceneViews.h"
+#include "control/GameSession.h"
 #include "engine/scene/Scene.h"
 #include "screens/MainScreenNavigationSystem.h"
 #include "world/art/ManagerArt.h"
@@ -29,6 +30,7 @@ public:
                          [&opener = context.opener](const ManagerInfo& info) { opener.ShowManagerPopup(info); }}),
           _lift(context.scene.World(), context.game, context.effects),
           _men(context.scene.World(), context.game, context.effects) {
+        _warehouse.SetCarrierLimits(&context.game.Limits());
         // An unload sets the yard going: ten minions and the builder's throw.
         // The yard is built after this group, so it is looked up on the
         // first unload.
