@@ -15,7 +15,6 @@
 namespace rf {
 
 class HeadlessCatwalkPresenter;
-class GameSession;
 class IEffectPlayer;
 class IMinerGenerator;
 class ManagerPresenter;
@@ -27,6 +26,9 @@ class ToiletRollFactory;
 class ToiletRollPresenter;
 class UnlockNextCatwalkPresenter;
 class ParticleEffect;
+class PlayerData;
+class Purchases;
+class SpecialRolls;
 struct ManagerInfo;
 struct MinerSettings;
 
@@ -34,7 +36,14 @@ class CatwalkPresenter;
 
 // What every line view is built with. Everything outlives the views.
 struct CatwalkServices {
-    GameSession& game;
+    PlayerData& data;
+    // Every buy and hire of the line.
+    Purchases& shop;
+    // The special roll on offer, which one of the units carries.
+    const SpecialRolls& specialRolls;
+    // The tap on line `id`'s worker, as the game offers it (the rule of
+    // when a tap starts a cycle is the game's); whether it started one.
+    std::function<bool(int id)> tapLine;
     IEffectPlayer* effects = nullptr;
     ToiletRollFactory& rolls;
     // The opener's popups.

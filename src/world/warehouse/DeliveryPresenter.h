@@ -9,11 +9,13 @@
 
 namespace rf {
 
-class GameSession;
 struct CarrierLimits;
+class DeliverySystem;
 class IEffectPlayer;
 class Node;
 class OrthographicCamera;
+class PlayerData;
+class Purchases;
 class Text;
 
 // The warehouse on screen: the store room with its stock and a four-bar
@@ -21,7 +23,8 @@ class Text;
 // delivery men's ("Warehouse") levels and next prices on their upgrade
 // buttons with the level-up arrows, and the two managers' spots. Prices come
 // from the purchase quotes, so the price shown is the price paid; hiring
-// goes through the purchases too.
+// goes through the purchases too. The player data, the delivery system and
+// the purchases outlive the view.
 class DeliveryPresenter {
 public:
     struct Actions {
@@ -30,7 +33,8 @@ public:
         ManagerPresenter::OpenPopup openManagerPopup;
     };
 
-    DeliveryPresenter(Node& world, GameSession& game, IEffectPlayer& effects, Actions actions);
+    DeliveryPresenter(Node& world, PlayerData& data, DeliverySystem& delivery, Purchases& shop, IEffectPlayer& effects,
+                      Actions actions);
     ~DeliveryPresenter();
     DeliveryPresenter(const DeliveryPresenter&) = delete;
     DeliveryPresenter& operator=(const DeliveryPresenter&) = delete;
@@ -88,7 +92,9 @@ private:
     void UpdateStock();
     void UpdateManagers();
 
-    GameSession& _game;
+    PlayerData& _data;
+    DeliverySystem& _delivery;
+    Purchases& _purchases;
     IEffectPlayer& _effects;
     Actions _actions;
     const CarrierLimits* _limits = nullptr;
