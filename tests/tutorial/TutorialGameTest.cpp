@@ -201,6 +201,9 @@ TEST_F(TutorialGame, TappingWhereItPointsPlaysTheWholeTutorial) {
     EXPECT_GE(State().questState->questType, QuestType::collect_coins_2000x);
     EXPECT_GE(Game().Quests().CompletedCount(), 10);
     g->Idle(60 * 4);
+    // The write runs on the file worker, on real time: a loaded machine may
+    // not have finished it within these frames.
+    Game().FlushFiles();
     EXPECT_TRUE(Saved());
 }
 
