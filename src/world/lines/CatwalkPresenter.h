@@ -10,6 +10,7 @@
 #include "engine/scene/Pool.h"
 #include "engine/scene/Vec3.h"
 #include "numbers/LargeNumber.h"
+#include "screens/TimeUntilLabel.h"
 #include "world/lines/CatwalkElementHelper.h"
 
 namespace rf {
@@ -87,6 +88,10 @@ public:
     const std::string& LevelText() const;
     const std::string& UpgradeCostText() const;
     Color UpgradeCostColor() const;
+    // "in 2m 10s" under an upgrade price out of reach; empty otherwise.
+    const std::string& UpgradeTimeUntilText() const;
+    // The same under the locked line's price.
+    const std::string& UnlockTimeUntilText() const;
     bool IsUpgradeArrowShown() const;
     bool IsUnlockSignShown() const;
     bool IsActivePictureShown() const;
@@ -123,6 +128,7 @@ private:
     void CreateNewToiletPresenter();
     void PlaceSpecialRoll();
     void OnMinerCount(int count);
+    void UpdateTimesUntil(float dt);
 
     CatwalkServices& _services;
     HeadlessCatwalkPresenter* _source = nullptr;
@@ -144,6 +150,12 @@ private:
     Text* _amountMoneyText = nullptr;
     Text* _buttonLevelText = nullptr;
     Text* _upgradeCostText = nullptr;
+    Text* _upgradeTimeText = nullptr;
+    Text* _unlockTimeText = nullptr;
+    TimeUntilLabel _upgradeTime;
+    TimeUntilLabel _unlockTime;
+    bool _upgradeAffordable = false;
+    bool _costRaised = false;
     Text* _lineNumberText = nullptr;
     SpineAnimation* _worker = nullptr;
     ParticleEffect* _pushParticle = nullptr;

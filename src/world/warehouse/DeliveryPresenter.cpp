@@ -4,7 +4,10 @@
 
 #include "control/GameSession.h"
 #include "control/Purchases.h"
+#include "control/extras/CashRate.h"
+#include "control/extras/GameExtras.h"
 #include "control/headless/HeadlessDeliveryViews.h"
+#include "engine/scene/Motion.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/OrthographicCamera.h"
 #include "engine/scene/Sprite.h"
@@ -29,6 +32,9 @@ namespace {
 
 constexpr Vec2 kButtonSize{2.4f, 1.5f};
 constexpr float kButtonY = 0.62f;
+// The price's place on its button, raised to make room for the time under it.
+constexpr float kPriceY = -0.36f;
+constexpr float kRaisedPriceY = -0.21f;
 constexpr float kStockX = -0.55f;
 constexpr float kStockY = 0.12f;
 constexpr Color kWhite{255, 255, 255, 255};
@@ -117,8 +123,11 @@ DeliveryPresenter::Upgrade DeliveryPresenter::BuildUpgrade(std::string_view name
                                            {0.0f, kButtonSize.y * 0.5f + 0.12f});
     TransportArt::AddText(plaque, "Text", {1.9f, 0.4f}, {0.0f, 0.0f}, 0.32f, kGold).SetText(title);
     u.level = &TransportArt::AddText(*u.button, "Level", {2.2f, 0.5f}, {0.0f, 0.3f}, 0.36f, kWhite);
-    u.price = &TransportArt::AddText(*u.button, "Price", {2.1f, 0.5f}, {0.0f, -0.36f}, 0.38f,
+    u.price = &TransportArt::AddText(*u.button, "Price", {2.1f, 0.5f}, {0.0f, kPriceY}, 0.38f,
                                      ColorManager::GetBlueTextColor());
+    u.until = &TransportArt::AddText(*u.button, "TimeUntil", {2.0f, 0.22f}, {0.0f, -0.5f}, 0.2f, {84, 110, 122, 255});
+    u.until->SetShrinkToFit(true);
+    u.time.Bind(*u.until);
     u.arrow = &TransportArt::AddSprite(*u.button, "LevelUpArrow", TransportArt::kLevelUpArrow, {0.55f, 0.7f},
                                        {kButtonSize.x * 0.5f - 0.05f, kButtonSize.y * 0.5f - 0.1f});
     u.arrow->SetActive(false);
@@ -151,16 +160,16 @@ void DeliveryPresenter::Update(float deltaSeconds, const OrthographicCamera& cam
     const Porter* lift = _game.Delivery().GetMainPorter();
     const auto& men = _game.Delivery().DeliveryManPorters();
     Refresh(_lift, lift != nullptr ? lift->State().porterLevel : 0, liftQuote.available, liftQuote.affordable,
-            liftQuote.price);
+            liftQuote.price, deltaSeconds);
     Refresh(_shop, men.empty() ? 0 : men.front()->State().porterLevel, shopQuote.available, shopQuote.affordable,
-            shopQuote.price);
+            shopQuote.price, deltaSeconds);
     // The arrows go through the delivery system, which hands them back to
     // the warehouse view it knows.
     const bool liftOn = liftQuote.available && liftQuote.affordable;
     const bool shopOn = shopQuote.available && shopQuote.affordable;
     _game.Delivery().WarehouseUpdateEnabled(liftOn);
     _game.Delivery().ShopUpdateEnabled(shopOn);
-    const float bob = 0.08f * std::sin(_time * 5.0f);
+    const float bob = Motion::Bob(0.08f, _time * 5.0f);
     for (Upgrade* u : {&_lift, &_shop}) {
         const bool on = u == &_lift ? _game.WarehouseView().LiftArrowShown() : _game.WarehouseView().ShopArrowShown();
         u->arrow->SetActive(on);
@@ -168,7 +177,8 @@ void DeliveryPresenter::Update(float deltaSeconds, const OrthographicCamera& cam
     }
 }
 
-void DeliveryPresenter::Refresh(Upgrade& u, int level, bool available, bool affordable, const LargeNumber& price) {
+void DeliveryPresenter::Refresh(Upgrade& u, int level, bool available, bool affordable, const LargeNumber& price,
+                                float dt) {
     if (level != u.shownLevel) {
         u.shownLevel = level;
         u.levelText = "Level ";
@@ -186,6 +196,12 @@ void DeliveryPresenter::Refresh(Upgrade& u, int level, bool available, bool affo
     if (look != u.look) {
         u.look = look;
         u.price->SetColor(look == 1 ? ColorManager::GetRedTextColor() : ColorManager::GetBlueTextColor());
+    }
+    // At the top level there is nothing to wait for.
+    const bool timed = u.time.Update(dt, price, affordable || !available, &_game.Extras().Rate());
+    if (timed != u.raised) {
+        u.raised = timed;
+        u.price->GetNode().SetLocalPosition(0.0f, timed ? kRaisedPriceY : kPriceY);
     }
 }
 
@@ -265,6 +281,9 @@ Color DeliveryPresenter::LiftPriceColor() const {
 bool DeliveryPresenter::LiftArrowShown() const {
     return _lift.arrow->ActiveSelf();
 }
+const std::string& DeliveryPresenter::LiftTimeUntilText() const {
+    return _lift.until->DisplayText();
+}
 const std::string& DeliveryPresenter::ShopLevelText() const {
     return _shop.level->DisplayText();
 }
@@ -276,6 +295,9 @@ Color DeliveryPresenter::ShopPriceColor() const {
 }
 bool DeliveryPresenter::ShopArrowShown() const {
     return _shop.arrow->ActiveSelf();
+}
+const std::string& DeliveryPresenter::ShopTimeUntilText() const {
+    return _shop.until->DisplayText();
 }
 
 }  // namespace rf

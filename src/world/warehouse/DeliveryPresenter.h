@@ -5,6 +5,7 @@
 
 #include "engine/render/IRenderer.h"
 #include "numbers/LargeNumber.h"
+#include "screens/TimeUntilLabel.h"
 #include "world/managers/ManagerPresenter.h"
 
 namespace rf {
@@ -52,10 +53,13 @@ public:
     const std::string& LiftPriceText() const;
     Color LiftPriceColor() const;
     bool LiftArrowShown() const;
+    // "in 2m 10s" under a price out of reach; empty otherwise.
+    const std::string& LiftTimeUntilText() const;
     const std::string& ShopLevelText() const;
     const std::string& ShopPriceText() const;
     Color ShopPriceColor() const;
     bool ShopArrowShown() const;
+    const std::string& ShopTimeUntilText() const;
 
 private:
     // One upgrade control: the level, the next price and the arrow.
@@ -63,7 +67,10 @@ private:
         Node* button = nullptr;
         Text* level = nullptr;
         Text* price = nullptr;
+        Text* until = nullptr;
         Node* arrow = nullptr;
+        TimeUntilLabel time;
+        bool raised = false;
         int shownLevel = -1;
         LargeNumber shownPrice{-1.0};
         bool shownAvailable = false;
@@ -72,7 +79,7 @@ private:
         int look = -1;
     };
     Upgrade BuildUpgrade(std::string_view name, std::string_view title, Vec2 at, std::function<void()> open);
-    void Refresh(Upgrade& upgrade, int level, bool available, bool affordable, const LargeNumber& price);
+    void Refresh(Upgrade& upgrade, int level, bool available, bool affordable, const LargeNumber& price, float dt);
     void UpdateStock();
     void UpdateManagers();
 
