@@ -33,6 +33,14 @@ def allowed():
     return uses
 
 
+# Headers only some folders may include, though the layers would allow more.
+# The game session is the composition root's and the tools': views are
+# handed the parts they use (the purchases, the line and delivery systems,
+# the player data, the progression), never the whole session.
+RESERVED = {
+    "control/GameSession.h": {"control", "composition", "app"},
+}
+
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
 
 
@@ -53,6 +61,11 @@ def main():
         for number, line in enumerate(path.read_text(encoding="utf-8", errors="replace").splitlines(), 1):
             match = INCLUDE.match(line)
             if not match:
+                continue
+            reserved = RESERVED.get(match.group(1))
+            if reserved is not None and folder not in reserved:
+                problems.append(f"{path.relative_to(root)}:{number}: {folder}/ includes {match.group(1)}, "
+                                f"which only {', '.join(f + '/' for f in sorted(reserved))} may include")
                 continue
             target = match.group(1).split("/")[0]
             if target == folder or target not in folders:

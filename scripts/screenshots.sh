@@ -102,7 +102,7 @@ fresh popup-manager --frames 160 --skip-tutorial --tap 60,625@90
   sed 's/"buildRocketProgress":{"value":{"coefficient":[^}]*}}/"buildRocketProgress":{"value":{"coefficient":20.0,"magnitude":6}}/' \
     >"$work/rocket$suffix/doc.json"
 "$tool" save encode "$work/rocket$suffix/doc.json" "$work/rocket$suffix/saves" >/dev/null
-shot rocket "$work/rocket$suffix" --frames 300
+shot rocket "$work/rocket$suffix" --frames 400
 
 # The finished rocket's launch: the popup from the quest card's control, the
 # rocket leaving, and the new run it starts. Dated now, so no welcome-back

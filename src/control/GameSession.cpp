@@ -279,16 +279,14 @@ bool GameSession::TapLine(int id) {
 
 bool GameSession::TapLift() {
     if (!IsMainSceneBuilt()) return false;
-    if (_porterPresenter->GetPorter() == nullptr) return false;
-    _porterPresenter->HandleClick();
-    return true;
+    return _deliverySystem->TapLift();
 }
 
 int GameSession::TapDeliveryMen() {
     if (!IsMainSceneBuilt()) return 0;
     int n = 0;
     for (HeadlessDeliveryManPresenter* view : _deliveryManPool->Spawned()) {
-        view->HandleClick();
+        if (view->GetPorter() != nullptr) _deliverySystem->TapDeliveryMan(*view->GetPorter());
         ++n;
     }
     return n;

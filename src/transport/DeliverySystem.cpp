@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "state/AnalyticsKeys.h"
+#include "state/AnalyticsManager.h"
 #include "state/GameState.h"
 #include "state/PlayerData.h"
 #include "state/PorterState.h"
@@ -208,6 +210,18 @@ void DeliverySystem::WarehouseUpdateEnabled(bool enabled) {
 
 void DeliverySystem::ShopUpdateEnabled(bool enabled) {
     _deliveryPresenter->SetShopUpdateEnabled(enabled);
+}
+
+bool DeliverySystem::TapLift(std::function<void()> onFinishCycle) {
+    if (!mainPorter) return false;
+    mainPorter->TryToActivate(std::move(onFinishCycle));
+    AnalyticsManager::SetEventWith(ToString(AnalyticsKeys::elevator_clicked));
+    return true;
+}
+
+void DeliverySystem::TapDeliveryMan(Porter& man, std::function<void()> onFinishCycle) {
+    man.TryToActivate(std::move(onFinishCycle));
+    AnalyticsManager::SetEventWith(ToString(AnalyticsKeys::deliveryman_clicked));
 }
 
 void DeliverySystem::Update(float deltaTime) {

@@ -56,6 +56,11 @@ public:
     void WarehouseManagerBought() override;
     void WarehouseUpdateEnabled(bool enabled) override;
     void ShopUpdateEnabled(bool enabled) override;
+    // The player's taps on the carriers: a resting carrier starts (its
+    // TryToActivate, with the tutorial's finish callback or none). Every
+    // tap counts for the analytics. TapLift is false without a lift.
+    bool TapLift(std::function<void()> onFinishCycle = nullptr);
+    void TapDeliveryMan(Porter& man, std::function<void()> onFinishCycle = nullptr);
     void DeliverOfflineMoney(int getLastTimeSkip, const std::vector<BoosterHistoryEntry>& boosterHistory,
                              std::function<void(const LargeNumber&)> onDone) override;
     void Dispose() override;

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,9 @@
 #include "composition/MainScene.h"
 #include "composition/views/ManagerAndSettingsViews.h"
 #include "control/GameSession.h"
+#include "control/extras/GameExtras.h"
+#include "control/extras/StatisticsTracker.h"
+#include "control/launch/RocketLaunch.h"
 #include "engine/PreferenceStore.h"
 #include "engine/scene/Button.h"
 #include "engine/scene/Motion.h"
@@ -27,6 +31,7 @@
 #include "screens/settings/Clipboard.h"
 #include "screens/settings/CustomToggle.h"
 #include "sound/SoundManager.h"
+#include "state/GameState.h"
 #include "state/PrefsHelper.h"
 
 namespace rf {
@@ -60,6 +65,7 @@ public:
     SettingsScreen& Settings() { return ManagerAndSettingsViews::Find(root->Main()->Views())->Settings(); }
     Scene& GetScene() { return root->Main()->GetScene(); }
     Vec2 Centre(const Node& node) { return GetScene().NodeToScreen(node).Apply({0, 0}); }
+    StatisticsScreen& Statistics() { return ManagerAndSettingsViews::Find(root->Main()->Views())->Statistics(); }
     void Step(const GameInput& in) { root->Frame(kFrame, in, 450, 975); }
     void Tap(Vec2 at) {
         for (PointerInput::Phase phase : {PointerInput::Phase::Down, PointerInput::Phase::Up}) {
@@ -180,7 +186,7 @@ TEST(SettingsScreen, ComfortChoicesStatisticsAndImport) {
 
     runs.Tap(runs.Centre(settings.StatisticsButton().GetNode()));
     runs.Idle(30);
-    StatisticsScreen& statistics = ManagerAndSettingsViews::Find(runs.root->Main()->Views())->Statistics();
+    StatisticsScreen& statistics = runs.Statistics();
     EXPECT_TRUE(statistics.Shell().Root().ActiveInHierarchy());
     EXPECT_NE(statistics.Names().DisplayText().find("Cash earned"), std::string::npos);
     runs.root->Navigation().Show(settings.Screen());
@@ -276,6 +282,65 @@ TEST(SettingsScreen, TheMKeyTogglesSoundAndMusic) {
     EXPECT_TRUE(runs.Settings().SoundToggle().IsOn);
     EXPECT_TRUE(runs.audio->music);
     EXPECT_EQ(PrefsHelper::Store()->GetInt("music_enabled_key", -1), 1);
+    runs.Stop();
+}
+
+// The value beside `name` on the statistics screen; "" when it has no row.
+std::string StatisticsValue(const StatisticsScreen& screen, const std::string& name) {
+    std::istringstream names(screen.Names().DisplayText());
+    std::istringstream values(screen.Values().DisplayText());
+    std::string n, v;
+    while (std::getline(names, n) && std::getline(values, v))
+        if (n == name) return v;
+    return "";
+}
+
+// The statistics show the run and the investors: the first run with none,
+// and after a launch (through the game's reload) the next run with what it
+// earned, its income factor and the quickest launch; the stages shown are
+// the rocket being built.
+TEST(SettingsScreen, TheStatisticsShowTheRunAndTheInvestors) {
+    Runs runs;
+    runs.Start();
+    const auto showStatistics = [&runs] {
+        runs.Open();
+        runs.Tap(runs.Centre(runs.Settings().StatisticsButton().GetNode()));
+        runs.Idle(30);
+        return &runs.Statistics();
+    };
+    const StatisticsScreen* statistics = showStatistics();
+    EXPECT_EQ(StatisticsValue(*statistics, "Run"), "1");
+    EXPECT_EQ(StatisticsValue(*statistics, "Investors"), "0 (income x1)");
+    EXPECT_EQ(StatisticsValue(*statistics, "Quickest launch"), "") << "no launch yet";
+    runs.root->Navigation().Show(runs.Settings().Screen());
+    runs.Idle(30);
+
+    GameSession& game = runs.root->Simulation();
+    game.State().buildRocketProgress.SetValue(LargeNumber(1e12));
+    game.State().rocketStageCount = -1;
+    runs.Idle(90);
+    statistics = showStatistics();
+    EXPECT_NE(StatisticsValue(*statistics, "Rocket stage 5"), "") << "the finished rocket's stages";
+    runs.root->Navigation().Show(runs.Settings().Screen());
+    runs.Idle(30);
+    const LaunchPreview preview = game.Launches().Preview();
+    ASSERT_GT(preview.earned, LargeNumber(1.0));
+    ASSERT_TRUE(game.Launch());
+    runs.Idle(240);
+    ASSERT_NE(runs.root->Main(), nullptr);
+    // The reload makes the game's session anew.
+    ASSERT_EQ(runs.root->Simulation().Launches().Preview().run, 2) << "the new run is loaded";
+
+    statistics = showStatistics();
+    EXPECT_EQ(StatisticsValue(*statistics, "Run"), "2");
+    EXPECT_EQ(StatisticsValue(*statistics, "Investors"), Utils::LNToString(preview.earned, -1) + " (income x" +
+                                                             Utils::LNToString(LargeNumber(preview.factorAfter), 2) +
+                                                             ")");
+    EXPECT_NE(StatisticsValue(*statistics, "Quickest launch"), "");
+    // The new rocket's stages, none yet; the launched one's stay in the record.
+    EXPECT_EQ(StatisticsValue(*statistics, "Rocket stages"), "none yet");
+    EXPECT_EQ(StatisticsValue(*statistics, "Rocket stage 1"), "");
+    EXPECT_GE(runs.root->Simulation().Extras().Statistics().Current().rocketStages.size(), 5u);
     runs.Stop();
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "control/GameSession.h"
+#include "control/extras/GameExtras.h"
 #include "control/Purchases.h"
 #include "engine/Log.h"
 #include "engine/TestTempDir.h"
@@ -48,9 +49,11 @@ protected:
         scene.Camera().SetOrthographicSize(12.0f);
         DeliveryPresenter::Actions actions{[this] { ++elevatorOpened; }, [this] { ++shopOpened; },
                                            [this](const ManagerInfo& info) { offers.push_back(info); }};
-        warehouse = std::make_unique<DeliveryPresenter>(scene.World(), *game, effects, actions);
-        lift = std::make_unique<PorterPresenter>(scene.World(), *game, effects);
-        men = std::make_unique<DeliveryManPool>(scene.World(), *game, effects);
+        warehouse = std::make_unique<DeliveryPresenter>(scene.World(), game->Data(), game->Delivery(), game->Shop(),
+                                                        effects, actions);
+        warehouse->SetCashRate(&game->Extras().Rate());
+        lift = std::make_unique<PorterPresenter>(scene.World(), game->Delivery(), game->Lines(), effects);
+        men = std::make_unique<DeliveryManPool>(scene.World(), game->Delivery(), effects);
         men->onUnload = [this] { ++unloads; };
         Frame();
     }

@@ -9,6 +9,7 @@
 #include "control/headless/HeadlessDeliveryViews.h"
 #include "numbers/Utils.h"
 #include "screens/ColorManager.h"
+#include "state/AnalyticsManager.h"
 #include "state/DeliveryState.h"
 #include "world/WorldLayout.h"
 #include "world/WorldTapTarget.h"
@@ -357,6 +358,43 @@ TEST_F(DeliveryMen, ASecondManGetsAViewFromThePoolShiftedAndLayeredAbove) {
     const DeliveryManPresenter& second = *men->Views()[1];
     EXPECT_NEAR(second.GetNode().LocalPosition().x - first.GetNode().LocalPosition().x, 0.8f, 1e-3f);
     EXPECT_GE(second.GetNode().OrderInLayer(), first.GetNode().OrderInLayer() + 10);
+}
+
+// ---- One tap rule for the drawn carriers and the tool's taps --------------------
+
+struct TapEvents final : IAnalyticsSink {
+    TapEvents() { AnalyticsManager::Install(this); }
+    ~TapEvents() override { AnalyticsManager::Install(nullptr); }
+    void SendEvent(std::string_view name, const std::vector<AnalyticsParam>&) override {
+        if (name == "elevator_clicked") ++lift;
+        if (name == "deliveryman_clicked") ++men;
+    }
+    void SetUserProperties(const std::map<std::string, AnalyticsValue>&) override {}
+    int lift = 0;
+    int men = 0;
+};
+
+using CarrierTaps = test::TransportFixture;
+
+// A tap on the drawn lift or delivery man is the delivery system's tap, the
+// one the tool's taps make: it starts the carrier and counts once.
+TEST_F(CarrierTaps, ADrawnCarrierTapsThroughTheDeliverySystemAsTheToolDoes) {
+    TapEvents events;
+    FirstLineHolds(5.0);
+    lift->HandleClick();
+    EXPECT_EQ(events.lift, 1);
+    ASSERT_TRUE(RunUntil([&] { return Lift().GetStateName() != StateNames::Idle; }, 2.0))
+        << "the drawn tap started the lift";
+    EXPECT_TRUE(game->TapLift());
+    EXPECT_EQ(events.lift, 2);
+
+    game->State().DeliveryState->IncrementMoney(LargeNumber(4.0));
+    men->Views()[0]->HandleClick();
+    EXPECT_EQ(events.men, 1);
+    ASSERT_TRUE(RunUntil([&] { return Man().GetStateName() != StateNames::Idle; }, 2.0))
+        << "the drawn tap started the delivery man";
+    EXPECT_EQ(game->TapDeliveryMen(), 1);
+    EXPECT_EQ(events.men, 2);
 }
 
 }  // namespace

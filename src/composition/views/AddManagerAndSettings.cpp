@@ -37,7 +37,8 @@ ManagerAndSettingsViews::ManagerAndSettingsViews(MainSceneContext& context)
                context.effects),
       _settings(context.scene.Canvas(), context.game.GetScheduler(), BrowserLink::Current(),
                 GameConfig::Current().webServiceEndpoint),
-      _statistics(context.scene.Canvas(), context.game.GetScheduler(), context.game.Extras().Statistics()) {
+      _statistics(context.scene.Canvas(), context.game.GetScheduler(), context.game.Extras().Statistics(),
+                  context.game.Launches()) {
     // This device's notation for every amount on screen.
     Utils::SetNotation(NotationFromName(DevicePrefs::Notation()));
     _settings.onUiScale = [this](int percent) { _context.main.SetUiScale(percent); };

@@ -2,7 +2,10 @@
 
 #include "composition/MainScene.h"
 #include "composition/MainSceneViews.h"
+#include "control/GameSession.h"
+#include "control/extras/GameExtras.h"
 #include "engine/scene/Scene.h"
+#include "production/MinerSystem.h"
 #include "screens/MainScreenNavigationSystem.h"
 #include "world/art/ManagerArt.h"
 #include "world/art/TransportArt.h"
@@ -22,13 +25,15 @@ class TransportViews final : public MainSceneViews {
 public:
     explicit TransportViews(MainSceneContext& context)
         : _scene(context.scene),
-          _warehouse(context.scene.World(), context.game, context.effects,
+          _warehouse(context.scene.World(), context.game.Data(), context.game.Delivery(), context.game.Shop(),
+                     context.effects,
                      DeliveryPresenter::Actions{
                          [&opener = context.opener] { opener.ShowUpgradeElevator(); },
                          [&opener = context.opener] { opener.ShowUpgradeShop(); },
                          [&opener = context.opener](const ManagerInfo& info) { opener.ShowManagerPopup(info); }}),
-          _lift(context.scene.World(), context.game, context.effects),
-          _men(context.scene.World(), context.game, context.effects) {
+          _lift(context.scene.World(), context.game.Delivery(), context.game.Lines(), context.effects),
+          _men(context.scene.World(), context.game.Delivery(), context.effects) {
+        _warehouse.SetCashRate(&context.game.Extras().Rate());
         // An unload sets the yard going: ten minions and the builder's throw.
         // The yard is built after this group, so it is looked up on the
         // first unload.

@@ -3,8 +3,10 @@
 #include "composition/MainScene.h"
 #include "composition/MainSceneViews.h"
 #include "composition/views/ManagerAndSettingsViews.h"
+#include "control/GameSession.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/ViewLink.h"
+#include "production/MinerSystem.h"
 #include "quests/tutorial/TutorialDirector.h"
 #include "screens/popups/upgrade/CatwalkUnlockPopup.h"
 #include "screens/popups/upgrade/CatwalkUpgradePopup.h"
@@ -43,7 +45,9 @@ private:
 
 // The main scene's guided first minutes; built last, over every other group.
 void AddTutorial(MainSceneContext& context, MainSceneViewList& views) {
-    TutorialDirector::Views v{context.game, context.scene, context.tutor};
+    GameSession& game = context.game;
+    TutorialDirector::Views v{game.Tutorial(), game.Data(),   game.Lines(),
+                              game.Delivery(), context.scene, context.tutor};
     v.navigation = &context.navigation;
     v.drag = &context.drag;
     v.lines = FindLines(views);

@@ -1,6 +1,7 @@
 #include <memory>
 
 #include "composition/MainSceneViews.h"
+#include "control/GameSession.h"
 #include "world/art/YardArt.h"
 #include "world/yard/YardViews.h"
 
@@ -11,7 +12,7 @@ namespace {
 class YardGroup final : public MainSceneViews {
 public:
     explicit YardGroup(MainSceneContext& context)
-        : _yard(context.game, context.scene, context.effects, context.shake) {}
+        : _yard(context.game.Data(), context.game.Rocket(), context.scene, context.effects, context.shake) {}
     void Update(float deltaSeconds) override { _yard.Update(deltaSeconds); }
 
 private:

@@ -37,6 +37,9 @@ public:
     void AddEarnedAway(const LargeNumber& amount);
 
     const GameStatistics& Current() const { return _stats; }
+    // The current rocket's stages the record has counted: the last entries
+    // of its stages (every launched rocket's come before them).
+    int CountedStages() const { return _lastStages; }
     // Writes the record now when anything changed since the last write (on
     // the way out, going to the background, a reload).
     void Save();

@@ -37,9 +37,10 @@ void GreedyPlayer::Tap() {
         if (line->IsOwned().Value() && !line->IsAutoMiner() && !line->IsActivated()) _game.TapLine(line->GetMinerId());
     }
     Porter* lift = _game.Delivery().GetMainPorter();
-    if (lift != nullptr && RestingWithWork(*lift)) _game.LiftView().HandleClick();
+    if (lift != nullptr && RestingWithWork(*lift)) _game.Delivery().TapLift();
     for (HeadlessDeliveryManPresenter* man : _game.DeliveryManViews().Spawned()) {
-        if (man->GetPorter() != nullptr && RestingWithWork(*man->GetPorter())) man->HandleClick();
+        if (man->GetPorter() != nullptr && RestingWithWork(*man->GetPorter()))
+            _game.Delivery().TapDeliveryMan(*man->GetPorter());
     }
 }
 

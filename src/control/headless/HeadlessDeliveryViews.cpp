@@ -1,17 +1,9 @@
 #include "control/headless/HeadlessDeliveryViews.h"
 
-#include "state/AnalyticsKeys.h"
-#include "state/AnalyticsManager.h"
 #include "state/PorterState.h"
 #include "transport/Porter.h"
 
 namespace rf {
-
-void HeadlessPorterPresenter::HandleClick(std::function<void()> onFinishCycle) {
-    if (_porter == nullptr) return;
-    _porter->TryToActivate(std::move(onFinishCycle));
-    AnalyticsManager::SetEventWith(ToString(AnalyticsKeys::elevator_clicked));
-}
 
 void HeadlessDeliveryManPresenter::OnSpawned(Porter& porter) {
     porter.isIdleOnWarehouse = true;
@@ -23,12 +15,6 @@ void HeadlessDeliveryManPresenter::SetShift(float x, float y, float z) {
     _shift[0] = x;
     _shift[1] = y;
     _shift[2] = z;
-}
-
-void HeadlessDeliveryManPresenter::HandleClick(std::function<void()> action) {
-    if (_porter == nullptr) return;
-    _porter->TryToActivate(std::move(action));
-    AnalyticsManager::SetEventWith(ToString(AnalyticsKeys::deliveryman_clicked));
 }
 
 HeadlessDeliveryManPool::HeadlessDeliveryManPool(std::size_t initialSize) {

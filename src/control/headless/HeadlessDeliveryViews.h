@@ -12,12 +12,11 @@ namespace rf {
 class DeliveryState;
 class Porter;
 
-// The lift view without pictures: keeps its carrier and starts it on a tap.
+// The lift view without pictures: keeps its carrier (taps are the delivery
+// system's).
 class HeadlessPorterPresenter final : public IPorterPresenter {
 public:
     void SetPorter(Porter& porter) override { _porter = &porter; }
-    // The tap (or the tutorial with a callback): the carrier's TryToActivate.
-    void HandleClick(std::function<void()> onFinishCycle = nullptr);
     Porter* GetPorter() const { return _porter; }
 
 private:
@@ -33,8 +32,6 @@ public:
     void SetLayer(int layer) override { _layer += layer; }
     // Delivery man views never go back to their pool.
     void Dispose() override {}
-
-    void HandleClick(std::function<void()> action = nullptr);
 
     Porter* GetPorter() const { return _porter; }
     bool IsSpawned() const { return _porter != nullptr; }

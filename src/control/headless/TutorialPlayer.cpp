@@ -4,6 +4,7 @@
 #include "control/headless/HeadlessDeliveryViews.h"
 #include "production/MinerSystem.h"
 #include "progress/TutorialProgress.h"
+#include "transport/DeliverySystem.h"
 
 namespace rf {
 
@@ -63,13 +64,14 @@ void TutorialPlayer::FollowArrow(int step) {
         case TutorialSteps::activate_elevator:
         case TutorialSteps::activate_elevator_v2:
             _answered = true;
-            _game.LiftView().HandleClick([this] { _game.Tutorial().GuidedLiftTripEnded(); });
+            _game.Delivery().TapLift([this] { _game.Tutorial().GuidedLiftTripEnded(); });
             break;
         case TutorialSteps::activate_courier:
         case TutorialSteps::activate_courier_v2:
             if (_game.DeliveryManViews().Spawned().empty()) break;
             _answered = true;
-            _game.DeliveryManViews().Spawned().front()->HandleClick([this] { _game.Tutorial().GuidedDeliveryEnded(); });
+            if (Porter* man = _game.DeliveryManViews().Spawned().front()->GetPorter())
+                _game.Delivery().TapDeliveryMan(*man, [this] { _game.Tutorial().GuidedDeliveryEnded(); });
             break;
         case TutorialSteps::show_upgradebutton_arrow:
             if (Buy(Kind::Worker, 0)) {

@@ -5,7 +5,6 @@
 #include <memory>
 #include <utility>
 
-#include "control/GameSession.h"
 #include "control/headless/HeadlessDeliveryViews.h"
 #include "engine/scene/Button.h"
 #include "engine/scene/Motion.h"
@@ -105,7 +104,7 @@ TutorialDirector::TutorialDirector(Views views) : _v(views) {
     // The step the controller set before the views existed counts only if it
     // starts a new player's tutorial; anything else is left from a game
     // before this one.
-    _step = _v.game.Tutorial().Step().Subscribe([this](const int& step) {
+    _step = _v.progress.Step().Subscribe([this](const int& step) {
         if (!_initialStepSeen) {
             _initialStepSeen = true;
             if (step != Step(TutorialSteps::unlock_first_line) || !TutorialRuns()) return;
@@ -127,11 +126,11 @@ bool TutorialDirector::TutorialRuns() const {
 }
 
 TutorialProgress& TutorialDirector::Progress() const {
-    return _v.game.Tutorial();
+    return _v.progress;
 }
 
 int TutorialDirector::TutorActiveCounter() const {
-    return _v.game.Tutorial().GuidedLineCyclesDone();
+    return _v.progress.GuidedLineCyclesDone();
 }
 
 Node* TutorialDirector::HighlightTarget() const {
@@ -477,7 +476,7 @@ void TutorialDirector::DropProxies() {
 // Every frame
 
 void TutorialDirector::Update(float deltaSeconds) {
-    if (!_v.game.IsMainSceneBuilt() || _v.game.Data().GetCurrentState() == nullptr) return;
+    if (_v.data.GetCurrentState() == nullptr) return;
 
     if (_menHidden && _v.men != nullptr)
         for (DeliveryManPresenter* man : _v.men->Views()) man->GetNode().SetActive(false);
@@ -494,14 +493,14 @@ void TutorialDirector::Update(float deltaSeconds) {
         _hookedMen = men.size();
     }
 
-    if (!_spotsChecked && _v.warehouse != nullptr && _v.game.Delivery().GetMainPorter() != nullptr &&
-        !_v.game.Delivery().DeliveryManPorters().empty()) {
+    if (!_spotsChecked && _v.warehouse != nullptr && _v.delivery.GetMainPorter() != nullptr &&
+        !_v.delivery.DeliveryManPorters().empty()) {
         _spotsChecked = true;
         // Until their steps, the transport managers stay out of sight unless
         // already hired.
         if (TutorialRuns()) {
-            const bool liftAuto = _v.game.Delivery().GetMainPorter()->State().is_auto;
-            const bool menAuto = _v.game.Delivery().DeliveryManPorters().front()->State().is_auto;
+            const bool liftAuto = _v.delivery.GetMainPorter()->State().is_auto;
+            const bool menAuto = _v.delivery.DeliveryManPorters().front()->State().is_auto;
             _v.warehouse->LiftManager().GetNode().SetActive(liftAuto);
             _v.warehouse->ShopManager().GetNode().SetActive(menAuto);
         }
@@ -509,7 +508,7 @@ void TutorialDirector::Update(float deltaSeconds) {
 
     if (_pendingUnlockHighlight) HighlightUnlockSign();
 
-    const auto& generators = _v.game.Lines().GetGenerators();
+    const auto& generators = _v.lineSystem.GetGenerators();
     MinerGenerator* lineZero = generators.empty() ? nullptr : generators.front().get();
     if (_wait == Wait::Unlock && lineZero != nullptr) {
         _waitTime += deltaSeconds;
@@ -552,7 +551,7 @@ void TutorialDirector::Update(float deltaSeconds) {
 void TutorialDirector::UpdateLineReminders(float deltaSeconds) {
     if (_v.lines == nullptr) return;
     const bool offered = TutorialRuns() && TutorialProgress::Phase() != 0 && !_v.tutor.IsHardTutorial();
-    const int lineCount = static_cast<int>(_v.game.Lines().GetGenerators().size());
+    const int lineCount = static_cast<int>(_v.lineSystem.GetGenerators().size());
     for (int id = 0; id < lineCount && offered; ++id) {
         CatwalkPresenter* view = _v.lines->Find(id);
         if (view == nullptr) continue;
@@ -580,11 +579,11 @@ void TutorialDirector::UpdateLineReminders(float deltaSeconds) {
 void TutorialDirector::UpdateRestReminders(float deltaSeconds) {
     // The lift waits for line 0 to hold stock, a delivery man for the
     // warehouse to; a second later the reminder is offered.
-    const auto& generators = _v.game.Lines().GetGenerators();
+    const auto& generators = _v.lineSystem.GetGenerators();
     const bool lineStock = !generators.empty() && generators.front()->GetState() != nullptr &&
                            generators.front()->GetState()->Money().coefficient != 0.0;
     if (_liftRest.armed) {
-        const Porter* lift = _v.game.Delivery().GetMainPorter();
+        const Porter* lift = _v.delivery.GetMainPorter();
         if (!TutorialRuns() || lift == nullptr || lift->State().is_auto) {
             _liftRest.armed = false;
         } else if (lineStock) {
@@ -596,7 +595,7 @@ void TutorialDirector::UpdateRestReminders(float deltaSeconds) {
         }
     }
     if (_v.men == nullptr) return;
-    const DeliveryState* warehouse = _v.game.State().DeliveryState.get();
+    const DeliveryState* warehouse = _v.data.GetCurrentState()->DeliveryState.get();
     const bool warehouseStock = warehouse != nullptr && warehouse->Money().coefficient != 0.0;
     const auto& men = _v.men->Views();
     for (std::size_t i = 0; i < men.size() && i < _menRest.size(); ++i) {
@@ -616,7 +615,7 @@ void TutorialDirector::UpdateRestReminders(float deltaSeconds) {
 }
 
 void TutorialDirector::CheckLiftReminder() {
-    const Porter* lift = _v.game.Delivery().GetMainPorter();
+    const Porter* lift = _v.delivery.GetMainPorter();
     if (_v.lift == nullptr || lift == nullptr) return;
     if (TutorialRuns() && TutorialProgress::Phase() != 0 && lift->GetStateName() == StateNames::Idle &&
         !_v.tutor.IsHardTutorial())

@@ -16,12 +16,14 @@ class CatwalkUpgradePopup;
 class DeliveryManPool;
 class DeliveryManPresenter;
 class DeliveryPresenter;
+class DeliverySystem;
 class DragCamera;
-class GameSession;
 class LineViews;
 class ManagerPopupPresenter;
+class MinerSystem;
 class NavigationSystem;
 class Node;
+class PlayerData;
 class PorterPresenter;
 class Scene;
 class TutorScreenController;
@@ -40,7 +42,12 @@ class TutorialProgress;
 class TutorialDirector {
 public:
     struct Views {
-        GameSession& game;
+        // The tutorial's progress: the step it follows and the acts it
+        // reports.
+        TutorialProgress& progress;
+        PlayerData& data;
+        const MinerSystem& lineSystem;
+        DeliverySystem& delivery;
         Scene& scene;
         TutorScreenController& tutor;
         NavigationSystem* navigation = nullptr;

@@ -1,9 +1,11 @@
 #include "screens/settings/StatisticsScreen.h"
 
+#include <algorithm>
 #include <any>
 #include <ctime>
 
 #include "control/extras/StatisticsTracker.h"
+#include "control/launch/RocketLaunch.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/NodeBuild.h"
 #include "engine/scene/Text.h"
@@ -36,9 +38,11 @@ void Row(std::string& names, std::string& values, const std::string& name, const
 
 }  // namespace
 
-StatisticsScreen::StatisticsScreen(Node& canvas, Scheduler& scheduler, const StatisticsTracker& statistics)
+StatisticsScreen::StatisticsScreen(Node& canvas, Scheduler& scheduler, const StatisticsTracker& statistics,
+                                   const RocketLaunch& launches)
     : _shell(canvas, "StatisticsPopup", scheduler),
       _statistics(statistics),
+      _launches(launches),
       _names(MakeLabel(_shell.Panel(), "Names", {-190, -60}, {460, 760}, 40, kLabel, TextAlign::Left)),
       _values(MakeLabel(_shell.Panel(), "Values", {230, -60}, {380, 760}, 40, kValue, TextAlign::Right)) {
     _shell.SetTitle("Statistics");
@@ -46,9 +50,17 @@ StatisticsScreen::StatisticsScreen(Node& canvas, Scheduler& scheduler, const Sta
     _shell.Screen().OnShowCallback = [this](const std::any&) { Fill(); };
 }
 
-void StatisticsScreen::Describe(const GameStatistics& s, std::string& names, std::string& values) {
+void StatisticsScreen::Describe(const GameStatistics& s, int currentStages, const LaunchPreview& launch,
+                                const LaunchRecord& launches, std::string& names, std::string& values) {
     names.clear();
     values.clear();
+    Row(names, values, "Run", std::to_string(launch.run));
+    Row(names, values, "Investors",
+        Utils::LNToString(launch.investors, -1) + " (income x" + Utils::LNToString(LargeNumber(launch.factor), 2) +
+            ")");
+    if (launches.launches > 0)
+        Row(names, values, "Quickest launch",
+            Utils::GenerateLongTimeTextDays(static_cast<int>(launches.BestSeconds())));
     Row(names, values, "Cash earned", Utils::LNToString(s.totalEarned, -1));
     Row(names, values, "Earned while away", Utils::LNToString(s.earnedAway, -1));
     Row(names, values, "Time played", Utils::GenerateLongTimeTextDays(static_cast<int>(s.secondsPlayed)));
@@ -57,13 +69,18 @@ void StatisticsScreen::Describe(const GameStatistics& s, std::string& names, std
     Row(names, values, "Managers hired", std::to_string(s.managersHired));
     Row(names, values, "Special units taken", std::to_string(s.specialUnitsTaken));
     Row(names, values, "Videos watched", std::to_string(s.videosWatched));
-    if (s.rocketStages.empty()) Row(names, values, "Rocket stages", "none yet");
-    for (const GameStatistics::RocketStage& stage : s.rocketStages)
-        Row(names, values, "Rocket stage " + std::to_string(stage.stage), Date(stage.finishedAt));
+    // Only the rocket being built: every run builds one, and the screen holds
+    // one rocket's rows.
+    const std::size_t shown = std::min(s.rocketStages.size(), static_cast<std::size_t>(std::max(0, currentStages)));
+    if (shown == 0) Row(names, values, "Rocket stages", "none yet");
+    for (std::size_t i = s.rocketStages.size() - shown; i < s.rocketStages.size(); ++i)
+        Row(names, values, "Rocket stage " + std::to_string(s.rocketStages[i].stage),
+            Date(s.rocketStages[i].finishedAt));
 }
 
 void StatisticsScreen::Fill() {
-    Describe(_statistics.Current(), _namesText, _valuesText);
+    Describe(_statistics.Current(), _statistics.CountedStages(), _launches.Preview(), _launches.Record(), _namesText,
+             _valuesText);
     _names.SetText(_namesText);
     _values.SetText(_valuesText);
 }

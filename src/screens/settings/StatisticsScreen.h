@@ -8,17 +8,23 @@
 namespace rf {
 
 class Node;
+class RocketLaunch;
 class StatisticsTracker;
 class Text;
 struct GameStatistics;
+struct LaunchPreview;
+struct LaunchRecord;
 
 // The statistics screen, reached from the settings: the record of the game
 // (cash earned, earned away, time played, best income, lines, managers,
-// rocket stages with their dates, special units, videos), filled each time
-// it is shown.
+// the current rocket's stages with their dates, special units, videos) and
+// the launches
+// (the run, the investors and their income factor, the quickest launch),
+// filled each time it is shown.
 class StatisticsScreen {
 public:
-    StatisticsScreen(Node& canvas, Scheduler& scheduler, const StatisticsTracker& statistics);
+    StatisticsScreen(Node& canvas, Scheduler& scheduler, const StatisticsTracker& statistics,
+                     const RocketLaunch& launches);
 
     ScenePopupShell& Shell() { return _shell; }
     ScreenPresenter& Screen() { return _shell.Screen(); }
@@ -26,14 +32,17 @@ public:
     const Text& Names() const { return _names; }
     const Text& Values() const { return _values; }
 
-    // The two columns for a record.
-    static void Describe(const GameStatistics& s, std::string& names, std::string& values);
+    // The two columns for a record whose last `currentStages` stages are
+    // the current rocket's, the run being played and the launches so far.
+    static void Describe(const GameStatistics& s, int currentStages, const LaunchPreview& launch,
+                         const LaunchRecord& launches, std::string& names, std::string& values);
 
 private:
     void Fill();
 
     ScenePopupShell _shell;
     const StatisticsTracker& _statistics;
+    const RocketLaunch& _launches;
     Text& _names;
     Text& _values;
     std::string _namesText;

@@ -1,6 +1,5 @@
 #include "world/delivery/DeliveryManPool.h"
 
-#include "control/GameSession.h"
 #include "control/headless/HeadlessDeliveryViews.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/ViewLink.h"
@@ -12,11 +11,11 @@
 
 namespace rf {
 
-DeliveryManPool::DeliveryManPool(Node& world, GameSession& game, IEffectPlayer& effects)
-    : _game(game),
+DeliveryManPool::DeliveryManPool(Node& world, DeliverySystem& delivery, IEffectPlayer& effects)
+    : _delivery(delivery),
       _parent(world.CreateChild("DeliveryMen")),
-      _pool(_parent, kInitialSize, [&effects](Node& parent) -> DeliveryManPresenter& {
-          return DeliveryManPresenter::Build(parent, effects);
+      _pool(_parent, kInitialSize, [&delivery, &effects](Node& parent) -> DeliveryManPresenter& {
+          return DeliveryManPresenter::Build(parent, delivery, effects);
       }) {
     _views.reserve(8);
     _parent.AddComponent<ViewLink<DeliveryManPool>>(*this);
@@ -34,11 +33,8 @@ DeliveryManPool::~DeliveryManPool() {
 }
 
 void DeliveryManPool::Update(float deltaSeconds, const OrthographicCamera& camera) {
-    static const std::vector<IDeliveryManPresenter*> kNone;
-    const std::vector<IDeliveryManPresenter*>& live =
-        _game.IsMainSceneBuilt() ? _game.Delivery().DeliveryManPresenters() : kNone;
     std::size_t bound = 0;
-    for (IDeliveryManPresenter* presenter : live) {
+    for (IDeliveryManPresenter* presenter : _delivery.DeliveryManPresenters()) {
         auto* headless = dynamic_cast<HeadlessDeliveryManPresenter*>(presenter);
         if (headless == nullptr) continue;
         if (bound < _views.size()) {

@@ -9,7 +9,7 @@
 
 namespace rf {
 
-class GameSession;
+class DeliverySystem;
 class IEffectPlayer;
 class Node;
 class OrthographicCamera;
@@ -17,11 +17,12 @@ class OrthographicCamera;
 // The delivery men on screen: one pooled view for each delivery man the
 // delivery system has spawned, in spawn order, rebound when the game is
 // reloaded. Views beyond the pool's size are built when a man is added.
+// The delivery system outlives the pool.
 class DeliveryManPool {
 public:
     static constexpr std::size_t kInitialSize = 2;
 
-    DeliveryManPool(Node& world, GameSession& game, IEffectPlayer& effects);
+    DeliveryManPool(Node& world, DeliverySystem& delivery, IEffectPlayer& effects);
     ~DeliveryManPool();
     DeliveryManPool(const DeliveryManPool&) = delete;
     DeliveryManPool& operator=(const DeliveryManPool&) = delete;
@@ -36,7 +37,7 @@ public:
     std::size_t PoolSize() const { return _pool.CountAll(); }
 
 private:
-    GameSession& _game;
+    DeliverySystem& _delivery;
     Node& _parent;
     Pool<DeliveryManPresenter> _pool;
     std::vector<DeliveryManPresenter*> _views;

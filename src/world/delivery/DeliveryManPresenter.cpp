@@ -13,6 +13,7 @@
 #include "screens/ProgressBarHelper.h"
 #include "screens/adapters/NodeRectTarget.h"
 #include "state/PorterState.h"
+#include "transport/DeliverySystem.h"
 #include "transport/Porter.h"
 #include "world/WorldLayout.h"
 #include "world/WorldTapTarget.h"
@@ -28,12 +29,12 @@ constexpr float kReminderY = 2.15f;
 
 }  // namespace
 
-DeliveryManPresenter& DeliveryManPresenter::Build(Node& parent, IEffectPlayer& effects) {
+DeliveryManPresenter& DeliveryManPresenter::Build(Node& parent, DeliverySystem& delivery, IEffectPlayer& effects) {
     Node& root = parent.CreateChild("DeliveryMan");
     root.SetSize(kBodySize);
     root.SetPivot({0.5f, 0.0f});
     root.SetRaycastTarget(true);
-    DeliveryManPresenter& view = root.AddComponent<DeliveryManPresenter>(effects);
+    DeliveryManPresenter& view = root.AddComponent<DeliveryManPresenter>(delivery, effects);
     root.AddComponent<WorldTapTarget>([&view] { view.HandleClick(); });
 
     view._body = &root.CreateChild("Body");
@@ -69,7 +70,8 @@ DeliveryManPresenter& DeliveryManPresenter::Build(Node& parent, IEffectPlayer& e
     return view;
 }
 
-DeliveryManPresenter::DeliveryManPresenter(IEffectPlayer& effects) : _effects(effects) {}
+DeliveryManPresenter::DeliveryManPresenter(DeliverySystem& delivery, IEffectPlayer& effects)
+    : _delivery(delivery), _effects(effects) {}
 
 DeliveryManPresenter::~DeliveryManPresenter() = default;
 
@@ -176,7 +178,8 @@ void DeliveryManPresenter::Follow(float deltaSeconds) {
 }
 
 void DeliveryManPresenter::HandleClick(std::function<void()> action) {
-    if (_headless != nullptr) _headless->HandleClick(std::move(action));
+    if (_headless != nullptr && _headless->GetPorter() != nullptr)
+        _delivery.TapDeliveryMan(*_headless->GetPorter(), std::move(action));
     SetReminderShown(false);
     _effects.PlaySound(Audio::character_tap);
 }

@@ -14,6 +14,7 @@
 
 namespace rf {
 
+class DeliverySystem;
 class HeadlessDeliveryManPresenter;
 class IEffectPlayer;
 class NodeRectTarget;
@@ -30,10 +31,10 @@ class Text;
 // the carrier (its shift and layer too) and never moves money.
 class DeliveryManPresenter final : public Component {
 public:
-    // Builds the view's nodes below `parent`.
-    static DeliveryManPresenter& Build(Node& parent, IEffectPlayer& effects);
+    // Builds the view's nodes below `parent`. Taps go to `delivery`.
+    static DeliveryManPresenter& Build(Node& parent, DeliverySystem& delivery, IEffectPlayer& effects);
 
-    explicit DeliveryManPresenter(IEffectPlayer& effects);
+    DeliveryManPresenter(DeliverySystem& delivery, IEffectPlayer& effects);
     ~DeliveryManPresenter() override;
 
     // Binds the view to a spawned delivery man.
@@ -47,8 +48,8 @@ public:
     // minions and its builder set off).
     std::function<void()> onUnload;
 
-    // A tap: the carrier's TryToActivate (with the tutorial's callback, or
-    // none), the tap sound, the reminder hidden.
+    // A tap: the delivery system's tap on the carrier (with the tutorial's
+    // callback, or none), the tap sound, the reminder hidden.
     void HandleClick(std::function<void()> action = nullptr);
 
     // The ends of the walk, in world units, before the shift.
@@ -80,6 +81,7 @@ private:
     void OnLoadingProgress(float progress);
     void OnState(StateNames state);
 
+    DeliverySystem& _delivery;
     IEffectPlayer& _effects;
     Node* _body = nullptr;
     SpineAnimation* _skeleton = nullptr;

@@ -3,15 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
-#include "control/GameSession.h"
-#include "control/headless/HeadlessDeliveryViews.h"
 #include "engine/scene/Motion.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/OrthographicCamera.h"
 #include "engine/scene/Text.h"
 #include "engine/scene/ViewLink.h"
 #include "numbers/Utils.h"
-#include "production/MinerSystem.h"
+#include "production/IMinerSystem.h"
 #include "screens/IEffectPlayer.h"
 #include "screens/ProgressBarHelper.h"
 #include "screens/adapters/NodeRectTarget.h"
@@ -33,8 +31,9 @@ constexpr float kShaftTop = WorldLayout::kYardGround - 0.3f;
 
 }  // namespace
 
-PorterPresenter::PorterPresenter(Node& world, GameSession& game, IEffectPlayer& effects)
-    : _game(game), _effects(effects) {
+PorterPresenter::PorterPresenter(Node& world, DeliverySystem& delivery, const IMinerSystem& lines,
+                                 IEffectPlayer& effects)
+    : _delivery(delivery), _lines(lines), _effects(effects) {
     const float shaftWidth = 2.0f * WorldLayout::kShaftHalfWidth;
     _shaft = &TransportArt::AddSprite(world, "LiftShaft", TransportArt::kShaft, {shaftWidth, 1.0f},
                                       {WorldLayout::kShaftX, kShaftTop});
@@ -141,7 +140,7 @@ void PorterPresenter::OnLoadingProgress(float progress) {
 }
 
 void PorterPresenter::Update(float deltaSeconds, const OrthographicCamera& camera) {
-    Porter* porter = _game.IsMainSceneBuilt() ? _game.Delivery().GetMainPorter() : nullptr;
+    Porter* porter = _delivery.GetMainPorter();
     if (porter != _porter || (porter != nullptr && &porter->State() != _state)) Bind(porter);
     LayOutShaft(camera);
     _progress->Update();
@@ -184,7 +183,7 @@ void PorterPresenter::Update(float deltaSeconds, const OrthographicCamera& camer
 }
 
 void PorterPresenter::LayOutShaft(const OrthographicCamera& camera) {
-    const int lines = _game.IsMainSceneBuilt() ? static_cast<int>(_game.Lines().GetCatwalks().size()) : 0;
+    const int lines = static_cast<int>(_lines.GetCatwalks().size());
     const float bottom = WorldLayout::Underground(lines).Top();
     const float viewTop = camera.Position().y + camera.OrthographicSize() + 1.5f;
     const float viewBottom = camera.Position().y - camera.OrthographicSize() - 1.5f;
@@ -211,9 +210,7 @@ void PorterPresenter::ShowRows(int rows) {
 }
 
 void PorterPresenter::HandleClick(std::function<void()> onFinishCycle) {
-    if (_game.IsMainSceneBuilt() && _game.LiftView().GetPorter() != nullptr) {
-        _game.LiftView().HandleClick(std::move(onFinishCycle));
-    }
+    _delivery.TapLift(std::move(onFinishCycle));
     SetReminderShown(false);
     _effects.PlaySound(Audio::character_tap);
 }

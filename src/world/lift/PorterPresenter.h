@@ -12,8 +12,9 @@
 
 namespace rf {
 
-class GameSession;
+class DeliverySystem;
 class IEffectPlayer;
+class IMinerSystem;
 class Node;
 class NodeRectTarget;
 class OrthographicCamera;
@@ -25,14 +26,16 @@ class Text;
 // The lift on screen ("Elevator"): the cabin in its shaft, the amount it
 // carries, four rows of goods by fill, the up and down lamps, a loading bar
 // while it loads or unloads, and its tap. It follows the lift's carrier as
-// the headless lift view holds it (rebinding when the game is reloaded) and
+// the delivery system holds it (rebinding when the game is reloaded) and
 // never moves money; while the carrier replays time away it keeps still.
+// The shaft reaches down to the lowest line the line system shows. Both
+// systems outlive the view.
 class PorterPresenter {
 public:
     // The shaft as one-floor segments from the warehouse level down.
     static constexpr int kSegments = 31;
 
-    PorterPresenter(Node& world, GameSession& game, IEffectPlayer& effects);
+    PorterPresenter(Node& world, DeliverySystem& delivery, const IMinerSystem& lines, IEffectPlayer& effects);
     ~PorterPresenter();
     PorterPresenter(const PorterPresenter&) = delete;
     PorterPresenter& operator=(const PorterPresenter&) = delete;
@@ -40,8 +43,8 @@ public:
     // Follows the carrier and keeps only what the camera sees switched on.
     void Update(float deltaSeconds, const OrthographicCamera& camera);
 
-    // A tap: the carrier's TryToActivate (with the tutorial's finish
-    // callback, or none), the tap sound, the reminder hidden.
+    // A tap: the delivery system's tap on the lift (with the tutorial's
+    // finish callback, or none), the tap sound, the reminder hidden.
     void HandleClick(std::function<void()> onFinishCycle = nullptr);
 
     // Where the cabin stands after `floors` floors travelled; none outside
@@ -78,7 +81,8 @@ private:
     void OnLoadingProgress(float progress);
     void LayOutShaft(const OrthographicCamera& camera);
 
-    GameSession& _game;
+    DeliverySystem& _delivery;
+    const IMinerSystem& _lines;
     IEffectPlayer& _effects;
 
     Node* _shaft = nullptr;

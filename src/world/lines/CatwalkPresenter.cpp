@@ -3,12 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "control/GameController.h"
-#include "control/GameSession.h"
 #include "control/Purchases.h"
 #include "control/SpecialRolls.h"
-#include "control/extras/CashRate.h"
-#include "control/extras/GameExtras.h"
 #include "control/headless/HeadlessCatwalkPresenter.h"
 #include "engine/scene/Motion.h"
 #include "engine/scene/Node.h"
@@ -170,8 +166,8 @@ void CatwalkPresenter::Build(Node& node) {
     Node& stockText = Child(stock, "Amount", {1.9f, 0.6f}, 0.25f, 0.0f, 4);
     _amountMoneyText = &AddText(stockText, 0.44f, {255, 255, 255, 255});
 
-    _manager = &ManagerPresenter::Create(node, ManagerType::catwalk, _services.game.Data(), _services.showManager,
-                                         _services.effects);
+    _manager =
+        &ManagerPresenter::Create(node, ManagerType::catwalk, _services.data, _services.showManager, _services.effects);
     _manager->GetNode().SetLocalPosition(-4.6f, 0.45f);
     _manager->GetNode().SetSorting(0, 4);
 
@@ -179,7 +175,7 @@ void CatwalkPresenter::Build(Node& node) {
     _lockedPicture = &Child(node, "Locked", row, 0, 0, 6);
     _lockedPicture->SetRaycastTarget(true);  // a locked line takes no worker taps
     _lockedPicture->AddComponent<Sprite>(std::string(LineArt::kInactiveBackground) + "0").SetAlpha(0.0f);
-    _unlockSign = &UnlockNextCatwalkPresenter::Create(*_lockedPicture, _services.game.Data());
+    _unlockSign = &UnlockNextCatwalkPresenter::Create(*_lockedPicture, _services.data);
     _unlockSign->GetNode().SetLocalPosition(0.2f, 0.1f);
     _unlockSign->GetNode().SetSorting(0, 7);
     _unlockSign->GetNode().SetActive(false);
@@ -204,13 +200,13 @@ void CatwalkPresenter::OnSpawned(HeadlessCatwalkPresenter& source, ViewPool& poo
     CheckCatwalkStatus(state != nullptr && state->is_active);
     _unlockSign->GetNode().SetActive(false);
     if (state != nullptr && !state->is_active) {
-        GameSettings* settings = _services.game.Data().GetCurrentGameSettings();
+        GameSettings* settings = _services.data.GetCurrentGameSettings();
         if (settings != nullptr) {
             MinerSettings& miner = settings->GetMinerSettings(id);
             // The sign buys the line in one tap; the line's ownership sounds
             // it (and moves the tutorial's first step on).
             _unlockSign->SetExternalInfo(miner.rigBaseCost, false, [this] {
-                if (_minerGenerator != nullptr) _services.game.Shop().UnlockLine(*_minerGenerator);
+                if (_minerGenerator != nullptr) _services.shop.UnlockLine(*_minerGenerator);
             });
         }
     }
@@ -279,7 +275,7 @@ void CatwalkPresenter::SetGenerator(IMinerGenerator& generator) {
     if (state != nullptr) {
         _compDisposable += state->catwalkMoney.Subscribe([this](const LargeNumber& value) {
             _amountMoneyText->SetText(Utils::LNToString(value, -1));
-            GameState* gs = _services.game.Data().GetCurrentState();
+            GameState* gs = _services.data.GetCurrentState();
             if (gs != nullptr && gs->SpecialRollEffect && gs->SpecialRollEffect->type == SpecialRollType::green &&
                 value > _currentMoney)
                 _basketBounce = 0.35f;  // the basket's double-money jump
@@ -291,8 +287,8 @@ void CatwalkPresenter::SetGenerator(IMinerGenerator& generator) {
     _compDisposable += generator.GetCurrentPeriod().Subscribe([this](const double& period) {
         for (std::size_t i = 0; i < _queueCount; ++i) _queue[i]->CalculateShift(static_cast<float>(period));
     });
-    _compDisposable += _services.game.Data().IsDataReady().Subscribe([this](const bool& ready) {
-        GameState* gs = _services.game.Data().GetCurrentState();
+    _compDisposable += _services.data.IsDataReady().Subscribe([this](const bool& ready) {
+        GameState* gs = _services.data.GetCurrentState();
         if (!ready || gs == nullptr) return;
         _money = gs->playerMoney.Subscribe([this](const LargeNumber& money) {
             if (_minerGenerator != nullptr && _minerGenerator->IsOwned().Value()) CheckUpgradeArrow(money);
@@ -305,7 +301,7 @@ void CatwalkPresenter::SetGenerator(IMinerGenerator& generator) {
         _wasOwned = owned;
         CheckCatwalkStatus(owned);
         if (owned) {
-            if (GameState* gs = _services.game.Data().GetCurrentState(); gs != nullptr) CheckUpgradeArrow(gs->Money());
+            if (GameState* gs = _services.data.GetCurrentState(); gs != nullptr) CheckUpgradeArrow(gs->Money());
             ConfigureManager();
         }
     });
@@ -317,7 +313,7 @@ void CatwalkPresenter::OnMinerCount(int n) {
     _scratch.clear();
     StringBuilderExtensions::ConvertAndAppend(_scratch, n);
     _buttonLevelText->SetText(_scratch);
-    _upgradeCost = _services.game.Shop().QuoteWorker(*_minerGenerator).price;
+    _upgradeCost = _services.shop.QuoteWorker(*_minerGenerator).price;
     _upgradeCostText->SetText(Utils::LNToString(_upgradeCost, -1));
     if (n >= 10) GlobalConstant::catwalkLevel.SetValueAndForceNotify(n);
     ConfigureElements();
@@ -325,7 +321,7 @@ void CatwalkPresenter::OnMinerCount(int n) {
 
 void CatwalkPresenter::CheckUpgradeArrow(const LargeNumber& /*money*/) {
     // The purchase's own quote: the price shown and whether it can be paid.
-    const bool can = _minerGenerator != nullptr && _services.game.Shop().QuoteWorker(*_minerGenerator).affordable;
+    const bool can = _minerGenerator != nullptr && _services.shop.QuoteWorker(*_minerGenerator).affordable;
     _upgradeAffordable = can;
     _upgradeArrow->SetActive(can);
     _upgradeCostText->SetColor(can ? ColorManager::GetBlueTextColor() : ColorManager::GetRedTextColor());
@@ -341,13 +337,13 @@ void CatwalkPresenter::ConfigureManager() {
     _manager->SetToCloseState();
     IMinerGenerator* generator = _minerGenerator;
     ManagerInfo info;
-    info.price = _services.game.Shop().QuoteLineManager(*generator).price;
+    info.price = _services.shop.QuoteLineManager(*generator).price;
     info.description = GlobalConstant::catwalk_manager_description;
     info.isManagerWithMicro = true;
     info.managerType = ManagerType::catwalk;
     info.onButtonDown = [this, generator] {
         if (_minerGenerator != generator) return;
-        if (_services.game.Shop().HireLineManager(*generator) == PurchaseResult::Bought) {
+        if (_services.shop.HireLineManager(*generator) == PurchaseResult::Bought) {
             _manager->ClearInfo();
             _manager->SetToActiveState();
         }
@@ -370,9 +366,9 @@ void CatwalkPresenter::ConfigureElements() {
 
 void CatwalkPresenter::HandleModelClicked() {
     if (_minerGenerator == nullptr) return;
-    // The headless view keeps the tap rule (armed until a manual cycle ends)
-    // and sends the analytics; a started cycle gets the sound and the push.
-    if (_services.game.TapLine(GetId())) {
+    // The game keeps the tap rule (armed until a manual cycle ends) and
+    // sends the analytics; a started cycle gets the sound and the push.
+    if (_services.tapLine(GetId())) {
         if (_services.effects != nullptr) _services.effects->PlaySound(Audio::character_tap);
         PushWorkerAnimation();
     }
@@ -415,7 +411,7 @@ void CatwalkPresenter::UpdateRolls() {
 }
 
 void CatwalkPresenter::PlaceSpecialRoll() {
-    const SpecialRolls& rolls = _services.game.Controller().GetSpecialRolls();
+    const SpecialRolls& rolls = _services.specialRolls;
     const SpecialRoll* offer = rolls.CurrentOffer();
     const bool mine = offer != nullptr && rolls.OfferCatwalkId() == GetId();
     // A unit keeps only the offer that is still current on this line.
@@ -467,7 +463,7 @@ void CatwalkPresenter::Tick(float dt) {
 }
 
 void CatwalkPresenter::UpdateTimesUntil(float dt) {
-    const CashRate* rate = _services.game.IsMainSceneBuilt() ? &_services.game.Extras().Rate() : nullptr;
+    const CashRate* rate = _services.cashRate;
     const bool owned = _minerGenerator != nullptr && _minerGenerator->IsOwned().Value();
     // A plate out of sight keeps its last words: they are refreshed when it
     // is shown again.

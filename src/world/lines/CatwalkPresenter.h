@@ -15,8 +15,8 @@
 
 namespace rf {
 
+class CashRate;
 class HeadlessCatwalkPresenter;
-class GameSession;
 class IEffectPlayer;
 class IMinerGenerator;
 class ManagerPresenter;
@@ -28,6 +28,9 @@ class ToiletRollFactory;
 class ToiletRollPresenter;
 class UnlockNextCatwalkPresenter;
 class ParticleEffect;
+class PlayerData;
+class Purchases;
+class SpecialRolls;
 struct ManagerInfo;
 struct MinerSettings;
 
@@ -35,13 +38,23 @@ class CatwalkPresenter;
 
 // What every line view is built with. Everything outlives the views.
 struct CatwalkServices {
-    GameSession& game;
+    PlayerData& data;
+    // Every buy and hire of the line.
+    Purchases& shop;
+    // The special roll on offer, which one of the units carries.
+    const SpecialRolls& specialRolls;
+    // The tap on line `id`'s worker, as the game offers it (the rule of
+    // when a tap starts a cycle is the game's); whether it started one.
+    std::function<bool(int id)> tapLine;
     IEffectPlayer* effects = nullptr;
     ToiletRollFactory& rolls;
     // The opener's popups.
     std::function<void(IMinerGenerator&)> showUpgrade;
     std::function<void(const MinerSettings&)> showUnlock;
     std::function<void(const ManagerInfo&)> showManager;
+    // How fast the cash grows, for the time until a price out of reach;
+    // without it the plates show no time.
+    const CashRate* cashRate = nullptr;
 };
 
 // The picture of one production line: background band, conveyor with its

@@ -1,7 +1,5 @@
 #include "world/lines/LineViews.h"
 
-#include "control/GameController.h"
-#include "control/GameSession.h"
 #include "control/SpecialRolls.h"
 #include "control/headless/HeadlessCatwalkPool.h"
 #include "engine/scene/Node.h"
@@ -30,10 +28,12 @@ LineViews::LineViews(const Parts& context) : _context(context) {
     _rolls->SetSpecialHandlers([this](ToiletRollPresenter& r) { OnSpecialTap(r); },
                                [this](ToiletRollPresenter& r) { OnSpecialFell(r); });
     MainScreenNavigationSystem& opener = _context.opener;
-    _services = std::unique_ptr<CatwalkServices>(new CatwalkServices{
-        context.game, &context.effects, *_rolls, [&opener](IMinerGenerator& g) { opener.ShowUpgradeModelPopup(g); },
-        [&opener](const MinerSettings& s) { opener.ShowUnlockCatwalk(s); },
-        [&opener](const ManagerInfo& info) { opener.ShowManagerPopup(info); }});
+    _services = std::unique_ptr<CatwalkServices>(
+        new CatwalkServices{context.data, context.shop, context.specialRolls, context.tapLine, &context.effects,
+                            *_rolls, [&opener](IMinerGenerator& g) { opener.ShowUpgradeModelPopup(g); },
+                            [&opener](const MinerSettings& s) { opener.ShowUnlockCatwalk(s); },
+                            [&opener](const ManagerInfo& info) { opener.ShowManagerPopup(info); }});
+    _services->cashRate = context.cashRate;
     Node& viewPool = _root->CreateChild("CatwalkPool");
     _pool = std::make_unique<CatwalkPresenter::ViewPool>(
         viewPool, kInitialViews,
@@ -42,7 +42,7 @@ LineViews::LineViews(const Parts& context) : _context(context) {
     _views.reserve(40);
 
     DragCamera& drag = context.drag;
-    _panel = &SpecialRollsPanelPresenter::Create(context.scene.Canvas(), context.game.Data(), &context.effects,
+    _panel = &SpecialRollsPanelPresenter::Create(context.scene.Canvas(), context.data, &context.effects,
                                                  [&drag](float worldY) {
                                                      // Input that someone else blocked stays blocked.
                                                      const bool blocked = drag.IsFingerInputBlocked();
@@ -67,7 +67,7 @@ CatwalkPresenter* LineViews::Find(int id) const {
 }
 
 void LineViews::Sync() {
-    HeadlessCatwalkPool& sources = _context.game.CatwalkViews();
+    const HeadlessCatwalkPool& sources = _context.shownLines;
     // Views whose headless line went away (or now shows another line) go back.
     for (std::size_t i = _views.size(); i-- > 0;) {
         Entry& e = _views[i];
@@ -77,7 +77,7 @@ void LineViews::Sync() {
             _views.erase(_views.begin() + static_cast<std::ptrdiff_t>(i));
         }
     }
-    const int lineCount = static_cast<int>(_context.game.Lines().GetGenerators().size());
+    const int lineCount = static_cast<int>(_context.lines.GetGenerators().size());
     for (int id = 0; id < lineCount; ++id) {
         HeadlessCatwalkPresenter* source = sources.Find(id);
         if (source == nullptr || Find(id) != nullptr) continue;
@@ -87,7 +87,6 @@ void LineViews::Sync() {
 }
 
 void LineViews::Update(float deltaSeconds) {
-    if (!_context.game.IsMainSceneBuilt()) return;
     Sync();
     const OrthographicCamera& camera = _context.scene.Camera();
     const float top = camera.Position().y + camera.OrthographicSize();
@@ -109,7 +108,7 @@ void LineViews::Update(float deltaSeconds) {
 }
 
 void LineViews::OnSpecialTap(ToiletRollPresenter& roll) {
-    SpecialRolls& rolls = _context.game.Controller().GetSpecialRolls();
+    SpecialRolls& rolls = _context.specialRolls;
     if (rolls.CurrentOffer() != roll.CarriedSpecialRoll()) {
         roll.SetSpecialRoll(nullptr, {});
         return;
@@ -134,7 +133,7 @@ void LineViews::OnSpecialTap(ToiletRollPresenter& roll) {
 }
 
 void LineViews::OnSpecialFell(ToiletRollPresenter& roll) {
-    SpecialRolls& rolls = _context.game.Controller().GetSpecialRolls();
+    SpecialRolls& rolls = _context.specialRolls;
     if (rolls.CurrentOffer() != nullptr && rolls.CurrentOffer() == roll.CarriedSpecialRoll()) rolls.OnSpecialRollFell();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -10,19 +11,24 @@
 
 namespace rf {
 
+class CashRate;
 class ArtRegistry;
 class DragCamera;
+class HeadlessCatwalkPool;
 class HeadlessCatwalkPresenter;
-class GameSession;
 class IEffectPlayer;
 class MainScreenNavigationSystem;
+class MinerSystem;
+class PlayerData;
+class Purchases;
 class Scene;
 class SpecialGoldenTextPresenter;
+class SpecialRolls;
 class SpecialRollsPanelPresenter;
 
 // The main scene's lines: one pooled line view for every line the line
-// system shows (its headless views), the units' pool, and the golden badge.
-// Taps on special rolls go to the special rolls of the game controller; the
+// system shows (where its headless views stand), the units' pool, and the
+// golden badge. Taps on special rolls go to the game's special rolls; the
 // special-roll panel on the canvas announces the offer and the effect.
 class LineViews final : public MainSceneViews {
 public:
@@ -30,12 +36,21 @@ public:
 
     // What the lines are built from; it all outlives them.
     struct Parts {
-        GameSession& game;
+        PlayerData& data;
+        Purchases& shop;
+        const MinerSystem& lines;
+        // The line system's views: which lines it shows and where.
+        const HeadlessCatwalkPool& shownLines;
+        SpecialRolls& specialRolls;
+        // The tap on a line's worker, as the game offers it.
+        std::function<bool(int id)> tapLine;
         Scene& scene;
         ArtRegistry& art;
         MainScreenNavigationSystem& opener;
         IEffectPlayer& effects;
         DragCamera& drag;
+        // How fast the cash grows, for the plates' time until a price.
+        const CashRate* cashRate = nullptr;
     };
 
     // Registers the line and manager pictures into `parts.art`.

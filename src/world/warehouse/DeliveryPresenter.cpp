@@ -2,11 +2,7 @@
 
 #include <cmath>
 
-#include "control/GameSession.h"
 #include "control/Purchases.h"
-#include "control/extras/CashRate.h"
-#include "control/extras/GameExtras.h"
-#include "control/headless/HeadlessDeliveryViews.h"
 #include "engine/scene/Motion.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/OrthographicCamera.h"
@@ -42,8 +38,9 @@ constexpr Color kGold{255, 224, 130, 255};
 
 }  // namespace
 
-DeliveryPresenter::DeliveryPresenter(Node& world, GameSession& game, IEffectPlayer& effects, Actions actions)
-    : _game(game), _effects(effects), _actions(std::move(actions)) {
+DeliveryPresenter::DeliveryPresenter(Node& world, PlayerData& data, DeliverySystem& delivery, Purchases& shop,
+                                     IEffectPlayer& effects, Actions actions)
+    : _data(data), _delivery(delivery), _purchases(shop), _effects(effects), _actions(std::move(actions)) {
     const LayoutRect room = WorldLayout::Warehouse();
     _root = &TransportArt::AddSprite(world, "Warehouse", TransportArt::kRoom, {room.width, room.height},
                                      {room.left + room.width * 0.5f, room.CenterY()});
@@ -84,11 +81,9 @@ DeliveryPresenter::DeliveryPresenter(Node& world, GameSession& game, IEffectPlay
     });
 
     const float floor = WorldLayout::kWarehouseFloor - cy;
-    _shopManager =
-        &ManagerPresenter::Create(*_root, ManagerType::shop, game.Data(), _actions.openManagerPopup, &effects);
+    _shopManager = &ManagerPresenter::Create(*_root, ManagerType::shop, data, _actions.openManagerPopup, &effects);
     _shopManager->GetNode().SetLocalPosition(-4.15f, floor);
-    _liftManager =
-        &ManagerPresenter::Create(*_root, ManagerType::lift, game.Data(), _actions.openManagerPopup, &effects);
+    _liftManager = &ManagerPresenter::Create(*_root, ManagerType::lift, data, _actions.openManagerPopup, &effects);
     _liftManager->GetNode().SetLocalPosition(2.25f, floor);
 
     // Where the delivery men come up into the yard.
@@ -150,28 +145,28 @@ void DeliveryPresenter::Update(float deltaSeconds, const OrthographicCamera& cam
     const bool inView = TransportArt::InView(camera, room.bottom, WorldLayout::kYardGround + 1.2f);
     _root->SetActive(inView);
     _hatch->SetActive(inView);
-    if (!_game.IsMainSceneBuilt() || _game.Data().GetCurrentState() == nullptr) return;
+    if (_data.GetCurrentState() == nullptr) return;
     UpdateStock();
     UpdateManagers();
 
-    const Purchases& shop = _game.Shop();
+    const Purchases& shop = _purchases;
     const PurchaseQuote liftQuote = shop.QuoteLiftUpgrade();
     const PurchaseQuote shopQuote = shop.QuoteWarehouseUpgrade();
-    const Porter* lift = _game.Delivery().GetMainPorter();
-    const auto& men = _game.Delivery().DeliveryManPorters();
+    const Porter* lift = _delivery.GetMainPorter();
+    const auto& men = _delivery.DeliveryManPorters();
     Refresh(_lift, lift != nullptr ? lift->State().porterLevel : 0, liftQuote.available, liftQuote.affordable,
             liftQuote.price, deltaSeconds);
     Refresh(_shop, men.empty() ? 0 : men.front()->State().porterLevel, shopQuote.available, shopQuote.affordable,
             shopQuote.price, deltaSeconds);
-    // The arrows go through the delivery system, which hands them back to
-    // the warehouse view it knows.
+    // The arrows go through the delivery system too, for the warehouse view
+    // it knows.
     const bool liftOn = liftQuote.available && liftQuote.affordable;
     const bool shopOn = shopQuote.available && shopQuote.affordable;
-    _game.Delivery().WarehouseUpdateEnabled(liftOn);
-    _game.Delivery().ShopUpdateEnabled(shopOn);
+    _delivery.WarehouseUpdateEnabled(liftOn);
+    _delivery.ShopUpdateEnabled(shopOn);
     const float bob = Motion::Bob(0.08f, _time * 5.0f);
     for (Upgrade* u : {&_lift, &_shop}) {
-        const bool on = u == &_lift ? _game.WarehouseView().LiftArrowShown() : _game.WarehouseView().ShopArrowShown();
+        const bool on = u == &_lift ? liftOn : shopOn;
         u->arrow->SetActive(on);
         if (on) u->arrow->SetLocalPosition(kButtonSize.x * 0.5f - 0.05f, kButtonSize.y * 0.5f - 0.1f + bob);
     }
@@ -198,7 +193,7 @@ void DeliveryPresenter::Refresh(Upgrade& u, int level, bool available, bool affo
         u.price->SetColor(look == 1 ? ColorManager::GetRedTextColor() : ColorManager::GetBlueTextColor());
     }
     // At the top level there is nothing to wait for.
-    const bool timed = u.time.Update(dt, price, affordable || !available, &_game.Extras().Rate());
+    const bool timed = u.time.Update(dt, price, affordable || !available, _rate);
     if (timed != u.raised) {
         u.raised = timed;
         u.price->GetNode().SetLocalPosition(0.0f, timed ? kRaisedPriceY : kPriceY);
@@ -206,8 +201,8 @@ void DeliveryPresenter::Refresh(Upgrade& u, int level, bool available, bool affo
 }
 
 void DeliveryPresenter::UpdateStock() {
-    const DeliveryState* state = _game.State().DeliveryState.get();
-    const Porter* lift = _game.Delivery().GetMainPorter();
+    const DeliveryState* state = _data.GetCurrentState()->DeliveryState.get();
+    const Porter* lift = _delivery.GetMainPorter();
     if (state == nullptr || lift == nullptr) return;
     const LargeNumber& stock = state->Money();
     const LargeNumber& capacity = lift->Capacity().Value();
@@ -223,8 +218,8 @@ void DeliveryPresenter::UpdateStock() {
 }
 
 void DeliveryPresenter::UpdateManagers() {
-    const Porter* lift = _game.Delivery().GetMainPorter();
-    const auto& men = _game.Delivery().DeliveryManPorters();
+    const Porter* lift = _delivery.GetMainPorter();
+    const auto& men = _delivery.DeliveryManPorters();
     bool allAuto = !men.empty();
     for (const Porter* man : men) allAuto = allAuto && man->State().is_auto;
     const bool liftAuto = lift != nullptr && lift->State().is_auto;
@@ -246,7 +241,7 @@ void DeliveryPresenter::UpdateManagers() {
         info.managerType = type;
         info.isManagerWithMicro = false;
         info.onButtonDown = [this, &spot, shop] {
-            const PurchaseResult result = shop ? _game.Shop().HireShopManager() : _game.Shop().HireLiftManager();
+            const PurchaseResult result = shop ? _purchases.HireShopManager() : _purchases.HireLiftManager();
             if (result == PurchaseResult::Bought) {
                 spot.ClearInfo();
                 spot.SetToActiveState();
@@ -254,10 +249,11 @@ void DeliveryPresenter::UpdateManagers() {
         };
         spot.SetInfo(std::move(info));
     };
-    const GameSettings& settings = _game.Settings();
-    follow(*_shopManager, allAuto, !men.empty(), settings.shopManagerPrice, GlobalConstant::shop_manager_description,
+    const GameSettings* settings = _data.GetCurrentGameSettings();
+    if (settings == nullptr) return;
+    follow(*_shopManager, allAuto, !men.empty(), settings->shopManagerPrice, GlobalConstant::shop_manager_description,
            ManagerType::shop, true);
-    follow(*_liftManager, liftAuto, lift != nullptr, settings.warehouseManagerPrice,
+    follow(*_liftManager, liftAuto, lift != nullptr, settings->warehouseManagerPrice,
            GlobalConstant::warehouse_manager_description, ManagerType::lift, false);
 }
 

@@ -10,10 +10,13 @@
 
 namespace rf {
 
-class GameSession;
+class CashRate;
+class DeliverySystem;
 class IEffectPlayer;
 class Node;
 class OrthographicCamera;
+class PlayerData;
+class Purchases;
 class Text;
 
 // The warehouse on screen: the store room with its stock and a four-bar
@@ -21,7 +24,8 @@ class Text;
 // delivery men's ("Warehouse") levels and next prices on their upgrade
 // buttons with the level-up arrows, and the two managers' spots. Prices come
 // from the purchase quotes, so the price shown is the price paid; hiring
-// goes through the purchases too.
+// goes through the purchases too. The player data, the delivery system and
+// the purchases outlive the view.
 class DeliveryPresenter {
 public:
     struct Actions {
@@ -30,12 +34,16 @@ public:
         ManagerPresenter::OpenPopup openManagerPopup;
     };
 
-    DeliveryPresenter(Node& world, GameSession& game, IEffectPlayer& effects, Actions actions);
+    DeliveryPresenter(Node& world, PlayerData& data, DeliverySystem& delivery, Purchases& shop, IEffectPlayer& effects,
+                      Actions actions);
     ~DeliveryPresenter();
     DeliveryPresenter(const DeliveryPresenter&) = delete;
     DeliveryPresenter& operator=(const DeliveryPresenter&) = delete;
 
     void Update(float deltaSeconds, const OrthographicCamera& camera);
+    // How fast the cash grows, for the time until a price out of reach;
+    // without it the plates show no time. It outlives the view.
+    void SetCashRate(const CashRate* rate) { _rate = rate; }
 
     // How many of the gauge's four bars a stock shows against the lift's
     // capacity; 0 hides the gauge.
@@ -83,9 +91,12 @@ private:
     void UpdateStock();
     void UpdateManagers();
 
-    GameSession& _game;
+    PlayerData& _data;
+    DeliverySystem& _delivery;
+    Purchases& _purchases;
     IEffectPlayer& _effects;
     Actions _actions;
+    const CashRate* _rate = nullptr;
 
     Node* _root = nullptr;
     Node* _hatch = nullptr;

@@ -3,7 +3,6 @@
 #include <cmath>
 #include <string>
 
-#include "control/GameSession.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SpineAnimation.h"
@@ -45,8 +44,9 @@ constexpr std::array<CloudPlace, 5> kClouds{{
 
 }  // namespace
 
-YardViews::YardViews(GameSession& game, Scene& scene, IEffectPlayer& effects, CameraShake& shake, uint32_t seed)
-    : _game(game), _scene(scene), _effects(effects), _shake(shake) {
+YardViews::YardViews(PlayerData& data, RocketBuild& rocket, Scene& scene, IEffectPlayer& effects, CameraShake& shake,
+                     uint32_t seed)
+    : _scene(scene), _effects(effects), _shake(shake) {
     _root = &scene.World().CreateChild(kRootName);
     BuildBackdrop();
     BuildRocket();
@@ -67,10 +67,10 @@ YardViews::YardViews(GameSession& game, Scene& scene, IEffectPlayer& effects, Ca
     crowd.SetPivot({0.5f, -WorldLayout::kYardGround / tapHeight});
     crowd.SetRaycastTarget(true);
     crowd.SetSorting(YardLayout::kBackdropSortingLayer, 0);
-    _spawner = &crowd.AddComponent<MinionSpawner>(game.Data(), effects, scene.Camera(), seed);
+    _spawner = &crowd.AddComponent<MinionSpawner>(data, effects, scene.Camera(), seed);
     crowd.AddComponent<WorldTapTarget>([this] { _spawner->HandleTap(); });
 
-    _playground->Construct(game.Data(), game.Rocket(), shake, effects);
+    _playground->Construct(data, rocket, shake, effects);
 }
 
 YardViews::~YardViews() {

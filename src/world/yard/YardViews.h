@@ -8,11 +8,12 @@
 namespace rf {
 
 class CameraShake;
-class GameSession;
 class IEffectPlayer;
 class MinionSpawner;
 class Node;
+class PlayerData;
 class PlaygroundPresenter;
+class RocketBuild;
 class Scene;
 class VexmorPresenter;
 
@@ -23,12 +24,15 @@ class VexmorPresenter;
 // elsewhere the yard is not drawn, but its minions keep walking.
 //
 // Its nodes live under "World/RocketYard"; the rocket is "World/RocketYard/
-// Rocket" (a PlaygroundPresenter) for the quest panel to find.
+// Rocket" (a PlaygroundPresenter) for the quest panel to find. The rocket
+// shows the rocket build's stage; the player data and the rocket build
+// outlive the yard.
 class YardViews {
 public:
     static constexpr const char* kRootName = "RocketYard";
 
-    YardViews(GameSession& game, Scene& scene, IEffectPlayer& effects, CameraShake& shake, uint32_t seed = 7);
+    YardViews(PlayerData& data, RocketBuild& rocket, Scene& scene, IEffectPlayer& effects, CameraShake& shake,
+              uint32_t seed = 7);
     ~YardViews();
     YardViews(const YardViews&) = delete;
     YardViews& operator=(const YardViews&) = delete;
@@ -47,7 +51,6 @@ private:
     void BuildBackdrop();
     void BuildRocket();
 
-    GameSession& _game;
     Scene& _scene;
     Node* _root = nullptr;
     std::array<Node*, 5> _clouds{};
