@@ -1,10 +1,24 @@
 #include "screens/TimeUntilLabel.h"
 
+#include <cstdint>
+
 #include "control/extras/CashRate.h"
 #include "engine/scene/Text.h"
+#include "numbers/Utils.h"
 #include "screens/popups/upgrade/UpgradeTexts.h"
 
 namespace rf {
+
+void TimeUntilLabel::Bind(Text& text) {
+    _text = &text;
+    // The longest words it can write (the longest wait), once: the texts
+    // that follow reuse the memory, also the text's own.
+    _buffer.assign("in ");
+    Utils::AppendLongTimeTextDays(_buffer, INT32_MAX);
+    text.SetText(_buffer);
+    _buffer.clear();
+    text.SetText(_buffer);
+}
 
 bool TimeUntilLabel::Update(float deltaSeconds, const LargeNumber& price, bool affordable, const CashRate* rate) {
     if (_text == nullptr) return false;

@@ -21,7 +21,7 @@ public:
     static constexpr float kRefreshSeconds = 1.0f;
 
     // The text it writes into; until then it shows nothing.
-    void Bind(Text& text) { _text = &text; }
+    void Bind(Text& text);
     // One frame; returns whether a time is shown. Without a rate (no game
     // running) it shows nothing.
     bool Update(float deltaSeconds, const LargeNumber& price, bool affordable, const CashRate* rate);

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "control/GameSession.h"
-#include "control/extras/GameExtras.h"
 #include "control/Purchases.h"
+#include "control/extras/GameExtras.h"
 #include "engine/Log.h"
 #include "engine/TestTempDir.h"
 #include "engine/scene/ArtRegistry.h"
