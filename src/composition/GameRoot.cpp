@@ -177,10 +177,11 @@ void GameRoot::EnterMainScene() {
     // scene has its sounds from the same frame on.
     _sound->WaitForClips();
     // The views first: the controller is handed their popup opener.
-    _main = std::make_unique<MainScene>(*_game, *_navigation, *_effects, _width, _height);
+    _main =
+        std::make_unique<MainScene>(_game->GetScheduler(), _game->Tutorial(), *_navigation, *_effects, _width, _height);
     _game->SetMainScreenNavigation(&_main->Opener());
     _game->EnterMainScene();
-    _main->AttachViews();
+    _main->AttachViews(*_game);
     GlobalConstant::FreshStart = false;
     _loading.reset();
     _game->Controller().SetScreenWidth(StageWidth());

@@ -58,24 +58,23 @@ constexpr Color kBackdrop{93, 64, 55, 255};
 
 }  // namespace
 
-MainScene::MainScene(GameSession& game, NavigationSystem& navigation, IEffectPlayer& effects, int screenWidth,
-                     int screenHeight)
-    : _game(game),
-      _navigation(navigation),
+MainScene::MainScene(Scheduler& scheduler, TutorialProgress& tutorial, NavigationSystem& navigation,
+                     IEffectPlayer& effects, int screenWidth, int screenHeight)
+    : _navigation(navigation),
       _effects(effects),
       _rig(_scene.Camera()),
       _cameraHelper(_rig, CameraSettings()),
       _drag(_rig, _touch, _cameraHelper),
       _shake(_rig) {
     _cameraHelper.Construct(&_navigation);
-    _cameraHelper.FollowTutorial(game.Tutorial().Step());
+    _cameraHelper.FollowTutorial(tutorial.Step());
     _scene.SetMaxStageAspect(Stage::kMaxAspect);
     ScenePopupShell::RegisterArt(_art);
     TutorScreenController::RegisterArt(_art);
-    BuildPopups(_game.GetScheduler());
+    BuildPopups(scheduler);
     // Above the popups: a highlight may point into one.
     _tutor = std::make_unique<TutorScreenController>(_scene, _scene.Canvas());
-    _quitShell = std::make_unique<ScenePopupShell>(_scene.Canvas(), "QuitPopup", _game.GetScheduler());
+    _quitShell = std::make_unique<ScenePopupShell>(_scene.Canvas(), "QuitPopup", scheduler);
     _quitQuestion = std::make_unique<QuitConfirmPopup>(*_quitShell, _effects, [this] { _quitConfirmed = true; });
     // This device's comfort choices, before the first layout.
     Motion::SetReduced(DevicePrefs::ReduceMotion());
@@ -135,11 +134,12 @@ void MainScene::BuildPopups(Scheduler& scheduler) {
     _opener = std::make_unique<MainScreenNavigationSystem>(_navigation, _effects, popups);
 }
 
-void MainScene::AttachViews() {
+void MainScene::AttachViews(GameSession& game) {
     if (!_views.empty()) return;
+    _lines = &game.Lines();
     // Kept: builders may hold on to the context.
     _context = std::make_unique<MainSceneContext>(MainSceneContext{
-        _game, _scene, _art, _navigation, *_opener, _effects, _cameraHelper, _drag, _shake, *this, *_tutor, {}});
+        game, _scene, _art, _navigation, *_opener, _effects, _cameraHelper, _drag, _shake, *this, *_tutor, {}});
     MainSceneContext& context = *_context;
     AddLineViews(context, _views);
     AddTransportViews(context, _views);
@@ -168,7 +168,8 @@ void MainScene::LayOutCanvas() {
 }
 
 void MainScene::UpdateBackgrounds() {
-    const int lines = static_cast<int>(_game.Lines().GetCatwalks().size());
+    if (_lines == nullptr) return;
+    const int lines = static_cast<int>(_lines->GetCatwalks().size());
     if (lines == _lineCount) return;
     const bool first = _lineCount < 0;
     _lineCount = lines;

@@ -25,8 +25,11 @@ class ArtPainter;
 class QuitConfirmPopup;
 class GameSession;
 class IEffectPlayer;
+class IMinerSystem;
 class IRenderer;
 class NavigationSystem;
+class Scheduler;
+class TutorialProgress;
 
 // The main scene's views, built each time the main scene loads: the scene
 // (the world's camera and the canvas), the world's frame drawn over the
@@ -34,7 +37,9 @@ class NavigationSystem;
 // pointers, the popups on the canvas with their opener, and the world's taps.
 //
 // Built before the simulation's main scene, so the controller can be handed
-// the opener; the simulation must be built before the first HandleInput.
+// the opener, from the session's scheduler and the tutorial's progress (the
+// camera follows its step); the simulation must be built before
+// AttachViews and the first HandleInput.
 class MainScene {
 public:
     // The popups of the opener, one themed shell each for now.
@@ -43,15 +48,16 @@ public:
     // A press that moves less than this many pixels stays a tap.
     static constexpr float kTapSlop = 12.0f;
 
-    MainScene(GameSession& game, NavigationSystem& navigation, IEffectPlayer& effects, int screenWidth,
-              int screenHeight);
+    MainScene(Scheduler& scheduler, TutorialProgress& tutorial, NavigationSystem& navigation, IEffectPlayer& effects,
+              int screenWidth, int screenHeight);
     ~MainScene();
     MainScene(const MainScene&) = delete;
     MainScene& operator=(const MainScene&) = delete;
 
     // Builds the views over the simulation; call once, after the
-    // simulation's main scene is built.
-    void AttachViews();
+    // simulation's main scene is built. The group builders hand each view
+    // the parts of `game` it uses; `game` outlives the views.
+    void AttachViews(GameSession& game);
 
     void SetScreenSize(int width, int height);
     // The player's comfort choices, applied at once: the canvas's scale (the
@@ -88,7 +94,6 @@ public:
     MainScreenNavigationSystem& Opener() { return *_opener; }
     TutorScreenController& Tutor() { return *_tutor; }
     const MainSceneViewList& Views() const { return _views; }
-    GameSession& Game() { return _game; }
     NavigationSystem& Navigation() { return _navigation; }
     IEffectPlayer& Effects() { return _effects; }
     ScenePopupShell& PopupView(Popup popup) { return *_popups[static_cast<std::size_t>(popup)]; }
@@ -110,7 +115,8 @@ private:
     // A tap that did not drag: the world object under it, if it takes taps.
     void HandleTap(Vec2 screen);
 
-    GameSession& _game;
+    // The lines the backdrop follows; set by AttachViews.
+    const IMinerSystem* _lines = nullptr;
     NavigationSystem& _navigation;
     IEffectPlayer& _effects;
 

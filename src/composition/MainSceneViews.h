@@ -24,6 +24,8 @@ class TutorScreenController;
 // What the main scene's views are built from. The main scene keeps it, and
 // everything in it, for as long as the views live.
 struct MainSceneContext {
+    // For the builders alone: each hands its views the parts of the session
+    // they use (the layer check keeps the session out of the views).
     GameSession& game;
     Scene& scene;
     ArtRegistry& art;

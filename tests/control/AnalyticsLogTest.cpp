@@ -13,6 +13,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "common/TestNames.h"
 #include "control/analytics/AnalyticsLogLine.h"
 #include "control/analytics/AnalyticsLogSink.h"
 #include "control/analytics/RotatingLogFile.h"
@@ -79,7 +80,7 @@ INSTANTIATE_TEST_SUITE_P(
                                          "b")}},
                   "{\"time\":1700000123,\"event\":\"upgraded\",\"params\":{\"money\":\"a\xef\xbf\xbd"
                   "b\"}}"}),
-    [](const auto& param) { return "case" + std::to_string(param.index); });
+    [](const auto& p) { return testing::TestName(p.param.what); });
 
 TEST(AnalyticsUserPropertiesLine, WritesEveryValueAsItIs) {
     const std::map<std::string, AnalyticsValue> props{

@@ -1,6 +1,7 @@
 #include <cmath>
 
 #include "ControllerFixture.h"
+#include "common/TestNames.h"
 
 namespace rf::test {
 namespace {
@@ -146,7 +147,8 @@ TEST_P(ScreenScaleTest, ScaleAndTutorShiftFollowTheWidth) {
 
 INSTANTIATE_TEST_SUITE_P(Widths, ScreenScaleTest,
                          ::testing::Values(ScreenCase{1125, 1.0f, 50.0f}, ScreenCase{750, 0.6667f, 33.33f},
-                                           ScreenCase{2250, 2.0f, 100.0f}));
+                                           ScreenCase{2250, 2.0f, 100.0f}),
+                         [](const auto& p) { return "Width" + testing::NumberName(p.param.width); });
 
 TEST_F(ControllerEnvironment, TheSpecialRollIntervalIsAWholeNumberOfSecondsFromTwoToFiftyNine) {
     std::set<float> seen;

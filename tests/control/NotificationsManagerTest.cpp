@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "common/TestNames.h"
 #include "control/ControllerFixture.h"
 #include "control/ReturnNotifications.h"
 #include "control/notifications/LocalNotificationsManager.h"
@@ -162,7 +163,8 @@ INSTANTIATE_TEST_SUITE_P(Importance, ChannelUrgency,
                                            UrgencyCase{2, NotificationUrgency::Low},
                                            UrgencyCase{3, NotificationUrgency::Normal},
                                            UrgencyCase{4, NotificationUrgency::Normal},
-                                           UrgencyCase{5, NotificationUrgency::Critical}));
+                                           UrgencyCase{5, NotificationUrgency::Critical}),
+                         [](const auto& p) { return "Importance" + testing::NumberName(p.param.importance); });
 
 // The game controller's return notifications through the manager.
 class ReturnNotificationsDeliveryTest : public ControllerFixture {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "common/TestNames.h"
 #include "control/launch/RocketLaunch.h"
 #include "engine/TestTempDir.h"
 #include "settings/GameSettings.h"
@@ -35,7 +36,11 @@ INSTANTIATE_TEST_SUITE_P(
                       InvestorsCase{LargeNumber(100.0), 1.0, 0.5, LargeNumber(10.0)},
                       InvestorsCase{LargeNumber(10.0, 2), 2.0, 0.5, LargeNumber(6324.0)},       // 2 x sqrt(10 M)
                       InvestorsCase{LargeNumber(1.0, 9), 1.0, 1.0 / 3.0, LargeNumber(1.0, 3)},  // 1e27
-                      InvestorsCase{LargeNumber(0.5), 1.0, 0.5, LargeNumber{}}));
+                      InvestorsCase{LargeNumber(0.5), 1.0, 0.5, LargeNumber{}}),
+    [](const auto& p) {
+        return testing::AmountName(p.param.earned) + "Earned_Times" + testing::NumberName(p.param.factor) + "_Root" +
+               testing::NumberName(p.param.root);
+    });
 
 TEST(RocketLaunchRules, EachLaunchMakesTheRocketLarger) {
     std::vector<GameSettings> settings(1);

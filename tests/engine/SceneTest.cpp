@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "SceneTestRenderer.h"
+#include "common/TestNames.h"
 #include "engine/audio/IAudioBackend.h"
 #include "engine/render/Shapes.h"
 #include "engine/scene/Animator.h"
@@ -187,7 +188,8 @@ INSTANTIATE_TEST_SUITE_P(Order, DrawOrderTest,
                                            OrderCase{"higher layer on top", 1, 0, 0, 0, 5, 0, "ba"},
                                            OrderCase{"order in layer", 0, 3, 0, 0, 1, 0, "ba"},
                                            OrderCase{"farther drawn first", 0, 0, -1, 0, 0, 2, "ba"},
-                                           OrderCase{"layer beats depth", 1, 0, 5, 0, 0, -5, "ba"}));
+                                           OrderCase{"layer beats depth", 1, 0, 5, 0, 0, -5, "ba"}),
+                         testing::ByName{});
 
 TEST(DrawOrder, ChildrenFollowTheirParentAndInactiveSubtreesAreLeftOut) {
     Scene scene;
@@ -396,7 +398,11 @@ TEST_P(CameraFitTest, OrthographicSizeFitsTheWidth) {
 
 INSTANTIATE_TEST_SUITE_P(Screens, CameraFitTest,
                          ::testing::Values(FitCase{1125, 2250, 10, 10}, FitCase{1080, 1920, 1125, 1000},
-                                           FitCase{1125, 2436, 1125, 1218}));
+                                           FitCase{1125, 2436, 1125, 1218}),
+                         [](const auto& p) {
+                             return testing::NumberName(p.param.width) + "x" + testing::NumberName(p.param.height) +
+                                    "_World" + testing::NumberName(p.param.worldWidth);
+                         });
 
 TEST(OrthographicCamera, WorldAndScreenRoundTrip) {
     OrthographicCamera camera;

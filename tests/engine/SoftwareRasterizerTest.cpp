@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "common/TestNames.h"
 #include "engine/render/SoftwareRasterizer.h"
 
 namespace rf {
@@ -333,7 +334,10 @@ INSTANTIATE_TEST_SUITE_P(
                       BlendCase{{0, 0, 0, 0}, {100, 150, 200, 128}}, BlendCase{{40, 40, 40, 100}, {100, 150, 200, 200}},
                       // Invisible and opaque.
                       BlendCase{{12, 34, 56, 255}, {200, 200, 200, 0}},
-                      BlendCase{{12, 34, 56, 78}, {200, 100, 50, 255}}));
+                      BlendCase{{12, 34, 56, 78}, {200, 100, 50, 255}}),
+    [](const auto& p) {
+        return "Alpha" + testing::NumberName(p.param.source.a) + "Onto" + testing::NumberName(p.param.destination.a);
+    });
 
 // A glow: the colour stays, only the alpha fades across the shape. Each
 // pixel is "source over" with the alpha at its centre; where that reaches 0

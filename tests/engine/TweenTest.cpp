@@ -3,6 +3,7 @@
 #include <cmath>
 #include <memory>
 
+#include "common/TestNames.h"
 #include "engine/scene/CanvasGroup.h"
 #include "engine/scene/Ease.h"
 #include "engine/scene/Node.h"
@@ -13,6 +14,7 @@ namespace rf {
 namespace {
 
 struct EaseCase {
+    const char* curve;
     Ease ease;
     float t;
     float value;
@@ -26,17 +28,19 @@ TEST_P(EaseValueTest, MatchesTheCurveAtKnownPoints) {
 
 INSTANTIATE_TEST_SUITE_P(
     Curves, EaseValueTest,
-    ::testing::Values(EaseCase{Ease::Linear, 0.25f, 0.25f}, EaseCase{Ease::InQuad, 0.5f, 0.25f},
-                      EaseCase{Ease::OutQuad, 0.5f, 0.75f}, EaseCase{Ease::InOutQuad, 0.25f, 0.125f},
-                      EaseCase{Ease::InOutQuad, 0.75f, 0.875f}, EaseCase{Ease::InCubic, 0.5f, 0.125f},
-                      EaseCase{Ease::OutCubic, 0.5f, 0.875f}, EaseCase{Ease::InOutCubic, 0.5f, 0.5f},
-                      EaseCase{Ease::OutSine, 0.5f, 0.70711f},
-                      // Back overshoots: below 0 early on the way in, above 1 on the way out.
-                      EaseCase{Ease::InBack, 0.5f, -0.0877f}, EaseCase{Ease::OutBack, 0.5f, 1.0877f},
-                      EaseCase{Ease::OutBounce, 0.5f, 0.765625f}, EaseCase{Ease::InBounce, 0.5f, 0.234375f},
-                      EaseCase{Ease::OutElastic, 0.5f, 1.015625f},
-                      // Clamped outside 0…1.
-                      EaseCase{Ease::OutBack, -1.0f, 0.0f}, EaseCase{Ease::InElastic, 2.0f, 1.0f}));
+    ::testing::Values(
+        EaseCase{"Linear", Ease::Linear, 0.25f, 0.25f}, EaseCase{"InQuad", Ease::InQuad, 0.5f, 0.25f},
+        EaseCase{"OutQuad", Ease::OutQuad, 0.5f, 0.75f}, EaseCase{"InOutQuad", Ease::InOutQuad, 0.25f, 0.125f},
+        EaseCase{"InOutQuad", Ease::InOutQuad, 0.75f, 0.875f}, EaseCase{"InCubic", Ease::InCubic, 0.5f, 0.125f},
+        EaseCase{"OutCubic", Ease::OutCubic, 0.5f, 0.875f}, EaseCase{"InOutCubic", Ease::InOutCubic, 0.5f, 0.5f},
+        EaseCase{"OutSine", Ease::OutSine, 0.5f, 0.70711f},
+        // Back overshoots: below 0 early on the way in, above 1 on the way out.
+        EaseCase{"InBack", Ease::InBack, 0.5f, -0.0877f}, EaseCase{"OutBack", Ease::OutBack, 0.5f, 1.0877f},
+        EaseCase{"OutBounce", Ease::OutBounce, 0.5f, 0.765625f}, EaseCase{"InBounce", Ease::InBounce, 0.5f, 0.234375f},
+        EaseCase{"OutElastic", Ease::OutElastic, 0.5f, 1.015625f},
+        // Clamped outside 0…1.
+        EaseCase{"OutBack", Ease::OutBack, -1.0f, 0.0f}, EaseCase{"InElastic", Ease::InElastic, 2.0f, 1.0f}),
+    [](const auto& p) { return std::string(p.param.curve) + "At" + testing::NumberName(p.param.t); });
 
 TEST(EaseValue, EveryCurveStartsAtZeroAndEndsAtOne) {
     for (int e = 0; e <= static_cast<int>(Ease::InOutBounce); ++e) {

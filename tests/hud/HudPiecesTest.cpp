@@ -5,6 +5,7 @@
 #include <tuple>
 #include <vector>
 
+#include "common/TestNames.h"
 #include "control/ads/RewardedAdsHelper.h"
 #include "control/ads/TestModeAdsService.h"
 #include "engine/Scheduler.h"
@@ -179,7 +180,11 @@ INSTANTIATE_TEST_SUITE_P(
                       RedrawCase{7200, 1, true, false, true, "Watch More", 1.0f / 3.0f, 1.0f / 6.0f},
                       RedrawCase{36000, 5, true, false, true, "Watch More", 1.0f, 36000.0f / 43200.0f},
                       RedrawCase{3600, 6, false, true, true, "", 0.0f, 1.0f / 12.0f},
-                      RedrawCase{43200, 7, false, true, true, "", 0.0f, 1.0f}));
+                      RedrawCase{43200, 7, false, true, true, "", 0.0f, 1.0f}),
+    [](const auto& p) {
+        return testing::NumberName(p.param.timeLeft) + "SecondsLeft_" + testing::NumberName(p.param.counted) +
+               "Counted";
+    });
 
 TEST_F(BoosterPopupTest, TheBarsFollowTheTimeLeftAsItTicks) {
     state.adsCounter = 1;

@@ -6,6 +6,7 @@
 #include <random>
 #include <string>
 
+#include "common/TestNames.h"
 #include "numbers/DecimalFormat.h"
 
 namespace rf {
@@ -65,7 +66,11 @@ INSTANTIATE_TEST_SUITE_P(
         FormatCase{1234567890.125, 2, true, "1234567890.13"}, FormatCase{1.25, 6, true, "1.250000"},
         FormatCase{std::numeric_limits<double>::quiet_NaN(), 2, false, "NaN"},
         FormatCase{std::numeric_limits<double>::infinity(), 2, false, "Infinity"},
-        FormatCase{-std::numeric_limits<double>::infinity(), 0, false, "-Infinity"}));
+        FormatCase{-std::numeric_limits<double>::infinity(), 0, false, "-Infinity"}),
+    [](const auto& p) {
+        return testing::NumberName(p.param.value) + "_" + std::to_string(p.param.decimals) + "Places" +
+               (p.param.fixed ? "Fixed" : "");
+    });
 
 TEST(DecimalFormat, UsesTheGivenSeparator) {
     EXPECT_EQ(Fmt(1.5, 1, false, ","), "1,5");

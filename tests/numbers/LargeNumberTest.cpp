@@ -5,6 +5,7 @@
 #include <random>
 #include <vector>
 
+#include "common/TestNames.h"
 #include "numbers/LargeNumber.h"
 
 namespace rf {
@@ -20,6 +21,11 @@ LargeNumber R(double c, int m) {
 void ExpectPair(const LargeNumber& n, double coefficient, int magnitude) {
     EXPECT_NEAR(n.coefficient, coefficient, std::fabs(coefficient) * 1e-12) << "magnitude " << n.magnitude;
     EXPECT_EQ(n.magnitude, magnitude) << "coefficient " << n.coefficient;
+}
+
+// Cases are named by their operands: "1_5e3_Plus_2" adds 1.5K and 2.
+std::string Operands(const LargeNumber& a, const char* sign, const LargeNumber& b) {
+    return testing::AmountName(a) + "_" + sign + "_" + testing::AmountName(b);
 }
 
 // --- Normalisation ---------------------------------------------------------
@@ -45,7 +51,8 @@ INSTANTIATE_TEST_SUITE_P(Values, LargeNumberNormalise,
                                            NormaliseCase{1000, 1, 1}, NormaliseCase{999.5, 999.5, 0},
                                            NormaliseCase{1, 1, 0}, NormaliseCase{-0.5, -500, -1},
                                            NormaliseCase{1e15, 1, 5}, NormaliseCase{kInf, 0, 0},
-                                           NormaliseCase{-kInf, 0, 0}));
+                                           NormaliseCase{-kInf, 0, 0}),
+                         [](const auto& p) { return "Of" + testing::NumberName(p.param.value); });
 
 struct PairCase {
     double c;
@@ -72,7 +79,10 @@ INSTANTIATE_TEST_SUITE_P(Pairs, LargeNumberNormalisePair,
                          ::testing::Values(PairCase{1500, 2, 1.5, 3},
                                            PairCase{0, 7, 0, 0},  // zero forgets its magnitude
                                            PairCase{0.5, -3, 500, -4}, PairCase{-1234567, 0, -1.234567, 2},
-                                           PairCase{kInf, 4, 0, 0}, PairCase{2e300, 0, 2, 100}));
+                                           PairCase{kInf, 4, 0, 0}, PairCase{2e300, 0, 2, 100}),
+                         [](const auto& p) {
+                             return testing::NumberName(p.param.c) + "At" + testing::NumberName(p.param.m);
+                         });
 
 TEST(LargeNumberNormalise, NaNStaysWithItsMagnitude) {
     const LargeNumber n(kNaN, 3);
@@ -138,7 +148,8 @@ INSTANTIATE_TEST_SUITE_P(Sums, LargeNumberAdd,
                                            BinaryCase{R(1, 15), R(1, 0), 1, 15}, BinaryCase{R(1, 0), R(1, 15), 1, 15},
                                            BinaryCase{R(5, 2), R(-5, 2), 0, 0}, BinaryCase{R(-5, 2), R(5, 2), 0, 0},
                                            BinaryCase{R(0, 0), R(7, 3), 7, 3},
-                                           BinaryCase{R(-2, 1), R(1, 0), -1.999, 1}));
+                                           BinaryCase{R(-2, 1), R(1, 0), -1.999, 1}),
+                         [](const auto& p) { return Operands(p.param.a, "Plus", p.param.b); });
 
 class LargeNumberSub : public ::testing::TestWithParam<BinaryCase> {};
 
@@ -154,7 +165,8 @@ INSTANTIATE_TEST_SUITE_P(
                       BinaryCase{R(1, 0), R(1, 20), -1, 20}, BinaryCase{R(1, 20), R(1, 0), 1, 20},
                       BinaryCase{R(1, 0), R(1, 16), -1, 16}, BinaryCase{R(1, 1), R(1, 0), 999, 0},
                       BinaryCase{R(2, 3), R(1, 3), 1, 3}, BinaryCase{R(1, 0), R(999, -1), 1.0000000000000009, -1},
-                      BinaryCase{R(1, 0), R(2, 1), -1.999, 1}, BinaryCase{R(-3, 0), R(-5, 0), 2, 0}));
+                      BinaryCase{R(1, 0), R(2, 1), -1.999, 1}, BinaryCase{R(-3, 0), R(-5, 0), 2, 0}),
+    [](const auto& p) { return Operands(p.param.a, "Minus", p.param.b); });
 
 struct AlignCase {
     LargeNumber a;
@@ -187,7 +199,8 @@ INSTANTIATE_TEST_SUITE_P(Steps, LargeNumberAlign,
                                            AlignCase{R(3, 0), R(2, 15), 2 + 3 / 1e45, 15, 3 / 1e45 - 2, 15},
                                            AlignCase{R(3, 0), R(2, 16), 2, 16, -2, 16},
                                            AlignCase{R(3, 16), R(2, 0), 3, 16, 3, 16},
-                                           AlignCase{R(3, -20), R(2, 0), 2, 0, -2, 0}));
+                                           AlignCase{R(3, -20), R(2, 0), 2, 0, -2, 0}),
+                         [](const auto& p) { return Operands(p.param.a, "And", p.param.b); });
 
 // --- Products and quotients ------------------------------------------------
 
@@ -203,7 +216,8 @@ INSTANTIATE_TEST_SUITE_P(Products, LargeNumberMul,
                          ::testing::Values(BinaryCase{R(2, 1), R(3, 2), 6, 3}, BinaryCase{R(500, 0), R(4, 0), 2, 1},
                                            BinaryCase{R(-2, 3), R(5, -1), -10, 2}, BinaryCase{R(0, 0), R(5, 9), 0, 0},
                                            BinaryCase{R(999, 0), R(999, 0), 998.001, 1},
-                                           BinaryCase{R(2, -3), R(3, -4), 6, -7}));
+                                           BinaryCase{R(2, -3), R(3, -4), 6, -7}),
+                         [](const auto& p) { return Operands(p.param.a, "Times", p.param.b); });
 
 class LargeNumberDiv : public ::testing::TestWithParam<BinaryCase> {};
 
@@ -217,7 +231,8 @@ INSTANTIATE_TEST_SUITE_P(Quotients, LargeNumberDiv,
                          ::testing::Values(BinaryCase{R(6, 3), R(2, 1), 3, 2}, BinaryCase{R(1, 0), R(4, 0), 250, -1},
                                            BinaryCase{R(1, 0), R(2, 1), 500, -2},
                                            // Division by zero gives an infinite coefficient, which is zero.
-                                           BinaryCase{R(5, 2), R(0, 0), 0, 0}, BinaryCase{R(-5, 2), R(0, 0), 0, 0}));
+                                           BinaryCase{R(5, 2), R(0, 0), 0, 0}, BinaryCase{R(-5, 2), R(0, 0), 0, 0}),
+                         [](const auto& p) { return Operands(p.param.a, "Over", p.param.b); });
 
 TEST(LargeNumberDiv, ZeroByZeroStaysNaN) {
     const LargeNumber q = R(0, 0) / R(0, 0);
@@ -265,7 +280,10 @@ INSTANTIATE_TEST_SUITE_P(Powers, LargeNumberPower,
                                            PowerCase{R(2, 5), -3, 1, 0}, PowerCase{R(10, 1), 3, 1, 4},
                                            PowerCase{R(1.5, 2), 1, 1.5, 2}, PowerCase{R(-2, 0), 3, -8, 0},
                                            // 999^110 leaves the double range before any normalising.
-                                           PowerCase{R(999, 1), 110, 0, 0}));
+                                           PowerCase{R(999, 1), 110, 0, 0}),
+                         [](const auto& p) {
+                             return testing::AmountName(p.param.a) + "_ToThe_" + testing::NumberName(p.param.n);
+                         });
 
 struct SqrtCase {
     LargeNumber a;
@@ -284,8 +302,8 @@ INSTANTIATE_TEST_SUITE_P(Roots, LargeNumberSqrt,
                          ::testing::Values(SqrtCase{R(4, 2), 2, 1}, SqrtCase{R(40, 1), 200, 0},
                                            SqrtCase{R(4, -1), std::sqrt(0.004) * 1000, -1},
                                            SqrtCase{R(4, -3), std::sqrt(0.004) * 1000, -2},  // 4e-9
-                                           SqrtCase{R(9, 0), 3, 0}, SqrtCase{R(9, -2), 3, -1},
-                                           SqrtCase{R(0, 0), 0, 0}));
+                                           SqrtCase{R(9, 0), 3, 0}, SqrtCase{R(9, -2), 3, -1}, SqrtCase{R(0, 0), 0, 0}),
+                         [](const auto& p) { return "Of" + testing::AmountName(p.param.a); });
 
 TEST(LargeNumberSqrt, NegativeIsNaN) {
     EXPECT_TRUE(std::isnan(LargeNumber::SQRT({}, R(-4, 0)).coefficient));
@@ -321,7 +339,8 @@ INSTANTIATE_TEST_SUITE_P(Orders, LargeNumberCompare,
                                            // Six decimals of the coefficient decide.
                                            CompareCase{R(1.0001, 0), R(1.0002, 0), -1},
                                            CompareCase{R(1.0000001, 0), R(1.0000002, 0), 0},
-                                           CompareCase{R(1.000001, 4), R(1.000002, 4), -1}));
+                                           CompareCase{R(1.000001, 4), R(1.000002, 4), -1}),
+                         [](const auto& p) { return Operands(p.param.a, "Against", p.param.b); });
 
 // The operators' positive shortcut and the rule-by-rule steps agree on every
 // pair, including zeros, NaN and unnormalised stored values.
@@ -371,7 +390,8 @@ INSTANTIATE_TEST_SUITE_P(Equalities, LargeNumberEqual,
                                            EqualCase{R(1.001, 0), R(1.002, 0), false},
                                            EqualCase{R(1, 1), R(1, 2), false}, EqualCase{R(0, 0), R(0, 0), true},
                                            EqualCase{R(-2.5, 3), R(-2.5004, 3), true},
-                                           EqualCase{R(2.5, 3), R(-2.5, 3), false}));
+                                           EqualCase{R(2.5, 3), R(-2.5, 3), false}),
+                         [](const auto& p) { return Operands(p.param.a, "And", p.param.b); });
 
 TEST(LargeNumberEqual, CoarserThanOrdering) {
     const LargeNumber a = R(1.0001, 0);
@@ -398,7 +418,8 @@ TEST_P(LargeNumberHash, FollowsTheFormula) {
 
 INSTANTIATE_TEST_SUITE_P(Hashes, LargeNumberHash,
                          ::testing::Values(HashCase{R(0, 0), 8993}, HashCase{R(1, 2), -1097850077},
-                                           HashCase{R(-2.5, -7), 1079780122}));
+                                           HashCase{R(-2.5, -7), 1079780122}),
+                         [](const auto& p) { return "Of" + testing::AmountName(p.param.n); });
 
 struct ConvertCase {
     LargeNumber n;
@@ -422,7 +443,8 @@ INSTANTIATE_TEST_SUITE_P(Conversions, LargeNumberConvert,
                                            ConvertCase{R(2, -1), 0.002, 2.0 * static_cast<double>(0.001f)},
                                            // ... and 10^39 is past the float range.
                                            ConvertCase{R(1, 13), 1e39, kInf}, ConvertCase{R(-1, 13), -1e39, -kInf},
-                                           ConvertCase{R(1, 100), 1e300, kInf}));
+                                           ConvertCase{R(1, 100), 1e300, kInf}),
+                         [](const auto& p) { return "Of" + testing::AmountName(p.param.n); });
 
 }  // namespace
 }  // namespace rf

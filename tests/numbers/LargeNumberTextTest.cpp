@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "common/TestNames.h"
 #include "numbers/LargeNumber.h"
 #include "numbers/StringBuilderExtensions.h"
 
@@ -40,7 +41,8 @@ INSTANTIATE_TEST_SUITE_P(Texts, LargeNumberToString,
                                            TextCase{LargeNumber(5e15), "5 aa"}, TextCase{R(1, 30), "1 az"},
                                            TextCase{R(1.5, 1001), "1.5 Humongous!"},
                                            TextCase{R(7, -11), "7 Decillionth"}, TextCase{R(7, -12), "7 e-36"},
-                                           TextCase{R(-0.0, 0), "0"}));
+                                           TextCase{R(-0.0, 0), "0"}),
+                         [](const auto& p) { return "Of" + testing::AmountName(p.param.n); });
 
 TEST(LargeNumberToString, SharedBufferIsReusedWithoutGrowing) {
     const std::string& first = R(1.5, 2).ToStringBuffer();
@@ -75,7 +77,8 @@ INSTANTIATE_TEST_SUITE_P(
                       NameCase{1000, "\xC2\x87h"}, NameCase{1001, "Humongous!"}, NameCase{INT_MAX, "Humongous!"},
                       NameCase{-1, "Thousandth"}, NameCase{-2, "Millionth"}, NameCase{-11, "Decillionth"},
                       NameCase{-12, "e-36"}, NameCase{-1000, "e-3000"}, NameCase{-1001, "Humongouth!"},
-                      NameCase{INT_MIN, "Humongouth!"}));
+                      NameCase{INT_MIN, "Humongouth!"}),
+    [](const auto& p) { return "Magnitude" + testing::NumberName(p.param.base); });
 
 // Names are table entries: the same object on every call, never rewritten.
 TEST(LargeNumberName, ReferencesStayValid) {
@@ -127,7 +130,11 @@ INSTANTIATE_TEST_SUITE_P(
                       AppendCase{-0.5, 3, false, "-0.5"}, AppendCase{-0.0004, 3, false, "0"},
                       AppendCase{3e9, 2, false, "3000000000"}, AppendCase{1e20, 3, false, "100000000000000000000"},
                       AppendCase{std::numeric_limits<double>::quiet_NaN(), 3, false, "NaN"},
-                      AppendCase{-std::numeric_limits<double>::infinity(), 3, false, "-Infinity"}));
+                      AppendCase{-std::numeric_limits<double>::infinity(), 3, false, "-Infinity"}),
+    [](const auto& p) {
+        return testing::NumberName(p.param.value) + "_" + testing::NumberName(p.param.places) + "Places" +
+               (p.param.pad ? "Padded" : "");
+    });
 
 TEST(ConvertAndAppendDouble, PlacesOutsideTableThrow) {
     std::string sb;
@@ -162,7 +169,8 @@ TEST_P(ConvertAndAppendInt, DecimalDigits) {
 
 INSTANTIATE_TEST_SUITE_P(Ints, ConvertAndAppendInt,
                          ::testing::Values(IntCase{0, "0"}, IntCase{7, "7"}, IntCase{10, "10"}, IntCase{-42, "-42"},
-                                           IntCase{INT_MAX, "2147483647"}, IntCase{INT_MIN, "-2147483648"}));
+                                           IntCase{INT_MAX, "2147483647"}, IntCase{INT_MIN, "-2147483648"}),
+                         [](const auto& p) { return "Of" + testing::NumberName(p.param.value); });
 
 }  // namespace
 }  // namespace rf

@@ -3,6 +3,7 @@
 #include <clocale>
 #include <string>
 
+#include "common/TestNames.h"
 #include "numbers/LargeNumber.h"
 #include "numbers/NumberNotation.h"
 #include "numbers/Utils.h"
@@ -56,7 +57,8 @@ INSTANTIATE_TEST_SUITE_P(Amounts, NotationCases,
                              NotationCase{R(999.7, 2), -1, "999.7M", "1e9", "1e9"},
                              NotationCase{R(1, 30), -1, "1az", "1e90", "1e90"},
                              NotationCase{R(2.5, 1001), -1, "2.5Humongous!", "2.5e3003", "2.5e3003"},
-                             NotationCase{LargeNumber(-2500), -1, "-3K", "-2.5e3", "-2.5e3"}));
+                             NotationCase{LargeNumber(-2500), -1, "-3K", "-2.5e3", "-2.5e3"}),
+                         [](const auto& p) { return "Shown" + testing::SpelledName(p.param.letters); });
 
 TEST(NumberNotation, NamesReadBackAndUnknownNamesAreTheLetters) {
     for (NumberNotation n : {NumberNotation::Letters, NumberNotation::Scientific, NumberNotation::Engineering})

@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "common/TestNames.h"
 #include "numbers/DecimalFormat.h"
 #include "numbers/ITextField.h"
 #include "numbers/LargeNumber.h"
@@ -41,6 +42,13 @@ struct LNCase {
 
 class LNToStringCases : public ::testing::TestWithParam<LNCase> {};
 
+// A case is named by its amount and the precision asked for.
+constexpr auto kByAmountAndPrecision = [](const auto& p) {
+    const int precision = p.param.precision;
+    return testing::AmountName(p.param.n) + "_" +
+           (precision == -1 ? std::string("DefaultPlaces") : testing::NumberName(precision) + "Places");
+};
+
 TEST_P(LNToStringCases, ShortDisplayText) {
     const auto& c = GetParam();
     EXPECT_EQ(Utils::LNToString(c.n, c.precision), c.text);
@@ -58,7 +66,8 @@ INSTANTIATE_TEST_SUITE_P(Money, LNToStringCases,
                                            LNCase{R(2.5, 1001), -1, "2.5Humongous!"},
                                            // Negative amounts are never above 1000, so they show no decimal.
                                            LNCase{LargeNumber(-2500), -1, "-3K"},
-                                           LNCase{LargeNumber(-532.4), -1, "-532"}));
+                                           LNCase{LargeNumber(-532.4), -1, "-532"}),
+                         kByAmountAndPrecision);
 
 INSTANTIATE_TEST_SUITE_P(
     Precisions, LNToStringCases,
@@ -66,7 +75,8 @@ INSTANTIATE_TEST_SUITE_P(
                       LNCase{LargeNumber(1234567), 2, "1.23M"}, LNCase{LargeNumber(1200000), 2, "1.2M"},
                       LNCase{LargeNumber(532.456), 2, "532.46"}, LNCase{LargeNumber(1000), 1, "1K"},
                       LNCase{LargeNumber(1200000), 3, "1.20M"}, LNCase{LargeNumber(1200000), 7, "1.20M"},
-                      LNCase{LargeNumber(532), -5, "532.00"}, LNCase{LargeNumber(999.999), 2, "1000"}));
+                      LNCase{LargeNumber(532), -5, "532.00"}, LNCase{LargeNumber(999.999), 2, "1000"}),
+    kByAmountAndPrecision);
 
 INSTANTIATE_TEST_SUITE_P(SmallAmounts, LNToStringCases,
                          ::testing::Values(LNCase{R(250, -1), 2, "0.25"}, LNCase{R(999, -1), -1, "1"},
@@ -76,7 +86,8 @@ INSTANTIATE_TEST_SUITE_P(SmallAmounts, LNToStringCases,
                                            LNCase{R(5, -2), -1, "5Millionth"}, LNCase{R(50, -3), 2, "50Billionth"},
                                            LNCase{R(7, -12), -1, "7e-36"}, LNCase{R(-250, -1), -1, "-250Thousandth"},
                                            // An unnormalised stored value that does not fit shows its number alone.
-                                           LNCase{R(25000, -1), -1, "25000"}));
+                                           LNCase{R(25000, -1), -1, "25000"}),
+                         kByAmountAndPrecision);
 
 // The display form, written the long way: split ToString's text at the
 // space and format the coefficient as the precision asks.
@@ -140,6 +151,8 @@ struct DurationCase {
     const char* text;
 };
 
+constexpr auto kBySeconds = [](const auto& p) { return testing::NumberName(p.param.seconds) + "Seconds"; };
+
 class ShotTimeText : public ::testing::TestWithParam<DurationCase> {};
 
 TEST_P(ShotTimeText, HoursMinutesOrSeconds) {
@@ -153,7 +166,8 @@ INSTANTIATE_TEST_SUITE_P(Texts, ShotTimeText,
                                            DurationCase{3600, "1h 0m"}, DurationCase{5400, "1h 30m"},
                                            DurationCase{86399, "23h 59m"}, DurationCase{90000, "25h 0m"},
                                            // A whole day plus minutes is still told in hours.
-                                           DurationCase{86400 + 120, "24h 2m"}));
+                                           DurationCase{86400 + 120, "24h 2m"}),
+                         kBySeconds);
 
 class LongTimeText : public ::testing::TestWithParam<DurationCase> {};
 
@@ -170,7 +184,8 @@ INSTANTIATE_TEST_SUITE_P(Texts, LongTimeText,
                                            DurationCase{3599, "59m 59s"}, DurationCase{3600, "1h 0m"},
                                            DurationCase{7380, "2h 3m"}, DurationCase{86399, "23h 59m"},
                                            DurationCase{86400, "1d 0h 0m"}, DurationCase{86400 + 120, "1d 0h 2m"},
-                                           DurationCase{93784, "1d 2h 3m"}, DurationCase{200000, "2d 7h 33m"}));
+                                           DurationCase{93784, "1d 2h 3m"}, DurationCase{200000, "2d 7h 33m"}),
+                         kBySeconds);
 
 class ShortTimeText : public ::testing::TestWithParam<DurationCase> {};
 
@@ -181,7 +196,8 @@ TEST_P(ShortTimeText, MinutesColonSeconds) {
 INSTANTIATE_TEST_SUITE_P(Texts, ShortTimeText,
                          ::testing::Values(DurationCase{245, "04:05"}, DurationCase{0, "00:00"},
                                            DurationCase{59, "00:59"}, DurationCase{600, "10:00"},
-                                           DurationCase{3599, "59:59"}, DurationCase{3661, "01:01"}));
+                                           DurationCase{3599, "59:59"}, DurationCase{3661, "01:01"}),
+                         kBySeconds);
 
 TEST(TimeParts, TwoDigitsEach) {
     using std::chrono::seconds;
@@ -213,7 +229,8 @@ INSTANTIATE_TEST_SUITE_P(
                       IntTextCase{9999, "9.99K"}, IntTextCase{10000, "10K"}, IntTextCase{12345, "12.3K"},
                       IntTextCase{99999, "99.9K"}, IntTextCase{100000, "100K"}, IntTextCase{999999, "999K"},
                       IntTextCase{1000000, "1M"}, IntTextCase{1234567, "1.23M"}, IntTextCase{9999999, "9.99M"},
-                      IntTextCase{10000000, "10M"}, IntTextCase{12345678, "12.3M"}, IntTextCase{INT_MAX, "2147.4M"}));
+                      IntTextCase{10000000, "10M"}, IntTextCase{12345678, "12.3M"}, IntTextCase{INT_MAX, "2147.4M"}),
+    [](const auto& p) { return "Of" + testing::NumberName(p.param.number); });
 
 class ToRomanCases : public ::testing::TestWithParam<IntTextCase> {};
 
@@ -226,7 +243,8 @@ INSTANTIATE_TEST_SUITE_P(Numerals, ToRomanCases,
                                            IntTextCase{4, "IV"}, IntTextCase{9, "IX"}, IntTextCase{14, "XIV"},
                                            IntTextCase{40, "XL"}, IntTextCase{90, "XC"}, IntTextCase{400, "CD"},
                                            IntTextCase{900, "CM"}, IntTextCase{1994, "MCMXCIV"},
-                                           IntTextCase{2024, "MMXXIV"}, IntTextCase{3999, "MMMCMXCIX"}));
+                                           IntTextCase{2024, "MMXXIV"}, IntTextCase{3999, "MMMCMXCIX"}),
+                         [](const auto& p) { return "Of" + testing::NumberName(p.param.number); });
 
 TEST(ToRoman, OutsideRangeThrowsWithMessage) {
     for (int bad : {-1, 4000, INT_MIN, INT_MAX}) {
@@ -294,7 +312,8 @@ INSTANTIATE_TEST_SUITE_P(
                       PlaceCase{R(123.456, -1), "0.1235", "", "0.1235"}, PlaceCase{R(250, -2), "0.0003", "", "0.0003"},
                       PlaceCase{R(5, -2), "5", "Millionth", "5 Millionth"},
                       // An unnormalised stored value that does not fit writes nothing.
-                      PlaceCase{R(25000, -1), nullptr, nullptr, nullptr}));
+                      PlaceCase{R(25000, -1), nullptr, nullptr, nullptr}),
+    [](const auto& p) { return "Of" + testing::AmountName(p.param.n); });
 
 TEST(PlaceLNToText, WithoutDescriptionFieldWritesTheNumber) {
     FakeTextField number;
@@ -329,7 +348,8 @@ INSTANTIATE_TEST_SUITE_P(Names, GetCheckedValueCases,
                          ::testing::Values(EnumCase{"Pear", Fruit::Pear}, EnumCase{"pear", Fruit::Pear},
                                            EnumCase{"APPLE", Fruit::Apple}, EnumCase{"Banana", Fruit::Plum},
                                            EnumCase{"", Fruit::Plum}, EnumCase{"Pea", Fruit::Plum},
-                                           EnumCase{"Pears", Fruit::Plum}, EnumCase{" Pear", Fruit::Plum}));
+                                           EnumCase{"Pears", Fruit::Plum}, EnumCase{" Pear", Fruit::Plum}),
+                         [](const auto& p) { return testing::SpelledName(p.param.text); });
 
 TEST(GetCheckedValue, TakesPairsToo) {
     const std::vector<std::pair<std::string, int>> names = {{"one", 1}, {"two", 2}};

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "TempDir.h"
+#include "common/TestNames.h"
 
 namespace rf {
 namespace {
@@ -102,7 +103,8 @@ TEST_P(GameExecutableBadFlags, ExitWithTwoAndSayWhy) {
 
 INSTANTIATE_TEST_SUITE_P(Flags, GameExecutableBadFlags,
                          ::testing::Values("--bogus", "--headless", "--frames 5", "--windowed big",
-                                           "--headless --frames 3 --screenshot x.bmp"));
+                                           "--headless --frames 3 --screenshot x.bmp"),
+                         [](const auto& p) { return testing::CommandLineName(p.param); });
 
 // An ssh shell or a container: no window on an invisible display, but one
 // line that says what to do, and status 2. A chosen driver is respected.

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/game/GameOptions.h"
+#include "common/TestNames.h"
 
 namespace rf {
 namespace {
@@ -89,7 +90,8 @@ INSTANTIATE_TEST_SUITE_P(
                       BadLine{{"--headless", "--frames", "5", "--tap", "1@2,3"}, "--tap wants X,Y@FRAME"},
                       BadLine{{"--headless", "--frames", "5", "--tap", "1,2@-1"}, "--tap wants X,Y@FRAME"},
                       BadLine{{"--headless", "--frames", "5", "--tap", "1,2@5"}, "after the last frame (4)"},
-                      BadLine{{"--headless", "--frames", "5", "--fullscreen"}, "--fullscreen does not go"}));
+                      BadLine{{"--headless", "--frames", "5", "--fullscreen"}, "--fullscreen does not go"}),
+    [](const auto& p) { return testing::ArgsName(p.param.args); });
 
 }  // namespace
 }  // namespace rf

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "common/TestNames.h"
 #include "screens/popups/upgrade/CarrierBoost.h"
 #include "settings/GameSettings.h"
 
@@ -33,7 +34,8 @@ INSTANTIATE_TEST_SUITE_P(CapacityTable, LiftBoost,
                          ::testing::Values(BoostCase{1, true, 10, 0.0f, false},
                                            BoostCase{9, true, 10, 8.0f / 9.0f, true},
                                            BoostCase{10, true, 40, 0.0f, false}, BoostCase{200, true, 250, 0.0f, false},
-                                           BoostCase{1000, true, 1050, 0.0f, false}));
+                                           BoostCase{1000, true, 1050, 0.0f, false}),
+                         [](const auto& p) { return "Level" + testing::NumberName(p.param.level); });
 
 TEST(CarrierBoost, NonSolidRowsAreStepsNotBoosts) {
     const std::vector<PorterMilestone> table{

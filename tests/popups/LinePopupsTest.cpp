@@ -1,6 +1,7 @@
 #include <string>
 
 #include "UpgradePopupFixture.h"
+#include "common/TestNames.h"
 #include "control/Purchases.h"
 #include "engine/scene/Button.h"
 #include "engine/scene/Sprite.h"
@@ -106,7 +107,8 @@ TEST_P(LinePopupAffordability, TheButtonFollowsTheCash) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cash, LinePopupAffordability,
-                         ::testing::Values(Affordability{0.0, true}, Affordability{1.0, false}));
+                         ::testing::Values(Affordability{0.0, true}, Affordability{1.0, false}),
+                         [](const auto& p) { return "ShortBy" + testing::NumberName(p.param.shortBy); });
 
 TEST_F(LinePopup, TheBoostTextBarAndSoundFollowTheMilestones) {
     // The asset's first milestones: 10 (one minion a cycle), 25 (two).

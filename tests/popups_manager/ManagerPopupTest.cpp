@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "ManagerGame.h"
+#include "common/TestNames.h"
 #include "control/Purchases.h"
 #include "engine/PreferenceStore.h"
 #include "engine/scene/Button.h"
@@ -108,6 +109,19 @@ TEST_F(ManagerPopupTest, CashEarnedWhileOpenWakesTheButton) {
     EXPECT_FALSE(Interactable(Popup()));
 }
 
+// The station a manager runs, as a case name.
+std::string Station(ManagerType type) {
+    switch (type) {
+        case ManagerType::catwalk:
+            return "Line";
+        case ManagerType::lift:
+            return "Lift";
+        case ManagerType::shop:
+            return "Warehouse";
+    }
+    return "Unknown";
+}
+
 struct OfferCase {
     ManagerType type;
     const char* title;
@@ -140,7 +154,8 @@ TEST_P(ManagerPopupOffer, ShowsOneManagerWithTheQuotedPrice) {
 INSTANTIATE_TEST_SUITE_P(Offers, ManagerPopupOffer,
                          ::testing::Values(OfferCase{ManagerType::catwalk, "Conveyer manager"},
                                            OfferCase{ManagerType::lift, "Elevator manager"},
-                                           OfferCase{ManagerType::shop, "Warehouse manager"}));
+                                           OfferCase{ManagerType::shop, "Warehouse manager"}),
+                         [](const auto& p) { return Station(p.param.type); });
 
 // A tap acts on the offer shown last, not on one shown before it.
 TEST_F(ManagerPopupTest, ATapHiresTheOfferShownLast) {
@@ -263,7 +278,8 @@ TEST_P(ManagerPopupReaction, HighlightedTapMovesTheTutorialOn) {
 INSTANTIATE_TEST_SUITE_P(Offers, ManagerPopupReaction,
                          ::testing::Values(ReactionCase{ManagerType::lift, 14, 2, false, &GameState::liftManagerHired},
                                            ReactionCase{ManagerType::shop, 10, 1, true, &GameState::shopManagerHired},
-                                           ReactionCase{ManagerType::catwalk, -1, -1, true, nullptr}));
+                                           ReactionCase{ManagerType::catwalk, -1, -1, true, nullptr}),
+                         [](const auto& p) { return Station(p.param.type); });
 
 }  // namespace
 }  // namespace rf

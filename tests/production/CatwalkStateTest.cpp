@@ -3,6 +3,7 @@
 #include <ostream>
 #include <vector>
 
+#include "common/TestNames.h"
 #include "state/CatwalkState.h"
 
 namespace rf {
@@ -36,7 +37,10 @@ TEST_P(CatwalkStateTake, LeavesTheRestOrZero) {
 INSTANTIATE_TEST_SUITE_P(Amounts, CatwalkStateTake,
                          ::testing::Values(TakeCase{100.0, 30.0, 70.0, 1}, TakeCase{100.0, 100.0, 0.0, 1},
                                            TakeCase{100.0, 250.0, 0.0, 1}, TakeCase{0.0, 5.0, 0.0, 1},
-                                           TakeCase{2.5e9, 1.0e6, 2.499e9, 1}));
+                                           TakeCase{2.5e9, 1.0e6, 2.499e9, 1}),
+                         [](const auto& p) {
+                             return testing::NumberName(p.param.amount) + "OutOf" + testing::NumberName(p.param.stock);
+                         });
 
 TEST(CatwalkState, ClearAlwaysAnnouncesAndIncrementAccumulates) {
     CatwalkState state;

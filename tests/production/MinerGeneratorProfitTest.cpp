@@ -5,6 +5,7 @@
 #include <string>
 
 #include "GeneratorFixture.h"
+#include "common/TestNames.h"
 
 namespace rf::test {
 namespace {
@@ -34,7 +35,8 @@ TEST_P(PurePPPForLevel, AppliesGrowthMilestoneAndUpgrade) {
 
 INSTANTIATE_TEST_SUITE_P(Levels, PurePPPForLevel,
                          ::testing::Values(ProfitCase{1, 2.0}, ProfitCase{2, 2.2}, ProfitCase{3, 4.4},
-                                           ProfitCase{4, 4.84}));
+                                           ProfitCase{4, 4.84}),
+                         [](const auto& p) { return "Level" + testing::NumberName(p.param.level); });
 
 TEST_F(GeneratorFixture, ProfitObservableFollowsCountsAndUpgrades) {
     Line().initialRevenue = LargeNumber(1.0);
@@ -180,7 +182,8 @@ TEST_P(RigCountForPrice, CountsWorkersThePriceCovers) {
 
 INSTANTIATE_TEST_SUITE_P(Prices, RigCountForPrice,
                          ::testing::Values(CountCase{9.0, 1}, CountCase{8.99, 0}, CountCase{22.5, 2},
-                                           CountCase{22.49, 1}, CountCase{0.0, 0}, CountCase{-5.0, 0}));
+                                           CountCase{22.49, 1}, CountCase{0.0, 0}, CountCase{-5.0, 0}),
+                         [](const auto& p) { return "Price" + testing::NumberName(p.param.price); });
 
 TEST_F(GeneratorFixture, PriceAndCountAgreeOnLargeAmounts) {
     // Line 20-like numbers: prices far beyond a double's exact integers.
@@ -227,7 +230,8 @@ INSTANTIATE_TEST_SUITE_P(Counts, NextMilestone,
                          ::testing::Values(NextMilestoneCase{1, 10, true}, NextMilestoneCase{9, 10, true},
                                            NextMilestoneCase{10, 25, true}, NextMilestoneCase{24, 25, true},
                                            NextMilestoneCase{25, 50, true}, NextMilestoneCase{49, 50, true},
-                                           NextMilestoneCase{50, 50, false}, NextMilestoneCase{51, 50, false}));
+                                           NextMilestoneCase{50, 50, false}, NextMilestoneCase{51, 50, false}),
+                         [](const auto& p) { return "Count" + testing::NumberName(p.param.count); });
 
 TEST_F(GeneratorFixture, MilestoneLookupRecordsPositions) {
     settings.milestones = {{10, 2.0, 2, 0}, {25, 2.0, 3, 0}, {50, 2.0, 4, 0}};

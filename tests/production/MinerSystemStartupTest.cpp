@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "MinerSystemFixture.h"
+#include "common/TestNames.h"
 
 namespace rf::test {
 namespace {
@@ -86,7 +87,7 @@ TEST_P(MinerSystemStartupSave, AsksThePlayerDataToSaveAfterSettling) {
     EXPECT_EQ(Game().file_updated_time, tutorPhase == 0 ? kNow - 100 : kNow);
 }
 
-INSTANTIATE_TEST_SUITE_P(TutorPhases, MinerSystemStartupSave, ::testing::Values(0, 1));
+INSTANTIATE_TEST_SUITE_P(TutorPhases, MinerSystemStartupSave, ::testing::Values(0, 1), testing::ByNumber{"Phase"});
 
 TEST_F(MinerSystemStartup, LaterOfflinePeriodsMineOnlyWholeSecondsButAlwaysReport) {
     auto saved = NewGame();

@@ -3,6 +3,7 @@
 #include <deque>
 #include <vector>
 
+#include "common/TestNames.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/SpineAnimation.h"
 #include "screens/IEffectPlayer.h"
@@ -157,7 +158,8 @@ TEST_P(AlligatorTap, GrumblesOnlyWhileAwake) {
 
 INSTANTIATE_TEST_SUITE_P(Moments, AlligatorTap,
                          ::testing::Values(TapCase{0.5f, false}, TapCase{1.0f, false}, TapCase{3.0f, true},
-                                           TapCase{6.0f, false}, TapCase{7.0f, false}));
+                                           TapCase{6.0f, false}, TapCase{7.0f, false}),
+                         [](const auto& p) { return testing::NumberName(p.param.into) + "SecondsIn"; });
 
 TEST_F(AlligatorTest, AFrozenAlligatorStaysSilentAndASoundDoesNotRestart) {
     anims[0]->SetAnimation(0, "action", false);

@@ -25,7 +25,7 @@ protected:
         Node* n = Panel()->Find(child);
         return n != nullptr ? n->GetComponent<Text>()->DisplayText() : std::string{};
     }
-    GameState& State() { return game.Main().Game().State(); }
+    GameState& State() { return game.root.Simulation().State(); }
     // Seconds of game frames, drawn.
     void Play(double seconds) { game.Run(static_cast<uint64_t>(seconds * 60.0)); }
 
@@ -43,7 +43,7 @@ TEST_F(PlayedQuestPanel, ShowsTheFirstQuestAndCompletesItAtItsTarget) {
     EXPECT_NEAR(face.g, 85, 12);
     EXPECT_NEAR(face.b, 52, 12);
 
-    const LargeNumber first = game.Main().Game().Settings().rocketStagesMilestones.at(0);
+    const LargeNumber first = game.root.Simulation().Settings().rocketStagesMilestones.at(0);
     State().IncrementMoney(first * 0.1);
     Play(0.1);
     EXPECT_EQ(Shown("Amount"), "50.12%");
@@ -54,7 +54,7 @@ TEST_F(PlayedQuestPanel, ShowsTheFirstQuestAndCompletesItAtItsTarget) {
     EXPECT_EQ(Shown("Name"), "Build Rocket Stage #2");
     EXPECT_FALSE(game.Main().Drag().IsFingerInputBlocked());
     EXPECT_EQ(State().questState->questType, QuestType::build_rocket_stage_2);
-    EXPECT_GE(game.TimesPlayed(Audio::milestone_reached), 1);
+    EXPECT_GE(game.TimesPlayed(Audio::quest_completed), 1);
 }
 
 TEST_F(PlayedQuestPanel, ACashQuestCountsTheCashAndMovesOn) {
@@ -67,10 +67,15 @@ TEST_F(PlayedQuestPanel, ACashQuestCountsTheCashAndMovesOn) {
     State().playerMoney.SetValue(LargeNumber(120.0));
     Play(0.1);
     EXPECT_EQ(Shown("Amount"), "120/300");
+    const long completed = game.TimesPlayed(Audio::quest_completed);
+    const long started = game.TimesPlayed(Audio::quest_new);
     State().playerMoney.SetValue(LargeNumber(300.0));
     Play(2.0);
     EXPECT_EQ(Shown("Name"), "Hire Elevator Manager");
     EXPECT_EQ(Shown("Amount"), "0/1");
+    // Their own sounds, not the popups'.
+    EXPECT_EQ(game.TimesPlayed(Audio::quest_completed), completed + 1);
+    EXPECT_EQ(game.TimesPlayed(Audio::quest_new), started + 1);
 }
 
 // Once warm, frames with the panel's progress changing every frame, the
@@ -80,7 +85,7 @@ TEST_F(PlayedQuestPanel, AWarmFrameAllocatesNothing) {
     if (!test::kMallocCounting) GTEST_SKIP() << "allocations are not counted under AddressSanitizer";
     CountingRenderer counting;
     GameInput none;
-    const LargeNumber step = game.Main().Game().Settings().rocketStagesMilestones.at(0) * 0.0005;
+    const LargeNumber step = game.root.Simulation().Settings().rocketStagesMilestones.at(0) * 0.0005;
     LargeNumber progress;
     const auto frame = [&] {
         // The rocket's progress alone, so the count is the panel's and not

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "ScreenFakes.h"
+#include "common/TestNames.h"
 #include "engine/Scheduler.h"
 #include "engine/scene/Button.h"
 #include "engine/scene/CanvasGroup.h"
@@ -240,7 +241,8 @@ INSTANTIATE_TEST_SUITE_P(Taps, ScenePopupShellTaps,
                                            ShellTap{"backdrop beside the panel", {530, 0}, false, true},
                                            ShellTap{"panel", {0, 0}, false, false},
                                            ShellTap{"title bar", {-200, 420}, false, false},
-                                           ShellTap{"close control", {}, true, true}));
+                                           ShellTap{"close control", {}, true, true}),
+                         testing::ByName{});
 
 TEST_F(SceneFixture, AHiddenShellLetsTapsThrough) {
     Node& behind = scene.Canvas().CreateChild("Behind");

@@ -3,6 +3,7 @@
 #include <array>
 #include <stdexcept>
 
+#include "common/TestNames.h"
 #include "engine/Scheduler.h"
 #include "screens/ClickListener.h"
 #include "screens/ColorManager.h"
@@ -180,7 +181,8 @@ TEST_P(ScaleToFitHeightTest, ScalesOnItsSecondFrame) {
 
 INSTANTIATE_TEST_SUITE_P(Heights, ScaleToFitHeightTest,
                          ::testing::Values(FitCase{575.0f, 0.5f}, FitCase{1150.0f, 1.0f}, FitCase{2300.0f, 1.0f},
-                                           FitCase{0.0f, 0.0f}));
+                                           FitCase{0.0f, 0.0f}),
+                         [](const auto& p) { return "Height" + testing::NumberName(p.param.height); });
 
 // --- tap forwarder ---
 

@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "common/TestNames.h"
 #include "settings/GameSettings.h"
 
 namespace rf {
@@ -83,7 +84,8 @@ TEST_P(DerivedLine, CostAndRevenueFollowTheFactorTable) {
 
 INSTANTIATE_TEST_SUITE_P(Template4And1, DerivedLine,
                          ::testing::Values(LineCase{0, 4, 1}, LineCase{1, 400, 50}, LineCase{2, 8000, 500},
-                                           LineCase{5, 640'000'000, 15'000'000}));
+                                           LineCase{5, 640'000'000, 15'000'000}),
+                         [](const auto& p) { return "Line" + testing::NumberName(p.param.id); });
 
 struct StepCase {
     int id;
@@ -108,7 +110,8 @@ INSTANTIATE_TEST_SUITE_P(Factors, DerivedStep,
                          ::testing::Values(StepCase{1, 100, 50}, StepCase{4, 20, 10}, StepCase{5, 200, 300},
                                            StepCase{9, 20, 10}, StepCase{10, 2000, 10000}, StepCase{15, 20000, 20000},
                                            StepCase{20, 200000, 40000}, StepCase{25, 2000000, 80000},
-                                           StepCase{29, 20, 10}));
+                                           StepCase{29, 20, 10}),
+                         [](const auto& p) { return "Step" + testing::NumberName(p.param.id); });
 
 std::optional<PorterMilestone> RowFor(const std::vector<PorterMilestone>& rows, int level) {
     for (const auto& r : rows) {
@@ -156,7 +159,8 @@ INSTANTIATE_TEST_SUITE_P(
                       LevelCase{200, 200, 200, 2.22f, true}, LevelCase{201, 201, 249, 1.11f, false},
                       LevelCase{250, 250, 250, 3.33f, true}, LevelCase{500, 500, 500, 6.66f, true},
                       LevelCase{1000, 1000, 1000, 6.66f, true}, LevelCase{1001, 1001, 1049, 1.11f, false},
-                      LevelCase{1450, 1450, 1450, 3.33f, true}, LevelCase{1500, 1500, 1500, 6.66f, true}));
+                      LevelCase{1450, 1450, 1450, 3.33f, true}, LevelCase{1500, 1500, 1500, 6.66f, true}),
+    [](const auto& p) { return "Level" + testing::NumberName(p.param.level); });
 
 TEST(CapacityMilestones, NoRowAbove1500) {
     const auto rows = SettingsUtils::CreatePorterCapacityMilestones();

@@ -11,6 +11,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "common/TestNames.h"
 #include "engine/PreferenceStore.h"
 #include "engine/Scheduler.h"
 #include "engine/TestLogCapture.h"
@@ -184,8 +185,11 @@ TEST_P(SoundManagerSwitchTest, SwitchesDecideWhatPlays) {
 INSTANTIATE_TEST_SUITE_P(Prefs, SoundManagerSwitchTest,
                          ::testing::Values(SwitchCase{-1, -1, true, true},  // new install: both on
                                            SwitchCase{0, 1, false, true}, SwitchCase{1, 0, true, false},
-                                           SwitchCase{0, 0, false, false},
-                                           SwitchCase{2, 2, false, false}));  // only 1 counts as on
+                                           SwitchCase{0, 0, false, false}, SwitchCase{2, 2, false, false}),
+                         [](const auto& p) {
+                             return "Sound" + testing::NumberName(p.param.sound) + "_Music" +
+                                    testing::NumberName(p.param.music);
+                         });  // only 1 counts as on
 
 TEST_F(SoundManagerTest, SwitchesAreReadOnceAtStart) {
     SoundManager& m = StartLoaded();

@@ -8,6 +8,7 @@
 #include <iterator>
 #include <stdexcept>
 
+#include "common/TestNames.h"
 #include "engine/TestTempDir.h"
 #include "engine/audio/IAudioBackend.h"
 #include "sound/WavFile.h"
@@ -81,7 +82,20 @@ TEST_P(WavePitchTest, PlaysAtItsPitch) {
     EXPECT_NEAR(RisingCrossings(pcm, 0, pcm.size()), 440 * 0.52, 6);
 }
 
-INSTANTIATE_TEST_SUITE_P(Waves, WavePitchTest, ::testing::Values(Wave::Sine, Wave::Triangle, Wave::SoftSquare));
+INSTANTIATE_TEST_SUITE_P(Waves, WavePitchTest, ::testing::Values(Wave::Sine, Wave::Triangle, Wave::SoftSquare),
+                         [](const auto& p) {
+                             switch (p.param) {
+                                 case Wave::Sine:
+                                     return std::string("Sine");
+                                 case Wave::Triangle:
+                                     return std::string("Triangle");
+                                 case Wave::SoftSquare:
+                                     return std::string("SoftSquare");
+                                 case Wave::Noise:
+                                     return std::string("Noise");
+                             }
+                             return std::string("Unknown");
+                         });
 
 TEST(SynthBufferTest, SlideMovesThePitch) {
     auto b = SynthBuffer::OneShot(1);

@@ -4,6 +4,7 @@
 #include <optional>
 #include <stdexcept>
 
+#include "common/TestNames.h"
 #include "state/GameState.h"
 
 namespace rf {
@@ -68,7 +69,11 @@ TEST_P(RocketProgress, IncomeCountsOnlyFromTheFirstRocketStageOn) {
 
 INSTANTIATE_TEST_SUITE_P(GameState, RocketProgress,
                          ::testing::Values(RocketCase{std::nullopt, false}, RocketCase{0, false}, RocketCase{12, false},
-                                           RocketCase{13, true}, RocketCase{17, true}));
+                                           RocketCase{13, true}, RocketCase{17, true}),
+                         [](const auto& p) {
+                             return p.param.questType ? "Quest" + testing::NumberName(*p.param.questType)
+                                                      : std::string("NoQuest");
+                         });
 
 TEST(GameStateTest, ClearMoneyLeavesTheCash) {
     GameState g;

@@ -3,6 +3,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "common/TestNames.h"
 #include "state/LaunchRecord.h"
 
 namespace rf {
@@ -22,6 +23,7 @@ TEST(LaunchRecord, RoundTripsItsFields) {
 }
 
 struct DamagedCase {
+    const char* name;
     const char* text;
     const char* named;
 };
@@ -37,15 +39,17 @@ TEST_P(DamagedLaunchRecord, IsRefusedNamingTheField) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Each, DamagedLaunchRecord,
-                         ::testing::Values(DamagedCase{"not json", "not a JSON object"},
-                                           DamagedCase{"[1]", "not a JSON object"},
-                                           DamagedCase{R"({"launches":-1})", "\"launches\""},
-                                           DamagedCase{R"({"launches":"two"})", "\"launches\""},
-                                           DamagedCase{R"({"run_earned":[1]})", "\"run_earned\""},
-                                           DamagedCase{R"({"run_seconds":5})", "\"run_seconds\""},
-                                           DamagedCase{R"({"launches":1,"run_seconds":[1,-2]})", "\"run_seconds\""},
-                                           DamagedCase{R"({"launches":1,"run_seconds":[1,2]})", "\"launches\""}));
+INSTANTIATE_TEST_SUITE_P(
+    Each, DamagedLaunchRecord,
+    ::testing::Values(DamagedCase{"NotJson", "not json", "not a JSON object"},
+                      DamagedCase{"List", "[1]", "not a JSON object"},
+                      DamagedCase{"NegativeLaunches", R"({"launches":-1})", "\"launches\""},
+                      DamagedCase{"LaunchesAsText", R"({"launches":"two"})", "\"launches\""},
+                      DamagedCase{"RunEarnedAsList", R"({"run_earned":[1]})", "\"run_earned\""},
+                      DamagedCase{"RunSecondsAsNumber", R"({"run_seconds":5})", "\"run_seconds\""},
+                      DamagedCase{"NegativeRunSeconds", R"({"launches":1,"run_seconds":[1,-2]})", "\"run_seconds\""},
+                      DamagedCase{"MoreRunsThanLaunches", R"({"launches":1,"run_seconds":[1,2]})", "\"launches\""}),
+    testing::ByName{});
 
 }  // namespace
 }  // namespace rf

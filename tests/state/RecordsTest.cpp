@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "common/TestNames.h"
 #include "state/DeliveryState.h"
 #include "state/GameState.h"
 #include "state/PorterState.h"
@@ -155,7 +156,8 @@ INSTANTIATE_TEST_SUITE_P(
                       NextQuestCase{12, QuestType::build_rocket_stage_1},
                       NextQuestCase{16, QuestType::build_rocket_stage_5}, NextQuestCase{17, QuestType::undefined},
                       NextQuestCase{18, QuestType::undefined}, NextQuestCase{-1, QuestType::undefined},
-                      NextQuestCase{-5, QuestType::undefined}, NextQuestCase{INT_MAX, QuestType::undefined}));
+                      NextQuestCase{-5, QuestType::undefined}, NextQuestCase{INT_MAX, QuestType::undefined}),
+    [](const auto& p) { return "After" + testing::NumberName(p.param.from); });
 
 TEST(QuestStateTest, SetCurrentAmountAnnouncesEvenARepeatedValue) {
     QuestState q;

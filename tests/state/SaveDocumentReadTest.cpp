@@ -4,6 +4,7 @@
 #include <limits>
 #include <string>
 
+#include "common/TestNames.h"
 #include "state/SaveDocument.h"
 
 namespace rf {
@@ -96,6 +97,7 @@ TEST(SaveDocumentRead, AmountsAreTakenAsStored) {
 }
 
 struct BadCase {
+    const char* name;
     const char* json;
     const char* error;  // expected start of the message
 };
@@ -112,42 +114,53 @@ TEST_P(BadDocument, IsRefusedWithAnErrorNamingWhatIsWrong) {
 INSTANTIATE_TEST_SUITE_P(
     SaveDocumentRead, BadDocument,
     ::testing::Values(
-        BadCase{"", "not JSON: "}, BadCase{"not a save", "not JSON: "},
-        BadCase{R"({"playerMoney":{"value":{"coefficient":1e999,"magnitude":0}}})", "not JSON: "},
-        BadCase{R"({"gameKey":"k")", "not JSON: "}, BadCase{"{\"gameKey\":\"\xFF\"}", "not JSON: "},
-        BadCase{"[]", "wrong type at the top level: expected an object, found array"},
-        BadCase{R"({"catwalkStates":[{},{},{},{"levelCount":"3"}]})",
+        BadCase{"Empty", "", "not JSON: "}, BadCase{"NotJson", "not a save", "not JSON: "},
+        BadCase{"CoefficientBeyondADouble", R"({"playerMoney":{"value":{"coefficient":1e999,"magnitude":0}}})",
+                "not JSON: "},
+        BadCase{"CutShort", R"({"gameKey":"k")", "not JSON: "},
+        BadCase{"NotUtf8", "{\"gameKey\":\"\xFF\"}", "not JSON: "},
+        BadCase{"TopLevelList", "[]", "wrong type at the top level: expected an object, found array"},
+        BadCase{"LevelCountAsText", R"({"catwalkStates":[{},{},{},{"levelCount":"3"}]})",
                 R"(wrong type at "catwalkStates[3].levelCount": expected an integer, found string)"},
-        BadCase{R"({"catwalkStates":[{"levelCount":3000000000}]})",
+        BadCase{"LevelCountAboveInt32", R"({"catwalkStates":[{"levelCount":3000000000}]})",
                 R"(value out of range at "catwalkStates[0].levelCount": 3000000000 does not fit a 32-bit integer)"},
-        BadCase{R"({"catwalkStates":[{"levelCount":-2147483649}]})",
+        BadCase{"LevelCountBelowInt32", R"({"catwalkStates":[{"levelCount":-2147483649}]})",
                 R"(value out of range at "catwalkStates[0].levelCount")"},
-        BadCase{R"({"catwalkStates":[{"levelCount":1.5}]})", R"(not an integer at "catwalkStates[0].levelCount": 1.5)"},
-        BadCase{R"({"catwalkStates":[{"levelCount":1e10}]})", R"(value out of range at "catwalkStates[0].levelCount")"},
-        BadCase{R"({"catwalkStates":[{"catwalkMoney":{"value":{"coefficient":"1"}}}]})",
+        BadCase{"LevelCountFraction", R"({"catwalkStates":[{"levelCount":1.5}]})",
+                R"(not an integer at "catwalkStates[0].levelCount": 1.5)"},
+        BadCase{"LevelCountInExponentForm", R"({"catwalkStates":[{"levelCount":1e10}]})",
+                R"(value out of range at "catwalkStates[0].levelCount")"},
+        BadCase{"CoefficientAsText", R"({"catwalkStates":[{"catwalkMoney":{"value":{"coefficient":"1"}}}]})",
                 R"(wrong type at "catwalkStates[0].catwalkMoney.value.coefficient": expected a number)"},
-        BadCase{R"({"catwalkStates":{}})", R"(wrong type at "catwalkStates": expected a list, found object)"},
-        BadCase{R"({"deliveryManStates":[5]})", R"(wrong type at "deliveryManStates[0]": expected an object)"},
-        BadCase{R"({"porterState":{"is_auto":1}})", R"(wrong type at "porterState.is_auto": expected true or false)"},
-        BadCase{R"({"porterState":{"progressDistance":0.5}})",
+        BadCase{"LinesAsObject", R"({"catwalkStates":{}})",
+                R"(wrong type at "catwalkStates": expected a list, found object)"},
+        BadCase{"DeliveryManAsNumber", R"({"deliveryManStates":[5]})",
+                R"(wrong type at "deliveryManStates[0]": expected an object)"},
+        BadCase{"AutoFlagAsNumber", R"({"porterState":{"is_auto":1}})",
+                R"(wrong type at "porterState.is_auto": expected true or false)"},
+        BadCase{"DistanceAsNumber", R"({"porterState":{"progressDistance":0.5}})",
                 R"(wrong type at "porterState.progressDistance": expected an object, found number)"},
-        BadCase{R"({"porterState":{"simulatedTime":{"value":1e39}}})",
+        BadCase{"SimulatedTimeBeyondAFloat", R"({"porterState":{"simulatedTime":{"value":1e39}}})",
                 R"(value out of range at "porterState.simulatedTime.value": )"},
-        BadCase{R"({"playerMoney":{"value":{"coefficient":1.0,"magnitude":0.5}}})",
+        BadCase{"MagnitudeFraction", R"({"playerMoney":{"value":{"coefficient":1.0,"magnitude":0.5}}})",
                 R"(not an integer at "playerMoney.value.magnitude")"},
-        BadCase{R"({"finiteBoosters":[{"startTime":9223372036854775808}]})",
+        BadCase{"StartTimeAboveInt64", R"({"finiteBoosters":[{"startTime":9223372036854775808}]})",
                 R"(value out of range at "finiteBoosters[0].startTime": 9223372036854775808 does not fit a 64-bit)"},
-        BadCase{R"({"finiteBoosters":[{"duration":1e19}]})", R"(value out of range at "finiteBoosters[0].duration")"},
-        BadCase{R"({"finiteBoosters":[{"timeLeft":{"value":"soon"}}]})",
+        BadCase{"DurationBeyondInt64", R"({"finiteBoosters":[{"duration":1e19}]})",
+                R"(value out of range at "finiteBoosters[0].duration")"},
+        BadCase{"TimeLeftAsText", R"({"finiteBoosters":[{"timeLeft":{"value":"soon"}}]})",
                 R"(wrong type at "finiteBoosters[0].timeLeft.value": expected an integer)"},
-        BadCase{R"({"finiteBoosters":[{"description":null}]})",
+        BadCase{"DescriptionNull", R"({"finiteBoosters":[{"description":null}]})",
                 R"(wrong type at "finiteBoosters[0].description": expected a text, found null)"},
-        BadCase{R"({"questState":{"questType":null}})", R"(wrong type at "questState.questType")"},
-        BadCase{R"({"questState":{"questType":"build_rocket_stage_1"}})", R"(wrong type at "questState.questType")"},
-        BadCase{R"({"gameKey":5})", R"(wrong type at "gameKey": expected a text, found number)"},
-        BadCase{R"({"DeliveryState":"x"})", R"(wrong type at "DeliveryState": expected an object, found string)"},
-        BadCase{R"({"file_updated_time":true})",
-                R"(wrong type at "file_updated_time": expected an integer, found boolean)"}));
+        BadCase{"QuestTypeNull", R"({"questState":{"questType":null}})", R"(wrong type at "questState.questType")"},
+        BadCase{"QuestTypeAsText", R"({"questState":{"questType":"build_rocket_stage_1"}})",
+                R"(wrong type at "questState.questType")"},
+        BadCase{"GameKeyAsNumber", R"({"gameKey":5})", R"(wrong type at "gameKey": expected a text, found number)"},
+        BadCase{"DeliveryStateAsText", R"({"DeliveryState":"x"})",
+                R"(wrong type at "DeliveryState": expected an object, found string)"},
+        BadCase{"UpdatedTimeAsBoolean", R"({"file_updated_time":true})",
+                R"(wrong type at "file_updated_time": expected an integer, found boolean)"}),
+    testing::ByName{});
 
 }  // namespace
 }  // namespace rf

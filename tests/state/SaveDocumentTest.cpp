@@ -8,6 +8,7 @@
 #include <random>
 #include <string>
 
+#include "common/TestNames.h"
 #include "state/SaveDocument.h"
 
 namespace rf {
@@ -175,7 +176,8 @@ INSTANTIATE_TEST_SUITE_P(SaveDocumentWrite, FloatText,
                          ::testing::Values(FloatCase{0.1f, "0.1"}, FloatCase{0.3f, "0.3"}, FloatCase{1.0f, "1.0"},
                                            FloatCase{2.5f, "2.5"}, FloatCase{123.456f, "123.456"},
                                            FloatCase{-0.7f, "-0.7"}, FloatCase{16777216.0f, "16777216.0"},
-                                           FloatCase{1e-7f, "1e-07"}));
+                                           FloatCase{1e-7f, "1e-07"}),
+                         [](const auto& p) { return testing::SpelledName(p.param.text); });
 
 TEST(SaveDocumentRoundTrip, EveryFiniteFloatComesBackBitForBit) {
     std::mt19937 rng(12345);

@@ -1,6 +1,7 @@
 #include "state/Base64.h"
 
 #include "RijndaelTestOracle.h"
+#include "common/TestNames.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -37,7 +38,8 @@ TEST_P(Base64Rfc4648Test, EncodesAndDecodes) {
 INSTANTIATE_TEST_SUITE_P(Vectors, Base64Rfc4648Test,
                          ::testing::Values(Rfc4648Case{"", ""}, Rfc4648Case{"f", "Zg=="}, Rfc4648Case{"fo", "Zm8="},
                                            Rfc4648Case{"foo", "Zm9v"}, Rfc4648Case{"foob", "Zm9vYg=="},
-                                           Rfc4648Case{"fooba", "Zm9vYmE="}, Rfc4648Case{"foobar", "Zm9vYmFy"}));
+                                           Rfc4648Case{"fooba", "Zm9vYmE="}, Rfc4648Case{"foobar", "Zm9vYmFy"}),
+                         [](const auto& p) { return testing::SpelledName(p.param.plain); });
 
 TEST(Base64Test, MatchesOpenSslOnRandomBytes) {
     std::mt19937 rng(3);
@@ -82,7 +84,8 @@ INSTANTIATE_TEST_SUITE_P(
         RejectCase{"Zm\x80v", "invalid character at offset 2"}, RejectCase{"Z===", "misplaced \"=\" at offset 1"},
         RejectCase{"=AAA", "misplaced \"=\" at offset 0"}, RejectCase{"Zg=a", "misplaced \"=\""},
         RejectCase{"Zg==Zg==", "data after the final padding"}, RejectCase{"Zh==", "stray bits before the padding"},
-        RejectCase{"Zm9=", "stray bits before the padding"}));
+        RejectCase{"Zm9=", "stray bits before the padding"}),
+    [](const auto& p) { return testing::SpelledName(p.param.text); });
 
 }  // namespace
 }  // namespace rf

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "common/TestNames.h"
 #include "tools/ToolProcess.h"
 
 namespace rf {
@@ -101,7 +102,8 @@ INSTANTIATE_TEST_SUITE_P(
                                 R"({"result":true})"
                                 "\n",
                                 "calc: expression 2, column 4: expected a number, '(' or a function name\n"
-                                "calc: expression 4, column 8: expected an integer exponent\n"}));
+                                "calc: expression 4, column 8: expected an integer exponent\n"}),
+    [](const auto& p) { return testing::ArgsName(p.param.args); });
 
 // Wrong flags and arguments: exit status 2, a message naming the problem,
 // and nothing evaluated.
@@ -144,7 +146,8 @@ INSTANTIATE_TEST_SUITE_P(
                       UsageCase{{"calc", "pow(1@2147483647,2)"}, "column 1: result out of range"},
                       UsageCase{{"calc", "1@-2147483648/1000"}, "column 14: result out of range"},
                       UsageCase{{"calc", "999@2147483647+999@2147483647"}, "column 15: result out of range"},
-                      UsageCase{{"calc", "0.5@-2147483648+0.1@-2147483648"}, "column 16: result out of range"}));
+                      UsageCase{{"calc", "0.5@-2147483648+0.1@-2147483648"}, "column 16: result out of range"}),
+    [](const auto& p) { return testing::ArgsName(p.param.args); });
 
 TEST(CalcCommandNaN, PrintsNotANumberAsAJsonString) {
     const ToolRun run = RunTool({"calc", "0 / 0"});

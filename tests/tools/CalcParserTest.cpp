@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/tool/CalcParser.h"
+#include "common/TestNames.h"
 
 namespace rf {
 namespace {
@@ -18,6 +19,9 @@ struct ValueCase {
 std::ostream& operator<<(std::ostream& os, const ValueCase& c) {
     return os << '"' << c.expression << '"';
 }
+
+// A case is named by its expression, signs spelled out.
+constexpr auto kByExpression = [](const auto& p) { return testing::SpelledName(p.param.expression); };
 
 void ExpectNumber(const char* expression, double coefficient, int magnitude) {
     const CalcResult r = CalcParser::Evaluate(expression);
@@ -41,7 +45,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ValueCase{"100 / 10 * 5", 50, 0}, ValueCase{"1 - (2 - 3)", 2, 0}, ValueCase{"-2 * 3", -6, 0},
                       ValueCase{"-(2 + 3)", -5, 0}, ValueCase{"2 - -3", 5, 0}, ValueCase{"--4", 4, 0},
                       ValueCase{"2 * -3", -6, 0}, ValueCase{"-3 - 2", -5, 0}, ValueCase{"((((7))))", 7, 0},
-                      ValueCase{" \t1+2\t ", 3, 0}, ValueCase{"8/2*2", 8, 0}));
+                      ValueCase{" \t1+2\t ", 3, 0}, ValueCase{"8/2*2", 8, 0}),
+    kByExpression);
 
 // Literals: plain, scientific and named numbers are normalised.
 class CalcLiteral : public ::testing::TestWithParam<ValueCase> {};
@@ -59,7 +64,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, CalcLiteral,
                                            ValueCase{"5aa", 5, 5}, ValueCase{"1az", 1, 30}, ValueCase{"1ba", 1, 31},
                                            ValueCase{"2ea", 2, 109}, ValueCase{"1.2zz", 1.2, 680},
                                            ValueCase{"1500K", 1.5, 2}, ValueCase{"0.5K", 500, 0},
-                                           ValueCase{"2e3K", 2, 2}, ValueCase{"-1.5K", -1.5, 1}));
+                                           ValueCase{"2e3K", 2, 2}, ValueCase{"-1.5K", -1.5, 1}),
+                         [](const auto& p) { return "Literal" + testing::SpelledName(p.param.expression); });
 
 // Raw pairs are kept exactly as written, even when not normalised.
 class CalcRawPair : public ::testing::TestWithParam<ValueCase> {};
@@ -77,7 +83,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, CalcRawPair,
                                            ValueCase{"250@-1", 250, -1}, ValueCase{"3@+2", 3, 2},
                                            ValueCase{"0@7", 0, 7}, ValueCase{"(1500@0)", 1500, 0},
                                            ValueCase{"1@2147483647", 1, 2147483647},
-                                           ValueCase{"1@-2147483648", 1, -2147483647 - 1}));
+                                           ValueCase{"1@-2147483648", 1, -2147483647 - 1}),
+                         kByExpression);
 
 TEST(CalcLiteralText, IsReadAsTheNearestDouble) {
     // 0.1 must be the double nearest to one tenth, then normalised like LargeNumber(0.1).
@@ -111,7 +118,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ValueCase{"pow(2, -2147483648)", 1, 0}, ValueCase{"sqrt(4M)", 2, 1},
                       ValueCase{"sqrt(40000)", 200, 0}, ValueCase{"sqrt(4@-1)", 63.245553203367586, -1},
                       ValueCase{"sqrt(9) + 1", 4, 0}, ValueCase{"sqrt (16)", 4, 0},
-                      ValueCase{"sqrt(pow(3, 2) + 16)", 5, 0}));
+                      ValueCase{"sqrt(pow(3, 2) + 16)", 5, 0}),
+    kByExpression);
 
 TEST(CalcArithmeticNaN, ZeroOverZeroAndNegativeRootsStayNotANumber) {
     for (const char* expression : {"0 / 0", "sqrt(-4)", "sqrt(-4) + 1"}) {
@@ -152,7 +160,8 @@ INSTANTIATE_TEST_SUITE_P(
         ComparisonCase{"1K <= 999", false},
         // The comparison binds loosest.
         ComparisonCase{"2 + 2 == 4", true}, ComparisonCase{"1 + 1 < 3 - 2", false}, ComparisonCase{"-1 < -(2)", false},
-        ComparisonCase{"2*3>=6", true}));
+        ComparisonCase{"2*3>=6", true}),
+    kByExpression);
 
 struct ErrorCase {
     const char* expression;
@@ -214,7 +223,8 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"pow(2, 2147483648)", 8, "exponent out of the range of a 32-bit integer"},
         ErrorCase{"pow(2, -2147483649)", 8, "exponent out of the range of a 32-bit integer"},
         // The offending character may be wider than a byte; the column counts characters before it.
-        ErrorCase{"2 \xC3\x97 3", 3, kAfterTop}));
+        ErrorCase{"2 \xC3\x97 3", 3, kAfterTop}),
+    kByExpression);
 
 TEST(CalcErrorDepth, RefusesNestingDeeperThanTheLimit) {
     const int limit = CalcParser::kMaxDepth;
@@ -259,7 +269,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, CalcMagnitudeName,
                          ::testing::Values(NameCase{"K", 1}, NameCase{"M", 2}, NameCase{"B", 3}, NameCase{"T", 4},
                                            NameCase{"aa", 5}, NameCase{"ab", 6}, NameCase{"az", 30}, NameCase{"ba", 31},
                                            NameCase{"zz", 680}, NameCase{"k", 0}, NameCase{"t", 0}, NameCase{"AA", 0},
-                                           NameCase{"Aa", 0}, NameCase{"a", 0}, NameCase{"aaa", 0}, NameCase{"", 0}));
+                                           NameCase{"Aa", 0}, NameCase{"a", 0}, NameCase{"aaa", 0}, NameCase{"", 0}),
+                         [](const auto& p) { return testing::SpelledName(p.param.name); });
 
 }  // namespace
 }  // namespace rf

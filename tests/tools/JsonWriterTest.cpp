@@ -5,11 +5,13 @@
 #include <string>
 
 #include "app/tool/JsonWriter.h"
+#include "common/TestNames.h"
 
 namespace rf {
 namespace {
 
 struct StringCase {
+    const char* name;
     std::string text;
     std::string json;
 };
@@ -28,18 +30,23 @@ TEST_P(JsonWriterString, QuotesAndEscapes) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, JsonWriterString,
-    ::testing::Values(StringCase{"", R"("")"}, StringCase{"1.234 M", R"("1.234 M")"},
-                      StringCase{"a\"b\\c", R"("a\"b\\c")"}, StringCase{"\n\r\t\b\f", R"("\n\r\t\b\f")"},
-                      StringCase{std::string("\x01\x1f", 2), R"("\u0001\u001f")"},
-                      StringCase{std::string("a\0b", 3), R"("a\u0000b")"}, StringCase{"{|}~\x7f", "\"{|}~\x7f\""},
+    ::testing::Values(StringCase{"Empty", "", R"("")"}, StringCase{"PlainText", "1.234 M", R"("1.234 M")"},
+                      StringCase{"QuoteAndBackslash", "a\"b\\c", R"("a\"b\\c")"},
+                      StringCase{"ControlEscapes", "\n\r\t\b\f", R"("\n\r\t\b\f")"},
+                      StringCase{"OtherControls", std::string("\x01\x1f", 2), R"("\u0001\u001f")"},
+                      StringCase{"NulByte", std::string("a\0b", 3), R"("a\u0000b")"},
+                      StringCase{"LastAsciiChars", "{|}~\x7f", "\"{|}~\x7f\""},
                       // Well-formed UTF-8 passes through unchanged.
-                      StringCase{"\xC3\x97 \xE2\x82\xAC \xF0\x9F\x9A\x80",
+                      StringCase{"WellFormedUtf8", "\xC3\x97 \xE2\x82\xAC \xF0\x9F\x9A\x80",
                                  "\"\xC3\x97 \xE2\x82\xAC \xF0\x9F\x9A\x80\""},
                       // Stray or truncated bytes, overlong forms and surrogates become escapes.
-                      StringCase{"1 \x87h", R"("1 \u0087h")"}, StringCase{"\xC3", R"("\u00c3")"},
-                      StringCase{"\xE2\x82", R"("\u00e2\u0082")"}, StringCase{"\xC0\xAF", R"("\u00c0\u00af")"},
-                      StringCase{"\xED\xA0\x80", R"("\u00ed\u00a0\u0080")"},
-                      StringCase{"\xF4\x90\x80\x80", R"("\u00f4\u0090\u0080\u0080")"}));
+                      StringCase{"StrayContinuationByte", "1 \x87h", R"("1 \u0087h")"},
+                      StringCase{"TruncatedTwoByteForm", "\xC3", R"("\u00c3")"},
+                      StringCase{"TruncatedThreeByteForm", "\xE2\x82", R"("\u00e2\u0082")"},
+                      StringCase{"OverlongForm", "\xC0\xAF", R"("\u00c0\u00af")"},
+                      StringCase{"Surrogate", "\xED\xA0\x80", R"("\u00ed\u00a0\u0080")"},
+                      StringCase{"BeyondUnicode", "\xF4\x90\x80\x80", R"("\u00f4\u0090\u0080\u0080")"}),
+    testing::ByName{});
 
 struct NumberCase {
     double value;
@@ -67,7 +74,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, JsonWriterNumber,
                                            NumberCase{std::numeric_limits<double>::quiet_NaN(), R"("NaN")"},
                                            NumberCase{-std::numeric_limits<double>::quiet_NaN(), R"("NaN")"},
                                            NumberCase{std::numeric_limits<double>::infinity(), R"("Infinity")"},
-                                           NumberCase{-std::numeric_limits<double>::infinity(), R"("-Infinity")"}));
+                                           NumberCase{-std::numeric_limits<double>::infinity(), R"("-Infinity")"}),
+                         [](const auto& p) { return "Of" + testing::NumberName(p.param.value); });
 
 }  // namespace
 }  // namespace rf

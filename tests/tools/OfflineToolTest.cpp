@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "common/TestNames.h"
 #include "engine/TestTempDir.h"
 #include "state/GameConfig.h"
 #include "state/GameState.h"
@@ -189,7 +190,8 @@ INSTANTIATE_TEST_SUITE_P(
                       BadOfflineArgs{{"--data-dir", "DIR", "--seconds", "1.5"}, "got '1.5'"},
                       BadOfflineArgs{{"--data-dir", "DIR", "--seconds", "315360001"}, "got '315360001'"},
                       BadOfflineArgs{{"--data-dir=", "--seconds", "5"}, "--data-dir needs a path"},
-                      BadOfflineArgs{{"--data-dir", "DIR", "--seconds", "5", "--fast"}, "unknown flag '--fast'"}));
+                      BadOfflineArgs{{"--data-dir", "DIR", "--seconds", "5", "--fast"}, "unknown flag '--fast'"}),
+    [](const auto& p) { return testing::ArgsName(p.param.args); });
 
 // The game's times are 32-bit Unix seconds: a save from 2036 cannot be taken
 // ten years on.

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "common/TestNames.h"
 #include "engine/TestTempDir.h"
 #include "tools/ToolProcess.h"
 
@@ -169,7 +170,8 @@ INSTANTIATE_TEST_SUITE_P(
                       BadFlag{{"--seconds", "5", "extra"}, "unknown argument 'extra'"},
                       BadFlag{{"--seconds", "1e20"}, "--seconds 1e20 is more than the longest run, 2678400 (31 days)"},
                       BadFlag{{"--seconds", "2678400.5"}, "is more than the longest run"},
-                      BadFlag{{"--seconds", "5", "--report-every", "1e300"}, "up to 2678400, got '1e300'"}));
+                      BadFlag{{"--seconds", "5", "--report-every", "1e300"}, "up to 2678400, got '1e300'"}),
+    [](const auto& p) { return testing::ArgsName(p.param.args); });
 
 TEST(SimulateCommand, AnEndlessSettingsFileIsRefusedNotReadForEver) {
     const ToolRun run = RunTool({"simulate", "--seconds", "1", "--settings", "/dev/zero"});

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "common/TestNames.h"
 #include "engine/scene/Button.h"
 #include "engine/scene/Scene.h"
 #include "quests/tutorial/TutorScreenController.h"
@@ -122,6 +123,20 @@ TEST_F(TutorScreen, ATargetThatIsGoneClosesTheHighlight) {
     EXPECT_TRUE(log.empty());
 }
 
+std::string Side(ArrowPosition side) {
+    switch (side) {
+        case ArrowPosition::top:
+            return "Top";
+        case ArrowPosition::bottom:
+            return "Bottom";
+        case ArrowPosition::left:
+            return "Left";
+        case ArrowPosition::right:
+            return "Right";
+    }
+    return "Unknown";
+}
+
 struct ArrowCase {
     ArrowPosition dir;
     float degrees;
@@ -155,7 +170,8 @@ INSTANTIATE_TEST_SUITE_P(Sides, TutorArrowPlacement,
                                            // bottom keeps the arrow's earlier offset (none here)
                                            ArrowCase{ArrowPosition::bottom, 180.0f, {0, 0}, {0, -kHalf - 30}},
                                            ArrowCase{ArrowPosition::left, 90.0f, {-kHalf, 0}, {-kHalf - 30, 0}},
-                                           ArrowCase{ArrowPosition::right, -90.0f, {kHalf, 0}, {kHalf + 30, 0}}));
+                                           ArrowCase{ArrowPosition::right, -90.0f, {kHalf, 0}, {kHalf + 30, 0}}),
+                         [](const auto& p) { return Side(p.param.dir); });
 
 TEST(TutorArrowOffsets, BottomKeepsThePreviousOffsetTheOthersResetIt) {
     Scene scene;

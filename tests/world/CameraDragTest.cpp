@@ -5,6 +5,7 @@
 #include <string>
 
 #include "CameraFixture.h"
+#include "common/TestNames.h"
 
 namespace rf {
 namespace {
@@ -217,7 +218,8 @@ TEST_P(InertiaAfterRelease, RemainderTravelsOneOverOneMinusInertiaAndDecaysGeome
     EXPECT_NEAR(CameraY() - atRelease, remaining / (1.0f - inertia), 1e-3f);
 }
 
-INSTANTIATE_TEST_SUITE_P(Inertia, InertiaAfterRelease, ::testing::Values(0.0f, 0.5f, 0.9f));
+INSTANTIATE_TEST_SUITE_P(Inertia, InertiaAfterRelease, ::testing::Values(0.0f, 0.5f, 0.9f),
+                         testing::ByNumber{"Inertia"});
 
 TEST_F(DragCameraTest, FingerStartedOnTheInterfaceDoesNotDrag) {
     drag.Dampening = -1.0f;
@@ -250,7 +252,7 @@ TEST_P(Glide, ReachesTheRequestedHeightWhateverTheFrameRateAndCallsBackOnce) {
     EXPECT_FLOAT_EQ(rig.WorldPosition().z, -10.0f);
 }
 
-INSTANTIATE_TEST_SUITE_P(FrameRates, Glide, ::testing::Values(30, 60, 144));
+INSTANTIATE_TEST_SUITE_P(FrameRates, Glide, ::testing::Values(30, 60, 144), testing::ByNumber{"Fps"});
 
 TEST_F(DragCameraTest, InertiaOfOneStillComesToRest) {
     drag.Inertia = 1.0f;

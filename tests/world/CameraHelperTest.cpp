@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "CameraFixture.h"
+#include "common/TestNames.h"
 #include "world/camera/CameraFit.h"
 
 namespace rf {
@@ -26,7 +27,10 @@ INSTANTIATE_TEST_SUITE_P(Screens, ReferenceFit,
                                            ReferenceFitCase{1080, 2340, 1218.5f},
                                            // Large enough to overflow a 32-bit product.
                                            ReferenceFitCase{2000000, 4000000, 1125.0f},
-                                           ReferenceFitCase{0, 1920, 0.0f}));
+                                           ReferenceFitCase{0, 1920, 0.0f}),
+                         [](const auto& p) {
+                             return testing::NumberName(p.param.width) + "x" + testing::NumberName(p.param.height);
+                         });
 
 struct WorldFitCase {
     float worldWidth, width, height;
@@ -48,7 +52,11 @@ TEST_P(WorldFit, WorldWidthFillsTheScreenWidth) {
 INSTANTIATE_TEST_SUITE_P(Screens, WorldFit,
                          ::testing::Values(WorldFitCase{10.0f, 1125.0f, 2250.0f, 10.0f},
                                            WorldFitCase{10.0f, 1080.0f, 1920.0f, 80.0f / 9.0f},
-                                           WorldFitCase{12.0f, 1920.0f, 1080.0f, 3.375f}));
+                                           WorldFitCase{12.0f, 1920.0f, 1080.0f, 3.375f}),
+                         [](const auto& p) {
+                             return testing::NumberName(p.param.width) + "x" + testing::NumberName(p.param.height) +
+                                    "_World" + testing::NumberName(p.param.worldWidth);
+                         });
 
 TEST(WorldFitEdge, ScreenWithoutWidthGivesZero) {
     EXPECT_EQ(CameraFit::FitWorldWidth(10.0f, 0.0f, 100.0f), 0.0f);

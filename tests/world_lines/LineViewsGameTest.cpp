@@ -109,6 +109,41 @@ TEST_F(LinesGame, ATappedGoldenUnitPaysTenCyclesAndShowsTheBadge) {
     EXPECT_EQ(Views().Badge().AmountText(), "+" + Utils::LNToString(expected, -1));
 }
 
+struct SpecialSoundCase {
+    SpecialRollType type;
+    Audio sound;
+};
+constexpr SpecialSoundCase kSpecialSounds[] = {{SpecialRollType::golden, Audio::special_golden},
+                                               {SpecialRollType::green, Audio::special_green},
+                                               {SpecialRollType::blue, Audio::special_blue}};
+
+struct SpecialSounds : LinesGame, ::testing::WithParamInterface<SpecialSoundCase> {};
+
+// Each kind of special unit sounds its own sound when tapped, and no other
+// kind's.
+TEST_P(SpecialSounds, ATappedSpecialUnitSoundsItsOwn) {
+    const SpecialSoundCase c = GetParam();
+    Own(0);
+    Rich();
+    ASSERT_EQ(Sim().Shop().HireLineManager(Line(0)), PurchaseResult::Bought);
+    g.Idle(30);
+    const SpecialRoll* offer = OfferOf(c.type);
+    ASSERT_NE(offer, nullptr);
+    g.Idle(1);
+    ToiletRollPresenter* carrier = Carrier(0, offer);
+    ASSERT_NE(carrier, nullptr);
+    long before[std::size(kSpecialSounds)];
+    for (std::size_t i = 0; i < std::size(kSpecialSounds); ++i) before[i] = g.TimesPlayed(kSpecialSounds[i].sound);
+    carrier->GetNode().GetComponent<WorldTapTarget>()->Tap();
+    for (std::size_t i = 0; i < std::size(kSpecialSounds); ++i) {
+        const SpecialSoundCase& other = kSpecialSounds[i];
+        EXPECT_EQ(g.TimesPlayed(other.sound) - before[i], other.type == c.type ? 1 : 0) << AudioName(other.sound);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, SpecialSounds, ::testing::ValuesIn(kSpecialSounds),
+                         [](const auto& p) { return std::string(AudioName(p.param.sound)); });
+
 TEST_F(LinesGame, ALockedLineSignRefusesWithoutTheMoney) {
     Own(0);
     CatwalkPresenter* second = Views().Find(1);

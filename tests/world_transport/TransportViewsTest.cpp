@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "TransportFixture.h"
+#include "common/TestNames.h"
 #include "common/TimeUntilText.h"
 #include "control/extras/CashRate.h"
 #include "control/extras/GameExtras.h"
@@ -44,7 +45,8 @@ INSTANTIATE_TEST_SUITE_P(Floors, LiftPath,
                          ::testing::Values(PathCase{0.0f, true, -0.388f}, PathCase{2.5f, true, -12.6005f},
                                            PathCase{30.5f, true, -0.388f - 4.885f * 30.5f},
                                            PathCase{31.0f, false, 0.0f}, PathCase{40.0f, false, 0.0f},
-                                           PathCase{-0.5f, false, 0.0f}));
+                                           PathCase{-0.5f, false, 0.0f}),
+                         [](const auto& p) { return testing::NumberName(p.param.floors) + "Floors"; });
 
 struct FillCase {
     double money;
@@ -64,7 +66,10 @@ INSTANTIATE_TEST_SUITE_P(Loads, CartRows,
                          ::testing::Values(FillCase{0, 100, 0}, FillCase{24.9, 100, 1}, FillCase{25, 100, 2},
                                            FillCase{30, 100, 2}, FillCase{50, 100, 2}, FillCase{50.5, 100, 3},
                                            FillCase{74, 100, 3}, FillCase{76, 100, 4}, FillCase{100, 100, 4},
-                                           FillCase{2e6, 100, 4}));
+                                           FillCase{2e6, 100, 4}),
+                         [](const auto& p) {
+                             return testing::NumberName(p.param.money) + "Of" + testing::NumberName(p.param.capacity);
+                         });
 
 class StockGauge : public ::testing::TestWithParam<FillCase> {};
 
@@ -77,7 +82,10 @@ TEST_P(StockGauge, ShowsBarsByHundredthsOfTheLiftsCapacity) {
 INSTANTIATE_TEST_SUITE_P(Stocks, StockGauge,
                          ::testing::Values(FillCase{0, 100, 0}, FillCase{1, 100, 1}, FillCase{25, 100, 1},
                                            FillCase{26, 100, 2}, FillCase{30, 100, 2}, FillCase{51, 100, 3},
-                                           FillCase{80, 100, 4}, FillCase{500, 100, 4}));
+                                           FillCase{80, 100, 4}, FillCase{500, 100, 4}),
+                         [](const auto& p) {
+                             return testing::NumberName(p.param.money) + "Of" + testing::NumberName(p.param.capacity);
+                         });
 
 TEST(DeliveryManWalk, RunsFromTheRocketToTheWarehouseWithTheShiftCountedTwice) {
     const Vec3 start = DeliveryManPresenter::StartPoint(), end = DeliveryManPresenter::EndPoint();

@@ -2,6 +2,7 @@
 
 #include <random>
 
+#include "common/TestNames.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Pool.h"
 #include "engine/scene/SpineAnimation.h"
@@ -78,10 +79,13 @@ TEST_P(MinionFlee, RunsThreeUnitsPastTheTapOrIgnoresAFarOne) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Taps, MinionFlee,
-                         ::testing::Values(FleeCase{-1.5f, true, 1.5f},    // tap on the left: run right
-                                           FleeCase{1.0f, true, -2.0f},    // tap on the right: run left
-                                           FleeCase{-2.5f, false, 0.0f},   // too far
-                                           FleeCase{2.0f, false, 0.0f}));  // the radius is exclusive
+                         ::testing::Values(FleeCase{-1.5f, true, 1.5f},   // tap on the left: run right
+                                           FleeCase{1.0f, true, -2.0f},   // tap on the right: run left
+                                           FleeCase{-2.5f, false, 0.0f},  // too far
+                                           FleeCase{2.0f, false, 0.0f}),
+                         [](const auto& p) {
+                             return "TapAt" + testing::NumberName(p.param.tapDx);
+                         });  // the radius is exclusive
 
 TEST_F(OneMinion, WorksAtMostThreeStopsThenWalksOffTheNearSideAndReturnsToThePool) {
     MinionPresenter& m = Spawn();

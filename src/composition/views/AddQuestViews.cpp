@@ -27,7 +27,7 @@ constexpr uint32_t kAmbientSeed = 0x9e3779b9u;
 class QuestViews final : public MainSceneViews {
 public:
     explicit QuestViews(MainSceneContext& context)
-        : _game(context.game),
+        : _lines(context.game.Lines()),
           _panel(context.scene),
           _presenter(context.game.Quests(), _panel, Hooks(context)),
           _random(kAmbientSeed),
@@ -36,7 +36,7 @@ public:
 
     void Update(float deltaSeconds) override {
         _presenter.Update(deltaSeconds);
-        _ambient.Update(static_cast<int>(_game.Lines().GetCatwalks().size()));
+        _ambient.Update(static_cast<int>(_lines.GetCatwalks().size()));
     }
     void SetCanvasSize(Vec2 size) override { _panel.SetCanvasSize(size); }
 
@@ -64,8 +64,8 @@ private:
         IEffectPlayer& effects = context.effects;
         NavigationSystem& navigation = context.navigation;
         DragCamera& drag = context.drag;
-        hooks.playNewQuestSound = [&effects] { effects.PlaySound(Audio::shop_open); };
-        hooks.playCompleteQuestSound = [&effects] { effects.PlaySound(Audio::milestone_reached); };
+        hooks.playNewQuestSound = [&effects] { effects.PlaySound(Audio::quest_new); };
+        hooks.playCompleteQuestSound = [&effects] { effects.PlaySound(Audio::quest_completed); };
         hooks.forceCloseCurrentScreen = [&navigation] { navigation.ForceCloseCurrentScreen(); };
         hooks.moveCameraTo = [&drag](Vec3f at) { drag.MoveToPosition(at); };
         hooks.unblockCamera = [&drag] { drag.UnblockFingerInput(); };
@@ -77,7 +77,7 @@ private:
         return hooks;
     }
 
-    GameSession& _game;
+    const IMinerSystem& _lines;
     QuestPanelView _panel;
     QuestPanelPresenter _presenter;
     std::mt19937 _random;

@@ -119,6 +119,7 @@ TutorialDirector::~TutorialDirector() {
     // must not call back into a director that is gone.
     _v.tutor.ShowBlockingOverlay();
     _v.tutor.SetIsHardTutorial(false);
+    _v.tutor.HideHint();
 }
 
 bool TutorialDirector::TutorialRuns() const {
@@ -541,8 +542,79 @@ void TutorialDirector::Update(float deltaSeconds) {
 
     FollowHighlight();
     RecoverLostTarget(deltaSeconds);
+    UpdateCashWait();
     UpdateLineReminders(deltaSeconds);
     UpdateRestReminders(deltaSeconds);
+}
+
+// ---------------------------------------------------------------------------
+// Waiting for the cash
+
+void TutorialDirector::UpdateCashWait() {
+    const TutorialProgress::ManagerOffer wait =
+        TutorialRuns() && !_v.tutor.IsHardTutorial() ? Progress().WaitingForCash() : TutorialProgress::ManagerOffer{};
+    ManagerPresenter* spot = nullptr;
+    if (_v.warehouse != nullptr && wait.step == TutorialSteps::show_shop_manager_arrow)
+        spot = &_v.warehouse->ShopManager();
+    if (_v.warehouse != nullptr && wait.step == TutorialSteps::show_warehouse_manager_arrow)
+        spot = &_v.warehouse->LiftManager();
+    if (spot != _pricedSpot) {
+        if (_pricedSpot != nullptr) _pricedSpot->SetPriceTagShown(false);
+        _pricedSpot = spot;
+    }
+    if (spot != nullptr) {
+        spot->GetNode().SetActive(true);
+        spot->SetPriceTagShown(true);
+    }
+
+    // A popup stands over the world: the arrow would point through it.
+    const bool popupOpen = _v.navigation != nullptr && _v.navigation->Top() != nullptr;
+    ArrowPosition side = _hintWanted;
+    Node* next = spot != nullptr && !popupOpen ? NextTapWhileEarning(side) : nullptr;
+    if (next != _hintTarget || side != _hintWanted) {
+        _hintTarget = next;
+        _hintWanted = side;
+        if (next == nullptr) {
+            _v.tutor.HideHint();
+        } else {
+            _hintSide = SideThatFits(*next, side);
+            _v.tutor.ShowHint(ArrowPoint(*next, _hintSide), _hintSide);
+        }
+    } else if (next != nullptr) {
+        _v.tutor.MoveHint(ArrowPoint(*next, _hintSide));
+    }
+}
+
+Node* TutorialDirector::NextTapWhileEarning(ArrowPosition& side) const {
+    // Along the cash's way: the line's stock to the lift first, then an
+    // idle line, then the warehouse's stock to a delivery man.
+    const auto& generators = _v.lineSystem.GetGenerators();
+    const MinerGenerator* lineZero = generators.empty() ? nullptr : generators.front().get();
+    const bool lineStock =
+        lineZero != nullptr && lineZero->GetState() != nullptr && lineZero->GetState()->Money().coefficient != 0.0;
+    const Porter* lift = _v.delivery.GetMainPorter();
+    if (_v.lift != nullptr && lift != nullptr && !lift->State().is_auto && lift->GetStateName() == StateNames::Idle &&
+        lineStock) {
+        // From below: the cabin's load label stands above it.
+        side = ArrowPosition::bottom;
+        return &_v.lift->Root();
+    }
+    CatwalkPresenter* line = LineZeroView();
+    if (line != nullptr && lineZero != nullptr && lineZero->IsOwned().Value() && !lineZero->IsAutoMiner() &&
+        !lineZero->OnChangeActiveState().Value()) {
+        // Beside the worker: his reminder stands over his head.
+        side = ArrowPosition::right;
+        return &line->Worker().GetNode();
+    }
+    const DeliveryState* warehouse = _v.data.GetCurrentState()->DeliveryState.get();
+    DeliveryManPresenter* man = FirstDeliveryMan();
+    const Porter* porter = man != nullptr && man->Headless() != nullptr ? man->Headless()->GetPorter() : nullptr;
+    if (porter != nullptr && !porter->State().is_auto && porter->GetStateName() == StateNames::Idle &&
+        warehouse != nullptr && warehouse->Money().coefficient != 0.0) {
+        side = ArrowPosition::bottom;
+        return &man->GetNode();
+    }
+    return nullptr;
 }
 
 // ---------------------------------------------------------------------------
