@@ -11,6 +11,7 @@
 namespace rf {
 
 class CashRate;
+struct CarrierLimits;
 class DeliverySystem;
 class IEffectPlayer;
 class Node;
@@ -44,6 +45,10 @@ public:
     // How fast the cash grows, for the time until a price out of reach;
     // without it the plates show no time. It outlives the view.
     void SetCashRate(const CashRate* rate) { _rate = rate; }
+    // The carriers' limits as the simulation keeps them: a carrier that
+    // holds income back gets a pulsing marker on its plate and its level
+    // pulses with it. Null shows no cue.
+    void SetCarrierLimits(const CarrierLimits* limits) { _limits = limits; }
 
     // How many of the gauge's four bars a stock shows against the lift's
     // capacity; 0 hides the gauge.
@@ -68,6 +73,10 @@ public:
     Color ShopPriceColor() const;
     bool ShopArrowShown() const;
     const std::string& ShopTimeUntilText() const;
+    bool LiftLimitShown() const;
+    bool ShopLimitShown() const;
+    Color LiftLevelColor() const;
+    Color ShopLevelColor() const;
 
 private:
     // One upgrade control: the level, the next price and the arrow.
@@ -79,6 +88,8 @@ private:
         Node* arrow = nullptr;
         TimeUntilLabel time;
         bool raised = false;
+        Node* limit = nullptr;
+        bool limiting = false;
         int shownLevel = -1;
         LargeNumber shownPrice{-1.0};
         bool shownAvailable = false;
@@ -88,6 +99,8 @@ private:
     };
     Upgrade BuildUpgrade(std::string_view name, std::string_view title, Vec2 at, std::function<void()> open);
     void Refresh(Upgrade& upgrade, int level, bool available, bool affordable, const LargeNumber& price, float dt);
+    void Refresh(Upgrade& upgrade, int level, bool available, bool affordable, const LargeNumber& price);
+    void ShowLimit(Upgrade& upgrade, bool limiting, float pulse);
     void UpdateStock();
     void UpdateManagers();
 
@@ -97,6 +110,7 @@ private:
     IEffectPlayer& _effects;
     Actions _actions;
     const CashRate* _rate = nullptr;
+    const CarrierLimits* _limits = nullptr;
 
     Node* _root = nullptr;
     Node* _hatch = nullptr;
