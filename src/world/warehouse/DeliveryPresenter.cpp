@@ -128,7 +128,8 @@ DeliveryPresenter::Upgrade DeliveryPresenter::BuildUpgrade(std::string_view name
     u.level = &TransportArt::AddText(*u.button, "Level", {2.2f, 0.5f}, {0.0f, 0.3f}, 0.36f, kWhite);
     u.price = &TransportArt::AddText(*u.button, "Price", {2.1f, 0.5f}, {0.0f, kPriceY}, 0.38f,
                                      ColorManager::GetBlueTextColor());
-    u.until = &TransportArt::AddText(*u.button, "TimeUntil", {2.0f, 0.22f}, {0.0f, -0.5f}, 0.2f, {84, 110, 122, 255});
+    // Clear of the limit marker in the plate's lower corner.
+    u.until = &TransportArt::AddText(*u.button, "TimeUntil", {1.6f, 0.22f}, {0.0f, -0.5f}, 0.2f, {84, 110, 122, 255});
     u.until->SetShrinkToFit(true);
     u.time.Bind(*u.until);
     u.arrow = &TransportArt::AddSprite(*u.button, "LevelUpArrow", TransportArt::kLevelUpArrow, {0.55f, 0.7f},
