@@ -32,6 +32,7 @@ public:
                          [&opener = context.opener](const ManagerInfo& info) { opener.ShowManagerPopup(info); }}),
           _lift(context.scene.World(), context.game.Delivery(), context.game.Lines(), context.effects),
           _men(context.scene.World(), context.game.Delivery(), context.effects) {
+        _warehouse.SetCarrierLimits(&context.game.Limits());
         // An unload sets the yard going: ten minions and the builder's throw.
         // The yard is built after this group, so it is looked up on the
         // first unload.

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "control/CarrierLimits.h"
 #include "control/Purchases.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/OrthographicCamera.h"
@@ -31,6 +32,13 @@ constexpr float kStockX = -0.55f;
 constexpr float kStockY = 0.12f;
 constexpr Color kWhite{255, 255, 255, 255};
 constexpr Color kGold{255, 224, 130, 255};
+// The level of a carrier that holds income back pulses towards this.
+constexpr Color kLimitLevel{255, 138, 101, 255};
+constexpr Vec2 kMarkerSize{0.6f, 0.6f};
+
+uint8_t Mix(uint8_t a, uint8_t b, float t) {
+    return static_cast<uint8_t>(static_cast<float>(a) + (static_cast<float>(b) - static_cast<float>(a)) * t);
+}
 
 }  // namespace
 
@@ -119,6 +127,11 @@ DeliveryPresenter::Upgrade DeliveryPresenter::BuildUpgrade(std::string_view name
     u.arrow = &TransportArt::AddSprite(*u.button, "LevelUpArrow", TransportArt::kLevelUpArrow, {0.55f, 0.7f},
                                        {kButtonSize.x * 0.5f - 0.05f, kButtonSize.y * 0.5f - 0.1f});
     u.arrow->SetActive(false);
+    // On the plate's lower corner, below the arrow: the upper corners touch
+    // the sign between the plates.
+    u.limit = &TransportArt::AddSprite(*u.button, "LimitMarker", TransportArt::kLimitMarker, kMarkerSize,
+                                       {kButtonSize.x * 0.5f - 0.08f, -kButtonSize.y * 0.5f + 0.12f});
+    u.limit->SetActive(false);
     return u;
 }
 
@@ -163,6 +176,24 @@ void DeliveryPresenter::Update(float deltaSeconds, const OrthographicCamera& cam
         u->arrow->SetActive(on);
         if (on) u->arrow->SetLocalPosition(kButtonSize.x * 0.5f - 0.05f, kButtonSize.y * 0.5f - 0.1f + bob);
     }
+    const float pulse = 0.5f + 0.5f * std::sin(_time * 6.0f);
+    ShowLimit(_lift, _limits != nullptr && _limits->lift.Limits(), pulse);
+    ShowLimit(_shop, _limits != nullptr && _limits->warehouse.Limits(), pulse);
+}
+
+void DeliveryPresenter::ShowLimit(Upgrade& u, bool limiting, float pulse) {
+    if (limiting != u.limiting) {
+        u.limiting = limiting;
+        u.limit->SetActive(limiting);
+        if (!limiting) {
+            u.level->SetColor(kWhite);
+            u.limit->SetLocalScale(1.0f);
+        }
+    }
+    if (!limiting) return;
+    u.limit->SetLocalScale(1.0f + 0.18f * pulse);
+    u.level->SetColor({Mix(kWhite.r, kLimitLevel.r, pulse), Mix(kWhite.g, kLimitLevel.g, pulse),
+                       Mix(kWhite.b, kLimitLevel.b, pulse), 255});
 }
 
 void DeliveryPresenter::Refresh(Upgrade& u, int level, bool available, bool affordable, const LargeNumber& price) {
@@ -271,6 +302,18 @@ const std::string& DeliveryPresenter::ShopPriceText() const {
 }
 Color DeliveryPresenter::ShopPriceColor() const {
     return _shop.price->GetColor();
+}
+bool DeliveryPresenter::LiftLimitShown() const {
+    return _lift.limit->ActiveSelf();
+}
+bool DeliveryPresenter::ShopLimitShown() const {
+    return _shop.limit->ActiveSelf();
+}
+Color DeliveryPresenter::LiftLevelColor() const {
+    return _lift.level->GetColor();
+}
+Color DeliveryPresenter::ShopLevelColor() const {
+    return _shop.level->GetColor();
 }
 bool DeliveryPresenter::ShopArrowShown() const {
     return _shop.arrow->ActiveSelf();

@@ -9,6 +9,7 @@
 
 namespace rf {
 
+struct CarrierLimits;
 class DeliverySystem;
 class IEffectPlayer;
 class Node;
@@ -39,6 +40,10 @@ public:
     DeliveryPresenter& operator=(const DeliveryPresenter&) = delete;
 
     void Update(float deltaSeconds, const OrthographicCamera& camera);
+    // The carriers' limits as the simulation keeps them: a carrier that
+    // holds income back gets a pulsing marker on its plate and its level
+    // pulses with it. Null shows no cue.
+    void SetCarrierLimits(const CarrierLimits* limits) { _limits = limits; }
 
     // How many of the gauge's four bars a stock shows against the lift's
     // capacity; 0 hides the gauge.
@@ -60,6 +65,10 @@ public:
     const std::string& ShopPriceText() const;
     Color ShopPriceColor() const;
     bool ShopArrowShown() const;
+    bool LiftLimitShown() const;
+    bool ShopLimitShown() const;
+    Color LiftLevelColor() const;
+    Color ShopLevelColor() const;
 
 private:
     // One upgrade control: the level, the next price and the arrow.
@@ -68,6 +77,8 @@ private:
         Text* level = nullptr;
         Text* price = nullptr;
         Node* arrow = nullptr;
+        Node* limit = nullptr;
+        bool limiting = false;
         int shownLevel = -1;
         LargeNumber shownPrice{-1.0};
         bool shownAvailable = false;
@@ -77,6 +88,7 @@ private:
     };
     Upgrade BuildUpgrade(std::string_view name, std::string_view title, Vec2 at, std::function<void()> open);
     void Refresh(Upgrade& upgrade, int level, bool available, bool affordable, const LargeNumber& price);
+    void ShowLimit(Upgrade& upgrade, bool limiting, float pulse);
     void UpdateStock();
     void UpdateManagers();
 
@@ -85,6 +97,7 @@ private:
     Purchases& _purchases;
     IEffectPlayer& _effects;
     Actions _actions;
+    const CarrierLimits* _limits = nullptr;
 
     Node* _root = nullptr;
     Node* _hatch = nullptr;
