@@ -94,6 +94,16 @@ cp -r "$work/base" "$work/bulk$suffix"
 cp -r "$work/base" "$work/stats$suffix"
 shot popup-bulk "$work/bulk$suffix" --frames 600 --tap 60,540@420 --tap 267,604@480
 shot statistics "$work/stats$suffix" --frames 300 --tap 397,47@120 --tap 109,616@200
+# The same factory with its lift set back to level 90, too slow for its
+# lines: the lift's plate shows that it holds the income back, and its
+# upgrade popup says by how much.
+cp -r "$work/base" "$work/limit$suffix"
+"$tool" save decode "$work/limit$suffix/saves" |
+  sed 's/\("porterState":{"porterMoney":{"value":{[^}]*}},"porterLevel":\)[0-9]*/\190/' >"$work/limit$suffix/doc.json"
+"$tool" save encode "$work/limit$suffix/doc.json" "$work/limit$suffix/saves" >/dev/null
+cp -r "$work/limit$suffix" "$work/limit-popup$suffix"
+shot carrier-limit "$work/limit$suffix" --frames 130
+shot popup-carrier-limit "$work/limit-popup$suffix" --frames 200 --tap 300,545@120
 # A new game's warehouse manager spot offers its manager.
 fresh popup-manager --frames 160 --skip-tutorial --tap 60,625@90
 

@@ -144,6 +144,7 @@ void GameSession::TearDown() {
 }
 
 void GameSession::TearDownMainScene() {
+    _carrierLimits = {};
     _extras.reset();
     _purchases.reset();
     if (_deliverySystem) _deliverySystem->Dispose();
@@ -246,6 +247,7 @@ void GameSession::Frame(float deltaSeconds, bool bKeyDown) {
     _mainThreadQueue.Drain();
     _scheduler.Advance(dt);
     _controller->Update(dt, bKeyDown);
+    _carrierLimits = CarrierLimits::Of(*_minerSystem, *_deliverySystem);
     _rocket->Update();
     _quests->Update();
     _tutorial->Update();

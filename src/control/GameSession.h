@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "control/CarrierLimits.h"
 #include "engine/Clock.h"
 #include "engine/FrameTime.h"
 #include "engine/MainThreadQueue.h"
@@ -170,6 +171,9 @@ public:
     MainThreadQueue& Queue() { return _mainThreadQueue; }
     SaveManager& Saves() { return *_saveManager; }
     PreferenceStore& Prefs() { return *_prefs; }
+    // Whether the lift or the warehouse holds income back, as of the last
+    // frame (all zero outside the main scene). Lives as long as the session.
+    const CarrierLimits& Limits() const { return _carrierLimits; }
 
     HeadlessCatwalkPool& CatwalkViews() { return *_catwalkPool; }
     HeadlessDeliveryManPool& DeliveryManViews() { return *_deliveryManPool; }
@@ -239,6 +243,7 @@ private:
     std::unique_ptr<AppLifecycle> _lifecycle;
     std::unique_ptr<Purchases> _purchases;
     std::unique_ptr<GameExtras> _extras;
+    CarrierLimits _carrierLimits;
 };
 
 }  // namespace rf

@@ -168,22 +168,36 @@ void TutorialProgress::RaiseCollectSignal() {
     state.secondCuriersRollDelivered = 1;
 }
 
-void TutorialProgress::CheckFreePhaseTriggers() {
-    if (IsFinished() || Phase() == 0) return;
-    const GameState& state = *State();
+TutorialProgress::ManagerOffer TutorialProgress::NextManagerOffer() const {
+    if (IsFinished() || Phase() == 0) return {};
+    const GameState* state = State();
     const GameSettings* settings = _playerData.GetCurrentGameSettings();
-    if (settings == nullptr || !state.porterState || !state.deliveryManStates || state.deliveryManStates->empty())
+    if (state == nullptr || settings == nullptr || !state->porterState || !state->deliveryManStates ||
+        state->deliveryManStates->empty())
+        return {};
+    const bool menAuto = state->deliveryManStates->front()->is_auto;
+    if (!_seenShopManagerStep && !menAuto) return {TutorialSteps::show_shop_manager_arrow, settings->shopManagerPrice};
+    if (!_seenLiftManagerStep && menAuto && !state->porterState->is_auto)
+        return {TutorialSteps::show_warehouse_manager_arrow, settings->warehouseManagerPrice};
+    return {};
+}
+
+TutorialProgress::ManagerOffer TutorialProgress::WaitingForCash() const {
+    ManagerOffer offer = NextManagerOffer();
+    if (offer.step == TutorialSteps::none || State()->Money() >= offer.price) return {};
+    return offer;
+}
+
+void TutorialProgress::CheckFreePhaseTriggers() {
+    const ManagerOffer offer = NextManagerOffer();
+    if (offer.step == TutorialSteps::none) return;
+    const GameState& state = *State();
+    if (state.Money() < offer.price) return;
+    // The delivery manager comes once the warehouse holds something to carry.
+    if (offer.step == TutorialSteps::show_shop_manager_arrow &&
+        (state.DeliveryState == nullptr || state.DeliveryState->Money().coefficient == 0.0))
         return;
-    const bool menAuto = state.deliveryManStates->front()->is_auto;
-    if (!_seenShopManagerStep && !menAuto && state.Money() >= settings->shopManagerPrice &&
-        state.DeliveryState != nullptr && state.DeliveryState->Money().coefficient != 0.0) {
-        SetStep(TutorialSteps::show_shop_manager_arrow);
-        return;
-    }
-    if (!_seenLiftManagerStep && menAuto && !state.porterState->is_auto &&
-        state.Money() >= settings->warehouseManagerPrice) {
-        SetStep(TutorialSteps::show_warehouse_manager_arrow);
-    }
+    SetStep(offer.step);
 }
 
 }  // namespace rf

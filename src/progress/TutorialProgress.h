@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "engine/Reactive.h"
+#include "numbers/LargeNumber.h"
 #include "progress/TutorialSteps.h"
 
 namespace rf {
@@ -62,6 +63,18 @@ public:
     void LiftManagerHiredInTutorial();
     // Any line manager hired; the first one while the tutorial runs ends it.
     void LineManagerHired();
+
+    // A manager step of the free phase and the price it is offered at.
+    struct ManagerOffer {
+        TutorialSteps step = TutorialSteps::none;
+        LargeNumber price;
+    };
+    // The manager step the free phase offers next, once the cash covers its
+    // price; none when no such step is ahead.
+    ManagerOffer NextManagerOffer() const;
+    // The same offer while the cash is still short of its price (the player
+    // earns it meanwhile); none otherwise.
+    ManagerOffer WaitingForCash() const;
 
     int GuidedLineCyclesDone() const { return _guidedLineCycles; }
     // Moves to a step directly (a debug jump, a test's set-up).

@@ -28,6 +28,11 @@ constexpr std::array<std::string_view, kAudioCount> kNames = {
     "minion_5",
     "minion_6",
     "minion_7",
+    "special_golden",
+    "special_green",
+    "special_blue",
+    "quest_completed",
+    "quest_new",
 };
 
 }  // namespace

@@ -28,9 +28,14 @@ enum class Audio : int32_t {
     minion_5 = 16,
     minion_6 = 17,
     minion_7 = 18,
+    special_golden = 19,
+    special_green = 20,
+    special_blue = 21,
+    quest_completed = 22,
+    quest_new = 23,
 };
 
-inline constexpr int kAudioCount = 19;
+inline constexpr int kAudioCount = 24;
 inline constexpr int kMinionSoundCount = 7;
 
 std::string_view AudioName(Audio audio);

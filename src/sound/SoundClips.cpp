@@ -13,8 +13,21 @@ std::string_view SoundClips::FieldClipName(int field) {
     if (field < 0 || field >= kEffectFields) {
         throw std::out_of_range("effect field " + std::to_string(field) + " does not exist");
     }
-    const auto audio = static_cast<Audio>(field);
+    const Audio audio = AudioOf(field);
     return audio == Audio::rocket_stage_build ? std::string_view("stage_build") : AudioName(audio);
+}
+
+int SoundClips::FieldOf(Audio audio) {
+    const auto value = static_cast<int>(audio);
+    const int firstMinion = static_cast<int>(Audio::minion_1);
+    if (value < firstMinion) return value;
+    if (value < firstMinion + kMinionSoundCount) return -1;
+    return value - kMinionSoundCount;
+}
+
+Audio SoundClips::AudioOf(int field) {
+    const int firstMinion = static_cast<int>(Audio::minion_1);
+    return static_cast<Audio>(field < firstMinion ? field : field + kMinionSoundCount);
 }
 
 SoundClips SoundClips::FromBank(const ClipBank& bank) {

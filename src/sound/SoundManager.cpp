@@ -114,10 +114,9 @@ void SoundManager::LoadSoundList() {
 AudioData SoundManager::PickClip(Audio audio) const {
     AudioData data;
     data.CurrentAudio = audio;
-    const auto value = static_cast<int>(audio);
     const std::string_view name = AudioName(audio);
-    if (value < SoundClips::kEffectFields) {
-        data.Clip = _clips.effects[static_cast<std::size_t>(value)];
+    if (const int field = SoundClips::FieldOf(audio); field >= 0) {
+        data.Clip = _clips.effects[static_cast<std::size_t>(field)];
     } else if (NameContains(name, "minion")) {
         const int k = name.back() - '0';
         if (k >= 1 && static_cast<std::size_t>(k) <= _clips.minionSounds.size()) {

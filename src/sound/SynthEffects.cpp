@@ -285,6 +285,127 @@ std::vector<int16_t> StageBuild(uint32_t seed) {
     return b.ToPcm(kBigPeak);
 }
 
+// A golden roll tapped: a shower of coins, bright pings tumbling upwards
+// over a glitter of noise.
+std::vector<int16_t> SpecialGolden(uint32_t seed) {
+    auto b = SynthBuffer::OneShot(seed);
+    const double pings[] = {88, 91, 95, 93, 96, 100};
+    for (int i = 0; i < 6; ++i) {
+        const double start = 0.055 * i;
+        Tone edge = Pluck(Wave::SoftSquare, start, pings[i], 0.06, 0.12);
+        edge.lowpassHz = 7000.0;
+        b.Add(edge);
+        b.Add(Pluck(Wave::Sine, start, pings[i], 0.16, 0.3));
+    }
+    Bell(b, 0.33, 100, 0.35, 0.3);
+    Tone glitter;
+    glitter.wave = Wave::Noise;
+    glitter.hz = 11000.0;
+    glitter.q = 3.0;
+    glitter.envelope = Envelope{0.03, 0.45, 0.0, 0.1};
+    glitter.gate = 0.48;
+    glitter.gain = 0.08;
+    b.Add(glitter);
+    return b.ToPcm(kEffectPeak);
+}
+
+// A green roll tapped: a power-up, a buzzing sweep that lands on a chord.
+std::vector<int16_t> SpecialGreen(uint32_t seed) {
+    auto b = SynthBuffer::OneShot(seed);
+    Tone sweep = Glide(Wave::SoftSquare, 0.0, 220.0, 880.0, 0.32, 0.34, 0.3);
+    sweep.envelope = Envelope{0.01, 0.1, 0.8, 0.05};
+    sweep.vibratoHz = 14.0;
+    sweep.vibratoCents = 40.0;
+    sweep.lowpassHz = 2600.0;
+    b.Add(sweep);
+    Tone under = sweep;
+    under.wave = Wave::Triangle;
+    under.hz *= 0.5;
+    under.endHz *= 0.5;
+    under.vibratoCents = 0.0;
+    under.gain = 0.25;
+    b.Add(under);
+    const double chord[] = {81, 85, 88};
+    for (double midi : chord) {
+        Tone t = Pluck(Wave::Triangle, 0.34, midi, 0.3, 0.22);
+        b.Add(t);
+    }
+    return b.ToPcm(kEffectPeak);
+}
+
+// A blue roll tapped: something magic, a glassy whole-tone shimmer over a
+// soft pad.
+std::vector<int16_t> SpecialBlue(uint32_t seed) {
+    auto b = SynthBuffer::OneShot(seed);
+    const double run[] = {86, 82, 84, 88, 90, 94};
+    for (int i = 0; i < 6; ++i) {
+        const double start = 0.07 * i;
+        Tone glass = Pluck(Wave::Sine, start, run[i], 0.4, 0.22);
+        glass.vibratoHz = 7.0;
+        glass.vibratoCents = 12.0;
+        b.Add(glass);
+        b.Add(Pluck(Wave::Sine, start, run[i] + 0.1, 0.4, 0.1));
+    }
+    Tone pad;
+    pad.wave = Wave::Triangle;
+    pad.hz = NoteHz(66);
+    pad.envelope = Envelope{0.12, 0.3, 0.5, 0.3};
+    pad.gate = 0.6;
+    pad.gain = 0.16;
+    pad.vibratoHz = 4.0;
+    pad.vibratoCents = 15.0;
+    b.Add(pad);
+    return b.ToPcm(kEffectPeak);
+}
+
+// A quest done: "ta-daa", a short pickup chord and a held bright one with a
+// bell on top.
+std::vector<int16_t> QuestCompleted(uint32_t seed) {
+    auto b = SynthBuffer::OneShot(seed);
+    const double pickup[] = {67, 71, 74};
+    for (double midi : pickup) {
+        Tone t = Pluck(Wave::SoftSquare, 0.0, midi, 0.09, 0.16);
+        t.lowpassHz = 3000.0;
+        b.Add(t);
+    }
+    const double chord[] = {72, 76, 79, 84};
+    for (double midi : chord) {
+        Tone t;
+        t.wave = Wave::Triangle;
+        t.start = 0.14;
+        t.hz = NoteHz(midi);
+        t.envelope = Envelope{0.01, 0.25, 0.5, 0.3};
+        t.gate = 0.45;
+        t.gain = 0.2;
+        b.Add(t);
+    }
+    Bell(b, 0.14, 91, 0.6, 0.22);
+    return b.ToPcm(kEffectPeak);
+}
+
+// A new quest: a soft rising fourth, like a note pinned to a board.
+std::vector<int16_t> QuestNew(uint32_t seed) {
+    auto b = SynthBuffer::OneShot(seed);
+    Tone tap;
+    tap.wave = Wave::Noise;
+    tap.hz = 1800.0;
+    tap.q = 1.0;
+    tap.envelope = Envelope{0.001, 0.02, 0.0, 0.01};
+    tap.gate = 0.021;
+    tap.gain = 0.15;
+    b.Add(tap);
+    Tone first = Pluck(Wave::Triangle, 0.02, 74, 0.14, 0.4);
+    first.vibratoHz = 5.0;
+    first.vibratoCents = 8.0;
+    b.Add(first);
+    Tone second = Pluck(Wave::Triangle, 0.15, 79, 0.28, 0.4);
+    second.vibratoHz = 5.0;
+    second.vibratoCents = 8.0;
+    b.Add(second);
+    b.Add(Pluck(Wave::Sine, 0.15, 91, 0.12, 0.06));
+    return b.ToPcm(kTapPeak);
+}
+
 // Seven little voices, each with its own shape so a crowd sounds varied.
 std::vector<int16_t> Minion(int k, uint32_t seed) {
     auto b = SynthBuffer::OneShot(seed);
@@ -381,6 +502,11 @@ void AddEffectClips(ClipBank& bank, uint32_t seed) {
     for (int k = 1; k <= 7; ++k) {
         bank.Add("minion_" + std::to_string(k), Minion(k, next()));
     }
+    bank.Add("special_golden", SpecialGolden(next()));
+    bank.Add("special_green", SpecialGreen(next()));
+    bank.Add("special_blue", SpecialBlue(next()));
+    bank.Add("quest_completed", QuestCompleted(next()));
+    bank.Add("quest_new", QuestNew(next()));
 }
 
 }  // namespace rf

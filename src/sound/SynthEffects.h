@@ -10,7 +10,9 @@ class ClipBank;
 // sound manager asks for: "buttop_tap", "upgraded", "popup_closed",
 // "shop_open", "milestone_reached", "conveyer_opened", "elevator_open",
 // "elevator_open_alternative", "coin", "character_tap", "line_unlocked",
-// "stage_build" and the minion voices "minion_1" to "minion_7".
+// "stage_build", the minion voices "minion_1" to "minion_7", the special
+// rolls' "special_golden", "special_green", "special_blue" and the quests'
+// "quest_completed" and "quest_new".
 void AddEffectClips(ClipBank& bank, uint32_t seed);
 
 }  // namespace rf

@@ -24,6 +24,8 @@
 #include "production/MinerGenerator.h"
 #include "production/MinerSystem.h"
 #include "screens/NavigationSystem.h"
+#include "screens/hud/CoinPop.h"
+#include "screens/hud/CollectCoins.h"
 #include "state/FiniteBooster.h"
 #include "state/GameState.h"
 #include "state/GlobalConstant.h"
@@ -176,6 +178,58 @@ TEST_F(HudGame, AReturnAfterFortyFiveMinutesOpensTheWelcomeBackButFiftySecondsDo
     g.root.SetBackground(false);
     Seconds(2.0);
     EXPECT_FALSE(shown.has_value());
+    EXPECT_EQ(TopPopup(), "");
+}
+
+// The welcome back's earnings are in the cash from the start, but the wallet
+// shows them only once collected: coins fly from the Collect control to the
+// wallet's coin, and the wallet counts up to the cash as they land.
+TEST_F(HudGame, CollectingTheWelcomeBackFliesCoinsToTheWalletAndCountsItUp) {
+    HireEveryManager();
+    GiveCash(0.0);  // so that the return is most of the cash
+    Seconds(2.0);
+    g.root.SetBackground(true);
+    Sim().Clock()->Advance(2700);
+    g.root.SetBackground(false);
+    Seconds(1.5);
+    ASSERT_EQ(TopPopup(), "WelcomeBackPopup");
+    const LargeNumber away = Sim().Extras().Double().Amount();
+    ASSERT_GT(away, LargeNumber{});
+    const Text& wallet = TextAt("Canvas/Hud/Wallet/Amount");
+    const auto cash = [&] { return State().playerMoney.Value(); };
+    EXPECT_EQ(wallet.DisplayText(), Utils::LNToString(cash() - away, -1)) << "held back until collected";
+    const auto flying = [&] {
+        int n = 0;
+        for (int i = 0; i < CollectCoins::kCoins; ++i)
+            n += NodeAt(("Canvas/CollectCoin" + std::to_string(i)).c_str()).ActiveSelf() ? 1 : 0;
+        return n;
+    };
+    EXPECT_EQ(flying(), 0);
+
+    const long clinks = g.TimesPlayed(Audio::coin);
+    const Vec2 from = GetScene().NodeToScreen(NodeAt("Canvas/WelcomeBackPopup/Panel/Action")).Apply({0, 0});
+    const Vec2 to = GetScene().NodeToScreen(NodeAt("Canvas/Hud/Wallet/Coin")).Apply({0, 0});
+    Tap("Canvas/WelcomeBackPopup/Panel/Action");
+    g.Idle(12);
+    ASSERT_GT(flying(), 0) << "coins in the air";
+    // On their way: between the control and the wallet, not beyond.
+    const Vec2 at = GetScene().NodeToScreen(NodeAt("Canvas/CollectCoin0")).Apply({0, 0});
+    EXPECT_LT(at.y, from.y);
+    EXPECT_GT(at.y, to.y);
+    EXPECT_EQ(wallet.DisplayText(), Utils::LNToString(cash() - away, -1)) << "no count before a coin lands";
+
+    // Half-way through the landings the wallet shows part of the return.
+    const int firstLanding = static_cast<int>(CollectCoins::kFlightSeconds * kFramesPerSecond);
+    const int lastLanding = static_cast<int>(CollectCoins::kSeconds * kFramesPerSecond);
+    g.Idle((firstLanding + lastLanding) / 2 - 12);
+    EXPECT_NE(wallet.DisplayText(), Utils::LNToString(cash() - away, -1));
+    EXPECT_NE(wallet.DisplayText(), Utils::LNToString(cash(), -1));
+    EXPECT_TRUE(NodeAt("Canvas/Hud/Wallet/Coin").GetComponent<CoinPop>()->IsPlaying()) << "each landing bumps it";
+
+    Seconds(1.0);
+    EXPECT_EQ(flying(), 0);
+    EXPECT_EQ(wallet.DisplayText(), Utils::LNToString(cash(), -1));
+    EXPECT_GT(g.TimesPlayed(Audio::coin), clinks) << "the coins clink as they land";
     EXPECT_EQ(TopPopup(), "");
 }
 

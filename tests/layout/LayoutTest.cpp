@@ -152,8 +152,9 @@ void CollectTexts(Node& node, const Node* layer, std::vector<DrawnText>& out) {
 
 // A new game laid out at one window size.
 struct Layout {
-    Layout(int width, int height, bool tutorialFinished)
-        : game(std::make_unique<test::PlayedGame>(width, height, tutorialFinished)) {
+    Layout(int width, int height, bool tutorialFinished, int uiScale = 100)
+        : game(std::make_unique<test::PlayedGame>(width, height, tutorialFinished)), scale(uiScale) {
+        if (uiScale != 100) game->Main().SetUiScale(uiScale);
         game->Idle(30);
     }
 
@@ -224,11 +225,13 @@ struct Layout {
     void Shot(const std::string& name) {
         const char* folder = std::getenv("RF_LAYOUT_SHOTS");
         if (folder == nullptr) return;
-        game->backend.WritePng(std::filesystem::path(folder) / (name + "-" + std::to_string(game->Width()) + "x" +
-                                                                std::to_string(game->Height()) + ".png"));
+        std::string size = std::to_string(game->Width()) + "x" + std::to_string(game->Height());
+        if (scale != 100) size += "-" + std::to_string(scale);
+        game->backend.WritePng(std::filesystem::path(folder) / (name + "-" + size + ".png"));
     }
 
     std::unique_ptr<test::PlayedGame> game;
+    int scale;
 };
 
 std::string Report(const std::vector<std::string>& faults) {
@@ -239,11 +242,16 @@ std::string Report(const std::vector<std::string>& faults) {
 
 struct Size {
     int width, height;
+    // The player's screen scale, in per cent.
+    int scale = 100;
 };
-const Size kSizes[] = {{450, 975}, {1080, 2340}, {600, 500}, {1920, 1080}, {2560, 1080}};
+const Size kSizes[] = {{450, 975},   {1080, 2340},   {600, 500},      {1920, 1080},
+                       {2560, 1080}, {450, 975, 90}, {450, 975, 125}, {450, 975, 150}};
 
 std::string Name(const Size& s) {
-    return std::to_string(s.width) + "x" + std::to_string(s.height);
+    std::string name = std::to_string(s.width) + "x" + std::to_string(s.height);
+    if (s.scale != 100) name += "at" + std::to_string(s.scale);
+    return name;
 }
 
 class LayoutAt : public ::testing::TestWithParam<Size> {};
@@ -251,7 +259,7 @@ class LayoutAt : public ::testing::TestWithParam<Size> {};
 // The main screen at the top and down at the lines, with lines bought and
 // every popup open over it.
 TEST_P(LayoutAt, TheMainScreenAndEveryPopupFit) {
-    Layout layout(GetParam().width, GetParam().height, true);
+    Layout layout(GetParam().width, GetParam().height, true, GetParam().scale);
     GameSession& sim = layout.Sim();
     sim.State().playerMoney.SetValue(LargeNumber(1.0, 4));
     for (std::size_t i = 0; i < 3; ++i) {
@@ -261,6 +269,21 @@ TEST_P(LayoutAt, TheMainScreenAndEveryPopupFit) {
     layout.game->Idle(120);
     EXPECT_TRUE(layout.Faults().empty()) << "the rocket yard:" << Report(layout.Faults());
     layout.Shot("main");
+    // The plates with the time until their prices: little cash, growing.
+    GameState& state = sim.State();
+    state.playerMoney.SetValue(LargeNumber(0.0));
+    for (int i = 0; i < 420; ++i) {
+        state.playerMoney.SetValue(state.Money() + LargeNumber(0.01));
+        layout.game->Idle(1);
+    }
+    ASSERT_NE(layout.GetScene().Find("World/Warehouse/UpgradeElevator/TimeUntil"), nullptr);
+    EXPECT_FALSE(layout.GetScene()
+                     .Find("World/Warehouse/UpgradeElevator/TimeUntil")
+                     ->GetComponent<Text>()
+                     ->DisplayText()
+                     .empty());
+    EXPECT_TRUE(layout.Faults().empty()) << "the plates' times:" << Report(layout.Faults());
+    layout.Shot("main-times");
 
     MainScene& main = layout.game->Main();
     MainScreenNavigationSystem& opener = main.Opener();
@@ -315,7 +338,7 @@ TEST_P(LayoutAt, TheMainScreenAndEveryPopupFit) {
 // A new player led through the tutorial: every highlight fits, and its
 // arrow stays on screen and off the words it points at.
 TEST_P(LayoutAt, EveryTutorialStepFits) {
-    Layout layout(GetParam().width, GetParam().height, false);
+    Layout layout(GetParam().width, GetParam().height, false, GetParam().scale);
     MainScene& main = layout.game->Main();
     TutorScreenController& tutor = main.Tutor();
     GameSession& sim = layout.Sim();

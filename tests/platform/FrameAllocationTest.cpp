@@ -11,6 +11,8 @@
 #include "composition/GameRoot.h"
 #include "composition/MainScene.h"
 #include "control/WelcomeBackData.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Scene.h"
 #include "platform/HeadlessBackend.h"
 #include "screens/NavigationSystem.h"
 
@@ -21,7 +23,8 @@ using test::CountingRenderer;
 
 // Once warm, a frame of the running game (input, simulation, the world's
 // drawing and its texts, the camera following a drag, a popup fading in
-// and shown on the canvas) takes nothing from the heap.
+// and shown on the canvas, the coins of a collect flying) takes nothing
+// from the heap.
 TEST(FrameAllocation, AWarmFrameOfTheGameAllocatesNothing) {
     if (!test::kMallocCounting) GTEST_SKIP() << "allocations are not counted under AddressSanitizer";
     test::TempDir dir;
@@ -88,6 +91,22 @@ TEST(FrameAllocation, AWarmFrameOfTheGameAllocatesNothing) {
     EXPECT_GT(counting.triangles, 1000u);
     // The world's texts and the popup's title and body each frame.
     EXPECT_GT(counting.texts - textsBefore, 60 * 3);
+
+    // Collected: the coins fly to the wallet and it counts up (measured once
+    // the popup's hide, which logs, is over).
+    ASSERT_TRUE(root.Main()->CloseTopPopup());
+    for (int i = 0; i < 20; ++i) frame(i);
+    const Node* lastCoin = root.Main()->GetScene().Find("Canvas/CollectCoin13");
+    ASSERT_NE(lastCoin, nullptr);
+    bool flying = false;
+    const long collect = test::MallocsDuring([&] {
+        for (int i = 0; i < 40; ++i) {
+            frame(i);
+            flying = flying || lastCoin->ActiveSelf();
+        }
+    });
+    EXPECT_TRUE(flying);
+    EXPECT_EQ(collect, 0);
 }
 
 // The SDL side: opaque shapes and known text reuse what they have. (SDL's

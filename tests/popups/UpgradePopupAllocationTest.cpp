@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 #include "common/CountingRenderer.h"
 
+#include <cstdint>
 #include <functional>
+#include <string>
 
 #include "../engine/MallocCounter.h"
 #include "UpgradePopupFixture.h"
+#include "control/Purchases.h"
 
 namespace rf {
 namespace {
@@ -15,11 +18,16 @@ using UpgradePopupAllocation = test::UpgradePopupFixture;
 
 // Once warm, frames with an upgrade popup open and drawn, while the cash
 // crosses the price back and forth (the buy controls and the world's arrows
-// re-checked on every change), take nothing from the heap.
+// re-checked on every change), take nothing from the heap. The lift cannot
+// keep up with its managed 40-worker line all along, so its plate pulses and
+// its popup says what it holds back.
 TEST_F(UpgradePopupAllocation, AWarmFrameWithAPopupOpenAllocatesNothing) {
     if (!test::kMallocCounting) GTEST_SKIP() << "allocations are not counted under AddressSanitizer";
     MinerGenerator& line = LineAt(0);
     if (!line.IsOwned().Value()) line.Own();
+    SetMoney(LargeNumber(1e9));
+    ASSERT_EQ(Sim().Shop().HireLineManager(line), PurchaseResult::Bought);
+    line.IncrementMinerCount(39);
     // Past the start's one-off work (the ads service's first load).
     game.Idle(1200);
     // The test's recorder keeps every sound (the wallet's coin on each rise).
@@ -27,7 +35,7 @@ TEST_F(UpgradePopupAllocation, AWarmFrameWithAPopupOpenAllocatesNothing) {
     CountingRenderer counting;
     GameInput none;
     int step = 0;
-    const auto frame = [&] {
+    const std::function<void()> frame = [&] {
         SetMoney(LargeNumber(step % 2 == 0 ? 1.0 : 1e9));
         ++step;
         game.Step(none);
@@ -48,9 +56,25 @@ TEST_F(UpgradePopupAllocation, AWarmFrameWithAPopupOpenAllocatesNothing) {
         for (int i = 0; i < 40; ++i) frame();
         ASSERT_EQ(game.root.Navigation().GetStackCount(), 1);
         const int textsBefore = counting.texts;
-        const long allocations = test::MallocsDuring([&] {
-            for (int i = 0; i < 60; ++i) frame();
-        });
+        ASSERT_TRUE(Sim().Limits().lift.Limits());
+        ASSERT_TRUE(Plates().LiftLimitShown());
+        if (opening.name == std::string("lift")) {
+            ASSERT_TRUE(At(Popup::UpgradeElevator, "HeldBack").ActiveInHierarchy());
+        }
+        // The managed line's earnings ask for saves: a frame in which the
+        // 3-second tick wrote the game (a file write, not the frame path) is
+        // left out, known by the time it stamps, and its write is finished
+        // before the next frame rather than picked up in one.
+        long allocations = 0;
+        for (int i = 0; i < 60; ++i) {
+            const int32_t savedAt = State().file_updated_time;
+            const long n = test::MallocsDuring(frame);
+            if (State().file_updated_time != savedAt) {
+                Sim().FlushFiles();
+                continue;
+            }
+            allocations += n;
+        }
         EXPECT_EQ(allocations, 0);
         // The popup's texts were drawn all along.
         EXPECT_GT(counting.texts - textsBefore, 60 * 10);

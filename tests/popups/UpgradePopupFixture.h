@@ -7,11 +7,13 @@
 
 #include "control/GameSession.h"
 #include "engine/scene/Text.h"
+#include "engine/scene/ViewLink.h"
 #include "platform/PlayedGame.h"
 #include "production/MinerGenerator.h"
 #include "production/MinerSystem.h"
 #include "screens/NavigationSystem.h"
 #include "state/GameState.h"
+#include "world/warehouse/DeliveryPresenter.h"
 
 namespace rf::test {
 
@@ -25,6 +27,12 @@ struct UpgradePopupFixture : ::testing::Test {
     GameState& State() { return Sim().State(); }
     void SetMoney(const LargeNumber& money) { State().playerMoney.SetValue(money); }
     MinerGenerator& LineAt(int id) { return *Sim().Lines().GetGenerators().at(static_cast<std::size_t>(id)); }
+    // The warehouse in the world, with the lift's and the warehouse's plates.
+    DeliveryPresenter& Plates() {
+        auto* link = game.Main().GetScene().World().GetComponentInChildren<ViewLink<DeliveryPresenter>>();
+        if (link == nullptr || link->Get() == nullptr) throw std::runtime_error("no warehouse view");
+        return *link->Get();
+    }
     ScenePopupShell& Shell(Popup p) { return game.Main().PopupView(p); }
     bool IsOnTop(Popup p) { return game.root.Navigation().Top() == &Shell(p).Screen(); }
 

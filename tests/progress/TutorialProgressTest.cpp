@@ -158,20 +158,32 @@ TEST_F(TutorialProgressTest, TheHiresEndThePhasesAndTheTutorial) {
 }
 
 // In the free phase the lift manager's step comes by itself once his price
-// is reached, with the delivery men automatic and the lift not; once.
+// is reached, with the delivery men automatic and the lift not; once. Until
+// then the step is said to wait for the cash; in the guided phase nothing
+// waits (its rounds earn the price).
 TEST_F(TutorialProgressTest, TheLiftManagerIsOfferedAtHisPrice) {
     Begin();
-    PrefsHelper::SaveTutorPhaseFinished(1);
+    const LargeNumber price = game->Settings().warehouseManagerPrice;
     for (auto& man : *State().deliveryManStates) man->is_auto = true;
-    State().playerMoney.SetValue(game->Settings().warehouseManagerPrice * 0.5);
+    State().playerMoney.SetValue(price * 0.5);
+    EXPECT_EQ(Tutorial().WaitingForCash().step, TutorialSteps::none) << "the guided phase";
+
+    PrefsHelper::SaveTutorPhaseFinished(1);
     game->Frame();
     EXPECT_FALSE(Tutorial().IsAt(TutorialSteps::show_warehouse_manager_arrow));
-    State().playerMoney.SetValue(game->Settings().warehouseManagerPrice);
+    const TutorialProgress::ManagerOffer waiting = Tutorial().WaitingForCash();
+    EXPECT_EQ(waiting.step, TutorialSteps::show_warehouse_manager_arrow);
+    EXPECT_TRUE(waiting.price == price);
+
+    State().playerMoney.SetValue(price);
+    EXPECT_EQ(Tutorial().WaitingForCash().step, TutorialSteps::none) << "the cash covers it";
     game->Frame();
     EXPECT_TRUE(Tutorial().IsAt(TutorialSteps::show_warehouse_manager_arrow));
     Tutorial().SetStep(TutorialSteps::hard_firstpart_finish);
+    State().playerMoney.SetValue(price * 0.5);
     game->Frame();
     EXPECT_TRUE(Tutorial().IsAt(TutorialSteps::hard_firstpart_finish)) << "offered once";
+    EXPECT_EQ(Tutorial().WaitingForCash().step, TutorialSteps::none) << "offered once";
 }
 
 }  // namespace

@@ -54,7 +54,7 @@ TEST_F(PlayedQuestPanel, ShowsTheFirstQuestAndCompletesItAtItsTarget) {
     EXPECT_EQ(Shown("Name"), "Build Rocket Stage #2");
     EXPECT_FALSE(game.Main().Drag().IsFingerInputBlocked());
     EXPECT_EQ(State().questState->questType, QuestType::build_rocket_stage_2);
-    EXPECT_GE(game.TimesPlayed(Audio::milestone_reached), 1);
+    EXPECT_GE(game.TimesPlayed(Audio::quest_completed), 1);
 }
 
 TEST_F(PlayedQuestPanel, ACashQuestCountsTheCashAndMovesOn) {
@@ -67,10 +67,15 @@ TEST_F(PlayedQuestPanel, ACashQuestCountsTheCashAndMovesOn) {
     State().playerMoney.SetValue(LargeNumber(120.0));
     Play(0.1);
     EXPECT_EQ(Shown("Amount"), "120/300");
+    const long completed = game.TimesPlayed(Audio::quest_completed);
+    const long started = game.TimesPlayed(Audio::quest_new);
     State().playerMoney.SetValue(LargeNumber(300.0));
     Play(2.0);
     EXPECT_EQ(Shown("Name"), "Hire Elevator Manager");
     EXPECT_EQ(Shown("Amount"), "0/1");
+    // Their own sounds, not the popups'.
+    EXPECT_EQ(game.TimesPlayed(Audio::quest_completed), completed + 1);
+    EXPECT_EQ(game.TimesPlayed(Audio::quest_new), started + 1);
 }
 
 // Once warm, frames with the panel's progress changing every frame, the

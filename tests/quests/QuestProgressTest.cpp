@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 
 #include "common/TestNames.h"
@@ -39,19 +40,29 @@ INSTANTIATE_TEST_SUITE_P(Shares, QuestBar,
                                     testing::NumberName(p.param.target);
                          });
 
-TEST(QuestProgressCounted, ShowsAmountOverTarget) {
-    QuestState quest;
-    quest.questType = QuestType::collect_coins_300x;
-    quest.targetAmount = 300;
-    quest.currentAmount = 150;
-    QuestProgress progress;
-    progress.Measure(quest);
-    EXPECT_EQ(progress.Text(), "150/300");
-    EXPECT_FLOAT_EQ(progress.Bar(), 0.5f);
-    quest.currentAmount = 350;
-    progress.Measure(quest);
-    EXPECT_EQ(progress.Text(), "350/300");
-    EXPECT_FLOAT_EQ(progress.Bar(), 1.0f);
+// A count shows over its target; one past the target (a start above it, a
+// counter run to its end) shows the target reached until the quest moves on.
+TEST(QuestProgressCounted, ShowsAmountOverTargetClampedToIt) {
+    struct Case {
+        int current;
+        const char* text;
+        float bar;
+    };
+    const Case cases[] = {{150, "150/300", 0.5f},
+                          {300, "300/300", 1.0f},
+                          {350, "300/300", 1.0f},
+                          {std::numeric_limits<int>::max(), "300/300", 1.0f},
+                          {-5, "0/300", 0.0f}};
+    for (const Case& c : cases) {
+        QuestState quest;
+        quest.questType = QuestType::collect_coins_300x;
+        quest.targetAmount = 300;
+        quest.currentAmount = c.current;
+        QuestProgress progress;
+        progress.Measure(quest);
+        EXPECT_EQ(progress.Text(), c.text) << c.current;
+        EXPECT_FLOAT_EQ(progress.Bar(), c.bar) << c.current;
+    }
 }
 
 }  // namespace

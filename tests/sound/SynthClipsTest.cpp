@@ -87,6 +87,11 @@ constexpr ClipCase kClips[] = {
     {"minion_5", 0.1, 0.4},
     {"minion_6", 0.1, 0.4},
     {"minion_7", 0.1, 0.4},
+    {"special_golden", 0.5, 1.1},
+    {"special_green", 0.5, 1.0},
+    {"special_blue", 0.6, 1.2},
+    {"quest_completed", 0.6, 1.3},
+    {"quest_new", 0.3, 0.8},
     {"main_music", 16.0, 30.0},
 };
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <vector>
@@ -13,7 +14,11 @@
 #include "engine/Reactive.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/SpineAnimation.h"
+#include "engine/scene/Sprite.h"
+#include "engine/scene/Text.h"
 #include "engine/scene/ViewLink.h"
+#include "numbers/Utils.h"
 #include "platform/PlayedGame.h"
 #include "production/MinerGenerator.h"
 #include "production/MinerSystem.h"
@@ -36,6 +41,7 @@
 #include "world/lines/CatwalkPresenter.h"
 #include "world/lines/LineViews.h"
 #include "world/managers/ManagerPresenter.h"
+#include "world/warehouse/DeliveryPresenter.h"
 
 namespace rf {
 namespace {
@@ -374,6 +380,78 @@ TEST_F(TutorialGame, IdleObjectsInviteATapInTheFreePhaseOnly) {
     g->TapPixel(CentreOf(lift->Root()));
     g->Idle(2);
     EXPECT_FALSE(lift->ReminderShown());
+}
+
+// After the delivery manager the lift manager's step waits for his price.
+// Meanwhile his spot shows, dimmed, with the price, and an arrow that blocks
+// nothing points at what earns the cash: the lift while the line holds
+// stock, else the idle line. Once the cash covers the price the step's own
+// highlight takes over.
+TEST_F(TutorialGame, WhileAStepWaitsForCashItsTargetAndTheNextTapAreShown) {
+    PlayUntil(TutorialSteps::hard_firstpart_finish);
+    ASSERT_EQ(Step(), S(TutorialSteps::hard_firstpart_finish));
+    DeliveryPresenter* warehouse = GetScene().World().GetComponentInChildren<ViewLink<DeliveryPresenter>>()->Get();
+    PorterPresenter* lift = GetScene().World().GetComponentInChildren<ViewLink<PorterPresenter>>()->Get();
+    CatwalkPresenter* line = Lines().Find(0);
+    ASSERT_NE(warehouse, nullptr);
+    ASSERT_NE(lift, nullptr);
+    ASSERT_NE(line, nullptr);
+    ManagerPresenter& spot = warehouse->LiftManager();
+    MinerGenerator& lineZero = *Game().Lines().GetGenerators().front();
+    const Porter& porter = *Game().Delivery().GetMainPorter();
+    const LargeNumber price = Game().Settings().warehouseManagerPrice;
+    const auto waitUntil = [&](const std::function<bool()>& done) {
+        for (int i = 0; i < 60 * 30 && !done(); ++i) g->Idle(1);
+        g->Idle(2);
+    };
+    // The hint's tip lies at the node's rectangle, on screen.
+    const auto hintAt = [&](const Node& n) {
+        if (!Tutor().IsHintShown()) return false;
+        const Vec2 tip = GetScene().NodeToScreen(Tutor().Hint().Root()).Apply({0.0f, 0.0f});
+        const Affine2 toScreen = GetScene().NodeToScreen(n);
+        const Vec2 a = toScreen.Apply(n.RectMin());
+        const Vec2 b = toScreen.Apply({n.RectMin().x + n.Size().x, n.RectMin().y + n.Size().y});
+        const float slack = 8.0f;
+        return tip.x >= std::min(a.x, b.x) - slack && tip.x <= std::max(a.x, b.x) + slack &&
+               tip.y >= std::min(a.y, b.y) - slack && tip.y <= std::max(a.y, b.y) + slack;
+    };
+
+    SetCash(price.TryParseToDouble() * 0.6);
+    waitUntil([&] { return !lineZero.OnChangeActiveState().Value() && porter.GetStateName() == StateNames::Idle; });
+    if (lineZero.GetState()->Money().coefficient != 0.0) {
+        // Stock left from the last round: the lift first.
+        EXPECT_TRUE(hintAt(lift->Root()));
+        g->TapPixel(CentreOf(lift->Root()));
+        waitUntil([&] { return porter.GetStateName() == StateNames::Idle; });
+    }
+    ASSERT_EQ(Step(), S(TutorialSteps::hard_firstpart_finish));
+    EXPECT_TRUE(spot.GetNode().ActiveInHierarchy()) << "the spot waits in sight";
+    EXPECT_TRUE(spot.PriceTag().ActiveInHierarchy());
+    EXPECT_EQ(spot.PriceTag().GetComponentInChildren<Text>()->DisplayText(), Utils::LNToString(price, -1));
+    EXPECT_LT(spot.ClosedState().GetComponent<Sprite>()->Alpha(), 1.0f) << "dimmed";
+    EXPECT_FALSE(Tutor().IsShown()) << "nothing blocks the game";
+    EXPECT_TRUE(hintAt(line->Worker().GetNode())) << "the idle line";
+
+    // The tap goes through to the line; its stock then goes to the lift.
+    g->TapPixel(CentreOf(line->TapArea()));
+    g->Idle(2);
+    ASSERT_TRUE(lineZero.OnChangeActiveState().Value()) << "the tap started the line";
+    EXPECT_FALSE(hintAt(line->Worker().GetNode()));
+    waitUntil([&] { return !lineZero.OnChangeActiveState().Value(); });
+    EXPECT_TRUE(hintAt(lift->Root())) << "the line's stock";
+    g->TapPixel(CentreOf(lift->Root()));
+    g->Idle(2);
+    EXPECT_NE(porter.GetStateName(), StateNames::Idle) << "the tap sent the lift";
+    EXPECT_TRUE(hintAt(line->Worker().GetNode()));
+
+    // The price is there: the step and its highlight, the tag and hint gone.
+    SetCash(price.TryParseToDouble());
+    ASSERT_TRUE(WaitForHighlight(2.0f));
+    EXPECT_EQ(Step(), S(TutorialSteps::show_warehouse_manager_arrow));
+    EXPECT_EQ(Target(), &spot.GetNode());
+    EXPECT_FALSE(Tutor().IsHintShown());
+    EXPECT_FALSE(spot.PriceTag().ActiveInHierarchy());
+    EXPECT_FLOAT_EQ(spot.ClosedState().GetComponent<Sprite>()->Alpha(), 1.0f);
 }
 
 // A player who has finished the tutorial (the other views' tests) meets no

@@ -14,6 +14,7 @@
 #include "screens/ads/TestVideoView.h"
 #include "screens/art/HudArt.h"
 #include "screens/hud/CoinPop.h"
+#include "screens/hud/CollectCoins.h"
 #include "screens/hud/HeaderPresenter.h"
 #include "screens/hud/WalletPresenter.h"
 #include "screens/popups/booster/BoosterPopupPresenter.h"
@@ -43,6 +44,7 @@ public:
                    }),
           _welcomeBack(context.main.PopupView(MainScene::Popup::WelcomeBack), context.effects),
           _info(context.main.PopupView(MainScene::Popup::Info), context.effects),
+          _coins(context.scene, context.scene.Canvas(), _header.Coin(), context.effects),
           // Built last: it lies over every popup.
           _video(context.scene.Canvas(), _ads) {
         PlayerData& data = context.game.Data();
@@ -51,6 +53,14 @@ public:
         _booster.Construct(data);
         _header.SetOnBooster([&navigation = context.navigation, this] { navigation.Show(_boosterShell.Screen()); });
         _header.SetOnSettings(context.openSettings);
+        // The welcome back's earnings are in the cash when it opens; the
+        // wallet shows them arrive when they are collected.
+        _welcomeBack.onAmountShown = [this](const LargeNumber& amount) { _wallet.HoldBack(amount); };
+        _welcomeBack.onCollected = [this](const Node& from) {
+            _coins.Fly(from);
+            _counting = true;
+        };
+        _coins.onLanded = [this] { _header.CoinAnimation().Restart(); };
         GameExtras& extras = context.game.Extras();
         _welcomeBack.doubleOffered = [&extras] { return extras.Double().IsOpen(); };
         _welcomeBack.watchForDouble = [this, &extras] {
@@ -68,6 +78,11 @@ public:
     WelcomeBackPopup& WelcomeBack() { return _welcomeBack; }
 
     void Update(float deltaSeconds) override {
+        _coins.Update(deltaSeconds);
+        if (_counting) {
+            _wallet.SetHeldShare(_coins.IsFlying() ? 1.0f - _coins.Progress() : 0.0f);
+            _counting = _coins.IsFlying();
+        }
         _booster.Update();
         _video.Update(deltaSeconds);
     }
@@ -90,6 +105,8 @@ private:
     BoosterPopupPresenter _booster;
     WelcomeBackPopup _welcomeBack;
     InfoPopup _info;
+    CollectCoins _coins;
+    bool _counting = false;
     TestVideoView _video;
     Subscription _doubleAnswer;
 };

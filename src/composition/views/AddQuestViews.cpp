@@ -64,8 +64,8 @@ private:
         IEffectPlayer& effects = context.effects;
         NavigationSystem& navigation = context.navigation;
         DragCamera& drag = context.drag;
-        hooks.playNewQuestSound = [&effects] { effects.PlaySound(Audio::shop_open); };
-        hooks.playCompleteQuestSound = [&effects] { effects.PlaySound(Audio::milestone_reached); };
+        hooks.playNewQuestSound = [&effects] { effects.PlaySound(Audio::quest_new); };
+        hooks.playCompleteQuestSound = [&effects] { effects.PlaySound(Audio::quest_completed); };
         hooks.forceCloseCurrentScreen = [&navigation] { navigation.ForceCloseCurrentScreen(); };
         hooks.moveCameraTo = [&drag](Vec3f at) { drag.MoveToPosition(at); };
         hooks.unblockCamera = [&drag] { drag.UnblockFingerInput(); };

@@ -35,6 +35,8 @@ public:
         line.SetCashRate(rate);
         lift.SetCashRate(rate);
         shop.SetCashRate(rate);
+        lift.SetLimit(&c.game.Limits().lift);
+        shop.SetLimit(&c.game.Limits().warehouse);
     }
 
     void Update(float deltaSeconds) override {

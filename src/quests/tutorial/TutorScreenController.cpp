@@ -35,12 +35,14 @@ TutorScreenController::TutorScreenController(Scene& scene, Node& rootCanvas)
       _rootCanvas(rootCanvas),
       _overlay(rootCanvas.CreateChild("TutorScreen")),
       _image(_overlay.CreateChild("OverlayImage").AddComponent<Sprite>(std::string(kOverlayArt))),
-      _arrow(_overlay, scene.Tweens()) {
+      _arrow(_overlay, scene.Tweens()),
+      _hint(rootCanvas, scene.Tweens()) {
     _image.SetColor(kDim);
     _overlay.AddComponent<OverlayInput>(*this);
     _overlay.SetRaycastTarget(true);
     _overlay.SetActive(false);
     _arrow.Root().SetActive(false);
+    _hint.Root().SetActive(false);
 }
 
 TutorScreenController::~TutorScreenController() {
@@ -78,6 +80,16 @@ void TutorScreenController::ShowAreaHighlight(std::string_view tutorText, Vec3 p
     _hasTargets = true;
     _open = true;
     _clickListener = std::move(clickListener);
+}
+
+void TutorScreenController::ShowHint(Vec3 pos, ArrowPosition arrowPosition) {
+    _hint.Root().SetActive(true);
+    _hint.Root().SetAsLastSibling();
+    _hint.SetArrowDir(pos, arrowPosition, "");
+}
+
+void TutorScreenController::HideHint() {
+    _hint.Root().SetActive(false);
 }
 
 void TutorScreenController::SetIsHardTutorial(bool hard) {

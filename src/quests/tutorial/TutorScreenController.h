@@ -54,6 +54,14 @@ public:
     void ShowTutorWithMessage(std::function<void()> clickListener);
     void SetOnClose(std::function<void()> onCloseAction) { _onClose = std::move(onCloseAction); }
 
+    // An arrow that only points: no overlay, every tap goes where it lands
+    // (the free phase's next step while a highlight waits for the cash).
+    void ShowHint(Vec3 pos, ArrowPosition arrowPosition);
+    void MoveHint(Vec3 pos) { _hint.Root().SetLocalPosition(pos); }
+    void HideHint();
+    bool IsHintShown() const { return _hint.Root().ActiveSelf(); }
+    TutorArrow& Hint() { return _hint; }
+
     // A press on the overlay, in screen pixels.
     void OnOverlayPressed(Vec2 screen);
 
@@ -78,6 +86,7 @@ private:
     Node& _overlay;
     Sprite& _image;
     TutorArrow _arrow;
+    TutorArrow _hint;
     std::vector<Node*> _listGOButtons;
     std::vector<std::weak_ptr<const void>> _targetTokens;
     bool _hasTargets = false;

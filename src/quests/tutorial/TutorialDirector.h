@@ -20,6 +20,7 @@ class DeliverySystem;
 class DragCamera;
 class LineViews;
 class ManagerPopupPresenter;
+class ManagerPresenter;
 class MinerSystem;
 class NavigationSystem;
 class Node;
@@ -110,6 +111,8 @@ private:
     void SetDeliveryMenShown(bool shown);
     void HookPopups();
 
+    void UpdateCashWait();
+    Node* NextTapWhileEarning(ArrowPosition& side) const;
     void UpdateLineReminders(float deltaSeconds);
     void UpdateRestReminders(float deltaSeconds);
     void CheckLiftReminder();
@@ -145,6 +148,13 @@ private:
     // Tap stand-ins over world objects whose own tap would drop the
     // tutorial's callback: the reaction does the tap itself.
     std::vector<Node*> _proxies;
+
+    // While a manager step waits for the cash: his spot with its price, and
+    // the arrow that only points at what earns it.
+    ManagerPresenter* _pricedSpot = nullptr;
+    Node* _hintTarget = nullptr;
+    ArrowPosition _hintWanted = ArrowPosition::right;
+    ArrowPosition _hintSide = ArrowPosition::right;
 
     std::vector<LineReminder> _lineReminders;
     RestReminder _liftRest;

@@ -1,5 +1,7 @@
 #include "screens/hud/WalletPresenter.h"
 
+#include <algorithm>
+
 #include "control/GameController.h"
 #include "engine/scene/Text.h"
 #include "numbers/Utils.h"
@@ -40,10 +42,35 @@ void WalletPresenter::Bind(const LNReactiveProperty& cash, const LNReactivePrope
 void WalletPresenter::Unbind() {
     _cash.Dispose();
     _income.Dispose();
+    _held = LargeNumber{};
+    _heldShare = 0.0f;
+}
+
+void WalletPresenter::HoldBack(const LargeNumber& amount) {
+    _held = amount;
+    _heldShare = amount > LargeNumber{} ? 1.0f : 0.0f;
+    ShowCash(previousAmount);
+}
+
+void WalletPresenter::SetHeldShare(float share) {
+    share = std::clamp(share, 0.0f, 1.0f);
+    if (share == _heldShare) return;
+    _heldShare = share;
+    if (share == 0.0f) _held = LargeNumber{};
+    ShowCash(previousAmount);
+}
+
+void WalletPresenter::ShowCash(const LargeNumber& cash) {
+    if (_heldShare <= 0.0f) {
+        walletAmountText.SetText(Utils::LNToString(cash, -1));
+        return;
+    }
+    const LargeNumber left = _held * static_cast<double>(_heldShare);
+    walletAmountText.SetText(Utils::LNToString(cash > left ? cash - left : LargeNumber{}, -1));
 }
 
 void WalletPresenter::OnCash(const LargeNumber& v) {
-    walletAmountText.SetText(Utils::LNToString(v, -1));
+    ShowCash(v);
     if (v > previousAmount) {
         _effects.PlaySound(Audio::coin);
         if (_restartCoinAnimation) _restartCoinAnimation();

@@ -33,15 +33,26 @@ public:
 
     const LargeNumber& PreviousAmount() const { return previousAmount; }
 
+    // An amount already in the cash but not yet collected (the welcome
+    // back's earnings): the wallet shows the cash without it.
+    void HoldBack(const LargeNumber& amount);
+    // The share of the held-back amount still left out (1 … 0): the wallet
+    // counts up to the cash as it falls; at 0 the hold ends.
+    void SetHeldShare(float share);
+    bool IsHoldingBack() const { return _heldShare > 0.0f; }
+
 private:
     void OnCash(const LargeNumber& v);
     void OnIncome(const LargeNumber& v);
+    void ShowCash(const LargeNumber& cash);
 
     Text& walletAmountText;
     Text& idleCashText;
     IEffectPlayer& _effects;
     std::function<void()> _restartCoinAnimation;
     LargeNumber previousAmount;
+    LargeNumber _held;
+    float _heldShare = 0.0f;
     std::string _incomeText;
     Subscription _cash;
     Subscription _income;

@@ -1,5 +1,6 @@
 #include "world/art/TransportArt.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <string>
@@ -230,6 +231,15 @@ void LevelUpArrow(Shapes& s, Vec2 size) {
     s.Polygon(inner, {67, 160, 71, 255});
 }
 
+// A red warning disc with a white rim and an exclamation mark.
+void LimitMarker(Shapes& s, Vec2 size) {
+    const float r = std::min(size.x, size.y) * 0.5f;
+    s.Circle({0.0f, 0.0f}, r, kWhite);
+    s.Circle({0.0f, 0.0f}, r * 0.84f, {211, 47, 47, 255});
+    s.RoundRect(-r * 0.13f, -r * 0.12f, r * 0.26f, r * 0.66f, r * 0.12f, kWhite);
+    s.Circle({0.0f, -r * 0.4f}, r * 0.14f, kWhite);
+}
+
 // A hatch in the yard's ground over the warehouse: the men come up here.
 void Hatch(Shapes& s, Vec2 size) {
     const float w = size.x, h = size.y;
@@ -282,6 +292,7 @@ void TransportArt::Register(ArtRegistry& art) {
     art.Register(std::string(kGaugeBar), [](Shapes& s, A, Vec2 size, Color tint, float) { GaugeBar(s, size, tint); });
     art.Register(std::string(kUpgradeButton), [](Shapes& s, A, Vec2 size, Color, float) { UpgradeButton(s, size); });
     art.Register(std::string(kLevelUpArrow), [](Shapes& s, A, Vec2 size, Color, float) { LevelUpArrow(s, size); });
+    art.Register(std::string(kLimitMarker), [](Shapes& s, A, Vec2 size, Color, float) { LimitMarker(s, size); });
     art.Register(std::string(kHatch), [](Shapes& s, A, Vec2 size, Color, float) { Hatch(s, size); });
     art.RegisterAnimated(std::string(kDeliveryMan), [](Shapes& s, A, Vec2 size, Color, float, const ArtPose& pose) {
         DeliveryMan(s, size, pose);

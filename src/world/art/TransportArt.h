@@ -32,6 +32,8 @@ struct TransportArt {
     static constexpr std::string_view kGaugeBar = "warehouse_gauge_bar";
     static constexpr std::string_view kUpgradeButton = "transport_upgrade_button";
     static constexpr std::string_view kLevelUpArrow = "transport_level_up_arrow";
+    // On a carrier's plate while it holds income back.
+    static constexpr std::string_view kLimitMarker = "transport_limit_marker";
     static constexpr std::string_view kHatch = "warehouse_hatch";
     // Animated: the delivery man's skeleton with its four clips.
     static constexpr std::string_view kDeliveryMan = "delivery_man";

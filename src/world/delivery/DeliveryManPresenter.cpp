@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "control/headless/HeadlessDeliveryViews.h"
+#include "engine/scene/Motion.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/SpineAnimation.h"
 #include "engine/scene/Text.h"
@@ -172,7 +173,7 @@ void DeliveryManPresenter::Follow(float deltaSeconds) {
     }
     if (_reminder->ActiveSelf()) {
         _reminderTime += deltaSeconds;
-        _reminder->SetLocalPosition(0.0f, kReminderY + 0.1f * std::sin(_reminderTime * 6.0f));
+        _reminder->SetLocalPosition(0.0f, kReminderY + Motion::Bob(0.1f, _reminderTime * 6.0f));
     }
 }
 

@@ -33,6 +33,7 @@ LineViews::LineViews(const Parts& context) : _context(context) {
                             *_rolls, [&opener](IMinerGenerator& g) { opener.ShowUpgradeModelPopup(g); },
                             [&opener](const MinerSettings& s) { opener.ShowUnlockCatwalk(s); },
                             [&opener](const ManagerInfo& info) { opener.ShowManagerPopup(info); }});
+    _services->cashRate = context.cashRate;
     Node& viewPool = _root->CreateChild("CatwalkPool");
     _pool = std::make_unique<CatwalkPresenter::ViewPool>(
         viewPool, kInitialViews,
@@ -117,14 +118,14 @@ void LineViews::OnSpecialTap(ToiletRollPresenter& roll) {
     roll.SetSpecialRoll(nullptr, {});
     switch (use.type) {
         case SpecialRollType::golden:
-            _context.effects.PlaySound(Audio::coin);
+            _context.effects.PlaySound(Audio::special_golden);
             _badge->ShowBadge(at, use.goldAmount);
             break;
         case SpecialRollType::green:
-            _context.effects.PlaySound(Audio::upgraded);
+            _context.effects.PlaySound(Audio::special_green);
             break;
         case SpecialRollType::blue:
-            _context.effects.PlaySound(Audio::milestone_reached);
+            _context.effects.PlaySound(Audio::special_blue);
             break;
         default:
             break;

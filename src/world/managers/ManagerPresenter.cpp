@@ -5,10 +5,13 @@
 #include "engine/scene/Node.h"
 #include "engine/scene/SpineAnimation.h"
 #include "engine/scene/Sprite.h"
+#include "engine/scene/Text.h"
+#include "numbers/Utils.h"
 #include "screens/IEffectPlayer.h"
 #include "state/GameState.h"
 #include "state/PlayerData.h"
 #include "world/WorldTapTarget.h"
+#include "world/art/TransportArt.h"
 
 namespace rf {
 
@@ -57,6 +60,15 @@ void ManagerPresenter::Build(Node& node) {
     _closedState->SetSize(kSize);
     _closedState->SetPivot({0.5f, 0.0f});
     _closedSprite = &_closedState->AddComponent<Sprite>(std::string(kUnavailableArt));
+
+    // Over the placeholder's head; it goes with the placeholder.
+    _priceTag = &TransportArt::AddSprite(*_closedState, "PriceTag", TransportArt::kPlaque, {kPriceTagWidth, 0.5f},
+                                         {0.0f, kSize.y + 0.35f});
+    _priceText = &TransportArt::AddText(*_priceTag, "Price", {kPriceTagWidth - 0.15f, 0.42f}, {0.0f, 0.0f}, 0.34f,
+                                        Color{255, 214, 64, 255});
+    _priceText->SetAlignment(TextAlign::Center);
+    _priceText->SetShrinkToFit(true);
+    _priceTag->SetActive(false);
 
     _catwalkMan = &AddCharacter(node, "CatwalkMan", kLineManagerSkeleton);
     _liftMan = &AddCharacter(node, "LiftMan", kLiftManagerSkeleton);
@@ -108,6 +120,15 @@ void ManagerPresenter::SetToCloseState() {
 void ManagerPresenter::SetAvailableState(bool isAvailable) {
     _availableShown = isAvailable;
     _closedSprite->SetArt(isAvailable ? kAvailableArt : kUnavailableArt);
+}
+
+void ManagerPresenter::SetPriceTagShown(bool shown) {
+    shown = shown && _managerInfo.has_value() && !_isOwn;
+    if (shown == _priceTagShown) return;
+    _priceTagShown = shown;
+    if (shown) _priceText->SetText(Utils::LNToString(_managerInfo->price, -1));
+    _priceTag->SetActive(shown);
+    _closedSprite->SetAlpha(shown ? kDimmedAlpha : 1.0f);
 }
 
 void ManagerPresenter::SetLineManagerSkin(int skin) {

@@ -17,6 +17,7 @@ class Node;
 class PlayerData;
 class Sprite;
 class SpineAnimation;
+class Text;
 
 // The spot where a station's manager stands: a closed placeholder until the
 // manager is hired (its picture tells whether the player can afford him, a
@@ -33,6 +34,9 @@ public:
 
     // The spot's rectangle in world units, feet at the bottom edge.
     static constexpr Vec2 kSize{1.3f, 1.7f};
+    static constexpr float kPriceTagWidth = 1.6f;
+    // The placeholder's opacity while its price tag shows.
+    static constexpr float kDimmedAlpha = 0.55f;
     // Pictures (see world/art/ManagerArt.h).
     static constexpr std::string_view kAvailableArt = "manager_spot_available";
     static constexpr std::string_view kUnavailableArt = "manager_spot_unavailable";
@@ -65,6 +69,11 @@ public:
     void SetToCloseState();
     // The placeholder's picture: affordable or not.
     void SetAvailableState(bool isAvailable);
+    // While the player earns this manager's price: the placeholder dimmed
+    // and the price over it, so he sees what the cash is for. Needs an offer.
+    void SetPriceTagShown(bool shown);
+    bool IsPriceTagShown() const { return _priceTagShown; }
+    Node& PriceTag() const { return *_priceTag; }
     // The line manager's skin, the line level written in decimal.
     void SetLineManagerSkin(int skin);
     // What a tap does: opens the popup with the offer unless none is set or
@@ -88,9 +97,12 @@ private:
     std::optional<ManagerInfo> _managerInfo;
     bool _isOwn = false;
     bool _availableShown = false;
+    bool _priceTagShown = false;
 
     Node* _closedState = nullptr;
     Sprite* _closedSprite = nullptr;
+    Node* _priceTag = nullptr;
+    Text* _priceText = nullptr;
     SpineAnimation* _catwalkMan = nullptr;
     SpineAnimation* _liftMan = nullptr;
     SpineAnimation* _shopMan = nullptr;

@@ -2,7 +2,9 @@
 
 #include <cmath>
 
+#include "control/CarrierLimits.h"
 #include "control/Purchases.h"
+#include "engine/scene/Motion.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/OrthographicCamera.h"
 #include "engine/scene/Sprite.h"
@@ -27,10 +29,20 @@ namespace {
 
 constexpr Vec2 kButtonSize{2.4f, 1.5f};
 constexpr float kButtonY = 0.62f;
+// The price's place on its button, raised to make room for the time under it.
+constexpr float kPriceY = -0.36f;
+constexpr float kRaisedPriceY = -0.21f;
 constexpr float kStockX = -0.55f;
 constexpr float kStockY = 0.12f;
 constexpr Color kWhite{255, 255, 255, 255};
 constexpr Color kGold{255, 224, 130, 255};
+// The level of a carrier that holds income back pulses towards this.
+constexpr Color kLimitLevel{255, 138, 101, 255};
+constexpr Vec2 kMarkerSize{0.6f, 0.6f};
+
+uint8_t Mix(uint8_t a, uint8_t b, float t) {
+    return static_cast<uint8_t>(static_cast<float>(a) + (static_cast<float>(b) - static_cast<float>(a)) * t);
+}
 
 }  // namespace
 
@@ -114,11 +126,20 @@ DeliveryPresenter::Upgrade DeliveryPresenter::BuildUpgrade(std::string_view name
                                            {0.0f, kButtonSize.y * 0.5f + 0.12f});
     TransportArt::AddText(plaque, "Text", {1.9f, 0.4f}, {0.0f, 0.0f}, 0.32f, kGold).SetText(title);
     u.level = &TransportArt::AddText(*u.button, "Level", {2.2f, 0.5f}, {0.0f, 0.3f}, 0.36f, kWhite);
-    u.price = &TransportArt::AddText(*u.button, "Price", {2.1f, 0.5f}, {0.0f, -0.36f}, 0.38f,
+    u.price = &TransportArt::AddText(*u.button, "Price", {2.1f, 0.5f}, {0.0f, kPriceY}, 0.38f,
                                      ColorManager::GetBlueTextColor());
+    // Clear of the limit marker in the plate's lower corner.
+    u.until = &TransportArt::AddText(*u.button, "TimeUntil", {1.6f, 0.22f}, {0.0f, -0.5f}, 0.2f, {84, 110, 122, 255});
+    u.until->SetShrinkToFit(true);
+    u.time.Bind(*u.until);
     u.arrow = &TransportArt::AddSprite(*u.button, "LevelUpArrow", TransportArt::kLevelUpArrow, {0.55f, 0.7f},
                                        {kButtonSize.x * 0.5f - 0.05f, kButtonSize.y * 0.5f - 0.1f});
     u.arrow->SetActive(false);
+    // On the plate's lower corner, below the arrow: the upper corners touch
+    // the sign between the plates.
+    u.limit = &TransportArt::AddSprite(*u.button, "LimitMarker", TransportArt::kLimitMarker, kMarkerSize,
+                                       {kButtonSize.x * 0.5f - 0.08f, -kButtonSize.y * 0.5f + 0.12f});
+    u.limit->SetActive(false);
     return u;
 }
 
@@ -148,24 +169,43 @@ void DeliveryPresenter::Update(float deltaSeconds, const OrthographicCamera& cam
     const Porter* lift = _delivery.GetMainPorter();
     const auto& men = _delivery.DeliveryManPorters();
     Refresh(_lift, lift != nullptr ? lift->State().porterLevel : 0, liftQuote.available, liftQuote.affordable,
-            liftQuote.price);
+            liftQuote.price, deltaSeconds);
     Refresh(_shop, men.empty() ? 0 : men.front()->State().porterLevel, shopQuote.available, shopQuote.affordable,
-            shopQuote.price);
+            shopQuote.price, deltaSeconds);
     // The arrows go through the delivery system too, for the warehouse view
     // it knows.
     const bool liftOn = liftQuote.available && liftQuote.affordable;
     const bool shopOn = shopQuote.available && shopQuote.affordable;
     _delivery.WarehouseUpdateEnabled(liftOn);
     _delivery.ShopUpdateEnabled(shopOn);
-    const float bob = 0.08f * std::sin(_time * 5.0f);
+    const float bob = Motion::Bob(0.08f, _time * 5.0f);
     for (Upgrade* u : {&_lift, &_shop}) {
         const bool on = u == &_lift ? liftOn : shopOn;
         u->arrow->SetActive(on);
         if (on) u->arrow->SetLocalPosition(kButtonSize.x * 0.5f - 0.05f, kButtonSize.y * 0.5f - 0.1f + bob);
     }
+    const float pulse = 0.5f + 0.5f * std::sin(_time * 6.0f);
+    ShowLimit(_lift, _limits != nullptr && _limits->lift.Limits(), pulse);
+    ShowLimit(_shop, _limits != nullptr && _limits->warehouse.Limits(), pulse);
 }
 
-void DeliveryPresenter::Refresh(Upgrade& u, int level, bool available, bool affordable, const LargeNumber& price) {
+void DeliveryPresenter::ShowLimit(Upgrade& u, bool limiting, float pulse) {
+    if (limiting != u.limiting) {
+        u.limiting = limiting;
+        u.limit->SetActive(limiting);
+        if (!limiting) {
+            u.level->SetColor(kWhite);
+            u.limit->SetLocalScale(1.0f);
+        }
+    }
+    if (!limiting) return;
+    u.limit->SetLocalScale(1.0f + 0.18f * pulse);
+    u.level->SetColor({Mix(kWhite.r, kLimitLevel.r, pulse), Mix(kWhite.g, kLimitLevel.g, pulse),
+                       Mix(kWhite.b, kLimitLevel.b, pulse), 255});
+}
+
+void DeliveryPresenter::Refresh(Upgrade& u, int level, bool available, bool affordable, const LargeNumber& price,
+                                float dt) {
     if (level != u.shownLevel) {
         u.shownLevel = level;
         u.levelText = "Level ";
@@ -183,6 +223,12 @@ void DeliveryPresenter::Refresh(Upgrade& u, int level, bool available, bool affo
     if (look != u.look) {
         u.look = look;
         u.price->SetColor(look == 1 ? ColorManager::GetRedTextColor() : ColorManager::GetBlueTextColor());
+    }
+    // At the top level there is nothing to wait for.
+    const bool timed = u.time.Update(dt, price, affordable || !available, _rate);
+    if (timed != u.raised) {
+        u.raised = timed;
+        u.price->GetNode().SetLocalPosition(0.0f, timed ? kRaisedPriceY : kPriceY);
     }
 }
 
@@ -263,6 +309,9 @@ Color DeliveryPresenter::LiftPriceColor() const {
 bool DeliveryPresenter::LiftArrowShown() const {
     return _lift.arrow->ActiveSelf();
 }
+const std::string& DeliveryPresenter::LiftTimeUntilText() const {
+    return _lift.until->DisplayText();
+}
 const std::string& DeliveryPresenter::ShopLevelText() const {
     return _shop.level->DisplayText();
 }
@@ -272,8 +321,23 @@ const std::string& DeliveryPresenter::ShopPriceText() const {
 Color DeliveryPresenter::ShopPriceColor() const {
     return _shop.price->GetColor();
 }
+bool DeliveryPresenter::LiftLimitShown() const {
+    return _lift.limit->ActiveSelf();
+}
+bool DeliveryPresenter::ShopLimitShown() const {
+    return _shop.limit->ActiveSelf();
+}
+Color DeliveryPresenter::LiftLevelColor() const {
+    return _lift.level->GetColor();
+}
+Color DeliveryPresenter::ShopLevelColor() const {
+    return _shop.level->GetColor();
+}
 bool DeliveryPresenter::ShopArrowShown() const {
     return _shop.arrow->ActiveSelf();
+}
+const std::string& DeliveryPresenter::ShopTimeUntilText() const {
+    return _shop.until->DisplayText();
 }
 
 }  // namespace rf

@@ -5,10 +5,13 @@
 
 #include "engine/render/IRenderer.h"
 #include "numbers/LargeNumber.h"
+#include "screens/TimeUntilLabel.h"
 #include "world/managers/ManagerPresenter.h"
 
 namespace rf {
 
+class CashRate;
+struct CarrierLimits;
 class DeliverySystem;
 class IEffectPlayer;
 class Node;
@@ -39,6 +42,13 @@ public:
     DeliveryPresenter& operator=(const DeliveryPresenter&) = delete;
 
     void Update(float deltaSeconds, const OrthographicCamera& camera);
+    // How fast the cash grows, for the time until a price out of reach;
+    // without it the plates show no time. It outlives the view.
+    void SetCashRate(const CashRate* rate) { _rate = rate; }
+    // The carriers' limits as the simulation keeps them: a carrier that
+    // holds income back gets a pulsing marker on its plate and its level
+    // pulses with it. Null shows no cue.
+    void SetCarrierLimits(const CarrierLimits* limits) { _limits = limits; }
 
     // How many of the gauge's four bars a stock shows against the lift's
     // capacity; 0 hides the gauge.
@@ -56,10 +66,17 @@ public:
     const std::string& LiftPriceText() const;
     Color LiftPriceColor() const;
     bool LiftArrowShown() const;
+    // "in 2m 10s" under a price out of reach; empty otherwise.
+    const std::string& LiftTimeUntilText() const;
     const std::string& ShopLevelText() const;
     const std::string& ShopPriceText() const;
     Color ShopPriceColor() const;
     bool ShopArrowShown() const;
+    const std::string& ShopTimeUntilText() const;
+    bool LiftLimitShown() const;
+    bool ShopLimitShown() const;
+    Color LiftLevelColor() const;
+    Color ShopLevelColor() const;
 
 private:
     // One upgrade control: the level, the next price and the arrow.
@@ -67,7 +84,12 @@ private:
         Node* button = nullptr;
         Text* level = nullptr;
         Text* price = nullptr;
+        Text* until = nullptr;
         Node* arrow = nullptr;
+        TimeUntilLabel time;
+        bool raised = false;
+        Node* limit = nullptr;
+        bool limiting = false;
         int shownLevel = -1;
         LargeNumber shownPrice{-1.0};
         bool shownAvailable = false;
@@ -76,7 +98,9 @@ private:
         int look = -1;
     };
     Upgrade BuildUpgrade(std::string_view name, std::string_view title, Vec2 at, std::function<void()> open);
+    void Refresh(Upgrade& upgrade, int level, bool available, bool affordable, const LargeNumber& price, float dt);
     void Refresh(Upgrade& upgrade, int level, bool available, bool affordable, const LargeNumber& price);
+    void ShowLimit(Upgrade& upgrade, bool limiting, float pulse);
     void UpdateStock();
     void UpdateManagers();
 
@@ -85,6 +109,8 @@ private:
     Purchases& _purchases;
     IEffectPlayer& _effects;
     Actions _actions;
+    const CashRate* _rate = nullptr;
+    const CarrierLimits* _limits = nullptr;
 
     Node* _root = nullptr;
     Node* _hatch = nullptr;

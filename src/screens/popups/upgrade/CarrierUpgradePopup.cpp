@@ -2,6 +2,7 @@
 
 #include <any>
 
+#include "control/CarrierLimits.h"
 #include "engine/scene/Button.h"
 #include "screens/HoldToRepeat.h"
 #include "screens/IEffectPlayer.h"
@@ -50,6 +51,7 @@ CarrierUpgradePopup::~CarrierUpgradePopup() = default;
 
 void CarrierUpgradePopup::Refresh() {
     if (_rows->Carrier() != nullptr) ConfigureViews(_rows->Capacity().Value());
+    if (_limit != nullptr) _view.ShowHeldBack(_limit->heldBackPerSecond);
 }
 
 void CarrierUpgradePopup::OnDataReady(bool ready) {
@@ -129,6 +131,7 @@ void CarrierUpgradePopup::TryToBuyUpgrade() {
 
 void CarrierUpgradePopup::Update(float deltaSeconds) {
     _view.Update();
+    if (_limit != nullptr) _view.ShowHeldBack(_limit->heldBackPerSecond);
     // The time until affordable moves with the cash's rate, not only with it.
     _sinceTimeUntil += deltaSeconds;
     if (_sinceTimeUntil >= 1.0f && _shell.Root().ActiveInHierarchy()) {

@@ -17,6 +17,7 @@ namespace rf {
 
 class ButtonHoldToRepeat;
 class CashRate;
+struct CarrierLimit;
 class HoldToRepeat;
 class IDeliverySystem;
 class IEffectPlayer;
@@ -74,6 +75,9 @@ public:
     void Update(float deltaSeconds);
     // The cash's measured growth, for the time until a price is covered.
     void SetCashRate(const CashRate* rate) { _rate = rate; }
+    // How much the carrier holds income back, kept current by the
+    // simulation; null shows nothing.
+    void SetLimit(const CarrierLimit* limit) { _limit = limit; }
 
     int maxLevel = 1500;
     // The carrier's level at the last refresh.
@@ -94,6 +98,7 @@ private:
     UpgradePopupView _view;
     LargeNumber _nextUpgradeCost;
     const CashRate* _rate = nullptr;
+    const CarrierLimit* _limit = nullptr;
     int _shownLevels = 1;
     float _sinceTimeUntil = 0.0f;
     Subscription _prepared;

@@ -9,6 +9,7 @@
 #include "control/extras/CashRate.h"
 #include "engine/scene/Button.h"
 #include "engine/scene/Sprite.h"
+#include "numbers/Utils.h"
 #include "screens/ColorManager.h"
 #include "screens/adapters/ScenePopupShell.h"
 #include "screens/art/UpgradePopupArt.h"
@@ -35,6 +36,9 @@ constexpr float kSwitchY = -287.0f;
 constexpr Vec2 kSwitchButton{190.0f, 50.0f};
 constexpr float kSwitchStep = 210.0f;
 constexpr float kTimeUntilY = -482.0f;
+// Between the boost's bar and the first row.
+constexpr float kHeldBackY = 131.0f;
+constexpr Color kHeldBackColor{198, 40, 40, 255};
 constexpr Color kSwitchOn{255, 196, 64, 255};
 constexpr Color kSwitchOff{226, 210, 186, 255};
 
@@ -127,6 +131,13 @@ Text& MakeTimeUntil(Node& panel) {
     return Label(panel, "TimeUntil", {0, kTimeUntilY}, {700, 36}, 30, UpgradePopupView::kLabelColor, TextAlign::Center);
 }
 
+Text& MakeHeldBack(Node& panel) {
+    Text& text = Label(panel, "HeldBack", {0, kHeldBackY}, {860, 40}, 32, kHeldBackColor, TextAlign::Center);
+    text.SetShrinkToFit(true);
+    text.GetNode().SetActive(false);
+    return text;
+}
+
 }  // namespace
 
 UpgradePopupView::UpgradePopupView(ScenePopupShell& shell, std::string_view badgeIcon,
@@ -145,7 +156,8 @@ UpgradePopupView::UpgradePopupView(ScenePopupShell& shell, std::string_view badg
       _maxRibbon(MakeMaxRibbon(shell.Panel())),
       _buttonLabel(*_button.GetNode().Find("Label")->GetComponent<Text>()),
       _buttonLabelBase(buttonLabel),
-      _timeUntil(MakeTimeUntil(shell.Panel())) {
+      _timeUntil(MakeTimeUntil(shell.Panel())),
+      _heldBack(MakeHeldBack(shell.Panel())) {
     static constexpr const char* kNames[] = {"AmountOne", "AmountTen", "AmountFifty", "AmountMax"};
     static constexpr const char* kLabels[] = {"x1", "x10", "x50", "Max"};
     Node& row = Child(shell.Panel(), "AmountSwitch", {0, kSwitchY}, {860, kSwitchButton.y});
@@ -201,6 +213,18 @@ void UpgradePopupView::SetButtonLevels(int levels) {
 
 void UpgradePopupView::SetTimeUntil(int64_t seconds) {
     UpgradeTexts::SetTimeUntil(_timeUntil, _timeUntilText, seconds);
+}
+
+void UpgradePopupView::ShowHeldBack(const LargeNumber& perSecond) {
+    if (perSecond == _shownHeldBack) return;
+    _shownHeldBack = perSecond;
+    const bool holding = perSecond.coefficient > 0.0;
+    _heldBack.GetNode().SetActive(holding);
+    if (!holding) return;
+    _heldBackText.assign("Holding back ");
+    _heldBackText += Utils::LNToString(perSecond, -1);
+    _heldBackText += "/s";
+    _heldBack.SetText(_heldBackText);
 }
 
 void UpgradePopupView::SetDeltasVisible(bool visible) {

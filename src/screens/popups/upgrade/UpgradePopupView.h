@@ -9,6 +9,7 @@
 #include "control/Purchases.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Text.h"
+#include "numbers/LargeNumber.h"
 #include "screens/ProgressBarHelper.h"
 #include "screens/adapters/NodeRectTarget.h"
 
@@ -92,6 +93,10 @@ public:
     void ShowQuote(const PurchaseQuote& quote, const CashRate* rate);
     Text& TimeUntilText() { return _timeUntil; }
     const Text& TimeUntilText() const { return _timeUntil; }
+    // "Holding back 1.2B/s" over the figures while the carrier cannot move
+    // all the income that reaches it; hidden at zero. Rewritten only when
+    // the amount changes.
+    void ShowHeldBack(const LargeNumber& perSecond);
 
     // Once per frame: the bar follows its progress.
     void Update() { _bar.Update(); }
@@ -120,6 +125,9 @@ private:
     std::string _buttonLabelText;
     Text& _timeUntil;
     std::string _timeUntilText;
+    Text& _heldBack;
+    std::string _heldBackText;
+    LargeNumber _shownHeldBack;
     std::array<Button*, 4> _amounts{};
     std::array<Sprite*, 4> _amountSprites{};
     std::function<void(BuyAmount)> _amountChosen;

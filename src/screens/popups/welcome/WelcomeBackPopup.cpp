@@ -59,8 +59,11 @@ WelcomeBackPopup::WelcomeBackPopup(ScenePopupShell& shell, IEffectPlayer& effect
     pile.AddComponent<Sprite>(std::string(HudArt::kCoinPile));
     actionButton.AddListener([this] {
         _effects.PlaySound(Audio::buttop_tap);
+        Collect();
         _shell.Screen().RequestClose();
     });
+    // Closed by the back key or the backdrop: collected all the same.
+    shell.Screen().OnHideCallback = [this] { Collect(); };
     shell.Screen().OnShowCallback = [this](const std::any& extra) {
         if (const auto* data = std::any_cast<WelcomeBackData>(&extra)) OnShow(*data);
     };
@@ -80,7 +83,14 @@ void WelcomeBackPopup::ShowDoubled(const LargeNumber& total) {
     ShowDoubleOffer(false);
 }
 
+void WelcomeBackPopup::Collect() {
+    if (!_collectPending) return;
+    _collectPending = false;
+    if (onCollected) onCollected(actionButton.GetNode());
+}
+
 void WelcomeBackPopup::OnShow(const WelcomeBackData& data) {
+    _collectPending = true;
     ConfigureViews(data.minedOffline);
     ShowDoubleOffer(doubleOffered && doubleOffered());
     timeSpentText.SetText(Utils::GenerateLongTimeTextDays(data.timeSpent));
@@ -98,6 +108,7 @@ void WelcomeBackPopup::OnShow(const WelcomeBackData& data) {
 
 void WelcomeBackPopup::ConfigureViews(const LargeNumber& newCapacity) {
     earningAmountText.SetText(Utils::LNToString(newCapacity, -1));
+    if (_collectPending && onAmountShown) onAmountShown(newCapacity);
 }
 
 }  // namespace rf

@@ -10,6 +10,7 @@
 namespace rf {
 
 class Button;
+class Node;
 class IEffectPlayer;
 class ScenePopupShell;
 class Text;
@@ -39,6 +40,13 @@ public:
     // The video paid: the amount shown becomes the doubled total.
     void ShowDoubled(const LargeNumber& total);
 
+    // The amount the popup reports, each time it is shown (opening, doubled):
+    // the wallet holds it back until it is collected.
+    std::function<void(const LargeNumber& amount)> onAmountShown;
+    // Collected, once per showing: by the action control (the coins leave
+    // from it) or by closing the popup some other way.
+    std::function<void(const Node& from)> onCollected;
+
 private:
     ScenePopupShell& _shell;
     IEffectPlayer& _effects;
@@ -47,6 +55,8 @@ private:
     Button& actionButton;
     Button& _doubleButton;
     void ShowDoubleOffer(bool offered);
+    void Collect();
+    bool _collectPending = false;
 };
 
 }  // namespace rf
