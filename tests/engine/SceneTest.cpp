@@ -460,7 +460,8 @@ INSTANTIATE_TEST_SUITE_P(Scales, SceneCanvasScale,
                          ::testing::Values(CanvasScaleCase{1.0f, 1125.0f, 2000.0f},
                                            CanvasScaleCase{0.9f, 1250.0f, 2222.2222f},
                                            CanvasScaleCase{1.25f, 900.0f, 1600.0f},
-                                           CanvasScaleCase{1.5f, 750.0f, 1333.3334f}));
+                                           CanvasScaleCase{1.5f, 750.0f, 1333.3334f}),
+                         [](const auto& p) { return "Scale" + testing::NumberName(p.param.scale); });
 
 // --- Components ---------------------------------------------------------------
 
