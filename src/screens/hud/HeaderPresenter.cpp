@@ -74,7 +74,7 @@ HeaderPresenter::HeaderPresenter(Node& canvas, IEffectPlayer& effects)
                     "Text", {0, 0}, kIncomeSize, 46.0f, {255, 255, 255, 255})),
       _booster(RoundButton(_root, "Booster", {-kButtonX, kWalletY}, kBoosterTint, HudArt::kBoosterIcon, 0.7f)),
       _boosterCaption(
-          Label(_booster.GetNode(), "Caption", {0, -kButtonSize * 0.62f}, {240.0f, 50.0f}, 36.0f, kCaption)),
+          Label(_booster.GetNode(), "Caption", {-10.0f, -kButtonSize * 0.62f}, {200.0f, 50.0f}, 32.0f, kCaption)),
       _settings(RoundButton(_root, "Settings", {kButtonX, kWalletY}, kSettingsTint, HudArt::kGear, 0.62f)) {
     // The HUD lies under every popup.
     _root.SetAsFirstSibling();

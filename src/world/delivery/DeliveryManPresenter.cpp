@@ -47,8 +47,9 @@ DeliveryManPresenter& DeliveryManPresenter::Build(Node& parent, DeliverySystem& 
     view._skeleton->DefineAnimation(std::string(TransportArt::kWalkToHome), 0.5f);
     view._skeleton->SetAnimation(0, TransportArt::kIdleHome, true);
 
-    Node& plaque =
-        TransportArt::AddSprite(root, "AmountPanel", TransportArt::kPlaque, {1.3f, 0.42f}, {0.0f, kBodySize.y + 0.3f});
+    Node& plaque = TransportArt::AddSprite(root, "AmountPanel", TransportArt::kPlaque, kAmountPanelSize,
+                                           {0.0f, kBodySize.y + 0.3f});
+    view._amountPanel = &plaque;
     view._amount = &TransportArt::AddText(plaque, "Amount", {1.25f, 0.4f}, {0.0f, 0.0f}, 0.3f, {255, 255, 255, 255});
     view._amount->SetText("0");
 

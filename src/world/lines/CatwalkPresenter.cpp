@@ -163,6 +163,7 @@ void CatwalkPresenter::Build(Node& node) {
 
     Node& stock = Child(node, "Stock", {2.5f, 0.72f}, 2.15f, -0.15f, 4);
     stock.AddComponent<Sprite>(std::string(LineArt::kStockPlate));
+    _stockPlate = &stock;
     Node& stockText = Child(stock, "Amount", {1.9f, 0.6f}, 0.25f, 0.0f, 4);
     _amountMoneyText = &AddText(stockText, 0.44f, {255, 255, 255, 255});
 
@@ -262,6 +263,8 @@ void CatwalkPresenter::CheckCatwalkStatus(bool owned) {
     _inactiveBackground->GetNode().SetActive(!owned);
     _lockedPicture->SetActive(!owned);
     _upgradeButton->SetActive(owned);
+    // A locked line holds nothing; its plate would stand out behind the sign.
+    _stockPlate->SetActive(owned);
     _worker->GetNode().SetActive(owned);
     _tapArea->SetActive(owned);
     _manager->GetNode().SetActive(owned && (PrefsHelper::IsTutorFinished() || PrefsHelper::GetTutorPhase() == 2));

@@ -174,6 +174,7 @@ private:
     ParticleEffect* _pushParticle = nullptr;
     ManagerPresenter* _manager = nullptr;
     UnlockNextCatwalkPresenter* _unlockSign = nullptr;
+    Node* _stockPlate = nullptr;
     CatwalkElementHelper _lineHelper, _pushHelper, _frameHelper, _basketHelper;
     std::string _backgroundArt;
     std::string _inactiveArt;

@@ -56,8 +56,11 @@ DeliveryPresenter::DeliveryPresenter(Node& world, PlayerData& data, DeliverySyst
     const float cy = room.CenterY();
     const auto local = [cy](float x, float worldY) { return Vec2{x, worldY - cy}; };
 
-    Node& sign = TransportArt::AddSprite(*_root, "Sign", TransportArt::kSign, {3.4f, 0.72f}, local(kStockX, 1.32f));
-    TransportArt::AddText(sign, "Title", {3.2f, 0.6f}, {0.0f, 0.0f}, 0.46f, kGold).SetText("Warehouse");
+    // Narrow enough to hang clear of the Elevator's upgrade control.
+    Node& sign = TransportArt::AddSprite(*_root, "Sign", TransportArt::kSign, {2.7f, 0.72f}, local(kStockX, 1.32f));
+    Text& signTitle = TransportArt::AddText(sign, "Title", {2.5f, 0.6f}, {0.0f, 0.0f}, 0.46f, kGold);
+    signTitle.SetShrinkToFit(true);
+    signTitle.SetText("Warehouse");
     // The sign is a second way to the warehouse's upgrade.
     sign.SetRaycastTarget(true);
     sign.AddComponent<WorldTapTarget>([this] {
@@ -122,10 +125,15 @@ DeliveryPresenter::Upgrade DeliveryPresenter::BuildUpgrade(std::string_view name
     u.button = &TransportArt::AddSprite(*_root, name, TransportArt::kUpgradeButton, kButtonSize, at);
     u.button->SetRaycastTarget(true);
     u.button->AddComponent<WorldTapTarget>(std::move(open));
-    Node& plaque = TransportArt::AddSprite(*u.button, "Title", TransportArt::kPlaque, {2.0f, 0.44f},
-                                           {0.0f, kButtonSize.y * 0.5f + 0.12f});
-    TransportArt::AddText(plaque, "Text", {1.9f, 0.4f}, {0.0f, 0.0f}, 0.32f, kGold).SetText(title);
-    u.level = &TransportArt::AddText(*u.button, "Level", {2.2f, 0.5f}, {0.0f, 0.3f}, 0.36f, kWhite);
+    // The title's plaque stands left of the level-up arrow at the corner.
+    Node& plaque = TransportArt::AddSprite(*u.button, "Title", TransportArt::kPlaque, {1.8f, 0.44f},
+                                           {-0.12f, kButtonSize.y * 0.5f + 0.12f});
+    Text& titleText = TransportArt::AddText(plaque, "Text", {1.7f, 0.4f}, {0.0f, 0.0f}, 0.32f, kGold);
+    titleText.SetShrinkToFit(true);
+    titleText.SetText(title);
+    // Left of the level-up arrow, however long the level.
+    u.level = &TransportArt::AddText(*u.button, "Level", {1.7f, 0.5f}, {-0.1f, 0.3f}, 0.36f, kWhite);
+    u.level->SetShrinkToFit(true);
     u.price = &TransportArt::AddText(*u.button, "Price", {2.1f, 0.5f}, {0.0f, kPriceY}, 0.38f,
                                      ColorManager::GetBlueTextColor());
     // Clear of the limit marker in the plate's lower corner.
