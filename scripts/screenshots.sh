@@ -104,6 +104,17 @@ cp -r "$work/base" "$work/limit$suffix"
 cp -r "$work/limit$suffix" "$work/limit-popup$suffix"
 shot carrier-limit "$work/limit$suffix" --frames 130
 shot popup-carrier-limit "$work/limit-popup$suffix" --frames 200 --tap 300,545@120
+# The same factory with its cash spent and dearer upgrades: the plates' red
+# prices with the time the growing cash takes to them. Dated now, so the
+# time away adds nothing first.
+mkdir -p "$work/plate$suffix"
+cp "$work/base/prefs.json" "$work/plate$suffix/"
+"$tool" save decode "$work/base/saves" |
+  sed -e 's/"playerMoney":{"value":{"coefficient":[^}]*}}/"playerMoney":{"value":{"coefficient":0.0,"magnitude":0}}/' \
+    -e 's/"porterLevel":[0-9]*/"porterLevel":170/g' -e '0,/"levelCount":[0-9]*/s//"levelCount":150/' \
+    -e "s/\"file_updated_time\":[0-9]*/\"file_updated_time\":$(date +%s)/" >"$work/plate$suffix/doc.json"
+"$tool" save encode "$work/plate$suffix/doc.json" "$work/plate$suffix/saves" >/dev/null
+shot plate-time "$work/plate$suffix" --frames 600
 # A new game's warehouse manager spot offers its manager.
 fresh popup-manager --frames 160 --skip-tutorial --tap 60,625@90
 

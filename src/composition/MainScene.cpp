@@ -9,6 +9,7 @@
 #include "control/Purchases.h"
 #include "control/WelcomeBackData.h"
 #include "engine/scene/CanvasGroup.h"
+#include "engine/scene/Motion.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/Stage.h"
 #include "numbers/Utils.h"
@@ -20,6 +21,7 @@
 #include "screens/NavigationSystem.h"
 #include "screens/popups/quit/QuitConfirmPopup.h"
 #include "settings/GameSettings.h"
+#include "state/DevicePrefs.h"
 #include "world/WorldLayout.h"
 #include "world/WorldTapTarget.h"
 
@@ -74,8 +76,20 @@ MainScene::MainScene(Scheduler& scheduler, TutorialProgress& tutorial, Navigatio
     _tutor = std::make_unique<TutorScreenController>(_scene, _scene.Canvas());
     _quitShell = std::make_unique<ScenePopupShell>(_scene.Canvas(), "QuitPopup", scheduler);
     _quitQuestion = std::make_unique<QuitConfirmPopup>(*_quitShell, _effects, [this] { _quitConfirmed = true; });
+    // This device's comfort choices, before the first layout.
+    Motion::SetReduced(DevicePrefs::ReduceMotion());
+    _scene.SetCanvasScale(static_cast<float>(DevicePrefs::UiScalePercent()) / 100.0f);
     SetScreenSize(screenWidth, screenHeight);
     _cameraHelper.Start();
+}
+
+void MainScene::SetUiScale(int percent) {
+    _scene.SetCanvasScale(static_cast<float>(percent) / 100.0f);
+    LayOutCanvas();
+}
+
+void MainScene::SetReduceMotion(bool reduce) {
+    Motion::SetReduced(reduce);
 }
 
 MainScene::~MainScene() {
@@ -145,7 +159,7 @@ void MainScene::SetScreenSize(int width, int height) {
 }
 
 void MainScene::LayOutCanvas() {
-    const Vec2 canvas{Scene::kReferenceWidth, _scene.CanvasHeight()};
+    const Vec2 canvas{_scene.CanvasWidth(), _scene.CanvasHeight()};
     for (auto& popup : _popups) popup->SetCanvasSize(canvas);
     if (_quitShell) _quitShell->SetCanvasSize(canvas);
     _overlay->GetNode().SetSize(canvas);

@@ -60,6 +60,10 @@ public:
     void AttachViews(GameSession& game);
 
     void SetScreenSize(int width, int height);
+    // The player's comfort choices, applied at once: the canvas's scale (the
+    // HUD and the popups; the world keeps its size) and reduced motion.
+    void SetUiScale(int percent);
+    void SetReduceMotion(bool reduce);
     // The frame's pointers and wheel, before the simulation's frame: the
     // canvas takes what lands on it, the rest drags the camera or taps the
     // world.

@@ -77,12 +77,16 @@ void AppendTwoDigits(std::string& s, int v) {
     AppendInt(s, v);
 }
 
-std::string Duration(std::initializer_list<std::pair<int, const char*>> parts) {
-    std::string s;
+void AppendDuration(std::string& s, std::initializer_list<std::pair<int, const char*>> parts) {
     for (const auto& [value, unit] : parts) {
         AppendInt(s, value);
         s.append(unit);
     }
+}
+
+std::string Duration(std::initializer_list<std::pair<int, const char*>> parts) {
+    std::string s;
+    AppendDuration(s, parts);
     return s;
 }
 
@@ -178,21 +182,28 @@ std::string GenerateShotTimeTextHours(int timeInSeconds) {
 }
 
 std::string GenerateLongTimeTextDays(int timeInSeconds) {
+    std::string s;
+    AppendLongTimeTextDays(s, timeInSeconds);
+    return s;
+}
+
+void AppendLongTimeTextDays(std::string& out, int timeInSeconds) {
     const int t = timeInSeconds;
     if (t <= 60) {
-        return Duration({{t, "s"}});
+        AppendDuration(out, {{t, "s"}});
+        return;
     }
     const int totalHours = t / 3600;
     const int hours = totalHours % 24;
     const int minutes = t / 60 % 60;
     const int seconds = t % 60;
     if (hours >= 1 && totalHours < 24) {
-        return Duration({{hours, "h "}, {minutes, "m"}});
+        AppendDuration(out, {{hours, "h "}, {minutes, "m"}});
+    } else if (totalHours >= 24) {
+        AppendDuration(out, {{t / 86400, "d "}, {hours, "h "}, {minutes, "m"}});
+    } else {
+        AppendDuration(out, {{minutes, "m "}, {seconds, "s"}});
     }
-    if (totalHours >= 24) {
-        return Duration({{t / 86400, "d "}, {hours, "h "}, {minutes, "m"}});
-    }
-    return Duration({{minutes, "m "}, {seconds, "s"}});
 }
 
 std::string FormatMinutes(std::chrono::seconds t) {

@@ -33,6 +33,8 @@ NumberNotation Notation();
 std::string GenerateShotTimeTextHours(int timeInSeconds);
 // Time away: "45s", "2h 3m", "1d 2h 3m", "2m 5s".
 std::string GenerateLongTimeTextDays(int timeInSeconds);
+// The same text appended to `out`, which keeps its memory.
+void AppendLongTimeTextDays(std::string& out, int timeInSeconds);
 // "04:05" for 245 s: minutes and seconds of the hour.
 std::string GenerateShortTimeText(int timeInSeconds);
 // Two-digit parts of a duration: "04:", "05", "01:".

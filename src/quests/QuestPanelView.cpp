@@ -9,6 +9,7 @@
 #include "engine/scene/Sprite.h"
 #include "engine/scene/Text.h"
 #include "quests/art/QuestArt.h"
+#include "screens/hud/HudLayout.h"
 
 namespace rf {
 
@@ -49,7 +50,9 @@ QuestPanelView::QuestPanelView(Scene& scene) : _scene(scene), _root(scene.Canvas
 QuestPanelView::~QuestPanelView() = default;
 
 void QuestPanelView::SetCanvasSize(Vec2 size) {
-    _home = {-size.x * 0.5f + kMarginX + kWidth * 0.5f, size.y * 0.5f - kMarginTop - kHeight * 0.5f};
+    const float scale = HudLayout::CardScale(size);
+    _root.SetLocalScale(scale);
+    _home = {-size.x * 0.5f + kMarginX + kWidth * scale * 0.5f, HudLayout::CardTop(size) - kHeight * scale * 0.5f};
     if (!_slide.IsActive()) _root.SetLocalPosition(_home.x, _home.y);
 }
 
@@ -73,7 +76,8 @@ void QuestPanelView::SetProgress(std::string_view text, float bar) {
 }
 
 void QuestPanelView::Slide(float fromX, float toX, float fromAlpha, float toAlpha, Ease ease) {
-    _root.SetLocalPosition(fromX, _home.y);
+    // Offsets from the home, which a new screen scale may move mid-slide.
+    _root.SetLocalPosition(_home.x + fromX, _home.y);
     _group->SetAlpha(fromAlpha);
     TweenOptions options;
     options.ease = ease;
@@ -82,18 +86,18 @@ void QuestPanelView::Slide(float fromX, float toX, float fromAlpha, float toAlph
     _slide = _scene.Tweens().Float(
         0.0f, 1.0f, kSlideSeconds,
         [this, fromX, toX, fromAlpha, toAlpha](float t) {
-            _root.SetLocalPosition(fromX + (toX - fromX) * t, _home.y);
+            _root.SetLocalPosition(_home.x + fromX + (toX - fromX) * t, _home.y);
             _group->SetAlpha(fromAlpha + (toAlpha - fromAlpha) * std::clamp(t, 0.0f, 1.0f));
         },
         options);
 }
 
 void QuestPanelView::PlayShowAnimation() {
-    Slide(_home.x + kOffscreen, _home.x, 0.0f, 1.0f, Ease::OutBack);
+    Slide(kOffscreen, 0.0f, 0.0f, 1.0f, Ease::OutBack);
 }
 
 void QuestPanelView::PlayHideAnimation() {
-    Slide(_home.x, _home.x + kOffscreen, 1.0f, 0.0f, Ease::InBack);
+    Slide(0.0f, kOffscreen, 1.0f, 0.0f, Ease::InBack);
 }
 
 bool QuestPanelView::IsAnimationPlaying() const {

@@ -3,6 +3,7 @@
 #include "engine/render/IRenderer.h"
 #include "engine/scene/Tween.h"
 #include "quests/IQuestPanelView.h"
+#include "screens/hud/HudLayout.h"
 
 namespace rf {
 
@@ -17,11 +18,9 @@ class Text;
 // cover it.
 class QuestPanelView final : public IQuestPanelView {
 public:
-    static constexpr float kWidth = 760.0f;
-    static constexpr float kHeight = 180.0f;
-    // From the canvas's top-left corner to the card's.
-    static constexpr float kMarginX = 24.0f;
-    static constexpr float kMarginTop = 300.0f;
+    static constexpr float kWidth = HudLayout::kCardWidth;
+    static constexpr float kHeight = HudLayout::kCardHeight;
+    static constexpr float kMarginX = HudLayout::kCardMarginX;
     static constexpr float kBarWidth = 520.0f;
     static constexpr float kSlideSeconds = 0.35f;
 
@@ -30,6 +29,8 @@ public:
     QuestPanelView(const QuestPanelView&) = delete;
     QuestPanelView& operator=(const QuestPanelView&) = delete;
 
+    // Under the header at the left edge; a larger screen scale grows it
+    // until it meets the right edge.
     void SetCanvasSize(Vec2 size);
 
     bool IsShown() const override;

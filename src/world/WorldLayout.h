@@ -99,8 +99,9 @@ struct YardLayout {
     // Where the minions pour out: the delivery men unload here.
     static constexpr float kSpawnX = WorldLayout::kDeliveryWalkRocketX;
     static constexpr float kSpawnY = WorldLayout::kYardGround + 0.55f;
-    // The builder's feet.
-    static constexpr float kBuilderX = -0.55f;
+    // The builder's feet: on the far side of the rocket from the delivery
+    // men's walk, whose loads would cover his head.
+    static constexpr float kBuilderX = -4.1f;
     static constexpr float kBuilderY = WorldLayout::kYardGround + 1.15f;
     // The sky and ground draw under everything; the rocket, the builder and
     // the minions share one layer and overlap by depth.

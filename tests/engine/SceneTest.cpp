@@ -12,6 +12,7 @@
 #include "engine/scene/AudioSource.h"
 #include "engine/scene/Button.h"
 #include "engine/scene/CanvasGroup.h"
+#include "engine/scene/Motion.h"
 #include "engine/scene/ParticleEffect.h"
 #include "engine/scene/Pool.h"
 #include "engine/scene/Scene.h"
@@ -429,6 +430,39 @@ TEST(SceneCanvas, ReferenceWidthFillsTheWindow) {
     ExpectNear(scene.ScreenToCanvas({1080, 1920}), {562.5f, -1000});
 }
 
+// A larger screen scale draws the canvas larger: fewer units span the
+// stage, so the canvas's corners stay the screen's and a unit covers more
+// pixels; the world's camera is left alone.
+struct CanvasScaleCase {
+    float scale;
+    float width, height;  // the canvas in units
+};
+
+class SceneCanvasScale : public ::testing::TestWithParam<CanvasScaleCase> {};
+
+TEST_P(SceneCanvasScale, FewerUnitsFillTheStage) {
+    const CanvasScaleCase c = GetParam();
+    Scene scene;
+    scene.SetScreenSize(1080, 1920);
+    const Vec2 worldPoint = scene.Camera().WorldToScreen({1.0f, 2.0f});
+    scene.SetCanvasScale(c.scale);
+    EXPECT_FLOAT_EQ(scene.CanvasWidth(), c.width);
+    EXPECT_FLOAT_EQ(scene.CanvasHeight(), c.height);
+    ExpectNear(scene.CanvasToScreen({-c.width * 0.5f, c.height * 0.5f}), {0, 0});
+    ExpectNear(scene.CanvasToScreen({c.width * 0.5f, -c.height * 0.5f}), {1080, 1920});
+    // 100 units from the centre: 96 pixels at scale 1, more when larger.
+    ExpectNear(scene.CanvasToScreen({100, 0}), {540 + 96.0f * c.scale, 960});
+    ExpectNear(scene.ScreenToCanvas(scene.CanvasToScreen({30, -40})), {30, -40});
+    ExpectNear(scene.Camera().WorldToScreen({1.0f, 2.0f}), worldPoint);
+}
+
+INSTANTIATE_TEST_SUITE_P(Scales, SceneCanvasScale,
+                         ::testing::Values(CanvasScaleCase{1.0f, 1125.0f, 2000.0f},
+                                           CanvasScaleCase{0.9f, 1250.0f, 2222.2222f},
+                                           CanvasScaleCase{1.25f, 900.0f, 1600.0f},
+                                           CanvasScaleCase{1.5f, 750.0f, 1333.3334f}),
+                         [](const auto& p) { return "Scale" + testing::NumberName(p.param.scale); });
+
 // --- Components ---------------------------------------------------------------
 
 TEST(SceneText, LinksAreStrippedAndFoundWhereDrawn) {
@@ -611,6 +645,30 @@ TEST(SceneSpine, QueuedAnimationFollowsAfterItsDelayAndCompletesAreReported) {
     EXPECT_NEAR(spine.TrackTime() - before, 0.2f, 1e-4f);
     spine.SetSkin("skin_3");
     EXPECT_EQ(spine.Skin(), "skin_3");
+}
+
+// Reduced motion: half of a burst (a burst still shows) and half the flow.
+TEST(SceneParticles, ReducedMotionEmitsHalf) {
+    ParticleSettings settings;
+    settings.maxParticles = 200;
+    settings.burst = 9;
+    settings.rate = 100;
+    settings.duration = 1;
+    settings.lifetime = 5.0f;
+    const auto alive = [&](bool reduced, int burst) {
+        Motion::SetReduced(reduced);
+        settings.burst = burst;
+        Node n("n");
+        auto& p = n.AddComponent<ParticleEffect>(settings, 7);
+        p.Play();
+        const int afterBurst = p.AliveCount();
+        p.Update(0.5f);
+        Motion::SetReduced(false);
+        return std::pair{afterBurst, p.AliveCount() - afterBurst};
+    };
+    EXPECT_EQ(alive(false, 9), (std::pair{9, 50}));
+    EXPECT_EQ(alive(true, 9), (std::pair{5, 25}));
+    EXPECT_EQ(alive(true, 1), (std::pair{1, 25}));
 }
 
 TEST(SceneParticles, SameSeedSameParticlesAndTheyDieOut) {

@@ -10,6 +10,7 @@
 #include "control/ads/TestModeAdsService.h"
 #include "engine/Scheduler.h"
 #include "engine/scene/Button.h"
+#include "engine/scene/Motion.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Text.h"
@@ -17,6 +18,7 @@
 #include "screens/IEffectPlayer.h"
 #include "screens/adapters/ScenePopupShell.h"
 #include "screens/ads/TestVideoView.h"
+#include "screens/hud/CollectCoins.h"
 #include "screens/hud/HeaderPresenter.h"
 #include "screens/hud/WalletPresenter.h"
 #include "screens/popups/booster/BoosterPopupPresenter.h"
@@ -31,6 +33,49 @@ struct RecordingEffects final : IEffectPlayer {
     void PlaySound(Audio audio) override { played.push_back(audio); }
     long Count(Audio audio) const { return std::count(played.begin(), played.end(), audio); }
 };
+
+// The collect's coins: every one flies to the wallet and lands; under
+// reduced motion only every other one is seen in the air, and the landings
+// (the wallet's count) are the same.
+class CollectCoinsMotion : public ::testing::TestWithParam<bool> {};
+
+TEST_P(CollectCoinsMotion, EveryCoinLandsAndFewerFlyUnderReducedMotion) {
+    const bool reduced = GetParam();
+    Motion::SetReduced(reduced);
+    Scene scene;
+    scene.SetScreenSize(450, 975);
+    Node& from = scene.Canvas().CreateChild("From");
+    from.SetSize({100, 100});
+    from.SetLocalPosition(0, -600);
+    Node& wallet = scene.Canvas().CreateChild("Wallet");
+    wallet.SetSize({100, 100});
+    wallet.SetLocalPosition(0, 900);
+    RecordingEffects effects;
+    CollectCoins coins(scene, scene.Canvas(), wallet, effects);
+    int landings = 0;
+    coins.onLanded = [&] { ++landings; };
+    coins.Fly(from);
+    int mostInTheAir = 0;
+    for (int frame = 0; frame < 120 && coins.IsFlying(); ++frame) {
+        coins.Update(1.0f / 60.0f);
+        int inTheAir = 0;
+        for (int i = 0; i < CollectCoins::kCoins; ++i) inTheAir += coins.Coin(i).ActiveSelf() ? 1 : 0;
+        mostInTheAir = std::max(mostInTheAir, inTheAir);
+    }
+    Motion::SetReduced(false);
+    EXPECT_FALSE(coins.IsFlying());
+    EXPECT_EQ(landings, CollectCoins::kCoins);
+    EXPECT_FLOAT_EQ(coins.Progress(), 1.0f);
+    if (reduced) {
+        EXPECT_GT(mostInTheAir, 0);
+        EXPECT_LE(mostInTheAir, CollectCoins::kCoins / 2);
+    } else {
+        EXPECT_GT(mostInTheAir, CollectCoins::kCoins / 2);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Motion, CollectCoinsMotion, ::testing::Bool(),
+                         [](const auto& p) { return p.param ? std::string("Reduced") : std::string("Full"); });
 
 // The wallet over plain values: the first cash value is taken silently, any
 // increase sounds and animates, a decrease (a purchase) only updates the text.

@@ -11,11 +11,13 @@
 
 #include "composition/MainScene.h"
 #include "composition/views/ManagerAndSettingsViews.h"
+#include "control/GameController.h"
 #include "control/GameSession.h"
 #include "control/Purchases.h"
 #include "control/WelcomeBackData.h"
 #include "engine/scene/Button.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/SpineAnimation.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/Text.h"
 #include "platform/PlayedGame.h"
@@ -30,6 +32,9 @@
 #include "state/GameState.h"
 #include "state/PlayerData.h"
 #include "state/PrefsHelper.h"
+#include "world/camera/DragCamera.h"
+#include "world/lines/CatwalkPresenter.h"
+#include "world/lines/LineViews.h"
 
 namespace rf {
 namespace {
@@ -115,12 +120,28 @@ bool IsAncestorOf(const Node& a, const Node& b) {
     return false;
 }
 
-// A picture set on the same plate as a text (an icon, a padlock, an arrow)
-// that the text's letters run into.
+// Whether `a`, a sibling of `b`, is drawn under it (a lower sorting, or the
+// same and earlier among the siblings).
+bool DrawnBefore(const Node& a, const Node& b) {
+    if (a.SortingLayer() != b.SortingLayer()) return a.SortingLayer() < b.SortingLayer();
+    if (a.OrderInLayer() != b.OrderInLayer()) return a.OrderInLayer() < b.OrderInLayer();
+    const Node* parent = b.Parent();
+    if (parent == nullptr || a.Parent() != parent) return false;
+    for (std::size_t i = 0; i < parent->ChildCount(); ++i) {
+        if (&parent->Child(i) == &a) return true;
+        if (&parent->Child(i) == &b) return false;
+    }
+    return false;
+}
+
+// A picture set on the same plate as a text, or on what the plate belongs
+// to (an icon, a padlock, a button's arrow), that the text's letters run
+// into.
 const Node* IconUnder(Scene& scene, const Node& frame, const Node& text, const Box& letters) {
     const Box plate = ScreenBox(scene, frame);
     const float plateArea = plate.Width() * plate.Height();
-    std::vector<const Node*> stack{&frame};
+    const Node* owner = frame.Parent() != nullptr && frame.Parent()->Parent() != nullptr ? frame.Parent() : &frame;
+    std::vector<const Node*> stack{owner};
     while (!stack.empty()) {
         const Node* n = stack.back();
         stack.pop_back();
@@ -133,10 +154,38 @@ const Node* IconUnder(Scene& scene, const Node& frame, const Node& text, const B
             if (s == nullptr || !s->Enabled() || !(s->Alpha() > 0.0f)) continue;
             const Box b = ScreenBox(scene, c);
             if (b.Width() * b.Height() > plateArea * 0.5f) continue;
+            // The owner's other plates with words of their own are checked
+            // as texts; its long parts (a cable, a shaft) run behind.
+            if (n == owner && owner != &frame &&
+                (c.GetComponentInChildren<Text>() != nullptr || b.Width() > plate.Width() * 2.0f ||
+                 b.Height() > plate.Height() * 2.0f || DrawnBefore(c, frame)))
+                continue;
             // Words set on a bar or a badge stand inside it; partly on
             // it, they run into it.
             if (Intersect(letters, b, 3.0f * kSlack) && !Inside(letters, b, kSlack)) return &c;
         }
+    }
+    return nullptr;
+}
+
+// A picture of the same layer, not under the text, that its letters touch
+// or run into: words set against the edge of a neighbouring plate (a body
+// under a header, a caption into its button's icon).
+const Node* PlateTouching(Scene& scene, const Node& layer, const Node& text, const Box& letters, float gap) {
+    const Box near{letters.x0 - gap, letters.y0 - gap, letters.x1 + gap, letters.y1 + gap};
+    std::vector<const Node*> stack{&layer};
+    while (!stack.empty()) {
+        const Node* n = stack.back();
+        stack.pop_back();
+        if (!n->ActiveSelf()) continue;
+        for (std::size_t i = 0; i < n->ChildCount(); ++i) stack.push_back(&n->Child(i));
+        if (IsAncestorOf(*n, text)) continue;
+        const Sprite* s = n->GetComponent<Sprite>();
+        if (s == nullptr || !s->Enabled() || !(s->Alpha() > 0.0f) || !(n->Size().x > 0.0f)) continue;
+        const Box b = ScreenBox(scene, *n);
+        // Standing on it is fine.
+        if (Inside(letters, b, kSlack)) continue;
+        if (Intersect(near, b, 0.0f)) return n;
     }
     return nullptr;
 }
@@ -152,8 +201,9 @@ void CollectTexts(Node& node, const Node* layer, std::vector<DrawnText>& out) {
 
 // A new game laid out at one window size.
 struct Layout {
-    Layout(int width, int height, bool tutorialFinished)
-        : game(std::make_unique<test::PlayedGame>(width, height, tutorialFinished)) {
+    Layout(int width, int height, bool tutorialFinished, int uiScale = 100)
+        : game(std::make_unique<test::PlayedGame>(width, height, tutorialFinished)), scale(uiScale) {
+        if (uiScale != 100) game->Main().SetUiScale(uiScale);
         game->Idle(30);
     }
 
@@ -194,6 +244,10 @@ struct Layout {
                 if (const Node* icon = IconUnder(scene, *t.frame, *t.node, t.box))
                     fault(name + " runs under " + PathOf(*icon));
             }
+            if (t.layer != &scene.World()) {
+                if (const Node* plate = PlateTouching(scene, *t.layer, *t.node, t.box, stage.Height() * 0.004f))
+                    fault(name + " touches " + PathOf(*plate));
+            }
         }
         for (std::size_t i = 0; i < shown.size(); ++i)
             for (std::size_t j = i + 1; j < shown.size(); ++j) {
@@ -203,6 +257,39 @@ struct Layout {
                 fault(PathOf(*a.node) + " \"" + a.text->DisplayText() + "\" overlaps " + PathOf(*b.node) + " \"" +
                       b.text->DisplayText() + "\"");
             }
+        // Two plates with words partly over each other: one pokes out from
+        // behind the other (a plate behind a sign).
+        for (std::size_t i = 0; i < shown.size(); ++i)
+            for (std::size_t j = i + 1; j < shown.size(); ++j) {
+                const DrawnText& a = *shown[i];
+                const DrawnText& b = *shown[j];
+                if (a.layer != b.layer || a.frame == nullptr || b.frame == nullptr || a.frame == b.frame) continue;
+                if (a.frame == a.node || b.frame == b.node) continue;
+                if (IsAncestorOf(*a.frame, *b.frame) || IsAncestorOf(*b.frame, *a.frame)) continue;
+                const Box pa = ScreenBox(scene, *a.frame), pb = ScreenBox(scene, *b.frame);
+                if (Intersect(pa, pb, kSlack) && !Inside(pa, pb, kSlack) && !Inside(pb, pa, kSlack))
+                    fault(PathOf(*a.frame) + " and " + PathOf(*b.frame) + " stand partly over each other");
+            }
+        // A world label over a character's head (not its own).
+        std::vector<const Node*> characters;
+        std::vector<const Node*> stack{&scene.World()};
+        while (!stack.empty()) {
+            const Node* n = stack.back();
+            stack.pop_back();
+            if (!n->ActiveSelf()) continue;
+            for (std::size_t i = 0; i < n->ChildCount(); ++i) stack.push_back(&n->Child(i));
+            if (n->GetComponent<SpineAnimation>() != nullptr && n->Size().x > 0.0f) characters.push_back(n);
+        }
+        for (const DrawnText* t : shown) {
+            if (t->layer != &scene.World()) continue;
+            for (const Node* c : characters) {
+                if (IsAncestorOf(*c, *t->node) || (c->Parent() != nullptr && IsAncestorOf(*c->Parent(), *t->node)))
+                    continue;
+                const Box head = ScreenBox(scene, *c);
+                if (Intersect(t->box, head, kSlack))
+                    fault(PathOf(*t->node) + " \"" + t->text->DisplayText() + "\" covers " + PathOf(*c));
+            }
+        }
         TutorScreenController& tutor = game->Main().Tutor();
         if (tutor.IsOpen() && tutor.Arrow().Arrow().ActiveInHierarchy()) {
             const Box arrow = ScreenBox(scene, tutor.Arrow().Arrow());
@@ -224,11 +311,13 @@ struct Layout {
     void Shot(const std::string& name) {
         const char* folder = std::getenv("RF_LAYOUT_SHOTS");
         if (folder == nullptr) return;
-        game->backend.WritePng(std::filesystem::path(folder) / (name + "-" + std::to_string(game->Width()) + "x" +
-                                                                std::to_string(game->Height()) + ".png"));
+        std::string size = std::to_string(game->Width()) + "x" + std::to_string(game->Height());
+        if (scale != 100) size += "-" + std::to_string(scale);
+        game->backend.WritePng(std::filesystem::path(folder) / (name + "-" + size + ".png"));
     }
 
     std::unique_ptr<test::PlayedGame> game;
+    int scale;
 };
 
 std::string Report(const std::vector<std::string>& faults) {
@@ -239,11 +328,16 @@ std::string Report(const std::vector<std::string>& faults) {
 
 struct Size {
     int width, height;
+    // The player's screen scale, in per cent.
+    int scale = 100;
 };
-const Size kSizes[] = {{450, 975}, {1080, 2340}, {600, 500}, {1920, 1080}, {2560, 1080}};
+const Size kSizes[] = {{450, 975},   {1080, 2340},   {600, 500},      {1920, 1080},
+                       {2560, 1080}, {450, 975, 90}, {450, 975, 125}, {450, 975, 150}};
 
 std::string Name(const Size& s) {
-    return std::to_string(s.width) + "x" + std::to_string(s.height);
+    std::string name = std::to_string(s.width) + "x" + std::to_string(s.height);
+    if (s.scale != 100) name += "at" + std::to_string(s.scale);
+    return name;
 }
 
 class LayoutAt : public ::testing::TestWithParam<Size> {};
@@ -251,16 +345,64 @@ class LayoutAt : public ::testing::TestWithParam<Size> {};
 // The main screen at the top and down at the lines, with lines bought and
 // every popup open over it.
 TEST_P(LayoutAt, TheMainScreenAndEveryPopupFit) {
-    Layout layout(GetParam().width, GetParam().height, true);
+    Layout layout(GetParam().width, GetParam().height, true, GetParam().scale);
     GameSession& sim = layout.Sim();
     sim.State().playerMoney.SetValue(LargeNumber(1.0, 4));
     for (std::size_t i = 0; i < 3; ++i) {
         sim.Shop().UnlockLine(*sim.Lines().GetGenerators().at(i));
         layout.game->Idle(1);
     }
+    // A running booster shows its time left under its control.
+    sim.Controller().AddBoosterToState(2.0f, 2 * 3600 - 360, false);
     layout.game->Idle(120);
     EXPECT_TRUE(layout.Faults().empty()) << "the rocket yard:" << Report(layout.Faults());
     layout.Shot("main");
+    // The plates with the time until their prices: little cash, growing.
+    GameState& state = sim.State();
+    state.playerMoney.SetValue(LargeNumber(0.0));
+    for (int i = 0; i < 420; ++i) {
+        state.playerMoney.SetValue(state.Money() + LargeNumber(0.01));
+        layout.game->Idle(1);
+    }
+    ASSERT_NE(layout.GetScene().Find("World/Warehouse/UpgradeElevator/TimeUntil"), nullptr);
+    EXPECT_FALSE(layout.GetScene()
+                     .Find("World/Warehouse/UpgradeElevator/TimeUntil")
+                     ->GetComponent<Text>()
+                     ->DisplayText()
+                     .empty());
+    EXPECT_TRUE(layout.Faults().empty()) << "the plates' times:" << Report(layout.Faults());
+    layout.Shot("main-times");
+
+    // Several delivery men at work: their loads over their heads, at every
+    // moment of their rounds.
+    sim.State().playerMoney.SetValue(LargeNumber(1.0, 6));
+    for (int i = 0; i < 4; ++i) sim.Shop().UpgradeWarehouseLevels(BuyAmount::Fifty);
+    for (int i = 0; i < 3; ++i) sim.Shop().UpgradeLiftLevels(BuyAmount::Ten);
+    for (std::size_t i = 0; i < 3; ++i) sim.Shop().HireLineManager(*sim.Lines().GetGenerators().at(i));
+    sim.Shop().HireLiftManager();
+    sim.Shop().HireShopManager();
+    for (int moment = 0; moment < 40; ++moment) {
+        layout.game->Idle(15);
+        const std::vector<std::string> faults = layout.Faults();
+        EXPECT_TRUE(faults.empty()) << "the yard at moment " << moment << ":" << Report(faults);
+        if (!faults.empty()) {
+            layout.Shot("yard");
+            break;
+        }
+    }
+
+    // Down at the lines, the first locked one's sign.
+    Node* locked = nullptr;
+    MainScene& scroll = layout.game->Main();
+    for (const auto& v : scroll.Views())
+        if (auto* lines = dynamic_cast<LineViews*>(v.get()))
+            if (CatwalkPresenter* view = lines->Find(3)) locked = &view->GetNode();
+    ASSERT_NE(locked, nullptr);
+    const Vec3 at = locked->WorldPosition();
+    scroll.Drag().MoveToPosition({at.x, at.y + 2.0f, 0.0f});
+    layout.game->Idle(90);
+    EXPECT_TRUE(layout.Faults().empty()) << "the lines:" << Report(layout.Faults());
+    layout.Shot("lines");
 
     MainScene& main = layout.game->Main();
     MainScreenNavigationSystem& opener = main.Opener();
@@ -315,7 +457,7 @@ TEST_P(LayoutAt, TheMainScreenAndEveryPopupFit) {
 // A new player led through the tutorial: every highlight fits, and its
 // arrow stays on screen and off the words it points at.
 TEST_P(LayoutAt, EveryTutorialStepFits) {
-    Layout layout(GetParam().width, GetParam().height, false);
+    Layout layout(GetParam().width, GetParam().height, false, GetParam().scale);
     MainScene& main = layout.game->Main();
     TutorScreenController& tutor = main.Tutor();
     GameSession& sim = layout.Sim();

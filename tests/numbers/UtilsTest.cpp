@@ -173,6 +173,10 @@ class LongTimeText : public ::testing::TestWithParam<DurationCase> {};
 
 TEST_P(LongTimeText, DaysHoursMinutesOrSeconds) {
     EXPECT_EQ(Utils::GenerateLongTimeTextDays(GetParam().seconds), GetParam().text);
+    // Appended, the same words follow what the buffer held.
+    std::string buffer = "in ";
+    Utils::AppendLongTimeTextDays(buffer, GetParam().seconds);
+    EXPECT_EQ(buffer, std::string("in ") + GetParam().text);
 }
 
 INSTANTIATE_TEST_SUITE_P(Texts, LongTimeText,

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -18,6 +19,7 @@
 #include "control/launch/RocketLaunch.h"
 #include "engine/PreferenceStore.h"
 #include "engine/scene/Button.h"
+#include "engine/scene/Motion.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Text.h"
 #include "numbers/Utils.h"
@@ -210,7 +212,57 @@ TEST(SettingsScreen, ComfortChoicesStatisticsAndImport) {
     EXPECT_EQ(Utils::Notation(), NumberNotation::Scientific) << "restored from this device's choice";
     runs.Stop();
     Utils::SetNotation(NumberNotation::Letters);
+    Motion::SetReduced(false);
     Clipboard::Set("");
+}
+
+float ScreenWidthOf(Scene& scene, const Node& node) {
+    const Affine2 m = scene.NodeToScreen(node);
+    const Vec2 min = node.RectMin();
+    return std::abs(m.Apply({min.x + node.Size().x, min.y}).x - m.Apply(min).x);
+}
+
+// The screen scale and reduced motion take effect as they are chosen and
+// again at the next start: the canvas (the popups, the quest panel) is drawn
+// larger and stays on the screen while the world keeps its size.
+TEST(SettingsScreen, ScreenScaleAndReducedMotionApplyAtOnceAndAtTheNextStart) {
+    Runs runs;
+    runs.Start();
+    Scene& scene = runs.GetScene();
+    const float worldSize = scene.Camera().OrthographicSize();
+    const Node* quest = scene.Find("Canvas/QuestPanel");
+    ASSERT_NE(quest, nullptr);
+    const float questWidth = ScreenWidthOf(scene, *quest);
+    runs.Open();
+    SettingsScreen& settings = runs.Settings();
+    const Node& panel = settings.Shell().Panel();
+    const float panelWidth = ScreenWidthOf(scene, panel);
+    EXPECT_FLOAT_EQ(scene.CanvasScale(), 1.0f);
+    EXPECT_FALSE(Motion::Reduced());
+
+    runs.Tap(runs.Centre(settings.ScaleButton().GetNode()));
+    EXPECT_FLOAT_EQ(scene.CanvasScale(), 1.25f);
+    EXPECT_NEAR(ScreenWidthOf(scene, *quest), questWidth * 1.25f, 0.5f);
+    EXPECT_GT(ScreenWidthOf(scene, panel), panelWidth * 1.05f) << "the popup grows";
+    EXPECT_LE(ScreenWidthOf(scene, panel), 450.0f) << "and stays on the screen";
+    EXPECT_FLOAT_EQ(scene.Camera().OrthographicSize(), worldSize) << "the world keeps its size";
+    runs.Tap(runs.Centre(settings.ScaleButton().GetNode()));
+    EXPECT_FLOAT_EQ(scene.CanvasScale(), 1.5f);
+    runs.Tap(runs.Centre(settings.ReduceMotionToggle().GetNode()));
+    EXPECT_TRUE(Motion::Reduced());
+    runs.Stop();
+
+    Motion::SetReduced(false);
+    runs.Start();
+    EXPECT_FLOAT_EQ(runs.GetScene().CanvasScale(), 1.5f) << "restored from this device's choice";
+    EXPECT_TRUE(Motion::Reduced());
+    runs.Open();
+    // 150 % wraps round to 90 %: more room than the reference width.
+    runs.Tap(runs.Centre(runs.Settings().ScaleButton().GetNode()));
+    EXPECT_FLOAT_EQ(runs.GetScene().CanvasScale(), 0.9f);
+    runs.Tap(runs.Centre(runs.Settings().ReduceMotionToggle().GetNode()));
+    EXPECT_FALSE(Motion::Reduced());
+    runs.Stop();
 }
 
 // M turns sound and music off while either plays, and both on again; the

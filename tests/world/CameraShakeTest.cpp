@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "CameraFixture.h"
+#include "engine/scene/Motion.h"
 #include "world/camera/CameraRig.h"
 #include "world/camera/CameraShake.h"
 
@@ -31,6 +32,21 @@ protected:
     CameraRig rig;
     CameraShake shake;
 };
+
+// Reduced motion: stress moves nothing, and a shake under way stops at once.
+TEST_F(CameraShakeTest, ReducedMotionKeepsTheCameraStill) {
+    shake.InduceStress(1.0f);
+    RunFor(0.2f);
+    ASSERT_TRUE(shake.IsShaking());
+    Motion::SetReduced(true);
+    RunFor(2 * kDt);
+    EXPECT_FALSE(shake.IsShaking());
+    EXPECT_NEAR((rig.LocalPosition() - rest).Length(), 0.0f, 1e-5f);
+    shake.InduceStress(1.0f);
+    EXPECT_NEAR(RunFor(0.5f), 0.0f, 1e-5f);
+    EXPECT_NEAR(rig.LocalEulerAngles().Length(), 0.0f, 1e-4f);
+    Motion::SetReduced(false);
+}
 
 TEST_F(CameraShakeTest, RestingCameraDoesNotMove) {
     RunFor(1.0f);

@@ -1,18 +1,24 @@
 #include <gtest/gtest.h>
 #include "common/CountingRenderer.h"
 
+#include <algorithm>
 #include <span>
 #include <string>
 #include <string_view>
 
 #include "../engine/MallocCounter.h"
+#include "common/TimeUntilText.h"
 #include "composition/GameInput.h"
+#include "composition/MainScene.h"
 #include "control/GameController.h"
 #include "control/GameSession.h"
 #include "control/Purchases.h"
 #include "control/SpecialRolls.h"
+#include "control/extras/CashRate.h"
+#include "control/extras/GameExtras.h"
 #include "control/headless/HeadlessCatwalkPresenter.h"
 #include "engine/render/IRenderer.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/SpineAnimation.h"
 #include "numbers/Utils.h"
 #include "platform/PlayedGame.h"
@@ -171,6 +177,87 @@ TEST_F(LinesGame, ATapOnTheSignBuysTheLineAtOnce) {
     EXPECT_EQ(g.root.Navigation().Top(), nullptr) << "no popup asks first";
     EXPECT_EQ(g.TimesPlayed(Audio::line_unlocked), sounded + 1);
 }
+
+// Under a line's upgrade price and the next line's price, while out of
+// reach, how long the cash takes to them at the rate it is really growing;
+// nothing while it stands still or once it is reached.
+TEST_F(LinesGame, PlatesTellTheTimeUntilAPriceOutOfReach) {
+    // Bought with the starting cash: no rise of the cash before the test's.
+    ASSERT_EQ(Sim().Shop().UnlockLine(Line(0)), PurchaseResult::Bought);
+    State().playerMoney.SetValue(LargeNumber(0.0));
+    g.Idle(400);
+    CatwalkPresenter* first = Views().Find(0);
+    CatwalkPresenter* second = Views().Find(1);
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(first->UpgradeTimeUntilText(), "") << "the cash stands still";
+    EXPECT_EQ(second->UnlockTimeUntilText(), "");
+
+    // 0.6 a second, for ten seconds.
+    for (int i = 0; i < 600; ++i) {
+        State().playerMoney.SetValue(State().Money() + LargeNumber(0.01));
+        g.Idle(1);
+    }
+    const CashRate& rate = Sim().Extras().Rate();
+    const struct {
+        const char* plate;
+        std::string text;
+        LargeNumber price;
+    } plates[] = {{"upgrade", first->UpgradeTimeUntilText(), Sim().Shop().QuoteWorker(Line(0)).price},
+                  {"unlock", second->UnlockTimeUntilText(), second->UnlockSign().Price()}};
+    for (const auto& p : plates) {
+        SCOPED_TRACE(p.plate);
+        ASSERT_LT(State().Money(), p.price);
+        const int64_t now = rate.SecondsUntil(p.price);
+        ASSERT_GT(now, 0);
+        // Worked out at most a second ago.
+        EXPECT_NEAR(static_cast<double>(test::SecondsOfTimeUntil(p.text)), static_cast<double>(now),
+                    2.0 + 0.05 * static_cast<double>(now))
+            << p.text;
+    }
+
+    Rich();
+    g.Idle(1);
+    EXPECT_EQ(first->UpgradeTimeUntilText(), "") << "reached at once";
+    EXPECT_EQ(second->UnlockTimeUntilText(), "");
+}
+
+// The level-up arrows bob to catch the eye, and stand still under reduced
+// motion: the line's and the warehouse's.
+class LevelUpArrows : public LinesGame, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(LevelUpArrows, BobUnlessMotionIsReduced) {
+    const bool reduced = GetParam();
+    Own(0);
+    Rich();
+    g.Main().SetReduceMotion(reduced);
+    g.Idle(2);
+    CatwalkPresenter* line = Views().Find(0);
+    ASSERT_NE(line, nullptr);
+    Scene& scene = g.Main().GetScene();
+    const Node* arrows[] = {line->GetNode().Find("UpgradeArrow"),
+                            scene.Find("World/Warehouse/UpgradeElevator/LevelUpArrow"),
+                            scene.Find("World/Warehouse/UpgradeShop/LevelUpArrow")};
+    for (const Node* arrow : arrows) {
+        ASSERT_NE(arrow, nullptr);
+        ASSERT_TRUE(arrow->ActiveSelf()) << arrow->Name() << ": the cash covers its price";
+        float low = arrow->LocalPosition().y, high = low;
+        for (int i = 0; i < 30; ++i) {
+            g.Idle(1);
+            low = std::min(low, arrow->LocalPosition().y);
+            high = std::max(high, arrow->LocalPosition().y);
+        }
+        if (reduced) {
+            EXPECT_FLOAT_EQ(high, low) << arrow->Name();
+        } else {
+            EXPECT_GT(high - low, 0.05f) << arrow->Name();
+        }
+    }
+    g.Main().SetReduceMotion(false);
+}
+
+INSTANTIATE_TEST_SUITE_P(Motion, LevelUpArrows, ::testing::Bool(),
+                         [](const auto& p) { return p.param ? std::string("Reduced") : std::string("Full"); });
 
 TEST_F(LinesGame, AWarmFrameWithManyLinesOnScreenAllocatesNothing) {
     if (!test::kMallocCounting) GTEST_SKIP() << "allocations are not counted under AddressSanitizer";

@@ -8,6 +8,7 @@
 
 #include "control/GameSession.h"
 #include "control/Purchases.h"
+#include "control/extras/GameExtras.h"
 #include "engine/Log.h"
 #include "engine/TestTempDir.h"
 #include "engine/scene/ArtRegistry.h"
@@ -50,6 +51,7 @@ protected:
                                            [this](const ManagerInfo& info) { offers.push_back(info); }};
         warehouse = std::make_unique<DeliveryPresenter>(scene.World(), game->Data(), game->Delivery(), game->Shop(),
                                                         effects, actions);
+        warehouse->SetCashRate(&game->Extras().Rate());
         lift = std::make_unique<PorterPresenter>(scene.World(), game->Delivery(), game->Lines(), effects);
         men = std::make_unique<DeliveryManPool>(scene.World(), game->Delivery(), effects);
         men->onUnload = [this] { ++unloads; };

@@ -142,5 +142,34 @@ TEST_F(TransportViewsAllocation, AWarmFrameOfTheViewsAndTheirDrawingAllocatesNot
     EXPECT_GT(counting.triangles, 1000u);
 }
 
+// The plates' time until a price out of reach is worked out again every
+// second, its words changing, without the heap.
+TEST_F(TransportViewsAllocation, ThePlatesTimeUntilAPriceAllocatesNothing) {
+    if (!test::kMallocCounting) GTEST_SKIP() << "allocations are not counted under AddressSanitizer";
+    GameState& state = game->State();
+    SetCash(0.0);
+    const auto grow = [&] {
+        state.playerMoney.SetValue(state.Money() + LargeNumber(0.01));
+        game->Frame();
+    };
+    const auto views = [&] {
+        warehouse->Update(GameSession::kFrameSeconds, scene.Camera());
+        scene.Update(GameSession::kFrameSeconds);
+    };
+    for (int i = 0; i < 360; ++i) {
+        grow();
+        views();
+    }
+    ASSERT_FALSE(warehouse->LiftTimeUntilText().empty());
+    const std::string first = warehouse->LiftTimeUntilText();
+    long allocations = 0;
+    for (int i = 0; i < 300; ++i) {
+        grow();
+        allocations += test::MallocsDuring(views);
+    }
+    EXPECT_NE(warehouse->LiftTimeUntilText(), first) << "the words changed meanwhile";
+    EXPECT_EQ(allocations, 0);
+}
+
 }  // namespace
 }  // namespace rf

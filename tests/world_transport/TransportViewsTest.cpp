@@ -4,6 +4,9 @@
 
 #include "TransportFixture.h"
 #include "common/TestNames.h"
+#include "common/TimeUntilText.h"
+#include "control/extras/CashRate.h"
+#include "control/extras/GameExtras.h"
 #include "control/headless/HeadlessDeliveryViews.h"
 #include "numbers/Utils.h"
 #include "screens/ColorManager.h"
@@ -225,6 +228,45 @@ INSTANTIATE_TEST_SUITE_P(Cash, WarehousePrices,
                                            PriceCase{"JustShort", 0.99, false, false, true},
                                            PriceCase{"TopLevelRich", 1e6, true, false, false}),
                          [](const auto& p) { return std::string(p.param.name); });
+
+// Under a price out of reach, each plate tells how long the cash takes to it
+// at the rate it is really growing, in the popups' words: nothing while the
+// cash stands still, the time while it grows, nothing once it is reached.
+TEST_F(WarehouseView, PlatesTellTheTimeUntilAPriceOutOfReach) {
+    GameState& state = game->State();
+    SetCash(0.0);
+    for (int i = 0; i < 400; ++i) Frame();
+    EXPECT_EQ(warehouse->LiftTimeUntilText(), "") << "the cash stands still";
+    EXPECT_EQ(warehouse->ShopTimeUntilText(), "");
+
+    // 0.6 a second, for ten seconds.
+    for (int i = 0; i < 600; ++i) {
+        state.playerMoney.SetValue(state.Money() + LargeNumber(0.01));
+        Frame();
+    }
+    const CashRate& rate = game->Extras().Rate();
+    const struct {
+        const char* plate;
+        std::string text;
+        LargeNumber price;
+    } plates[] = {{"lift", warehouse->LiftTimeUntilText(), game->Shop().QuoteLiftUpgrade().price},
+                  {"warehouse", warehouse->ShopTimeUntilText(), game->Shop().QuoteWarehouseUpgrade().price}};
+    for (const auto& p : plates) {
+        SCOPED_TRACE(p.plate);
+        ASSERT_LT(state.Money(), p.price);
+        const int64_t now = rate.SecondsUntil(p.price);
+        ASSERT_GT(now, 0);
+        // Worked out at most a second ago.
+        EXPECT_NEAR(static_cast<double>(test::SecondsOfTimeUntil(p.text)), static_cast<double>(now),
+                    2.0 + 0.05 * static_cast<double>(now))
+            << p.text;
+    }
+
+    SetCash(1.0e6);
+    Frame();
+    EXPECT_EQ(warehouse->LiftTimeUntilText(), "") << "reached at once";
+    EXPECT_EQ(warehouse->ShopTimeUntilText(), "");
+}
 
 TEST_F(WarehouseView, StockTextAndGaugeFollowTheWarehouseStock) {
     const LargeNumber capacity = Lift().Capacity().Value();

@@ -14,6 +14,7 @@
 #include "screens/NavigationSystem.h"
 #include "screens/adapters/ScenePopupShell.h"
 #include "screens/art/HudArt.h"
+#include "screens/hud/HudLayout.h"
 #include "world/camera/CameraShake.h"
 #include "world/camera/DragCamera.h"
 
@@ -28,10 +29,9 @@ constexpr Color kGreen{67, 160, 71, 255};
 constexpr Color kCard{255, 248, 225, 240};
 
 // Where the quest card stands (under the cash, from the top-left corner).
-constexpr float kCardMarginX = 24.0f;
-constexpr float kCardMarginTop = 300.0f;
-constexpr float kCardWidth = 760.0f;
-constexpr float kCardHeight = 180.0f;
+constexpr float kCardMarginX = HudLayout::kCardMarginX;
+constexpr float kCardWidth = HudLayout::kCardWidth;
+constexpr float kCardHeight = HudLayout::kCardHeight;
 
 // The launch, in seconds: ignition, lift-off, then the new run.
 constexpr float kIgnition = 1.2f;
@@ -148,9 +148,13 @@ public:
 
     void SetCanvasSize(Vec2 size) override {
         _canvas = size;
-        _card.SetLocalPosition(-size.x * 0.5f + kCardMarginX + kCardWidth * 0.5f,
-                               size.y * 0.5f - kCardMarginTop - kCardHeight * 0.5f);
-        _runLine.GetNode().SetLocalPosition(0.0f, size.y * 0.5f - kCardMarginTop - kCardHeight - 50.0f);
+        // The quest panel's place and size.
+        const float scale = HudLayout::CardScale(size);
+        const float bottom = HudLayout::CardBottom(size);
+        _card.SetLocalScale(scale);
+        _card.SetLocalPosition(-size.x * 0.5f + kCardMarginX + kCardWidth * scale * 0.5f,
+                               bottom + kCardHeight * scale * 0.5f);
+        _runLine.GetNode().SetLocalPosition(0.0f, bottom - 50.0f);
         _shell.SetCanvasSize(size);
     }
 

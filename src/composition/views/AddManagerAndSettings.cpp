@@ -41,6 +41,8 @@ ManagerAndSettingsViews::ManagerAndSettingsViews(MainSceneContext& context)
                   context.game.Launches()) {
     // This device's notation for every amount on screen.
     Utils::SetNotation(NotationFromName(DevicePrefs::Notation()));
+    _settings.onUiScale = [this](int percent) { _context.main.SetUiScale(percent); };
+    _settings.onReduceMotion = [this](bool reduce) { _context.main.SetReduceMotion(reduce); };
     _settings.onStatistics = [this] { _context.navigation.Show(_statistics.Screen()); };
     _settings.onExport = [this] { Export(); };
     _settings.onImport = [this] { Import(); };

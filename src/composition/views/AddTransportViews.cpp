@@ -3,6 +3,7 @@
 #include "composition/MainScene.h"
 #include "composition/MainSceneViews.h"
 #include "control/GameSession.h"
+#include "control/extras/GameExtras.h"
 #include "engine/scene/Scene.h"
 #include "production/MinerSystem.h"
 #include "screens/MainScreenNavigationSystem.h"
@@ -32,6 +33,7 @@ public:
                          [&opener = context.opener](const ManagerInfo& info) { opener.ShowManagerPopup(info); }}),
           _lift(context.scene.World(), context.game.Delivery(), context.game.Lines(), context.effects),
           _men(context.scene.World(), context.game.Delivery(), context.effects) {
+        _warehouse.SetCashRate(&context.game.Extras().Rate());
         _warehouse.SetCarrierLimits(&context.game.Limits());
         // An unload sets the yard going: ten minions and the builder's throw.
         // The yard is built after this group, so it is looked up on the

@@ -6,6 +6,7 @@
 
 #include "engine/render/Shapes.h"
 #include "engine/scene/DrawContext.h"
+#include "engine/scene/Motion.h"
 
 namespace rf {
 
@@ -22,7 +23,8 @@ void ParticleEffect::Play() {
     _emitting = _settings.rate > 0 && (_settings.duration > 0 || _settings.loop);
     _emitTime = 0;
     _emitDebt = 0;
-    Emit(_settings.burst);
+    // Under reduced motion half the burst, but a burst still shows.
+    Emit(static_cast<int>(std::ceil(static_cast<float>(_settings.burst) * Motion::ParticleShare())));
 }
 
 void ParticleEffect::Clear() {
@@ -54,7 +56,7 @@ void ParticleEffect::Update(float dt) {
             span -= _emitTime - _settings.duration;
             _emitting = false;
         }
-        _emitDebt += std::max(0.0f, span) * _settings.rate;
+        _emitDebt += std::max(0.0f, span) * _settings.rate * Motion::ParticleShare();
         const int whole = static_cast<int>(_emitDebt);
         _emitDebt -= static_cast<float>(whole);
         Emit(whole);

@@ -47,14 +47,18 @@ void Scene::SetScreenSize(int width, int height) {
     _camera.SetViewport(Stage::In(_outputWidth, _outputHeight, _maxStageAspect));
 }
 
+void Scene::SetCanvasScale(float scale) {
+    _canvasScale = scale > 0.0f ? scale : 1.0f;
+}
+
 float Scene::CanvasHeight() const {
-    return kReferenceWidth * static_cast<float>(_camera.ScreenHeight()) / static_cast<float>(_camera.ScreenWidth());
+    return CanvasWidth() * static_cast<float>(_camera.ScreenHeight()) / static_cast<float>(_camera.ScreenWidth());
 }
 
 Affine2 Scene::CanvasToScreenMatrix() const {
     const float w = static_cast<float>(_camera.ScreenWidth());
     const float h = static_cast<float>(_camera.ScreenHeight());
-    const float s = w / kReferenceWidth;
+    const float s = w / CanvasWidth();
     const RectI stage = _camera.Viewport();
     return Affine2::Translation(static_cast<float>(stage.x) + w * 0.5f, static_cast<float>(stage.y) + h * 0.5f) *
            Affine2::Scale(s, -s);

@@ -57,7 +57,13 @@ public:
     // The stage leaves part of the output to the backdrop.
     bool StageIsNarrower() const { return _camera.ScreenWidth() < _outputWidth; }
 
-    // The canvas: reference units to pixels and back.
+    // The canvas: reference units to pixels and back. At canvas scale 1
+    // kReferenceWidth units fill the stage's width; at a larger scale (the
+    // player's choice of a larger screen scale) fewer units fill it, so all
+    // that stands on the canvas is drawn larger. The world is not scaled.
+    void SetCanvasScale(float scale);
+    float CanvasScale() const { return _canvasScale; }
+    float CanvasWidth() const { return kReferenceWidth / _canvasScale; }
     float CanvasHeight() const;
     Affine2 CanvasToScreenMatrix() const;
     Vec2 CanvasToScreen(Vec2 canvas) const { return CanvasToScreenMatrix().Apply(canvas); }
@@ -125,6 +131,7 @@ private:
     std::array<FingerState, kMaxFingers> _fingers{};
     bool _updating = false;
     float _maxStageAspect = 0.0f;
+    float _canvasScale = 1.0f;
     int _outputWidth = 1;
     int _outputHeight = 1;
 };

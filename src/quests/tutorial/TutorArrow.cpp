@@ -4,6 +4,7 @@
 
 #include "engine/render/Shapes.h"
 #include "engine/scene/ArtRegistry.h"
+#include "engine/scene/Motion.h"
 #include "engine/scene/Sprite.h"
 
 namespace rf {
@@ -56,7 +57,7 @@ TutorArrow::TutorArrow(Node& parent, TweenRunner& tweens)
       _caption(_root.CreateChild("Caption").AddComponent<Text>()),
       _tweens(tweens) {
     _root.SetSize(kBox);
-    _arrow.SetSize({110.0f, 130.0f});
+    _arrow.SetSize(kArrowSize);
     _arrow.AddComponent<Sprite>(std::string(kArrowArt)).SetColor({255, 202, 40, 255});
     _caption.GetNode().SetSize({700.0f, 90.0f});
     _caption.GetNode().SetLocalPosition(0.0f, -kBox.y);
@@ -87,6 +88,8 @@ void TutorArrow::SetArrowDir(Vec3 pos, ArrowPosition dir, std::string_view text)
     options.loops = -1;
     options.loopType = LoopType::Yoyo;
     _bounceStart = start;
+    // Reduced motion: the arrow points without bouncing.
+    if (Motion::Reduced()) return;
     _bouncing = true;
     _bounce = _tweens.Move(_arrow, to, kBounceSeconds, options);
 }

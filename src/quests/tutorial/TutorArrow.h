@@ -20,6 +20,11 @@ public:
     // The box around the root the arrow is anchored to, in canvas units.
     static constexpr Vec2 kBox{160.0f, 160.0f};
     static constexpr float kBounce = 30.0f;
+    // The arrow's picture, before it is turned.
+    static constexpr Vec2 kArrowSize{110.0f, 130.0f};
+    // How far a turned arrow (left or right of its target) reaches from the
+    // root, bounce included.
+    static constexpr float kSideReach = kBox.x * 0.5f + kBounce + kArrowSize.y * 0.5f;
     static constexpr float kBounceSeconds = 0.5f;
     static void RegisterArt(ArtRegistry& art);
 

@@ -7,6 +7,7 @@
 
 #include "control/headless/HeadlessDeliveryViews.h"
 #include "engine/scene/Button.h"
+#include "engine/scene/Motion.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SpineAnimation.h"
@@ -332,13 +333,17 @@ ArrowPosition TutorialDirector::SideThatFits(const Node& target, ArrowPosition s
     // other side (a manager's spot at the column's edge).
     const CanvasRect r = RectOf(_v.scene, target);
     const float reach = kArrowGap + TutorArrow::kBox.x + TutorArrow::kBounce;
-    const float halfW = Scene::kReferenceWidth * 0.5f;
+    const float halfW = _v.scene.CanvasWidth() * 0.5f;
     const float halfH = _v.scene.CanvasHeight() * 0.5f;
+    // Where neither side has the room (a popup across a screen at a large
+    // screen scale), the roomier one; the arrow is kept on the screen there.
+    const float roomLeft = r.left + halfW;
+    const float roomRight = halfW - r.right;
     switch (side) {
         case ArrowPosition::left:
-            return r.left - reach < -halfW ? ArrowPosition::right : side;
+            return roomLeft < reach && roomRight > roomLeft ? ArrowPosition::right : side;
         case ArrowPosition::right:
-            return r.right + reach > halfW ? ArrowPosition::left : side;
+            return roomRight < reach && roomLeft > roomRight ? ArrowPosition::left : side;
         case ArrowPosition::top:
             return r.top + reach > halfH ? ArrowPosition::bottom : side;
         case ArrowPosition::bottom:
@@ -361,7 +366,15 @@ void TutorialDirector::Highlight(Node& target, ArrowPosition wanted, std::functi
 
 Vec3 TutorialDirector::ArrowPoint(const Node& target, ArrowPosition side) const {
     const CanvasRect r = RectOf(_v.scene, target);
-    const float cx = (r.left + r.right) * 0.5f;
+    // An arrow above or below a target at the screen's side stays on the
+    // screen (at a larger screen scale it is wider than such a target's
+    // distance to the side).
+    const float halfW = _v.scene.CanvasWidth() * 0.5f;
+    const float edge = halfW - TutorArrow::kBox.x * 0.5f;
+    const float lo = std::max(-edge, r.left);
+    const float hi = std::min(edge, r.right);
+    float cx = (r.left + r.right) * 0.5f;
+    if (lo <= hi) cx = std::clamp(cx, lo, hi);
     const float cy = (r.bottom + r.top) * 0.5f;
     switch (side) {
         case ArrowPosition::top:
@@ -369,9 +382,9 @@ Vec3 TutorialDirector::ArrowPoint(const Node& target, ArrowPosition side) const 
         case ArrowPosition::bottom:
             return {cx, r.bottom - kArrowGap, 0.0f};
         case ArrowPosition::left:
-            return {r.left - kArrowGap, cy, 0.0f};
+            return {std::max(r.left - kArrowGap, -halfW + TutorArrow::kSideReach), cy, 0.0f};
         case ArrowPosition::right:
-            return {r.right + kArrowGap, cy, 0.0f};
+            return {std::min(r.right + kArrowGap, halfW - TutorArrow::kSideReach), cy, 0.0f};
     }
     return {cx, cy, 0.0f};
 }
@@ -631,7 +644,7 @@ void TutorialDirector::UpdateLineReminders(float deltaSeconds) {
         r.idle = idle ? r.idle + deltaSeconds : 0.0f;
         const bool shown = idle && r.idle >= kReminderDelay;
         if (r.node->ActiveSelf() != shown) r.node->SetActive(shown);
-        if (shown) r.node->SetLocalPosition(-4.95f, 0.2f + 0.12f * std::sin(r.idle * 6.0f));
+        if (shown) r.node->SetLocalPosition(-4.95f, 0.2f + Motion::Bob(0.12f, r.idle * 6.0f));
     }
 }
 

@@ -17,4 +17,9 @@ IScaleTarget* NodeScreenRoot::Panel() {
     return &_panel;
 }
 
+void NodeScreenRoot::SetPanelBase(float base) {
+    if (_node.ChildCount() > 0) _panel.Bind(&_node.Child(0));
+    _panel.SetBase(base);
+}
+
 }  // namespace rf

@@ -21,6 +21,8 @@ public:
     IAlphaTarget& CanvasGroup() override { return _group; }
     // The first child as it is now: reordering the children changes it.
     IScaleTarget* Panel() override;
+    // The panel's size on the canvas under its transitions' scale.
+    void SetPanelBase(float base);
     void SetAsLastSibling() override { _node.SetAsLastSibling(); }
 
     Node& GetNode() const { return _node; }

@@ -6,6 +6,7 @@
 #include "engine/scene/CanvasGroup.h"
 #include "engine/scene/PointerEvent.h"
 #include "engine/scene/Sprite.h"
+#include "screens/CanvasFit.h"
 
 namespace rf {
 
@@ -112,6 +113,10 @@ ScenePopupShell::ScenePopupShell(Node& canvas, std::string name, Scheduler& sche
 
 void ScenePopupShell::SetCanvasSize(Vec2 size) {
     _root.SetSize(size);
+    // A larger screen scale grows the panel until it meets the screen's
+    // sides; from there it keeps a margin.
+    _screenRoot.SetPanelBase(
+        CanvasFit(size, {kPanelWidth + 2.0f * kScreenMargin, kPanelHeight + 2.0f * kScreenMargin}));
 }
 
 }  // namespace rf

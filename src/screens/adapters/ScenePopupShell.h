@@ -29,6 +29,8 @@ class ScenePopupShell {
 public:
     static constexpr float kPanelWidth = 960.0f;
     static constexpr float kPanelHeight = 1000.0f;
+    // What a panel keeps free to the screen's edges when it has to fit.
+    static constexpr float kScreenMargin = 30.0f;
     static constexpr float kTitleBarShare = 0.16f;  // of the panel's height
 
     // The pictures the shell's sprites name.

@@ -10,6 +10,7 @@
 #include "engine/scene/Node.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/Text.h"
+#include "screens/CanvasFit.h"
 #include "screens/art/HudArt.h"
 
 namespace rf {
@@ -82,6 +83,8 @@ void TestVideoView::SetCanvasSize(Vec2 size) {
     _canvas = size;
     _root.SetSize(size);
     _screen.SetSize(size);
+    // The picture keeps inside a screen that a larger screen scale narrows.
+    _clip.SetLocalScale(CanvasFit(size, kClipSize));
     const float top = size.y * 0.5f;
     _chip.SetLocalPosition(-size.x * 0.5f + 300.0f, top - 120.0f);
     _close.GetNode().SetLocalPosition(size.x * 0.5f - 110.0f, top - 120.0f);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "engine/scene/Motion.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
@@ -92,6 +93,9 @@ void CollectCoins::Update(float deltaSeconds) {
             }
             continue;
         }
+        // Reduced motion: every other coin flies; the rest land unseen,
+        // so the wallet counts the same.
+        if (Motion::Reduced() && i % 2 == 1) continue;
         if (!coin.ActiveSelf()) coin.SetActive(true);
         Place(i, t);
     }

@@ -7,6 +7,7 @@
 #include "engine/scene/Sprite.h"
 #include "engine/scene/Text.h"
 #include "numbers/Utils.h"
+#include "screens/CanvasFit.h"
 #include "screens/IEffectPlayer.h"
 #include "screens/art/HudArt.h"
 #include "screens/hud/CoinPop.h"
@@ -62,7 +63,7 @@ Button& RoundButton(Node& parent, const char* name, Vec2 at, Color tint, std::st
 HeaderPresenter::HeaderPresenter(Node& canvas, IEffectPlayer& effects)
     : _effects(effects),
       _root(canvas.CreateChild("Hud")),
-      _back(Picture(_root, "Back", HudArt::kHeader, {0, -kHeight * 0.5f}, {1125.0f, kHeight})),
+      _back(Picture(_root, "Back", HudArt::kHeader, {0, -kHeight * 0.5f}, {kDesignWidth, kHeight})),
       _moneyContainer(Picture(_root, "Wallet", HudArt::kWallet, {0, kWalletY}, kWalletSize)),
       _coin(
           Picture(_moneyContainer, "Coin", HudArt::kCoin, {-kWalletSize.x * 0.5f + 20.0f, 0}, {kCoinSize, kCoinSize})),
@@ -73,7 +74,7 @@ HeaderPresenter::HeaderPresenter(Node& canvas, IEffectPlayer& effects)
                     "Text", {0, 0}, kIncomeSize, 46.0f, {255, 255, 255, 255})),
       _booster(RoundButton(_root, "Booster", {-kButtonX, kWalletY}, kBoosterTint, HudArt::kBoosterIcon, 0.7f)),
       _boosterCaption(
-          Label(_booster.GetNode(), "Caption", {0, -kButtonSize * 0.62f}, {240.0f, 50.0f}, 36.0f, kCaption)),
+          Label(_booster.GetNode(), "Caption", {-10.0f, -kButtonSize * 0.62f}, {200.0f, 50.0f}, 32.0f, kCaption)),
       _settings(RoundButton(_root, "Settings", {kButtonX, kWalletY}, kSettingsTint, HudArt::kGear, 0.62f)) {
     // The HUD lies under every popup.
     _root.SetAsFirstSibling();
@@ -92,8 +93,21 @@ HeaderPresenter::HeaderPresenter(Node& canvas, IEffectPlayer& effects)
     });
 }
 
+float HeaderPresenter::ScaleFor(Vec2 size) {
+    return CanvasFit(size, {kDesignWidth, 0.0f});
+}
+
 void HeaderPresenter::SetCanvasSize(Vec2 size) {
+    const float scale = ScaleFor(size);
     _root.SetLocalPosition(0.0f, size.y * 0.5f);
+    _root.SetLocalScale(scale);
+    // In the header's own units: the shade spans the width, the controls
+    // keep their distance from the sides.
+    const float width = size.x / scale;
+    _back.SetSize({width, kHeight});
+    const float buttonX = width * 0.5f - (kDesignWidth * 0.5f - kButtonX);
+    _booster.GetNode().SetLocalPosition(-buttonX, kWalletY);
+    _settings.GetNode().SetLocalPosition(buttonX, kWalletY);
 }
 
 void HeaderPresenter::Construct(PlayerData& playerData) {

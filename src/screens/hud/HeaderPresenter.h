@@ -24,12 +24,19 @@ class Text;
 class HeaderPresenter {
 public:
     static constexpr float kHeight = 330.0f;
+    // The width its row of controls is laid out across.
+    static constexpr float kDesignWidth = 1125.0f;
+
+    // The header's scale on a canvas of `size` units: 1, or less where a
+    // larger screen scale leaves less than its row's width (the header
+    // already spans the screen, so it keeps its size there).
+    static float ScaleFor(Vec2 size);
 
     HeaderPresenter(Node& canvas, IEffectPlayer& effects);
     HeaderPresenter(const HeaderPresenter&) = delete;
     HeaderPresenter& operator=(const HeaderPresenter&) = delete;
 
-    // Sticks the header to the canvas's top edge.
+    // Sticks the header to the canvas's top edge, its controls to the sides.
     void SetCanvasSize(Vec2 size);
     // An empty action leaves its control silent and doing nothing.
     void SetOnBooster(std::function<void()> action) { _onBooster = std::move(action); }

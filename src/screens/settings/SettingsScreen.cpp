@@ -49,7 +49,8 @@ Node& MakeRow(Node& panel, const char* name, float y, std::string_view icon, con
         iconNode.SetSize({90, 90});
         iconNode.AddComponent<Sprite>(std::string(icon));
     }
-    MakeLabel(row, "Label", {-90, 0}, {440, 90}, 52, kLabel, TextAlign::Left).SetText(label);
+    // Clear of the icon on its left.
+    MakeLabel(row, "Label", {-70, 0}, {440, 90}, 52, kLabel, TextAlign::Left).SetText(label);
     return row;
 }
 

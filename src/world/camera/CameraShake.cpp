@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/scene/Motion.h"
 #include "world/camera/PerlinNoise.h"
 
 namespace rf {
@@ -13,6 +14,8 @@ constexpr float kNoiseSpeed = 25.0f;
 }  // namespace
 
 void CameraShake::InduceStress(float Stress) {
+    // Reduced motion: the camera stays still.
+    if (Motion::Reduced()) return;
     _trauma = std::clamp(_trauma + Stress, 0.0f, 1.0f);
 }
 
@@ -23,6 +26,8 @@ float CameraShake::Noise(int channel) const {
 void CameraShake::Update(float dt) {
     dt = std::max(dt, 0.0f);
     _time += dt;
+    // Switched on mid-shake, the camera settles at once.
+    if (Motion::Reduced()) _trauma = 0;
     const float s = _trauma > 0 ? std::pow(_trauma, TraumaExponent) : 0.0f;
     if (s > 0) {
         const Vec3f offset{s * MaximumTranslationShake.x * Noise(0), s * MaximumTranslationShake.y * Noise(1),

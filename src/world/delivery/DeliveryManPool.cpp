@@ -1,5 +1,7 @@
 #include "world/delivery/DeliveryManPool.h"
 
+#include <cmath>
+
 #include "control/headless/HeadlessDeliveryViews.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/ViewLink.h"
@@ -53,7 +55,24 @@ void DeliveryManPool::Update(float deltaSeconds, const OrthographicCamera& camer
         _views.pop_back();
     }
     for (DeliveryManPresenter* view : _views) view->Follow(deltaSeconds);
+    SpaceLoads();
     _parent.SetActive(TransportArt::InView(camera, WorldLayout::kYardGround, WorldLayout::kYardGround + 2.5f));
+}
+
+void DeliveryManPool::SpaceLoads() {
+    constexpr float kGap = 0.08f;
+    const Vec2 size = DeliveryManPresenter::kAmountPanelSize;
+    for (std::size_t i = 0; i < _views.size(); ++i) {
+        const Vec3 a = _views[i]->GetNode().LocalPosition();
+        bool clear = true;
+        for (std::size_t j = 0; j < i && clear; ++j) {
+            if (!_views[j]->GetNode().ActiveSelf() || !_views[j]->AmountPanel().ActiveSelf()) continue;
+            const Vec3 b = _views[j]->GetNode().LocalPosition();
+            clear = std::abs(a.x - b.x) >= size.x + kGap || std::abs(a.y - b.y) >= size.y + kGap;
+        }
+        Node& panel = _views[i]->AmountPanel();
+        if (panel.ActiveSelf() != clear) panel.SetActive(clear);
+    }
 }
 
 }  // namespace rf

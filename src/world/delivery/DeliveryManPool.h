@@ -28,6 +28,9 @@ public:
     DeliveryManPool& operator=(const DeliveryManPool&) = delete;
 
     void Update(float deltaSeconds, const OrthographicCamera& camera);
+    // Men walking together would stack their loads into one blur: a load
+    // that would cover one already shown waits until its man walks clear.
+    void SpaceLoads();
 
     // Runs at the start of every unloading at the rocket.
     std::function<void()> onUnload;

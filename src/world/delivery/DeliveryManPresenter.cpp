@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "control/headless/HeadlessDeliveryViews.h"
+#include "engine/scene/Motion.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/SpineAnimation.h"
 #include "engine/scene/Text.h"
@@ -46,8 +47,9 @@ DeliveryManPresenter& DeliveryManPresenter::Build(Node& parent, DeliverySystem& 
     view._skeleton->DefineAnimation(std::string(TransportArt::kWalkToHome), 0.5f);
     view._skeleton->SetAnimation(0, TransportArt::kIdleHome, true);
 
-    Node& plaque =
-        TransportArt::AddSprite(root, "AmountPanel", TransportArt::kPlaque, {1.3f, 0.42f}, {0.0f, kBodySize.y + 0.3f});
+    Node& plaque = TransportArt::AddSprite(root, "AmountPanel", TransportArt::kPlaque, kAmountPanelSize,
+                                           {0.0f, kBodySize.y + 0.3f});
+    view._amountPanel = &plaque;
     view._amount = &TransportArt::AddText(plaque, "Amount", {1.25f, 0.4f}, {0.0f, 0.0f}, 0.3f, {255, 255, 255, 255});
     view._amount->SetText("0");
 
@@ -172,7 +174,7 @@ void DeliveryManPresenter::Follow(float deltaSeconds) {
     }
     if (_reminder->ActiveSelf()) {
         _reminderTime += deltaSeconds;
-        _reminder->SetLocalPosition(0.0f, kReminderY + 0.1f * std::sin(_reminderTime * 6.0f));
+        _reminder->SetLocalPosition(0.0f, kReminderY + Motion::Bob(0.1f, _reminderTime * 6.0f));
     }
 }
 

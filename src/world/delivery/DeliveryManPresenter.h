@@ -41,6 +41,9 @@ public:
     void OnSpawned(HeadlessDeliveryManPresenter& headless, Pool<DeliveryManPresenter>& pool);
     void OnDespawned();
     HeadlessDeliveryManPresenter* Headless() const { return _headless; }
+    // The plate with his load over his head, and its size in world units.
+    Node& AmountPanel() const { return *_amountPanel; }
+    static constexpr Vec2 kAmountPanelSize{1.3f, 0.42f};
 
     // Follows the carrier: position, pose, amount, shift and layer.
     void Follow(float deltaSeconds);
@@ -86,6 +89,7 @@ private:
     Node* _body = nullptr;
     SpineAnimation* _skeleton = nullptr;
     Text* _amount = nullptr;
+    Node* _amountPanel = nullptr;
     Node* _bar = nullptr;
     Node* _reminder = nullptr;
     std::unique_ptr<NodeRectTarget> _fillTarget;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/scene/Motion.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/OrthographicCamera.h"
 #include "engine/scene/Text.h"
@@ -169,7 +170,7 @@ void PorterPresenter::Update(float deltaSeconds, const OrthographicCamera& camer
     }
     if (_reminder->ActiveSelf()) {
         _reminderTime += deltaSeconds;
-        _reminder->SetLocalPosition(0.0f, kCabinSize.y * 0.5f + 1.1f + 0.12f * std::sin(_reminderTime * 6.0f));
+        _reminder->SetLocalPosition(0.0f, kCabinSize.y * 0.5f + 1.1f + Motion::Bob(0.12f, _reminderTime * 6.0f));
     }
 
     const float y = _root->LocalPosition().y;

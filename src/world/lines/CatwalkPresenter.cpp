@@ -6,6 +6,7 @@
 #include "control/Purchases.h"
 #include "control/SpecialRolls.h"
 #include "control/headless/HeadlessCatwalkPresenter.h"
+#include "engine/scene/Motion.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/ParticleEffect.h"
 #include "engine/scene/SpineAnimation.h"
@@ -38,6 +39,9 @@ namespace {
 constexpr Vec3 kConveyorEnd{CatwalkPresenter::kConveyorStart.x + CatwalkPresenter::kConveyorLength,
                             CatwalkPresenter::kConveyorStart.y, 0.0f};
 constexpr float kFloorTop = -WorldLayout::kLineStep * 0.5f + 0.45f;
+// The upgrade price's place, raised to make room for the time under it.
+constexpr float kCostY = -0.02f;
+constexpr float kRaisedCostY = 0.1f;
 
 Node& Child(Node& parent, const char* name, Vec2 size, float x, float y, int order) {
     Node& n = parent.CreateChild(name);
@@ -146,14 +150,20 @@ void CatwalkPresenter::Build(Node& node) {
     AddText(caption, 0.28f, {121, 85, 72, 255}).SetText("LEVEL");
     Node& level = Child(*_upgradeButton, "Level", {1.0f, 0.5f}, -0.95f, -0.17f, 4);
     _buttonLevelText = &AddText(level, 0.46f, LineArt::kInk);
-    Node& cost = Child(*_upgradeButton, "Cost", {1.9f, 0.5f}, 0.55f, -0.02f, 4);
+    Node& cost = Child(*_upgradeButton, "Cost", {1.9f, 0.5f}, 0.55f, kCostY, 4);
     _upgradeCostText = &AddText(cost, 0.4f, ColorManager::GetRedTextColor());
+    // Under a price out of reach, how long the growing cash takes to it.
+    Node& until = Child(*_upgradeButton, "TimeUntil", {1.9f, 0.3f}, 0.55f, -0.3f, 4);
+    _upgradeTimeText = &AddText(until, 0.24f, {121, 85, 72, 255});
+    _upgradeTimeText->SetShrinkToFit(true);
+    _upgradeTime.Bind(*_upgradeTimeText);
     _upgradeArrow = &Child(node, "UpgradeArrow", {0.55f, 0.7f}, 0.85f, 2.05f, 5);
     _upgradeArrow->AddComponent<Sprite>(std::string(LineArt::kUpgradeArrow));
     _upgradeArrow->SetActive(false);
 
     Node& stock = Child(node, "Stock", {2.5f, 0.72f}, 2.15f, -0.15f, 4);
     stock.AddComponent<Sprite>(std::string(LineArt::kStockPlate));
+    _stockPlate = &stock;
     Node& stockText = Child(stock, "Amount", {1.9f, 0.6f}, 0.25f, 0.0f, 4);
     _amountMoneyText = &AddText(stockText, 0.44f, {255, 255, 255, 255});
 
@@ -170,6 +180,10 @@ void CatwalkPresenter::Build(Node& node) {
     _unlockSign->GetNode().SetLocalPosition(0.2f, 0.1f);
     _unlockSign->GetNode().SetSorting(0, 7);
     _unlockSign->GetNode().SetActive(false);
+    Node& unlockUntil = Child(*_lockedPicture, "TimeUntil", {3.2f, 0.36f}, 0.65f, -0.9f, 7);
+    _unlockTimeText = &AddText(unlockUntil, 0.28f, {255, 255, 255, 255});
+    _unlockTimeText->SetShrinkToFit(true);
+    _unlockTime.Bind(*_unlockTimeText);
 }
 
 void CatwalkPresenter::OnSpawned(HeadlessCatwalkPresenter& source, ViewPool& pool) {
@@ -249,6 +263,8 @@ void CatwalkPresenter::CheckCatwalkStatus(bool owned) {
     _inactiveBackground->GetNode().SetActive(!owned);
     _lockedPicture->SetActive(!owned);
     _upgradeButton->SetActive(owned);
+    // A locked line holds nothing; its plate would stand out behind the sign.
+    _stockPlate->SetActive(owned);
     _worker->GetNode().SetActive(owned);
     _tapArea->SetActive(owned);
     _manager->GetNode().SetActive(owned && (PrefsHelper::IsTutorFinished() || PrefsHelper::GetTutorPhase() == 2));
@@ -309,6 +325,7 @@ void CatwalkPresenter::OnMinerCount(int n) {
 void CatwalkPresenter::CheckUpgradeArrow(const LargeNumber& /*money*/) {
     // The purchase's own quote: the price shown and whether it can be paid.
     const bool can = _minerGenerator != nullptr && _services.shop.QuoteWorker(*_minerGenerator).affordable;
+    _upgradeAffordable = can;
     _upgradeArrow->SetActive(can);
     _upgradeCostText->SetColor(can ? ColorManager::GetBlueTextColor() : ColorManager::GetRedTextColor());
 }
@@ -443,8 +460,26 @@ void CatwalkPresenter::Tick(float dt) {
     }
     if (_upgradeArrow->ActiveSelf()) {
         _arrowTime += dt;
-        _upgradeArrow->SetLocalPosition(0.85f, 2.05f + std::sin(_arrowTime * 5.0f) * 0.08f);
+        _upgradeArrow->SetLocalPosition(0.85f, 2.05f + Motion::Bob(0.08f, _arrowTime * 5.0f));
     }
+    UpdateTimesUntil(dt);
+}
+
+void CatwalkPresenter::UpdateTimesUntil(float dt) {
+    const CashRate* rate = _services.cashRate;
+    const bool owned = _minerGenerator != nullptr && _minerGenerator->IsOwned().Value();
+    // A plate out of sight keeps its last words: they are refreshed when it
+    // is shown again.
+    if (owned) {
+        const bool shown = _upgradeTime.Update(dt, _upgradeCost, _upgradeAffordable, rate);
+        if (shown != _costRaised) {
+            _costRaised = shown;
+            _upgradeCostText->GetNode().SetLocalPosition(0.55f, shown ? kRaisedCostY : kCostY);
+        }
+    } else if (_unlockSign->GetNode().ActiveSelf()) {
+        _unlockTime.Update(dt, _unlockSign->Price(), _unlockSign->IsInteractable(), rate);
+    }
+    _unlockTimeText->GetNode().SetActive(!owned && _unlockSign->GetNode().ActiveSelf());
 }
 
 Vec3 CatwalkPresenter::WorldPositionOfConveyorEnd() const {
@@ -463,6 +498,12 @@ const std::string& CatwalkPresenter::UpgradeCostText() const {
 }
 Color CatwalkPresenter::UpgradeCostColor() const {
     return _upgradeCostText->GetColor();
+}
+const std::string& CatwalkPresenter::UpgradeTimeUntilText() const {
+    return _upgradeTimeText->DisplayText();
+}
+const std::string& CatwalkPresenter::UnlockTimeUntilText() const {
+    return _unlockTimeText->DisplayText();
 }
 bool CatwalkPresenter::IsUpgradeArrowShown() const {
     return _upgradeArrow->ActiveSelf();

@@ -10,10 +10,12 @@
 #include "engine/scene/Pool.h"
 #include "engine/scene/Vec3.h"
 #include "numbers/LargeNumber.h"
+#include "screens/TimeUntilLabel.h"
 #include "world/lines/CatwalkElementHelper.h"
 
 namespace rf {
 
+class CashRate;
 class HeadlessCatwalkPresenter;
 class IEffectPlayer;
 class IMinerGenerator;
@@ -50,6 +52,9 @@ struct CatwalkServices {
     std::function<void(IMinerGenerator&)> showUpgrade;
     std::function<void(const MinerSettings&)> showUnlock;
     std::function<void(const ManagerInfo&)> showManager;
+    // How fast the cash grows, for the time until a price out of reach;
+    // without it the plates show no time.
+    const CashRate* cashRate = nullptr;
 };
 
 // The picture of one production line: background band, conveyor with its
@@ -96,6 +101,10 @@ public:
     const std::string& LevelText() const;
     const std::string& UpgradeCostText() const;
     Color UpgradeCostColor() const;
+    // "in 2m 10s" under an upgrade price out of reach; empty otherwise.
+    const std::string& UpgradeTimeUntilText() const;
+    // The same under the locked line's price.
+    const std::string& UnlockTimeUntilText() const;
     bool IsUpgradeArrowShown() const;
     bool IsUnlockSignShown() const;
     bool IsActivePictureShown() const;
@@ -132,6 +141,7 @@ private:
     void CreateNewToiletPresenter();
     void PlaceSpecialRoll();
     void OnMinerCount(int count);
+    void UpdateTimesUntil(float dt);
 
     CatwalkServices& _services;
     HeadlessCatwalkPresenter* _source = nullptr;
@@ -153,11 +163,18 @@ private:
     Text* _amountMoneyText = nullptr;
     Text* _buttonLevelText = nullptr;
     Text* _upgradeCostText = nullptr;
+    Text* _upgradeTimeText = nullptr;
+    Text* _unlockTimeText = nullptr;
+    TimeUntilLabel _upgradeTime;
+    TimeUntilLabel _unlockTime;
+    bool _upgradeAffordable = false;
+    bool _costRaised = false;
     Text* _lineNumberText = nullptr;
     SpineAnimation* _worker = nullptr;
     ParticleEffect* _pushParticle = nullptr;
     ManagerPresenter* _manager = nullptr;
     UnlockNextCatwalkPresenter* _unlockSign = nullptr;
+    Node* _stockPlate = nullptr;
     CatwalkElementHelper _lineHelper, _pushHelper, _frameHelper, _basketHelper;
     std::string _backgroundArt;
     std::string _inactiveArt;

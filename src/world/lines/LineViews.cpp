@@ -33,6 +33,7 @@ LineViews::LineViews(const Parts& context) : _context(context) {
                             *_rolls, [&opener](IMinerGenerator& g) { opener.ShowUpgradeModelPopup(g); },
                             [&opener](const MinerSettings& s) { opener.ShowUnlockCatwalk(s); },
                             [&opener](const ManagerInfo& info) { opener.ShowManagerPopup(info); }});
+    _services->cashRate = context.cashRate;
     Node& viewPool = _root->CreateChild("CatwalkPool");
     _pool = std::make_unique<CatwalkPresenter::ViewPool>(
         viewPool, kInitialViews,

@@ -11,6 +11,7 @@
 
 namespace rf {
 
+class CashRate;
 class ArtRegistry;
 class DragCamera;
 class HeadlessCatwalkPool;
@@ -48,6 +49,8 @@ public:
         MainScreenNavigationSystem& opener;
         IEffectPlayer& effects;
         DragCamera& drag;
+        // How fast the cash grows, for the plates' time until a price.
+        const CashRate* cashRate = nullptr;
     };
 
     // Registers the line and manager pictures into `parts.art`.

@@ -13,7 +13,7 @@
 #include "engine/scene/Text.h"
 #include "numbers/StringBuilderExtensions.h"
 #include "screens/IEffectPlayer.h"
-#include "screens/hud/HeaderPresenter.h"
+#include "screens/hud/HudLayout.h"
 #include "state/GameState.h"
 #include "state/PlayerData.h"
 #include "world/art/SpecialRollArt.h"
@@ -25,8 +25,6 @@ namespace {
 
 constexpr const char* kShowAnimation = "ShowSpecialRollPanel";
 constexpr const char* kHideAnimation = "HideSpecialRollPanel";
-constexpr float kEdgeX = 420.0f;
-constexpr float kBelowHeader = 150.0f;
 
 Node& Child(Node& parent, const char* name, Vec2 size, float x = 0, float y = 0) {
     Node& node = parent.CreateChild(name);
@@ -127,7 +125,8 @@ void SpecialRollsPanelPresenter::Build(Node& node) {
 }
 
 void SpecialRollsPanelPresenter::SetCanvasSize(Vec2 size) {
-    GetNode().SetLocalPosition(kEdgeX, size.y * 0.5f - HeaderPresenter::kHeight - kBelowHeader);
+    const Vec2 at = HudLayout::DiscCentre(size);
+    GetNode().SetLocalPosition(at.x, at.y);
 }
 
 float SpecialRollsPanelPresenter::Alpha() const {

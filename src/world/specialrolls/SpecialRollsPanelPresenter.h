@@ -5,6 +5,7 @@
 
 #include "engine/render/IRenderer.h"
 #include "engine/scene/Component.h"
+#include "screens/hud/HudLayout.h"
 #include "sound/Audio.h"
 #include "state/SpecialRollType.h"
 
@@ -37,7 +38,7 @@ class Text;
 class SpecialRollsPanelPresenter final : public Component {
 public:
     // The panel's square in canvas units.
-    static constexpr float kSize = 230.0f;
+    static constexpr float kSize = HudLayout::kDiscSize;
     static constexpr float kShowSeconds = 0.3f;
     static constexpr float kHideSeconds = 0.25f;
 

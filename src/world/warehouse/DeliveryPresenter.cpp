@@ -4,6 +4,7 @@
 
 #include "control/CarrierLimits.h"
 #include "control/Purchases.h"
+#include "engine/scene/Motion.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/OrthographicCamera.h"
 #include "engine/scene/Sprite.h"
@@ -28,6 +29,9 @@ namespace {
 
 constexpr Vec2 kButtonSize{2.4f, 1.5f};
 constexpr float kButtonY = 0.62f;
+// The price's place on its button, raised to make room for the time under it.
+constexpr float kPriceY = -0.36f;
+constexpr float kRaisedPriceY = -0.21f;
 constexpr float kStockX = -0.55f;
 constexpr float kStockY = 0.12f;
 constexpr Color kWhite{255, 255, 255, 255};
@@ -52,8 +56,11 @@ DeliveryPresenter::DeliveryPresenter(Node& world, PlayerData& data, DeliverySyst
     const float cy = room.CenterY();
     const auto local = [cy](float x, float worldY) { return Vec2{x, worldY - cy}; };
 
-    Node& sign = TransportArt::AddSprite(*_root, "Sign", TransportArt::kSign, {3.4f, 0.72f}, local(kStockX, 1.32f));
-    TransportArt::AddText(sign, "Title", {3.2f, 0.6f}, {0.0f, 0.0f}, 0.46f, kGold).SetText("Warehouse");
+    // Narrow enough to hang clear of the Elevator's upgrade control.
+    Node& sign = TransportArt::AddSprite(*_root, "Sign", TransportArt::kSign, {2.7f, 0.72f}, local(kStockX, 1.32f));
+    Text& signTitle = TransportArt::AddText(sign, "Title", {2.5f, 0.6f}, {0.0f, 0.0f}, 0.46f, kGold);
+    signTitle.SetShrinkToFit(true);
+    signTitle.SetText("Warehouse");
     // The sign is a second way to the warehouse's upgrade.
     sign.SetRaycastTarget(true);
     sign.AddComponent<WorldTapTarget>([this] {
@@ -118,12 +125,21 @@ DeliveryPresenter::Upgrade DeliveryPresenter::BuildUpgrade(std::string_view name
     u.button = &TransportArt::AddSprite(*_root, name, TransportArt::kUpgradeButton, kButtonSize, at);
     u.button->SetRaycastTarget(true);
     u.button->AddComponent<WorldTapTarget>(std::move(open));
-    Node& plaque = TransportArt::AddSprite(*u.button, "Title", TransportArt::kPlaque, {2.0f, 0.44f},
-                                           {0.0f, kButtonSize.y * 0.5f + 0.12f});
-    TransportArt::AddText(plaque, "Text", {1.9f, 0.4f}, {0.0f, 0.0f}, 0.32f, kGold).SetText(title);
-    u.level = &TransportArt::AddText(*u.button, "Level", {2.2f, 0.5f}, {0.0f, 0.3f}, 0.36f, kWhite);
-    u.price = &TransportArt::AddText(*u.button, "Price", {2.1f, 0.5f}, {0.0f, -0.36f}, 0.38f,
+    // The title's plaque stands left of the level-up arrow at the corner.
+    Node& plaque = TransportArt::AddSprite(*u.button, "Title", TransportArt::kPlaque, {1.8f, 0.44f},
+                                           {-0.12f, kButtonSize.y * 0.5f + 0.12f});
+    Text& titleText = TransportArt::AddText(plaque, "Text", {1.7f, 0.4f}, {0.0f, 0.0f}, 0.32f, kGold);
+    titleText.SetShrinkToFit(true);
+    titleText.SetText(title);
+    // Left of the level-up arrow, however long the level.
+    u.level = &TransportArt::AddText(*u.button, "Level", {1.7f, 0.5f}, {-0.1f, 0.3f}, 0.36f, kWhite);
+    u.level->SetShrinkToFit(true);
+    u.price = &TransportArt::AddText(*u.button, "Price", {2.1f, 0.5f}, {0.0f, kPriceY}, 0.38f,
                                      ColorManager::GetBlueTextColor());
+    // Clear of the limit marker in the plate's lower corner.
+    u.until = &TransportArt::AddText(*u.button, "TimeUntil", {1.6f, 0.22f}, {0.0f, -0.5f}, 0.2f, {84, 110, 122, 255});
+    u.until->SetShrinkToFit(true);
+    u.time.Bind(*u.until);
     u.arrow = &TransportArt::AddSprite(*u.button, "LevelUpArrow", TransportArt::kLevelUpArrow, {0.55f, 0.7f},
                                        {kButtonSize.x * 0.5f - 0.05f, kButtonSize.y * 0.5f - 0.1f});
     u.arrow->SetActive(false);
@@ -161,16 +177,16 @@ void DeliveryPresenter::Update(float deltaSeconds, const OrthographicCamera& cam
     const Porter* lift = _delivery.GetMainPorter();
     const auto& men = _delivery.DeliveryManPorters();
     Refresh(_lift, lift != nullptr ? lift->State().porterLevel : 0, liftQuote.available, liftQuote.affordable,
-            liftQuote.price);
+            liftQuote.price, deltaSeconds);
     Refresh(_shop, men.empty() ? 0 : men.front()->State().porterLevel, shopQuote.available, shopQuote.affordable,
-            shopQuote.price);
+            shopQuote.price, deltaSeconds);
     // The arrows go through the delivery system too, for the warehouse view
     // it knows.
     const bool liftOn = liftQuote.available && liftQuote.affordable;
     const bool shopOn = shopQuote.available && shopQuote.affordable;
     _delivery.WarehouseUpdateEnabled(liftOn);
     _delivery.ShopUpdateEnabled(shopOn);
-    const float bob = 0.08f * std::sin(_time * 5.0f);
+    const float bob = Motion::Bob(0.08f, _time * 5.0f);
     for (Upgrade* u : {&_lift, &_shop}) {
         const bool on = u == &_lift ? liftOn : shopOn;
         u->arrow->SetActive(on);
@@ -196,7 +212,8 @@ void DeliveryPresenter::ShowLimit(Upgrade& u, bool limiting, float pulse) {
                        Mix(kWhite.b, kLimitLevel.b, pulse), 255});
 }
 
-void DeliveryPresenter::Refresh(Upgrade& u, int level, bool available, bool affordable, const LargeNumber& price) {
+void DeliveryPresenter::Refresh(Upgrade& u, int level, bool available, bool affordable, const LargeNumber& price,
+                                float dt) {
     if (level != u.shownLevel) {
         u.shownLevel = level;
         u.levelText = "Level ";
@@ -214,6 +231,12 @@ void DeliveryPresenter::Refresh(Upgrade& u, int level, bool available, bool affo
     if (look != u.look) {
         u.look = look;
         u.price->SetColor(look == 1 ? ColorManager::GetRedTextColor() : ColorManager::GetBlueTextColor());
+    }
+    // At the top level there is nothing to wait for.
+    const bool timed = u.time.Update(dt, price, affordable || !available, _rate);
+    if (timed != u.raised) {
+        u.raised = timed;
+        u.price->GetNode().SetLocalPosition(0.0f, timed ? kRaisedPriceY : kPriceY);
     }
 }
 
@@ -294,6 +317,9 @@ Color DeliveryPresenter::LiftPriceColor() const {
 bool DeliveryPresenter::LiftArrowShown() const {
     return _lift.arrow->ActiveSelf();
 }
+const std::string& DeliveryPresenter::LiftTimeUntilText() const {
+    return _lift.until->DisplayText();
+}
 const std::string& DeliveryPresenter::ShopLevelText() const {
     return _shop.level->DisplayText();
 }
@@ -317,6 +343,9 @@ Color DeliveryPresenter::ShopLevelColor() const {
 }
 bool DeliveryPresenter::ShopArrowShown() const {
     return _shop.arrow->ActiveSelf();
+}
+const std::string& DeliveryPresenter::ShopTimeUntilText() const {
+    return _shop.until->DisplayText();
 }
 
 }  // namespace rf

@@ -5,10 +5,12 @@
 
 #include "engine/render/IRenderer.h"
 #include "numbers/LargeNumber.h"
+#include "screens/TimeUntilLabel.h"
 #include "world/managers/ManagerPresenter.h"
 
 namespace rf {
 
+class CashRate;
 struct CarrierLimits;
 class DeliverySystem;
 class IEffectPlayer;
@@ -40,6 +42,9 @@ public:
     DeliveryPresenter& operator=(const DeliveryPresenter&) = delete;
 
     void Update(float deltaSeconds, const OrthographicCamera& camera);
+    // How fast the cash grows, for the time until a price out of reach;
+    // without it the plates show no time. It outlives the view.
+    void SetCashRate(const CashRate* rate) { _rate = rate; }
     // The carriers' limits as the simulation keeps them: a carrier that
     // holds income back gets a pulsing marker on its plate and its level
     // pulses with it. Null shows no cue.
@@ -61,10 +66,13 @@ public:
     const std::string& LiftPriceText() const;
     Color LiftPriceColor() const;
     bool LiftArrowShown() const;
+    // "in 2m 10s" under a price out of reach; empty otherwise.
+    const std::string& LiftTimeUntilText() const;
     const std::string& ShopLevelText() const;
     const std::string& ShopPriceText() const;
     Color ShopPriceColor() const;
     bool ShopArrowShown() const;
+    const std::string& ShopTimeUntilText() const;
     bool LiftLimitShown() const;
     bool ShopLimitShown() const;
     Color LiftLevelColor() const;
@@ -76,7 +84,10 @@ private:
         Node* button = nullptr;
         Text* level = nullptr;
         Text* price = nullptr;
+        Text* until = nullptr;
         Node* arrow = nullptr;
+        TimeUntilLabel time;
+        bool raised = false;
         Node* limit = nullptr;
         bool limiting = false;
         int shownLevel = -1;
@@ -87,6 +98,7 @@ private:
         int look = -1;
     };
     Upgrade BuildUpgrade(std::string_view name, std::string_view title, Vec2 at, std::function<void()> open);
+    void Refresh(Upgrade& upgrade, int level, bool available, bool affordable, const LargeNumber& price, float dt);
     void Refresh(Upgrade& upgrade, int level, bool available, bool affordable, const LargeNumber& price);
     void ShowLimit(Upgrade& upgrade, bool limiting, float pulse);
     void UpdateStock();
@@ -97,6 +109,7 @@ private:
     Purchases& _purchases;
     IEffectPlayer& _effects;
     Actions _actions;
+    const CashRate* _rate = nullptr;
     const CarrierLimits* _limits = nullptr;
 
     Node* _root = nullptr;

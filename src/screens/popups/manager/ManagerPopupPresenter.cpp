@@ -69,8 +69,9 @@ Node& MakePicture(Node& parent, const char* name, std::string_view art) {
 
 Node& MakeSpotlight(Node& panel) {
     Node& node = panel.CreateChild("Spotlight");
-    node.SetLocalPosition(0, 160);
-    node.SetSize({620, 420});
+    // Its glow ends above the description.
+    node.SetLocalPosition(0, 170);
+    node.SetSize({620, 400});
     node.AddComponent<Sprite>(std::string(ManagerPopupArt::kSpotlight));
     return node;
 }

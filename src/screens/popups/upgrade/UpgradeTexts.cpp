@@ -39,7 +39,7 @@ void SetTimeUntil(Text& text, std::string& buffer, int64_t seconds) {
     buffer.clear();
     if (seconds > 0) {
         buffer += "in ";
-        buffer += Utils::GenerateLongTimeTextDays(static_cast<int>(std::min<int64_t>(seconds, INT32_MAX)));
+        Utils::AppendLongTimeTextDays(buffer, static_cast<int>(std::min<int64_t>(seconds, INT32_MAX)));
     }
     text.SetText(buffer);
 }

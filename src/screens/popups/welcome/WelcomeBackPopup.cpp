@@ -55,7 +55,8 @@ WelcomeBackPopup::WelcomeBackPopup(ScenePopupShell& shell, IEffectPlayer& effect
     body.SetSize({860.0f, 70.0f});
     shell.SetBody("You were away for");
     MakeLabel(shell.Panel(), "Earned", {0, 130.0f}, {860.0f, 70.0f}, 50.0f, kInk).SetText("and your factory earned");
-    Node& pile = MakeChild(shell.Panel(), "Coins", {0, 20.0f}, {150.0f, 150.0f});
+    // Between the two lines of words, clear of both.
+    Node& pile = MakeChild(shell.Panel(), "Coins", {0, 20.0f}, {124.0f, 124.0f});
     pile.AddComponent<Sprite>(std::string(HudArt::kCoinPile));
     actionButton.AddListener([this] {
         _effects.PlaySound(Audio::buttop_tap);
