@@ -22,11 +22,7 @@ void QuestProgress::Measure(const QuestState& quest) {
         written = std::snprintf(_text.data(), _text.size(), "%.2f%%", static_cast<double>(p) * 100.0);
         _bar = p;
     } else {
-        // A count past the target (a counter run to its end, a start above
-        // it) shows as the target reached until the quest completes.
-        const int shown = quest.targetAmount > 0 ? std::clamp(quest.currentAmount, 0, quest.targetAmount)
-                                                 : std::max(quest.currentAmount, 0);
-        written = std::snprintf(_text.data(), _text.size(), "%d/%d", shown, quest.targetAmount);
+        written = std::snprintf(_text.data(), _text.size(), "%d/%d", quest.currentAmount, quest.targetAmount);
         _bar = quest.targetAmount > 0
                    ? std::clamp(static_cast<float>(quest.currentAmount) / static_cast<float>(quest.targetAmount), 0.0f,
                                 1.0f)
