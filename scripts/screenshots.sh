@@ -158,7 +158,10 @@ size=1920x1080 suffix="-1920x1080" shots
 
 # The info popup, which no flow of the game opens, from the test that shows it.
 RF_POPUP_SHOTS="$out" "$build/tests/test_hud" --gtest_filter='HudGame.TheInfoPopup*' >/dev/null
-# Every popup (the unused unlock popup and the quit question too) and every
-# step of the tutorial, as the layout test checks them.
+# The welcome back collected: its coins on their way to the wallet.
+RF_POPUP_SHOTS="$out" "$build/tests/test_hud" --gtest_filter='HudGame.CollectingTheWelcomeBack*' >/dev/null
+# Every popup (the unused unlock popup and the quit question too), every
+# step of the tutorial and its wait for the lift manager's price, as the
+# layout test checks them.
 mkdir -p "$out/layout"
 RF_LAYOUT_SHOTS="$out/layout" "$build/tests/test_layout" --gtest_filter='*/450x975:*/1920x1080' >/dev/null

@@ -112,13 +112,15 @@ public:
     // Frames of kFrameSeconds until `seconds` of game time have passed.
     void RunFor(double seconds);
 
-    // A tap on line `id`'s worker, as the line view takes it: starts a cycle
-    // on an owned line whose previous manual cycle has ended. Returns
-    // whether it started one.
+    // A tap on line `id`'s worker; the drawn line view is handed this one:
+    // starts a cycle on an owned line whose previous manual cycle has ended.
+    // Returns whether it started one.
     bool TapLine(int id);
-    // A tap on the lift (its TryToActivate); false when there is no lift.
+    // A tap on the lift, the delivery system's TapLift (the drawn lift's
+    // too); false when there is no lift.
     bool TapLift();
-    // A tap on every delivery man; returns how many were tapped.
+    // The delivery system's tap on every delivery man; returns how many
+    // were tapped.
     int TapDeliveryMen();
 
     // The popup opener the controller gets when the main scene is built

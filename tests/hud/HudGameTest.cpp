@@ -225,6 +225,11 @@ TEST_F(HudGame, CollectingTheWelcomeBackFliesCoinsToTheWalletAndCountsItUp) {
     EXPECT_NE(wallet.DisplayText(), Utils::LNToString(cash() - away, -1));
     EXPECT_NE(wallet.DisplayText(), Utils::LNToString(cash(), -1));
     EXPECT_TRUE(NodeAt("Canvas/Hud/Wallet/Coin").GetComponent<CoinPop>()->IsPlaying()) << "each landing bumps it";
+    // The screenshots script's picture of a collect in flight.
+    if (const char* shots = std::getenv("RF_POPUP_SHOTS")) {
+        g.Run(1);
+        g.backend.WritePng(std::string(shots) + "/collect.png");
+    }
 
     Seconds(1.0);
     EXPECT_EQ(flying(), 0);

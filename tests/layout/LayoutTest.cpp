@@ -291,18 +291,29 @@ struct Layout {
             }
         }
         TutorScreenController& tutor = game->Main().Tutor();
-        if (tutor.IsOpen() && tutor.Arrow().Arrow().ActiveInHierarchy()) {
-            const Box arrow = ScreenBox(scene, tutor.Arrow().Arrow());
+        struct Pointer {
+            const char* name;
+            bool shown;
+            const Node& arrow;
+        };
+        const Pointer pointers[] = {
+            {"the tutorial's arrow", tutor.IsOpen() && tutor.Arrow().Arrow().ActiveInHierarchy(),
+             tutor.Arrow().Arrow()},
+            {"the tutorial's hint", tutor.IsHintShown() && tutor.Hint().Arrow().ActiveInHierarchy(),
+             tutor.Hint().Arrow()}};
+        for (const Pointer& p : pointers) {
+            if (!p.shown) continue;
+            const Box arrow = ScreenBox(scene, p.arrow);
             if (!Inside(arrow, stage, 0.0f)) {
                 std::ostringstream where;
-                where << "the tutorial's arrow leaves the screen: " << arrow.x0 << "," << arrow.y0 << " to " << arrow.x1
-                      << "," << arrow.y1;
+                where << p.name << " leaves the screen: " << arrow.x0 << "," << arrow.y0 << " to " << arrow.x1 << ","
+                      << arrow.y1;
                 fault(where.str());
             }
             // No words under it: not its target's, nor a neighbour's.
             for (const DrawnText* t : shown)
                 if (Intersect(arrow, t->box, kSlack))
-                    fault("the tutorial's arrow covers " + PathOf(*t->node) + " \"" + t->text->DisplayText() + "\"");
+                    fault(std::string(p.name) + " covers " + PathOf(*t->node) + " \"" + t->text->DisplayText() + "\"");
         }
         return faults;
     }
@@ -353,7 +364,7 @@ TEST_P(LayoutAt, TheMainScreenAndEveryPopupFit) {
         layout.game->Idle(1);
     }
     // A running booster shows its time left under its control.
-    sim.Controller().AddBoosterToState(2.0f, 2 * 3600 - 360, false);
+    sim.Controller().AddBoosterToState(2.0f, 2 * 3600 - 360, true);
     layout.game->Idle(120);
     EXPECT_TRUE(layout.Faults().empty()) << "the rocket yard:" << Report(layout.Faults());
     layout.Shot("main");
@@ -465,9 +476,21 @@ TEST_P(LayoutAt, EveryTutorialStepFits) {
         return tutor.IsOpen() && !tutor.Targets().empty() ? tutor.Targets().front() : nullptr;
     };
     int checked = 0;
+    bool waitingChecked = false;
     for (int guard = 0; guard < 40 && !PrefsHelper::IsTutorFinished(); ++guard) {
         for (int i = 0; i < 60 * 40 && target() == nullptr; ++i) {
             layout.game->Idle(1);
+            // The free phase begins short of the lift manager's price: his
+            // spot with the price, and the hint at what earns it.
+            if (!waitingChecked && PrefsHelper::GetTutorPhase() >= 1) {
+                waitingChecked = true;
+                for (int j = 0; j < 60 * 10 && !tutor.IsHintShown(); ++j) layout.game->Idle(1);
+                EXPECT_TRUE(tutor.IsHintShown()) << "nothing points while the cash is short";
+                layout.game->Idle(40);
+                const std::vector<std::string> faults = layout.Faults();
+                EXPECT_TRUE(faults.empty()) << "waiting for the cash:" << Report(faults);
+                layout.Shot("tutorial-waiting");
+            }
             // The free phase's steps come with the managers' prices.
             if (i % 60 == 59 && PrefsHelper::GetTutorPhase() >= 1)
                 sim.State().playerMoney.SetValueAndForceNotify(LargeNumber(1.0, 5));
@@ -486,6 +509,7 @@ TEST_P(LayoutAt, EveryTutorialStepFits) {
     }
     // Every highlighted step of the chain, up to the lift manager's hire.
     EXPECT_GE(checked, 14);
+    EXPECT_TRUE(waitingChecked);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, LayoutAt, ::testing::ValuesIn(kSizes), [](const auto& row) { return Name(row.param); });

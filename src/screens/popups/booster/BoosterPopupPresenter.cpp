@@ -20,8 +20,8 @@ namespace rf {
 namespace {
 
 constexpr Vec2 kBarSize{800.0f, 64.0f};
-constexpr float kBarY = -20.0f;
-constexpr float kButtonY = -300.0f;
+constexpr float kBarY = -60.0f;
+constexpr float kButtonY = -340.0f;
 constexpr Color kInk{93, 52, 24, 255};
 constexpr Color kWhite{255, 255, 255, 255};
 constexpr Color kDarkFill{255, 204, 128, 255};
@@ -49,7 +49,7 @@ BoosterPopupPresenter::BoosterPopupPresenter(ScenePopupShell& shell, RewardedAds
       _effects(effects),
       _addBooster(std::move(addBooster)),
       _progressTexts(MakeChild(shell.Panel(), "ProgressTexts", {0, 0}, {0, 0})),
-      _remainingTimeText(MakeLabel(_progressTexts, "RemainingTime", {30.0f, 90.0f}, {500.0f, 90.0f}, 64.0f, kInk)),
+      _remainingTimeText(MakeLabel(_progressTexts, "RemainingTime", {30.0f, 50.0f}, {500.0f, 90.0f}, 64.0f, kInk)),
       _darkFill(Fill(BarFrame(shell.Panel()), "Dark", kDarkFill)),
       _lightFill(Fill(*_darkFill.Parent(), "Light", kLightFill)),
       _smallButton(
@@ -65,10 +65,12 @@ BoosterPopupPresenter::BoosterPopupPresenter(ScenePopupShell& shell, RewardedAds
       lightProgressBar(_lightRect, 0.0f, true, kBarSize.x) {
     shell.SetTitle("Double income");
     Node& body = shell.Body().GetNode();
-    body.SetLocalPosition(0.0f, 240.0f);
+    // Clear of the header above and of the time left below.
+    body.SetLocalPosition(0.0f, 225.0f);
     body.SetSize({860.0f, 200.0f});
+    body.GetComponent<Text>()->SetFontSize(54.0f);
     shell.SetBody("Watch a short video to\ndouble your income\nfor two hours!");
-    MakePicture(_progressTexts, "Clock", HudArt::kClock, {-230.0f, 90.0f}, {84.0f, 84.0f});
+    MakePicture(_progressTexts, "Clock", HudArt::kClock, {-230.0f, 50.0f}, {84.0f, 84.0f});
     MakeLabel(_progressTexts, "Max", {kBarSize.x * 0.5f - 40.0f, kBarY - 80.0f}, {160.0f, 60.0f}, 42.0f, kInk)
         .SetText("12h");
     MakeLabel(_progressTexts, "Min", {-kBarSize.x * 0.5f + 30.0f, kBarY - 80.0f}, {160.0f, 60.0f}, 42.0f, kInk)
