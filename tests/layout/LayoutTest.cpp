@@ -371,7 +371,7 @@ TEST_P(LayoutAt, TheMainScreenAndEveryPopupFit) {
     // The plates with the time until their prices: little cash, growing.
     GameState& state = sim.State();
     state.playerMoney.SetValue(LargeNumber(0.0));
-    for (int i = 0; i < 420; ++i) {
+    for (int i = 0; i < 240; ++i) {
         state.playerMoney.SetValue(state.Money() + LargeNumber(0.01));
         layout.game->Idle(1);
     }

@@ -48,8 +48,10 @@ protected:
         o.tutorialFinished = true;
         root = std::make_unique<GameRoot>(o, backend->Audio());
         loop = std::make_unique<MainLoop>(*backend, *root);
-        Run(90);
+        // Through the loading screen.
+        for (int i = 0; i < 600 && root->Main() == nullptr; ++i) loop->Step(kStep);
         ASSERT_NE(root->Main(), nullptr) << "the main scene did not open";
+        Run(10);
     }
     void TearDown() override {
         loop.reset();
@@ -59,9 +61,12 @@ protected:
         ::unsetenv("SDL_AUDIODRIVER");
     }
 
-    void Run(uint64_t frames) { loop->Run(frames, kStep); }
+    // Frames as the loop runs them (without the save of a run's end).
+    void Run(int frames) {
+        for (int i = 0; i < frames; ++i) ASSERT_TRUE(loop->Step(kStep));
+    }
     // One press of `key`, then time for the camera to glide.
-    void Press(SDL_Keycode key, int frames = 45) {
+    void Press(SDL_Keycode key, int frames = 35) {
         SDL_Event e{};
         e.type = SDL_KEYDOWN;
         e.key.state = SDL_PRESSED;
@@ -70,7 +75,7 @@ protected:
         e.type = SDL_KEYUP;
         e.key.state = SDL_RELEASED;
         ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
-        Run(static_cast<uint64_t>(frames));
+        Run(frames);
     }
     float CameraY() const { return root->Camera()->Position().y; }
 
@@ -91,7 +96,7 @@ TEST_F(WindowKeys, ScrollingKeysMoveTheWorldLikeTheWheel) {
     }
     Run(10);
     // Home: at the top, where Up goes no further.
-    Press(SDLK_HOME, 120);
+    Press(SDLK_HOME, 50);
     const float top = CameraY();
     Press(SDLK_UP);
     EXPECT_NEAR(CameraY(), top, 0.01f) << "Home went to the top";
@@ -109,12 +114,12 @@ TEST_F(WindowKeys, ScrollingKeysMoveTheWorldLikeTheWheel) {
     EXPECT_NEAR(CameraY(), top, 0.05f) << "Page Up scrolls back up a page";
 
     // End: at the bottom, where Down goes no further.
-    Press(SDLK_END, 120);
+    Press(SDLK_END, 50);
     const float bottom = CameraY();
     EXPECT_LT(bottom, page - (top - page)) << "End goes past the pages above it";
     Press(SDLK_DOWN);
     EXPECT_NEAR(CameraY(), bottom, 0.01f) << "End went to the bottom";
-    Press(SDLK_HOME, 120);
+    Press(SDLK_HOME, 50);
     EXPECT_NEAR(CameraY(), top, 0.01f) << "Home goes back to the top";
 }
 
