@@ -22,6 +22,7 @@
 #include "screens/popups/quit/QuitConfirmPopup.h"
 #include "settings/GameSettings.h"
 #include "state/DevicePrefs.h"
+#include "state/PlayerData.h"
 #include "world/WorldLayout.h"
 #include "world/WorldTapTarget.h"
 
@@ -137,6 +138,7 @@ void MainScene::BuildPopups(Scheduler& scheduler) {
 void MainScene::AttachViews(GameSession& game) {
     if (!_views.empty()) return;
     _lines = &game.Lines();
+    _playerData = &game.Data();
     // Kept: builders may hold on to the context.
     _context = std::make_unique<MainSceneContext>(MainSceneContext{
         game, _scene, _art, _navigation, *_opener, _effects, _cameraHelper, _drag, _shake, *this, *_tutor, {}});
@@ -322,6 +324,7 @@ bool MainScene::Escape() {
     ScreenPresenter* top = _navigation.Top();
     if (top == &_quitShell->Screen()) return true;
     if (CloseTopPopup()) return false;
+    _quitQuestion->SetSavesGame(_playerData == nullptr || _playerData->SavesGame());
     _navigation.Show(_quitShell->Screen(), {}, true);
     return false;
 }

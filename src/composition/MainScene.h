@@ -28,6 +28,7 @@ class IEffectPlayer;
 class IMinerSystem;
 class IRenderer;
 class NavigationSystem;
+class PlayerData;
 class Scheduler;
 class TutorialProgress;
 
@@ -117,6 +118,7 @@ private:
 
     // The lines the backdrop follows; set by AttachViews.
     const IMinerSystem* _lines = nullptr;
+    const PlayerData* _playerData = nullptr;
     NavigationSystem& _navigation;
     IEffectPlayer& _effects;
 

@@ -48,8 +48,12 @@ GameSettings* PlayerData::GetCurrentGameSettings() const {
     return nullptr;
 }
 
+bool PlayerData::SavesGame() const {
+    return PrefsHelper::GetTutorPhase() != 0;
+}
+
 void PlayerData::SaveCurrentData() {
-    if (PrefsHelper::GetTutorPhase() == 0) return;
+    if (!SavesGame()) return;
     if (_gameStates.empty()) {
         Log::Warning("save requested before the game was loaded; ignored");
         return;

@@ -35,6 +35,9 @@ public:
     GameSettings* GetCurrentGameSettings() const;
     // Nothing is saved while the first tutorial phase runs.
     void SaveCurrentData();
+    // False while a new player is in the tutorial's guided first steps:
+    // nothing is written until they are done, and a restart begins anew.
+    bool SavesGame() const;
     void ClearState();
     // The lift, a delivery man and a line all run on managers.
     bool HasAllManagers() const;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 
 #include "PlayedGame.h"
 #include "control/GameController.h"
@@ -13,6 +14,7 @@
 #include "screens/NavigationSystem.h"
 #include "screens/PopupShell.h"
 #include "screens/popups/quit/QuitConfirmPopup.h"
+#include "state/PlayerData.h"
 #include "world/WorldLayout.h"
 
 namespace rf {
@@ -129,6 +131,27 @@ TEST_F(PopupWiring, EscapeClosesTheTopPopupAndAsksBeforeQuitting) {
     game.Idle(30);
     game.Escape();
     EXPECT_TRUE(game.root.QuitRequested());
+}
+
+// The quit question promises what quitting keeps: a new player in the
+// tutorial's first steps has no save yet, and is told so.
+TEST(QuitQuestion, SaysWhetherTheFactoryIsKept) {
+    struct Case {
+        bool tutorialFinished;
+        const char* body;
+    };
+    for (const Case c : {Case{true, "Your factory is saved and keeps\nearning while you are away."},
+                         Case{false, "Nothing is saved before the first\nsteps of the tutorial are done."}}) {
+        test::PlayedGame game(450, 975, c.tutorialFinished);
+        game.Idle(30);
+        game.Escape();
+        game.Idle(30);
+        ASSERT_EQ(game.root.Navigation().Top(), &game.Main().QuitShell().Screen()) << c.tutorialFinished;
+        EXPECT_EQ(game.Main().QuitShell().Body().DisplayText(), c.body);
+        EXPECT_EQ(game.root.Simulation().Data().SavesGame(), c.tutorialFinished);
+        EXPECT_EQ(game.root.Simulation().SaveAndWait(), c.tutorialFinished);
+        EXPECT_EQ(std::filesystem::exists(game.dir.Path() / "saves"), c.tutorialFinished) << "the promise holds";
+    }
 }
 
 // The question's buttons: "Keep playing" closes it and the game goes on,

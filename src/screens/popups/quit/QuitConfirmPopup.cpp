@@ -33,7 +33,7 @@ QuitConfirmPopup::QuitConfirmPopup(ScenePopupShell& shell, IEffectPlayer& effect
       _quit(PillButton(shell.Panel(), "Quit", "Quit", 220.0f, {229, 57, 53, 255})),
       _stay(PillButton(shell.Panel(), "Stay", "Keep playing", -220.0f, {67, 160, 71, 255})) {
     shell.SetTitle("Quit the game?");
-    shell.SetBody("Your factory is saved and keeps\nearning while you are away.");
+    SetSavesGame(true);
     Node& body = shell.Body().GetNode();
     body.SetLocalPosition(0.0f, 60.0f);
     body.SetSize({820.0f, 360.0f});
@@ -45,6 +45,11 @@ QuitConfirmPopup::QuitConfirmPopup(ScenePopupShell& shell, IEffectPlayer& effect
         _effects.PlaySound(Audio::buttop_tap);
         _shell.Screen().RequestClose();
     });
+}
+
+void QuitConfirmPopup::SetSavesGame(bool saves) {
+    _shell.SetBody(saves ? "Your factory is saved and keeps\nearning while you are away."
+                         : "Nothing is saved before the first\nsteps of the tutorial are done.");
 }
 
 }  // namespace rf

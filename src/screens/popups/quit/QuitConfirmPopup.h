@@ -17,6 +17,10 @@ public:
     QuitConfirmPopup(const QuitConfirmPopup&) = delete;
     QuitConfirmPopup& operator=(const QuitConfirmPopup&) = delete;
 
+    // What the body promises: a game that saves keeps the factory; one in
+    // the tutorial's first steps does not, and says so.
+    void SetSavesGame(bool saves);
+
     Button& QuitButton() const { return _quit; }
     Button& StayButton() const { return _stay; }
 
