@@ -26,8 +26,7 @@ public:
 
     // Builds the exhaust and the confetti beside the yard's rocket.
     // Everything given outlives the animation.
-    LaunchAnimation(Scene& scene, ILaunchControl& launch, IEffectPlayer& effects, DragCamera& drag,
-                    CameraShake& shake);
+    LaunchAnimation(Scene& scene, ILaunchControl& launch, IEffectPlayer& effects, DragCamera& drag, CameraShake& shake);
     LaunchAnimation(const LaunchAnimation&) = delete;
     LaunchAnimation& operator=(const LaunchAnimation&) = delete;
 
