@@ -3,6 +3,7 @@
 
 #include "composition/MainScene.h"
 #include "composition/MainSceneViews.h"
+#include "control/Boosters.h"
 #include "control/GameController.h"
 #include "control/GameSession.h"
 #include "control/ads/RewardedAdsHelper.h"
@@ -20,33 +21,28 @@
 #include "screens/popups/booster/BoosterPopupPresenter.h"
 #include "screens/popups/info/InfoPopup.h"
 #include "screens/popups/welcome/WelcomeBackPopup.h"
-#include "state/GlobalConstant.h"
 
 namespace rf {
 
 namespace {
 
-// The HUD with its wallet and controls, the booster popup with the one ads
-// helper over the local test-video service, the test video player, and the
+// The HUD with its wallet and controls, the booster popup over the
+// session's ads helper and boosters, the test video player, and the
 // welcome-back and info popups' content.
 class HudAndPopups final : public MainSceneViews {
 public:
     explicit HudAndPopups(MainSceneContext& context)
-        : _ads(context.game.GetScheduler(), GlobalConstant::myPlacementId()),
-          _adsHelper(_ads, context.game.GetScheduler()),
+        : _adsHelper(context.game.RewardedAds()),
           _header(context.scene.Canvas(), context.effects),
           _wallet(_header.WalletAmountText(), _header.IdleCashText(), context.effects,
                   [this] { _header.CoinAnimation().Restart(); }),
           _boosterShell(context.scene.Canvas(), "BoosterPopup", context.game.GetScheduler()),
-          _booster(_boosterShell, _adsHelper, context.effects,
-                   [&controller = context.game.Controller()](float coof, int64_t duration, bool isAds) {
-                       controller.AddBoosterToState(coof, duration, isAds);
-                   }),
+          _booster(_boosterShell, _adsHelper, context.effects, context.game.Controller().VideoBoosters()),
           _welcomeBack(context.main.PopupView(MainScene::Popup::WelcomeBack), context.effects),
           _info(context.main.PopupView(MainScene::Popup::Info), context.effects),
           _coins(context.scene, context.scene.Canvas(), _header.Coin(), context.effects),
           // Built last: it lies over every popup.
-          _video(context.scene.Canvas(), _ads) {
+          _video(context.scene.Canvas(), context.game.Ads()) {
         PlayerData& data = context.game.Data();
         _wallet.Construct(data, context.game.Controller());
         _header.Construct(data);
@@ -96,9 +92,7 @@ public:
     BoosterPopupPresenter& Booster() { return _booster; }
 
 private:
-    // The service first: everything below listens to it.
-    TestModeAdsService _ads;
-    RewardedAdsHelper _adsHelper;
+    RewardedAdsHelper& _adsHelper;
     HeaderPresenter _header;
     WalletPresenter _wallet;
     ScenePopupShell _boosterShell;
