@@ -51,6 +51,16 @@ void KeepSaveAside(const std::filesystem::path& dataDir) {
 
 GameRoot::GameRoot(GameRootOptions options, IAudioBackend& audio)
     : _options(std::move(options)), _audio(audio), _soundRandom(_options.seed) {
+    {
+        std::error_code ec;
+        std::filesystem::create_directories(_options.dataDir, ec);
+    }
+#ifndef __EMSCRIPTEN__
+    // Held for the whole run: the reloads make new sessions in the folder.
+    // (A browser tab's file system is its own copy, so a lock there would
+    // guard nothing.)
+    _folderLock = DataFolderLock(_options.dataDir, "rocket-factory");
+#endif
     if (_options.freshStart) {
         std::error_code ec;
         std::filesystem::create_directories(_options.dataDir, ec);
@@ -118,6 +128,7 @@ void GameRoot::MakeSimulation() {
     options.systemClock = !_options.gameTimeClock;
     options.seed = _options.seed;
     options.waitForSave = false;
+    options.lockFolder = false;
     options.tutorialFinished = _options.tutorialFinished;
     // The controller's reload comes straight to the scene manager.
     options.sceneManager = &_scenes;
