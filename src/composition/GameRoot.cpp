@@ -50,7 +50,10 @@ void KeepSaveAside(const std::filesystem::path& dataDir) {
 }  // namespace
 
 GameRoot::GameRoot(GameRootOptions options, IAudioBackend& audio)
-    : _options(std::move(options)), _audio(audio), _soundRandom(_options.seed) {
+    : _options(std::move(options)),
+      _audio(audio),
+      _soundRandom(_options.seed),
+      _sessionSeeds(_options.seed ^ 0x5EED5EEDu) {
     {
         std::error_code ec;
         std::filesystem::create_directories(_options.dataDir, ec);
@@ -126,7 +129,8 @@ void GameRoot::MakeSimulation() {
     GameSessionOptions options;
     options.dataDir = _options.dataDir;
     options.systemClock = !_options.gameTimeClock;
-    options.seed = _options.seed;
+    options.seed = _seedUsed ? static_cast<uint32_t>(_sessionSeeds()) : _options.seed;
+    _seedUsed = true;
     options.waitForSave = false;
     options.lockFolder = false;
     options.tutorialFinished = _options.tutorialFinished;
