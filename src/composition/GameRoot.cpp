@@ -70,7 +70,7 @@ GameRoot::GameRoot(GameRootOptions options, IAudioBackend& audio)
         KeepSaveAside(_options.dataDir);
         GlobalConstant::FreshStart = true;
     }
-    // Project-wide services, installed before the loading scene sends
+    // Project-wide services, installed before the game session sends
     // "app_started".
     if (_options.analyticsLog) {
         _analytics = std::make_unique<AnalyticsLogSink>(_options.dataDir);
