@@ -23,15 +23,17 @@ inline constexpr std::string_view kLaunchResets[] = {"lines", "workers", "elevat
 
 // What a launch would give, for the popup and the tool.
 struct LaunchPreview {
-    int32_t run = 1;      // the run being played
-    int32_t nextRun = 2;  // the run the launch starts
+    int32_t run = 1;        // the run being played
+    int32_t nextRun = 2;    // the run the launch starts
     // What the launch starts again; the investors (and the launches) are kept.
     std::span<const std::string_view> resets = kLaunchResets;
-    LargeNumber investors;     // held now
-    LargeNumber earned;        // this launch adds
-    double factor = 1.0;       // income factor now
-    double factorAfter = 1.0;  // and after the launch
-    LargeNumber runEarned;     // cash earned over this run
+    LargeNumber investors;  // held now
+    LargeNumber earned;     // this launch adds
+    // Amounts, not doubles: the investors of a late game make the factor
+    // larger than any double.
+    LargeNumber factor{1.0};       // income factor now
+    LargeNumber factorAfter{1.0};  // and after the launch
+    LargeNumber runEarned;         // cash earned over this run
 };
 
 // Launching the finished rocket: the run's cash buys investors, and the
