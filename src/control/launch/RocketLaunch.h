@@ -23,8 +23,8 @@ inline constexpr std::string_view kLaunchResets[] = {"lines", "workers", "elevat
 
 // What a launch would give, for the popup and the tool.
 struct LaunchPreview {
-    int32_t run = 1;        // the run being played
-    int32_t nextRun = 2;    // the run the launch starts
+    int32_t run = 1;      // the run being played
+    int32_t nextRun = 2;  // the run the launch starts
     // What the launch starts again; the investors (and the launches) are kept.
     std::span<const std::string_view> resets = kLaunchResets;
     LargeNumber investors;  // held now
