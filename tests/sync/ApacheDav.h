@@ -142,8 +142,8 @@ public:
 private:
     std::filesystem::path Root() const { return _dir.Path() / "www"; }
     void WritePasswordFile() const {
-        const std::string command = "htpasswd -bc " + (_dir.Path() / "passwd").string() + " " + kUser + " " +
-                                    kPassword + " >/dev/null 2>&1";
+        const std::string command =
+            "htpasswd -bc " + (_dir.Path() / "passwd").string() + " " + kUser + " " + kPassword + " >/dev/null 2>&1";
         if (std::system(command.c_str()) != 0) throw std::runtime_error("htpasswd failed");
         ::chmod((_dir.Path() / "passwd").c_str(), 0644);
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdio>
 #include <functional>
 #include <map>
 #include <string>
@@ -8,8 +9,16 @@
 
 #include "control/sync/IProgressSet.h"
 #include "engine/IWebDavClient.h"
+#include "engine/Log.h"
 
 namespace rf::test {
+
+// The log's lines to standard error again, after a test that caught them.
+inline void LogToStderr() {
+    Log::SetSink([](LogLevel, std::string_view message) {
+        std::fprintf(stderr, "%.*s\n", static_cast<int>(message.size()), message.data());
+    });
+}
 
 // A WebDAV folder in memory, with the semantics sync relies on: ETags that
 // change with every write, guarded copies and moves, Overwrite. Answers

@@ -58,7 +58,7 @@ protected:
     }
     void TearDown() override {
         GlobalConstant::ResetForTests();
-        Log::SetSink({});
+        test::LogToStderr();
     }
     static ApacheDav* server;
     std::string logged;
@@ -147,8 +147,8 @@ TEST_F(WebDavServerTest, ACutConnectionAWrongPasswordAndADamagedTextChangeNothin
         const char* name;
         const char* says;
     };
-    for (const Case c : {Case{"cut", "No connection"}, Case{"password", "user name or app password"},
-                         Case{"damaged", "refused"}}) {
+    for (const Case c :
+         {Case{"cut", "No connection"}, Case{"password", "user name or app password"}, Case{"damaged", "refused"}}) {
         SCOPED_TRACE(c.name);
         for (const auto& e : std::filesystem::directory_iterator(server->Folder())) std::filesystem::remove_all(e);
         test::TempDir dir;
