@@ -24,6 +24,8 @@
 #include "progress/RocketBuild.h"
 #include "progress/TutorialProgress.h"
 #include "settings/SettingsLoader.h"
+#include "state/AnalyticsKeys.h"
+#include "state/AnalyticsManager.h"
 #include "state/GameConfig.h"
 #include "state/GameState.h"
 #include "state/GameStatistics.h"
@@ -63,6 +65,9 @@ GameSession::GameSession(GameSessionOptions options) : _options(std::move(option
         throw std::runtime_error("game session: data folder " + _options.dataDir.string() + " cannot be used" +
                                  (ec ? ": " + ec.message() : std::string()));
     _savePath = _options.dataDir / std::string(LocalSaveController::kFileName);
+
+    // The game starts: analytics hears of it first, whatever follows.
+    AnalyticsManager::SetEventWith(ToString(AnalyticsKeys::app_started));
 
     // Settings first: a broken asset must fail before anything is touched.
     const std::filesystem::path settingsFile =
