@@ -196,7 +196,7 @@ void GameSession::BuildMainScene() {
 
     _controller = std::make_unique<GameController>(_scheduler, _frameTime, _random);
     _controller->SetTutorial(_tutorial.get());
-    _catwalkPool->SetSaveRequester(_controller.get());
+    _minerSystem->SetSaveRequester(_controller.get());
 
     _porterFactory = std::make_unique<PorterFactory>(_scheduler, *_controller, *_playerData);
     _deliverySystem = std::make_unique<DeliverySystem>(*_playerData, *_porterFactory, *_deliveryManPool,
@@ -285,10 +285,7 @@ void GameSession::RunFor(double seconds) {
 }
 
 bool GameSession::TapLine(int id) {
-    if (!IsMainSceneBuilt()) return false;
-    HeadlessCatwalkPresenter* view = _catwalkPool->Find(id);
-    if (view == nullptr || view->Generator() == nullptr || !view->Generator()->IsOwned().Value()) return false;
-    return view->HandleModelClicked();
+    return IsMainSceneBuilt() && _minerSystem->TapLine(id);
 }
 
 bool GameSession::TapLift() {

@@ -114,9 +114,9 @@ public:
     // Frames of kFrameSeconds until `seconds` of game time have passed.
     void RunFor(double seconds);
 
-    // A tap on line `id`'s worker; the drawn line view is handed this one:
-    // starts a cycle on an owned line whose previous manual cycle has ended.
-    // Returns whether it started one.
+    // A tap on line `id`'s worker, the line system's TapLine (the drawn line
+    // view is handed this one): starts a cycle on an owned line whose
+    // previous manual cycle has ended. Returns whether it started one.
     bool TapLine(int id);
     // A tap on the lift, the delivery system's TapLift (the drawn lift's
     // too); false when there is no lift.
