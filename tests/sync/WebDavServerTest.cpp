@@ -10,7 +10,7 @@
 #include "FakeSync.h"
 #include "control/GameSession.h"
 #include "control/Purchases.h"
-#include "control/sync/GameProgressSet.h"
+#include "composition/GameProgressSet.h"
 #include "control/sync/SyncService.h"
 #include "engine/Clock.h"
 #include "engine/Log.h"

@@ -1,4 +1,4 @@
-#include "control/sync/GameProgressSet.h"
+#include "composition/GameProgressSet.h"
 
 #include "control/GameSession.h"
 #include "control/extras/GameExtras.h"
