@@ -7,10 +7,10 @@
 #include <thread>
 
 #include "FakeSync.h"
+#include "composition/GameProgressSet.h"
 #include "control/GameSession.h"
 #include "control/Purchases.h"
 #include "control/headless/HeadlessSceneManager.h"
-#include "composition/GameProgressSet.h"
 #include "control/sync/SyncService.h"
 #include "engine/Log.h"
 #include "platform/TempDir.h"
