@@ -33,6 +33,7 @@
 #include "state/PlayerData.h"
 #include "state/PorterState.h"
 #include "state/PrefsHelper.h"
+#include "state/ProgressSet.h"
 #include "state/SaveManager.h"
 #include "transport/DeliverySystem.h"
 #include "transport/Porter.h"
@@ -64,6 +65,7 @@ GameSession::GameSession(GameSessionOptions options) : _options(std::move(option
     if (!std::filesystem::is_directory(_options.dataDir))
         throw std::runtime_error("game session: data folder " + _options.dataDir.string() + " cannot be used" +
                                  (ec ? ": " + ec.message() : std::string()));
+    if (_options.lockFolder) _folderLock = DataFolderLock(_options.dataDir, _options.lockHolder);
     _savePath = _options.dataDir / std::string(LocalSaveController::kFileName);
 
     // The game starts: analytics hears of it first, whatever follows.
@@ -76,6 +78,8 @@ GameSession::GameSession(GameSessionOptions options) : _options(std::move(option
     const std::string passPhrase =
         _options.passPhrase.empty() ? GameConfig::Current().savePassPhrase : _options.passPhrase;
     _passPhrase = passPhrase;
+    // A file out of reach stops everything before anything is written.
+    ProgressSet::RequireAvailable(_options.dataDir);
 
     _previousClock = &rf::Clock::Current();
     if (!_options.systemClock) {
@@ -98,6 +102,7 @@ GameSession::GameSession(GameSessionOptions options) : _options(std::move(option
     _previousPrefs = PrefsHelper::Store();
     try {
         _prefs = std::make_unique<PreferenceStore>(_options.dataDir / std::string(PreferenceStore::kFileName));
+        if (!_prefs->Unavailable().empty()) throw ProgressSet::Unavailable(_prefs->Unavailable());
         PrefsHelper::Install(_prefs.get());
         if (_options.tutorialFinished) {
             PrefsHelper::SaveTutorPhaseFinished(2);
@@ -163,11 +168,13 @@ void GameSession::TearDownMainScene() {
 
 void GameSession::LoadSave() {
     // The loading scene: no game time passes while the file is read.
-    for (int i = 0; i < kLoadPolls && !_playerData->IsDataReady().Value(); ++i) {
+    for (int i = 0; i < kLoadPolls && !_playerData->IsDataReady().Value() && _playerData->UnavailableReason().empty();
+         ++i) {
         _mainThreadQueue.Drain();
         _scheduler.Advance(0.0);
         if (!_playerData->IsDataReady().Value()) ::usleep(kLoadPollMicros);
     }
+    if (const std::string& why = _playerData->UnavailableReason(); !why.empty()) throw ProgressSet::Unavailable(why);
     if (!_playerData->IsDataReady().Value())
         throw std::runtime_error("game session: the save in " + _options.dataDir.string() + " did not load");
 }
@@ -175,6 +182,7 @@ void GameSession::LoadSave() {
 void GameSession::PumpLoading() {
     _mainThreadQueue.Drain();
     _scheduler.Advance(0.0);
+    if (const std::string& why = _playerData->UnavailableReason(); !why.empty()) throw ProgressSet::Unavailable(why);
 }
 
 void GameSession::EnterMainScene() {

@@ -210,7 +210,8 @@ std::string UnusableSave(const std::filesystem::path& dir) {
     const auto problem = [&](const std::filesystem::path& path) -> std::string {
         const FileReadResult read = LocalStorageHelper::ReadText(path.string());
         if (read.status == FileReadResult::Status::Missing || read.status == FileReadResult::Status::Empty) return {};
-        if (read.status == FileReadResult::Status::Error) return read.error;
+        if (read.status == FileReadResult::Status::Error || read.status == FileReadResult::Status::Unavailable)
+            return read.error;
         const DecodedSave decoded = LocalSaveController::Decode(read.text, passPhrase, SystemClock().UnixNow());
         return decoded.status == DecodedSave::Status::Damaged ? decoded.error : std::string();
     };
@@ -443,6 +444,7 @@ int SimulateCommand::Run(std::span<const std::string_view> args, std::ostream& o
     }
     options.settingsFile = o.settingsFile;
     options.seed = o.seed;
+    options.lockHolder = "rocket-factory-tool simulate";
     options.tutorialFinished = o.strategy != Strategy::Tutorial;
 
     if (!o.dataDir.empty()) {
