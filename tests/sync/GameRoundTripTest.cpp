@@ -7,10 +7,10 @@
 #include <thread>
 
 #include "FakeSync.h"
-#include "composition/GameProgressSet.h"
 #include "control/GameSession.h"
 #include "control/Purchases.h"
 #include "control/headless/HeadlessSceneManager.h"
+#include "control/sync/GameProgressSet.h"
 #include "control/sync/SyncService.h"
 #include "engine/Log.h"
 #include "platform/TempDir.h"
@@ -39,7 +39,16 @@ std::string ReadFile(const std::filesystem::path& path) {
 class GameDevice {
 public:
     GameDevice(const std::filesystem::path& dataDir, const std::string& name, const std::string& folderUrl)
-        : _dataDir(dataDir), _progress([this] { return _game.get(); }) {
+        : _dataDir(dataDir), _progress([this] {
+              ProgressParts parts;
+              if (!_game) return parts;
+              parts.data = &_game->Data();
+              parts.storage = &_game->Storage();
+              parts.extras = _game->IsMainSceneBuilt() ? &_game->Extras() : nullptr;
+              parts.savePath = _game->SavePath().string();
+              parts.passPhrase = _game->PassPhrase();
+              return parts;
+          }) {
         GameSessionOptions options;
         options.dataDir = dataDir;
         options.passPhrase = kPhrase;

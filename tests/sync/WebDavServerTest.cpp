@@ -8,9 +8,9 @@
 #include <thread>
 
 #include "FakeSync.h"
-#include "composition/GameProgressSet.h"
 #include "control/GameSession.h"
 #include "control/Purchases.h"
+#include "control/sync/GameProgressSet.h"
 #include "control/sync/SyncService.h"
 #include "engine/Clock.h"
 #include "engine/Log.h"

@@ -1,6 +1,5 @@
-#include "composition/GameProgressSet.h"
+#include "control/sync/GameProgressSet.h"
 
-#include "control/GameSession.h"
 #include "control/extras/GameExtras.h"
 #include "engine/Clock.h"
 #include "numbers/Utils.h"
@@ -10,17 +9,17 @@
 
 namespace rf {
 
-GameProgressSet::GameProgressSet(std::function<GameSession*()> session) : _session(std::move(session)) {}
+GameProgressSet::GameProgressSet(std::function<ProgressParts()> parts) : _parts(std::move(parts)) {}
 
 void GameProgressSet::ReadText(std::function<void(const std::string& text, const std::string& error)> done) {
-    GameSession* game = _session();
-    if (game == nullptr) {
+    const ProgressParts game = _parts();
+    if (game.data == nullptr || game.storage == nullptr) {
         done({}, "the game is loading");
         return;
     }
     // The newest game first; the read is queued behind its write.
-    if (game->IsMainSceneBuilt()) game->Data().SaveCurrentData();
-    game->Storage().ReadFileAsync(game->SavePath().string(), [done = std::move(done)](const FileReadResult& read) {
+    if (game.extras != nullptr) game.data->SaveCurrentData();
+    game.storage->ReadFileAsync(game.savePath, [done = std::move(done)](const FileReadResult& read) {
         switch (read.status) {
             case FileReadResult::Status::Ok:
                 done(read.text, {});
@@ -30,6 +29,7 @@ void GameProgressSet::ReadText(std::function<void(const std::string& text, const
                 done({}, {});
                 break;
             case FileReadResult::Status::Error:
+            case FileReadResult::Status::Unavailable:
                 done({}, read.error);
                 break;
         }
@@ -38,13 +38,13 @@ void GameProgressSet::ReadText(std::function<void(const std::string& text, const
 
 ProgressCheck GameProgressSet::Check(std::string_view text) const {
     ProgressCheck check;
-    GameSession* game = _session();
-    if (game == nullptr) {
+    const ProgressParts game = _parts();
+    if (game.data == nullptr) {
         check.error = "the game is loading";
         return check;
     }
     const SavePreview preview =
-        SaveTransfer::Preview(text, game->PassPhrase(), Clock::UnixNow(), game->Data().GetCurrentGameSettings());
+        SaveTransfer::Preview(text, game.passPhrase, Clock::UnixNow(), game.data->GetCurrentGameSettings());
     check.ok = preview.ok;
     check.error = preview.error;
     if (!preview.ok) return check;
@@ -55,16 +55,16 @@ ProgressCheck GameProgressSet::Check(std::string_view text) const {
 }
 
 std::string GameProgressSet::Apply(const std::string& text) {
-    GameSession* game = _session();
-    if (game == nullptr || !game->IsMainSceneBuilt()) return "the game is loading";
-    const SavePreview preview = game->Extras().ImportSave(text);
+    const ProgressParts game = _parts();
+    if (game.extras == nullptr) return "the game is loading";
+    const SavePreview preview = game.extras->ImportSave(text);
     return preview.ok ? std::string() : preview.error;
 }
 
 double GameProgressSet::SecondsPlayed() const {
-    GameSession* game = _session();
-    if (game == nullptr || !game->IsMainSceneBuilt()) return 0.0;
-    return game->Extras().Statistics().Current().secondsPlayed;
+    const ProgressParts game = _parts();
+    if (game.extras == nullptr) return 0.0;
+    return game.extras->Statistics().Current().secondsPlayed;
 }
 
 }  // namespace rf
