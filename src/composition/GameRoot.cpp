@@ -50,7 +50,10 @@ void KeepSaveAside(const std::filesystem::path& dataDir) {
 }  // namespace
 
 GameRoot::GameRoot(GameRootOptions options, IAudioBackend& audio)
-    : _options(std::move(options)), _audio(audio), _soundRandom(_options.seed) {
+    : _options(std::move(options)),
+      _audio(audio),
+      _soundRandom(_options.seed),
+      _sessionSeeds(_options.seed ^ 0x5EED5EEDu) {
     if (_options.freshStart) {
         std::error_code ec;
         std::filesystem::create_directories(_options.dataDir, ec);
@@ -116,7 +119,8 @@ void GameRoot::MakeSimulation() {
     GameSessionOptions options;
     options.dataDir = _options.dataDir;
     options.systemClock = !_options.gameTimeClock;
-    options.seed = _options.seed;
+    options.seed = _seedUsed ? static_cast<uint32_t>(_sessionSeeds()) : _options.seed;
+    _seedUsed = true;
     options.waitForSave = false;
     options.tutorialFinished = _options.tutorialFinished;
     // The controller's reload comes straight to the scene manager.

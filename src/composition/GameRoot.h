@@ -100,6 +100,10 @@ private:
     // real time.
     Scheduler _projectScheduler;
     std::mt19937 _soundRandom;
+    // The first game plays the root's seed; each reload (the next run) draws
+    // its own from here, so a run never replays the one before.
+    std::mt19937 _sessionSeeds;
+    bool _seedUsed = false;
     MySceneManager _scenes;
     NoSocialNetwork _socialNetwork;
     std::unique_ptr<AnalyticsLogSink> _analytics;

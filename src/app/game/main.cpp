@@ -43,6 +43,7 @@ int RunHeadless(const rf::GameOptions& options, const std::filesystem::path& dat
     rootOptions.freshStart = options.freshStart;
     rootOptions.tutorialFinished = options.skipTutorial;
     rootOptions.gameTimeClock = true;
+    rootOptions.seed = rf::StartSeed(options);
     rf::GameRoot root(rootOptions, backend.Audio());
     rf::MainLoop loop(backend, root);
     const uint64_t ran = loop.Run(options.frames, 1.0 / 60.0);
@@ -79,6 +80,7 @@ int RunWindow(const rf::GameOptions& options, const std::filesystem::path& dataD
     rootOptions.freshStart = options.freshStart;
     rootOptions.tutorialFinished = options.skipTutorial;
     rootOptions.desktopNotifier = &notifier;
+    rootOptions.seed = rf::StartSeed(options);
     rf::GameRoot root(rootOptions, backend.Audio());
     rf::MainLoop loop(backend, root);
     loop.Run();

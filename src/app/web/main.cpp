@@ -125,6 +125,7 @@ void Start(const std::string& storageError) {
         rootOptions.freshStart = game.options.freshStart;
         rootOptions.tutorialFinished = game.options.skipTutorial;
         rootOptions.desktopNotifier = &game.notifier;
+        rootOptions.seed = rf::StartSeed(game.options);
         game.root = std::make_unique<rf::GameRoot>(rootOptions, game.backend->Audio());
         game.loop = std::make_unique<rf::MainLoop>(*game.backend, *game.root);
     } catch (const std::exception& e) {

@@ -415,9 +415,9 @@ void CatwalkPresenter::UpdateRolls() {
 
 void CatwalkPresenter::PlaceSpecialRoll() {
     const SpecialRolls& rolls = _services.specialRolls;
-    const SpecialRoll* offer = rolls.CurrentOffer();
-    const bool mine = offer != nullptr && rolls.OfferCatwalkId() == GetId();
-    // A unit keeps only the offer that is still current on this line.
+    const SpecialRoll* offer = rolls.CarriedRoll();
+    const bool mine = offer != nullptr && rolls.CarriedCatwalkId() == GetId();
+    // A unit keeps only the roll that is still carried on this line.
     for (std::size_t i = 0; i < _queueCount; ++i) {
         const SpecialRoll* carried = _queue[i]->CarriedSpecialRoll();
         if (carried != nullptr && (!mine || carried != offer)) _queue[i]->SetSpecialRoll(nullptr, {});
