@@ -54,8 +54,8 @@ const PictureCache::Image* PictureCache::Get(uint64_t key, const Affine2& toPixe
     if (_newThisFrame >= _newPerFrame || !layout.Valid()) return nullptr;
     // The extent's box in pixels round the origin.
     float minX = 0, maxX = 0, minY = 0, maxY = 0;
-    for (const Vec2 corner : {Vec2{-extent.x, -extent.y}, Vec2{extent.x, -extent.y}, Vec2{-extent.x, extent.y},
-                              Vec2{extent.x, extent.y}}) {
+    for (const Vec2 corner :
+         {Vec2{-extent.x, -extent.y}, Vec2{extent.x, -extent.y}, Vec2{-extent.x, extent.y}, Vec2{extent.x, extent.y}}) {
         const Vec2 p = toPixels.ApplyVector(corner);
         minX = std::min(minX, p.x);
         maxX = std::max(maxX, p.x);
@@ -64,7 +64,8 @@ const PictureCache::Image* PictureCache::Get(uint64_t key, const Affine2& toPixe
     }
     if (!(maxX - minX <= 2.0f * kMaxSide) || !(maxY - minY <= 2.0f * kMaxSide)) return nullptr;
     const int x0 = static_cast<int>(std::floor(minX)) - kMargin, y0 = static_cast<int>(std::floor(minY)) - kMargin;
-    const int w = static_cast<int>(std::ceil(maxX)) + kMargin - x0, h = static_cast<int>(std::ceil(maxY)) + kMargin - y0;
+    const int w = static_cast<int>(std::ceil(maxX)) + kMargin - x0,
+              h = static_cast<int>(std::ceil(maxY)) + kMargin - y0;
 
     ++_newThisFrame;
     ++_rasterised;
