@@ -73,7 +73,7 @@ std::filesystem::path ExportFolder() {
     const char* home = std::getenv("HOME");
     if (home == nullptr || home[0] != '/') return {};
     std::error_code ec;
-    const std::filesystem::path documents = std::filesystem::path(home) / "Documents";
+    std::filesystem::path documents = std::filesystem::path(home) / "Documents";
     if (std::filesystem::is_directory(documents, ec)) return documents;
     return home;
 }
