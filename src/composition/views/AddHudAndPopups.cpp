@@ -48,7 +48,7 @@ public:
           // Built last: it lies over every popup.
           _video(context.scene.Canvas(), _ads) {
         PlayerData& data = context.game.Data();
-        _wallet.Construct(data, context.game.Controller());
+        _wallet.Construct(data, context.game.Extras().Income());
         _header.Construct(data);
         _booster.Construct(data);
         _header.SetOnBooster([&navigation = context.navigation, this] { navigation.Show(_boosterShell.Screen()); });
@@ -79,6 +79,7 @@ public:
 
     void Update(float deltaSeconds) override {
         _coins.Update(deltaSeconds);
+        _wallet.Tick();
         if (_counting) {
             _wallet.SetHeldShare(_coins.IsFlying() ? 1.0f - _coins.Progress() : 0.0f);
             _counting = _coins.IsFlying();
