@@ -32,6 +32,19 @@ NumberNotation Notation();
 // it is stale and draw it again.
 int NotationRevision();
 
+// Tells a view once that the notation changed since it last asked.
+class NotationWatch {
+public:
+    bool Changed() {
+        if (_seen == NotationRevision()) return false;
+        _seen = NotationRevision();
+        return true;
+    }
+
+private:
+    int _seen = NotationRevision();
+};
+
 // Booster time left: "45s", "1h 30m", "2m 5s".
 std::string GenerateShotTimeTextHours(int timeInSeconds);
 // Time away: "45s", "2h 3m", "1d 2h 3m", "2m 5s".

@@ -55,6 +55,10 @@ void UnlockNextCatwalkPresenter::SetExternalInfo(const LargeNumber& price, bool 
     _isBlock = isBlock;
 }
 
+void UnlockNextCatwalkPresenter::RedrawPrice() {
+    if (_priceText != nullptr) _priceText->SetText(Utils::LNToString(_unlockPrice, -1));
+}
+
 void UnlockNextCatwalkPresenter::SubscribeToEvents() {
     _subscriptions.Clear();
     _money = Subscription();
