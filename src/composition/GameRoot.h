@@ -8,6 +8,7 @@
 #include "composition/GameInput.h"
 #include "composition/ISocialNetwork.h"
 #include "composition/MySceneManager.h"
+#include "engine/DataFolderLock.h"
 #include "engine/Scheduler.h"
 
 namespace rf {
@@ -95,6 +96,8 @@ private:
     int StageWidth() const;
 
     GameRootOptions _options;
+    // Released last, once the session has written its files.
+    DataFolderLock _folderLock;
     IAudioBackend& _audio;
     // Runs what lives across scene loads (the sound manager's loading) on
     // real time.

@@ -5,9 +5,9 @@
 
 #include "control/GameController.h"
 #include "control/extras/GameExtras.h"
-#include "control/headless/ReturningPlayer.h"
-#include "control/headless/TutorialPlayer.h"
 #include "game/GameFixture.h"
+#include "players/ReturningPlayer.h"
+#include "players/TutorialPlayer.h"
 #include "progress/TutorialProgress.h"
 #include "state/PrefsHelper.h"
 
