@@ -226,7 +226,10 @@ void GameSession::BuildMainScene() {
                                            (_options.dataDir / std::string(GameStatistics::kFileName)).string(),
                                            _savePath.string(), _passPhrase);
     _extras->SetEarnedListener([this](const LargeNumber& amount) { _launch->AddEarned(amount); });
-    _extras->SetSavedListener([this] { _launch->SaveWithGame(); });
+    _extras->SetSavedListener([this] {
+        _launch->SaveWithGame();
+        if (_onSaved) _onSaved();
+    });
     _extras->SetExportListener([this] { _launch->Save(); });
     _extras->SetImportListener([this](const SavePreview& import) {
         LaunchRecord record;
@@ -239,6 +242,10 @@ void GameSession::BuildMainScene() {
         RocketLaunch::ScaleRocket(_settings, record.launches - _launch->Record().launches);
         _launch->Replace(std::move(record));
     });
+}
+
+LocalStorageHelper& GameSession::Storage() {
+    return _saveManager->Controller().Storage();
 }
 
 GameState& GameSession::State() {
