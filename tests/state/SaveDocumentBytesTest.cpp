@@ -10,7 +10,10 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <vector>
 
+#include "SavePipelineTestSupport.h"
+#include "engine/ThreadedTask.h"
 #include "state/SaveDocument.h"
 #include "state/SaveManager.h"
 #include "state/SpecialRoll.h"
@@ -48,32 +51,48 @@ public:
 
     int32_t Int() {
         switch (Below(5)) {
-            case 0: return Below(100);
-            case 1: return static_cast<int32_t>(static_cast<uint32_t>(_rng()));
-            case 2: return std::numeric_limits<int32_t>::max();
-            case 3: return std::numeric_limits<int32_t>::min();
-            default: return -Below(1000);
+            case 0:
+                return Below(100);
+            case 1:
+                return static_cast<int32_t>(static_cast<uint32_t>(_rng()));
+            case 2:
+                return std::numeric_limits<int32_t>::max();
+            case 3:
+                return std::numeric_limits<int32_t>::min();
+            default:
+                return -Below(1000);
         }
     }
 
     int64_t Long() {
         switch (Below(4)) {
-            case 0: return Below(100000);
-            case 1: return static_cast<int64_t>(_rng());
-            case 2: return Bool() ? std::numeric_limits<int64_t>::max() : std::numeric_limits<int64_t>::min();
-            default: return 1'700'000'000 + Below(1'000'000);
+            case 0:
+                return Below(100000);
+            case 1:
+                return static_cast<int64_t>(_rng());
+            case 2:
+                return Bool() ? std::numeric_limits<int64_t>::max() : std::numeric_limits<int64_t>::min();
+            default:
+                return 1'700'000'000 + Below(1'000'000);
         }
     }
 
     double Double() {
         switch (Below(9)) {
-            case 0: return 0.0;
-            case 1: return -0.0;
-            case 2: return static_cast<double>(Below(1000)) / 7.0;
-            case 3: return 1.0 + static_cast<double>(Below(999'000)) / 1000.0;
-            case 4: return std::numeric_limits<double>::denorm_min() * Below(1000);
-            case 5: return Bool() ? std::numeric_limits<double>::max() : -std::numeric_limits<double>::min();
-            case 6: return 999.9999999999999;
+            case 0:
+                return 0.0;
+            case 1:
+                return -0.0;
+            case 2:
+                return static_cast<double>(Below(1000)) / 7.0;
+            case 3:
+                return 1.0 + static_cast<double>(Below(999'000)) / 1000.0;
+            case 4:
+                return std::numeric_limits<double>::denorm_min() * Below(1000);
+            case 5:
+                return Bool() ? std::numeric_limits<double>::max() : -std::numeric_limits<double>::min();
+            case 6:
+                return 999.9999999999999;
             default: {
                 double d = 0.0;
                 const uint64_t bits = _rng();
@@ -85,11 +104,16 @@ public:
 
     float Float() {
         switch (Below(7)) {
-            case 0: return 0.0f;
-            case 1: return -0.0f;
-            case 2: return static_cast<float>(Below(1000)) / 3.0f;
-            case 3: return std::numeric_limits<float>::denorm_min() * static_cast<float>(Below(100));
-            case 4: return Bool() ? std::numeric_limits<float>::max() : std::numeric_limits<float>::lowest();
+            case 0:
+                return 0.0f;
+            case 1:
+                return -0.0f;
+            case 2:
+                return static_cast<float>(Below(1000)) / 3.0f;
+            case 3:
+                return std::numeric_limits<float>::denorm_min() * static_cast<float>(Below(100));
+            case 4:
+                return Bool() ? std::numeric_limits<float>::max() : std::numeric_limits<float>::lowest();
             default: {
                 float f = 0.0f;
                 const auto bits = static_cast<uint32_t>(_rng());
@@ -105,9 +129,10 @@ public:
     }
 
     std::string Text() {
-        static const char* const kPieces[] = {"a", "Z", "9", " ", "\"", "\\", "/", "\n", "\t", "\r", "\b", "\f",
-                                              "\x01", "\x1f", "\x7f", "\xC3\xA9", "\xE2\x9C\x93", "\xF0\x9F\x9A\x80",
-                                              "\xFF", "\xC3", "\xE2\x9C", "\x80"};
+        static const char* const kPieces[] = {
+            "a",    "Z",    "9",        " ",    "\"",   "\\",   "/",        "\n",           "\t",
+            "\r",   "\b",   "\f",       "\x01", "\x1f", "\x7f", "\xC3\xA9", "\xE2\x9C\x93", "\xF0\x9F\x9A\x80",
+            "\xFF", "\xC3", "\xE2\x9C", "\x80"};
         std::string s;
         const int n = Below(12);
         for (int i = 0; i < n; ++i) s += kPieces[Below(static_cast<int>(std::size(kPieces)))];
@@ -355,6 +380,71 @@ TEST(SaveDocumentBytes, EveryGameIsWrittenAsTheRecordedDocument) {
         ADD_FAILURE() << "the document differs from byte " << at << "\n  written:  " << written.substr(from, 100)
                       << "\n  recorded: " << expected.substr(from, 100);
     }
+}
+
+// One snapshot taken again and again, as the save manager reuses it: games
+// larger and smaller than the last, so stale lines, delivery men, boosters
+// or texts of an earlier game would show.
+TEST(SaveSnapshot, TakenAgainItWritesOnlyTheNewGame) {
+    const auto recorded = Recorded();
+    std::vector<DocumentCase> cases = Cases();
+    const std::vector<DocumentCase> backwards(cases.rbegin(), cases.rend());
+    cases.insert(cases.end(), backwards.begin(), backwards.end());
+    SaveSnapshot snapshot;
+    for (const DocumentCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        snapshot.Take(*c.make());
+        EXPECT_TRUE(SaveDocument::Write(snapshot) == recorded.at(c.name));
+    }
+}
+
+// The worker writes from the copy while the game plays on: what happens to
+// the game after the copy (or the game going away) is not in the document.
+TEST(SaveSnapshot, ItIsACopyOfTheGameAsItWas) {
+    auto game = LateFactory();
+    const SaveSnapshot snapshot = SaveSnapshot::Of(*game);
+    game->playerMoney.SetValue(LargeNumber(1.0, 90));
+    (*game->catwalkStates)[3]->levelCount = 1;
+    game->deliveryManStates->pop_back();
+    game->finiteBoosters[1]->description = "changed after the copy";
+    game->questState.reset();
+    game.reset();
+    EXPECT_TRUE(SaveDocument::Write(snapshot) == Recorded().at("late-factory"));
+}
+
+// Saves that come faster than the worker writes: one being written, one
+// queued behind it, and a third that supersedes the queued one. Each write
+// has its own copy: the first save's game is kept as the backup and the
+// file holds the third's, neither mixed with another.
+TEST(SaveSnapshot, SavesQueuedBehindARunningWriteKeepTheirOwnCopy) {
+    test::TempFolder folder;
+    // Without threads a write runs when the storage is next polled, so the
+    // three saves meet in the queue.
+    ThreadedTask::SetThreadsAvailable(false);
+    {
+        SaveManager saves(std::make_unique<LocalSaveController>(test::kTestPassPhrase, folder.Path()));
+        auto game = LateFactory();
+        saves.SaveLocaly(*game, {});
+        const std::string first = SaveDocument::Write(*game);
+        game->playerMoney.SetValue(LargeNumber(2.0, 20));
+        saves.SaveLocaly(*game, {});
+        game->playerMoney.SetValue(LargeNumber(3.0, 30));
+        (*game->catwalkStates)[0]->levelCount = 999;
+        saves.SaveLocaly(*game, {});
+        const std::string third = SaveDocument::Write(*game);
+        game.reset();
+        saves.Controller().Storage().Flush();
+        EXPECT_EQ(saves.Controller().Storage().SucceededWriteCount(), 2);
+
+        const auto document = [](const std::string& path) {
+            std::string text = test::ReadAll(path);
+            if (!text.empty()) text.pop_back();
+            return StringCipher::Decrypt(text, test::kTestPassPhrase).text;
+        };
+        EXPECT_TRUE(document(folder / "saves.bak") == first);
+        EXPECT_TRUE(document(folder / "saves") == third);
+    }
+    ThreadedTask::SetThreadsAvailable(true);
 }
 
 }  // namespace
