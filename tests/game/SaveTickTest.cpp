@@ -72,8 +72,8 @@ TEST_F(SaveTickTest, TheGameSavedAtTheEndLoadsBackTheSame) {
 
 // A late factory on managers: 30 lines, the lift and the warehouse running
 // by themselves, a booster counting down, income saved on every 3-second
-// tick. Once warm, the frame whose tick saves takes fewer than 100
-// allocations (it copies the numbers; the saving worker writes and enciphers
+// tick. Once warm, the frame whose tick saves takes fewer than
+// kSaveFrameMallocs allocations (it copies the numbers; the saving worker writes and enciphers
 // the document, and the side files' texts once a minute), and so does a
 // frame that hands over a finished write and starts the next one queued.
 // Every other frame takes nothing, but for those in which the simulation
@@ -119,7 +119,7 @@ TEST_F(SaveTickTest, TheFrameThatSavesAManagedFactoryAllocatesLittle) {
         if (saved || storage.SucceededWriteCount() != written) {
             saves += saved ? 1 : 0;
             worstSave = std::max(worstSave, saved ? n : 0);
-            EXPECT_LT(n, 100) << (saved ? "the save of frame " : "the hand-over of frame ") << f;
+            EXPECT_LT(n, test::kSaveFrameMallocs) << (saved ? "the save of frame " : "the hand-over of frame ") << f;
             continue;
         }
         const bool madeRecord = (rolls.CurrentOffer() != nullptr && rolls.CurrentOffer() != offer) ||
