@@ -14,8 +14,9 @@ shift $(( $# > 2 ? 2 : $# )) || true
 TARGETS=("$@")
 [ ${#TARGETS[@]} -gt 0 ] || TARGETS=(save settings calc prefs_window)
 
+mkdir -p build-fuzz
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRF_FUZZ=ON \
-  -DRF_BUILD_TESTS=OFF -DRF_BUILD_BENCH=OFF > build-fuzz.log
+  -DRF_BUILD_TESTS=OFF -DRF_BUILD_BENCH=OFF > build-fuzz/configure.log
 cmake --build build-fuzz --target fuzz -j "$(nproc)"
 
 export RF_ASSET_DIR="$PWD/assets"

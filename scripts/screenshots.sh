@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
-# Rebuilds the pictures in docs/screenshots/ with the headless game. Each
+# Makes the full set of pictures with the headless game into the build
+# folder's screenshots/ for review, and refreshes the few the docs show in
+# docs/screenshots/ (the only ones kept in the repository). Each
 # picture is a game of its own in a folder of its own, on fixed 1/60 s
 # frames, so the pictures come out the same on every machine. Later games
 # are made by the tool's built-in player (five lines with every manager) or
@@ -18,7 +20,7 @@ cmake -S . -B "$build" -G Ninja >/dev/null
 cmake --build "$build" --target rocket-factory rocket-factory-tool test_hud test_layout -j "$(nproc)"
 game="$build/rocket-factory"
 tool="$build/rocket-factory-tool"
-out=docs/screenshots
+out="$build/screenshots"
 mkdir -p "$out"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
@@ -165,3 +167,9 @@ RF_POPUP_SHOTS="$out" "$build/tests/test_hud" --gtest_filter='HudGame.Collecting
 # layout test checks them.
 mkdir -p "$out/layout"
 RF_LAYOUT_SHOTS="$out/layout" "$build/tests/test_layout" --gtest_filter='*/450x975:*/1920x1080' >/dev/null
+
+# The docs show a few of them: those are kept in the repository.
+for name in $(grep -rhoE 'screenshots/[A-Za-z0-9_.-]+\.png' README.md docs/*.md | sed 's|.*screenshots/||' | sort -u); do
+  cp "$out/$name" docs/screenshots/
+done
+echo "pictures in $out; docs/screenshots/ refreshed"

@@ -1,9 +1,9 @@
 #include <memory>
+#include <utility>
 
 #include "composition/MainScene.h"
 #include "composition/MainSceneViews.h"
 #include "composition/views/ManagerAndSettingsViews.h"
-#include "control/GameSession.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/ViewLink.h"
 #include "production/MinerSystem.h"
@@ -13,6 +13,7 @@
 #include "world/delivery/DeliveryManPool.h"
 #include "world/lift/PorterPresenter.h"
 #include "world/lines/LineViews.h"
+#include "world/tutorial/WorldTutorialTargets.h"
 #include "world/warehouse/DeliveryPresenter.h"
 
 namespace rf {
@@ -33,32 +34,34 @@ LineViews* FindLines(const MainSceneViewList& views) {
 
 class TutorialViews final : public MainSceneViews {
 public:
-    explicit TutorialViews(TutorialDirector::Views views) : _director(views) {}
+    // `views` points at `targets`, which goes after the director.
+    TutorialViews(std::unique_ptr<WorldTutorialTargets> targets, TutorialDirector::Views views)
+        : _targets(std::move(targets)), _director(views) {}
     void Update(float deltaSeconds) override { _director.Update(deltaSeconds); }
-    TutorialDirector& Director() { return _director; }
 
 private:
+    std::unique_ptr<WorldTutorialTargets> _targets;
     TutorialDirector _director;
 };
 
 }  // namespace
 
 // The main scene's guided first minutes; built last, over every other group.
-void AddTutorial(MainSceneContext& context, MainSceneViewList& views) {
-    GameSession& game = context.game;
-    TutorialDirector::Views v{game.Tutorial(), game.Data(),   game.Lines(),
-                              game.Delivery(), context.scene, context.tutor};
+void AddTutorial(MainSceneContext& context, const TutorialSim& sim, MainSceneViewList& views) {
+    Node& world = context.scene.World();
+    WorldTutorialTargets::Views w;
+    w.lines = FindLines(views);
+    w.lift = Linked<PorterPresenter>(world);
+    w.warehouse = Linked<DeliveryPresenter>(world);
+    w.men = Linked<DeliveryManPool>(world);
+    auto targets = std::make_unique<WorldTutorialTargets>(w);
+    TutorialDirector::Views v{sim.tutorial, sim.data, sim.lines, sim.delivery, context.scene, context.tutor, *targets};
     v.navigation = &context.navigation;
     v.drag = &context.drag;
-    v.lines = FindLines(views);
-    Node& world = context.scene.World();
-    v.lift = Linked<PorterPresenter>(world);
-    v.warehouse = Linked<DeliveryPresenter>(world);
-    v.men = Linked<DeliveryManPool>(world);
     v.unlockPopup = Linked<CatwalkUnlockPopup>(context.main.PopupView(MainScene::Popup::UnlockCatwalk).Root());
     v.linePopup = Linked<CatwalkUpgradePopup>(context.main.PopupView(MainScene::Popup::UpgradeCatwalk).Root());
     if (auto* group = ManagerAndSettingsViews::Find(views)) v.managerPopup = &group->Manager();
-    views.push_back(std::make_unique<TutorialViews>(v));
+    views.push_back(std::make_unique<TutorialViews>(std::move(targets), v));
 }
 
 }  // namespace rf

@@ -1,0 +1,99 @@
+#include "screens/popups/launch/LaunchPopup.h"
+
+#include <string>
+#include <utility>
+
+#include "control/launch/ILaunchControl.h"
+#include "engine/scene/Button.h"
+#include "engine/scene/NodeBuild.h"
+#include "numbers/Utils.h"
+#include "screens/IEffectPlayer.h"
+#include "screens/NavigationSystem.h"
+#include "screens/art/HudArt.h"
+#include "screens/hud/HudLayout.h"
+
+namespace rf {
+
+namespace {
+
+constexpr Color kInk{93, 52, 24, 255};
+constexpr Color kAmount{230, 120, 0, 255};
+constexpr Color kWhite{255, 255, 255, 255};
+constexpr Color kGreen{67, 160, 71, 255};
+constexpr Color kCard{255, 248, 225, 240};
+
+Button& Pill(Node& parent, const char* name, Vec2 at, Vec2 size, float font, const char* caption) {
+    Node& node = MakeChild(parent, name, at, size);
+    node.AddComponent<Sprite>(std::string(HudArt::kPillButton)).SetColor(kGreen);
+    MakeLabel(node, "Text", {0, 4.0f}, {size.x - 20.0f, size.y}, font, kWhite).SetText(caption);
+    return node.AddComponent<Button>();
+}
+
+}  // namespace
+
+LaunchPopup::LaunchPopup(Node& canvas, Scheduler& scheduler, ILaunchControl& launch, NavigationSystem& navigation,
+                         IEffectPlayer& effects, std::function<void()> onConfirm)
+    : _launch(launch),
+      _navigation(navigation),
+      _effects(effects),
+      _onConfirm(std::move(onConfirm)),
+      _card(MakeChild(canvas, "LaunchCard", {0, 0}, {HudLayout::kCardWidth, HudLayout::kCardHeight})),
+      _shell(canvas, "LaunchPopup", scheduler),
+      _investors(MakeLabel(_shell.Panel(), "Investors", {0, 170.0f}, {860.0f, 120.0f}, 100.0f, kAmount)),
+      _factor(MakeLabel(_shell.Panel(), "Factor", {0, 70.0f}, {860.0f, 70.0f}, 50.0f, kInk)),
+      _kept(MakeLabel(_shell.Panel(), "Kept", {0, -30.0f}, {860.0f, 70.0f}, 42.0f, kInk)),
+      _restart(MakeLabel(_shell.Panel(), "Restarts", {0, -150.0f}, {860.0f, 150.0f}, 40.0f, kInk)),
+      _confirm(Pill(_shell.Panel(), "Action", {0, -330.0f}, {520.0f, 150.0f}, 64.0f, "Launch!")) {
+    _card.AddComponent<Sprite>(std::string(HudArt::kPillButton)).SetColor(kCard);
+    MakeLabel(_card, "Name", {-115.0f, 40.0f}, {490.0f, 70.0f}, 36.0f, kInk).SetText("Rocket ready for launch!");
+    MakeLabel(_card, "Hint", {-110.0f, -30.0f}, {500.0f, 60.0f}, 34.0f, kAmount).SetText("Launch it for investors");
+    _open = &Pill(_card, "Launch", {250.0f, 0.0f}, {220.0f, 120.0f}, 48.0f, "Launch");
+    _open->AddListener([this] { Open(); });
+    _card.SetActive(false);
+
+    _shell.SetTitle("Launch the rocket?");
+    Node& body = _shell.Body().GetNode();
+    body.SetLocalPosition(0.0f, 290.0f);
+    body.SetSize({860.0f, 70.0f});
+    _shell.SetBody("Investors join for this run's cash:");
+    _confirm.AddListener([this] {
+        _effects.PlaySound(Audio::buttop_tap);
+        _shell.Screen().RequestClose();
+        if (_onConfirm) _onConfirm();
+    });
+}
+
+std::string LaunchPopup::FactorText(const LargeNumber& factor) {
+    return "x" + Utils::LNToString(factor, 2);
+}
+
+void LaunchPopup::Refresh() {
+    _card.SetActive(_launch.CanLaunch());
+}
+
+void LaunchPopup::HideCard() {
+    _card.SetActive(false);
+}
+
+void LaunchPopup::SetCanvasSize(Vec2 size) {
+    // The quest card's place and size.
+    const float scale = HudLayout::CardScale(size);
+    const float bottom = HudLayout::CardBottom(size);
+    _card.SetLocalScale(scale);
+    _card.SetLocalPosition(-size.x * 0.5f + HudLayout::kCardMarginX + HudLayout::kCardWidth * scale * 0.5f,
+                           bottom + HudLayout::kCardHeight * scale * 0.5f);
+    _shell.SetCanvasSize(size);
+}
+
+void LaunchPopup::Open() {
+    if (!_launch.CanLaunch()) return;
+    _effects.PlaySound(Audio::buttop_tap);
+    const LaunchPreview p = _launch.Preview();
+    _investors.SetText("+" + Utils::LNToString(p.earned, -1) + " investors");
+    _factor.SetText("Income " + FactorText(p.factor) + "  ->  " + FactorText(p.factorAfter));
+    _kept.SetText("You keep: your investors, run " + std::to_string(p.run + 1) + " next");
+    _restart.SetText("Starting again: lines, workers, elevator,\nwarehouse, managers and cash");
+    _navigation.Show(_shell.Screen());
+}
+
+}  // namespace rf
