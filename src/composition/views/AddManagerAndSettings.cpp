@@ -37,7 +37,8 @@ ManagerAndSettingsViews::ManagerAndSettingsViews(MainSceneContext& context, cons
       _manager(context.main.PopupView(MainScene::Popup::Manager), sim.data, sim.tutorial, context.effects),
       _settings(context.scene.Canvas(), context.scheduler, BrowserLink::Current(),
                 GameConfig::Current().webServiceEndpoint),
-      _statistics(context.scene.Canvas(), context.scheduler, sim.extras.Statistics(), sim.launches) {
+      _statistics(context.scene.Canvas(), context.scheduler, sim.extras.Statistics(), sim.launches),
+      _toast(Toast::Create(context.scene.Canvas())) {
     // This device's notation for every amount on screen.
     Utils::SetNotation(NotationFromName(DevicePrefs::Notation()));
     _settings.onUiScale = [this](int percent) { _context.main.SetUiScale(percent); };
@@ -94,6 +95,7 @@ void ManagerAndSettingsViews::ToggleSoundAndMusic() {
     const bool on = !(_settings.MusicToggle().IsOn || _settings.SoundToggle().IsOn);
     _settings.MusicToggle().Toggle(on, false);
     _settings.SoundToggle().Toggle(on, false);
+    _toast.Show(on ? "Sound and music on (M)" : "Sound and music off (M)");
 }
 
 void ManagerAndSettingsViews::SetPendingImport(std::string text) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "composition/MainSceneViews.h"
+#include "screens/hud/Toast.h"
 #include "screens/popups/manager/ManagerPopupPresenter.h"
 #include "screens/settings/SettingsScreen.h"
 #include "screens/settings/StatisticsScreen.h"
@@ -21,11 +22,13 @@ public:
     void SetCanvasSize(Vec2 size) override {
         _settings.SetCanvasSize(size);
         _statistics.SetCanvasSize(size);
+        _toast.SetCanvasSize(size);
     }
 
     ManagerPopupPresenter& Manager() { return _manager; }
     SettingsScreen& Settings() { return _settings; }
     StatisticsScreen& Statistics() { return _statistics; }
+    const Toast& KeyToast() const { return _toast; }
 
     // Export: the save text to a dated file in the documents folder and the
     // clipboard. Import: the clipboard's text (or the one handed in with
@@ -36,7 +39,8 @@ public:
     static void SetPendingImport(std::string text);
     static bool HasPendingImport();
     // The M key: sound and music off while either plays, else both on,
-    // through the settings' switches so they show it.
+    // through the settings' switches so they show it, and a short line on
+    // screen says which.
     void ToggleSoundAndMusic();
     void OfferPendingImport();
 
@@ -52,6 +56,7 @@ private:
     ManagerPopupPresenter _manager;
     SettingsScreen _settings;
     StatisticsScreen _statistics;
+    Toast& _toast;
     // The text a second tap on Import would import; empty: none asked yet.
     std::string _armed;
 };
