@@ -159,7 +159,9 @@ void TutorialProgress::Update() {
 void TutorialProgress::RaiseCollectSignal() {
     if (!_pendingCollectSignal) return;
     GameState& state = *State();
-    if (QuestChain::LNtoInt(state.Money()) < kCollectQuestCash) return;
+    // The cash the collect quest ("Collect 100 Cash") counts towards.
+    const int32_t target = _quests.TargetFor(QuestType::collect_coins_100x);
+    if (target <= 0 || QuestChain::LNtoInt(state.Money()) < target) return;
     // The signal counts only once its quest is the current one.
     if (state.questState && state.questState->questType < QuestType::collect_coins_100x &&
         state.questState->questType != QuestType::undefined)

@@ -21,8 +21,6 @@ class QuestTracker;
 // reports the same through these operations.
 class TutorialProgress {
 public:
-    // The cash the quest "Collect 100 Cash" counts towards.
-    static constexpr int kCollectQuestCash = 100;
     // Guided starts of the first line before the lift's turn.
     static constexpr int kGuidedLineCycles = 3;
 
