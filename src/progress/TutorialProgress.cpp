@@ -125,6 +125,15 @@ void TutorialProgress::UpgradePopupClosed() {
     if (IsAt(TutorialSteps::show_close_upgrade_popup_arrow)) SetStep(TutorialSteps::activate_first_line_v2);
 }
 
+bool TutorialProgress::SpotOfferAffordable() const {
+    const GameState* state = State();
+    const GameSettings* settings = _playerData.GetCurrentGameSettings();
+    if (state == nullptr || settings == nullptr) return false;
+    if (IsAt(TutorialSteps::show_shop_manager_arrow)) return state->Money() >= settings->shopManagerPrice;
+    if (IsAt(TutorialSteps::show_warehouse_manager_arrow)) return state->Money() >= settings->warehouseManagerPrice;
+    return false;
+}
+
 void TutorialProgress::ManagerSpotTapped() {
     if (IsAt(TutorialSteps::show_shop_manager_arrow) || IsAt(TutorialSteps::show_warehouse_manager_arrow))
         SetStep(TutorialSteps::show_hire_button_arrow);
