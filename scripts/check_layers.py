@@ -28,17 +28,21 @@ def allowed():
         uses[folder] = set(below)
         below.add(folder)
     uses["composition"] = set(below)
+    # The scripted players play a whole session, beside the views.
+    uses["players"] = {"numbers", "settings", "engine"} | set(SIM)
     uses["platform"] = {"numbers", "engine"}
-    uses["app"] = set(below) | {"composition", "platform"}
+    uses["app"] = set(below) | {"composition", "platform", "players"}
     return uses
 
 
-# Headers only some folders may include, though the layers would allow more.
-# The game session is the composition root's and the tools': views are
-# handed the parts they use (the purchases, the line and delivery systems,
-# the player data, the progression), never the whole session.
+# Headers only some folders (or files) may include, though the layers would
+# allow more. The game session is the composition root's, the players' and
+# the tools': views are handed the parts they use (the purchases, the line
+# and delivery systems, the player data, the progression), never the whole
+# session, and inside control/ only the session itself sees it, so nothing
+# it is built from runs back up to it.
 RESERVED = {
-    "control/GameSession.h": {"control", "composition", "app"},
+    "control/GameSession.h": {"composition", "app", "players", "control/GameSession.cpp"},
 }
 
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
@@ -63,9 +67,11 @@ def main():
             if not match:
                 continue
             reserved = RESERVED.get(match.group(1))
-            if reserved is not None and folder not in reserved:
-                problems.append(f"{path.relative_to(root)}:{number}: {folder}/ includes {match.group(1)}, "
-                                f"which only {', '.join(f + '/' for f in sorted(reserved))} may include")
+            own = path.relative_to(src).as_posix()
+            if reserved is not None and folder not in reserved and own not in reserved:
+                names = ', '.join(f if f.endswith((".h", ".cpp")) else f + '/' for f in sorted(reserved))
+                problems.append(f"{path.relative_to(root)}:{number}: {own} includes {match.group(1)}, "
+                                f"which only {names} may include")
                 continue
             target = match.group(1).split("/")[0]
             if target == folder or target not in folders:

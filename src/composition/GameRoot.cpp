@@ -50,14 +50,27 @@ void KeepSaveAside(const std::filesystem::path& dataDir) {
 }  // namespace
 
 GameRoot::GameRoot(GameRootOptions options, IAudioBackend& audio)
-    : _options(std::move(options)), _audio(audio), _soundRandom(_options.seed) {
+    : _options(std::move(options)),
+      _audio(audio),
+      _soundRandom(_options.seed),
+      _sessionSeeds(_options.seed ^ 0x5EED5EEDu) {
+    {
+        std::error_code ec;
+        std::filesystem::create_directories(_options.dataDir, ec);
+    }
+#ifndef __EMSCRIPTEN__
+    // Held for the whole run: the reloads make new sessions in the folder.
+    // (A browser tab's file system is its own copy, so a lock there would
+    // guard nothing.)
+    _folderLock = DataFolderLock(_options.dataDir, "rocket-factory");
+#endif
     if (_options.freshStart) {
         std::error_code ec;
         std::filesystem::create_directories(_options.dataDir, ec);
         KeepSaveAside(_options.dataDir);
         GlobalConstant::FreshStart = true;
     }
-    // Project-wide services, installed before the loading scene sends
+    // Project-wide services, installed before the game session sends
     // "app_started".
     if (_options.analyticsLog) {
         _analytics = std::make_unique<AnalyticsLogSink>(_options.dataDir);
@@ -116,8 +129,10 @@ void GameRoot::MakeSimulation() {
     GameSessionOptions options;
     options.dataDir = _options.dataDir;
     options.systemClock = !_options.gameTimeClock;
-    options.seed = _options.seed;
+    options.seed = _seedUsed ? static_cast<uint32_t>(_sessionSeeds()) : _options.seed;
+    _seedUsed = true;
     options.waitForSave = false;
+    options.lockFolder = false;
     options.tutorialFinished = _options.tutorialFinished;
     // The controller's reload comes straight to the scene manager.
     options.sceneManager = &_scenes;

@@ -8,6 +8,7 @@
 #include "composition/GameInput.h"
 #include "composition/ISocialNetwork.h"
 #include "composition/MySceneManager.h"
+#include "engine/DataFolderLock.h"
 #include "engine/Scheduler.h"
 
 namespace rf {
@@ -95,11 +96,17 @@ private:
     int StageWidth() const;
 
     GameRootOptions _options;
+    // Released last, once the session has written its files.
+    DataFolderLock _folderLock;
     IAudioBackend& _audio;
     // Runs what lives across scene loads (the sound manager's loading) on
     // real time.
     Scheduler _projectScheduler;
     std::mt19937 _soundRandom;
+    // The first game plays the root's seed; each reload (the next run) draws
+    // its own from here, so a run never replays the one before.
+    std::mt19937 _sessionSeeds;
+    bool _seedUsed = false;
     MySceneManager _scenes;
     NoSocialNetwork _socialNetwork;
     std::unique_ptr<AnalyticsLogSink> _analytics;

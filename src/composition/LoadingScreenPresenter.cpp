@@ -8,15 +8,12 @@
 #include "composition/MySceneManager.h"
 #include "engine/render/IRenderer.h"
 #include "engine/scene/Stage.h"
-#include "state/AnalyticsKeys.h"
-#include "state/AnalyticsManager.h"
 
 namespace rf {
 
 LoadingScreenPresenter::LoadingScreenPresenter(MySceneManager& sceneManager, const ReactiveProperty<bool>& isDataReady,
                                                ISocialNetwork& socialNetwork)
     : _sceneManager(sceneManager) {
-    AnalyticsManager::SetEventWith(ToString(AnalyticsKeys::app_started));
     socialNetwork.Init();
     // The flag delivers its value now; the frames start with the first
     // Update, and from then on every change of the flag counts too.

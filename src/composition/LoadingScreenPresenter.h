@@ -17,8 +17,7 @@ class LoadingScreenPresenter {
 public:
     static constexpr int kReferenceWidth = 1125;
 
-    // Sends "app_started", starts the social network and starts watching
-    // the data-ready flag.
+    // Starts the social network and starts watching the data-ready flag.
     LoadingScreenPresenter(MySceneManager& sceneManager, const ReactiveProperty<bool>& isDataReady,
                            ISocialNetwork& socialNetwork);
     LoadingScreenPresenter(const LoadingScreenPresenter&) = delete;

@@ -1,6 +1,7 @@
 #include "control/GameController.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "control/IMainScreenNavigation.h"
 #include "control/INotificationsManager.h"
@@ -164,6 +165,19 @@ void GameController::DeliverOfflineMoney() {
     });
 }
 
+void GameController::SendClaimedOffline(const LargeNumber& amount) {
+    // Measured from the leave time the preferences keep, not from the time
+    // the lines skipped. The analytics bridge sends 32-bit integers only, so
+    // the seconds are clamped into one rather than dropped.
+    const int64_t away = Clock::UnixNow() - PrefsHelper::GetLeaveTime();
+    const auto offline = static_cast<int32_t>(
+        std::clamp<int64_t>(away, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
+    AnalyticsManager::SetEventWithParams(
+        ToString(AnalyticsKeys::claimed_offline),
+        {{std::string(ToString(AnalyticsKeys::offline_time)), AnalyticsValue{offline}},
+         {std::string(ToString(AnalyticsKeys::money)), AnalyticsValue{amount.ToString()}}});
+}
+
 void GameController::ShowWelcomeBackPopup(const LargeNumber& amount) {
     std::erase_if(_welcomeBackOffers, [](const TimerHandle& h) { return !h.IsActive(); });
     _welcomeBackOffers.push_back(_scheduler.NextFrame([this, amount] {
@@ -172,6 +186,7 @@ void GameController::ShowWelcomeBackPopup(const LargeNumber& amount) {
         data.timeSpent = _minerSystem ? _minerSystem->getLastTimeSkip() : 0;
         if (_navigationSystem) {
             _navigationSystem->ShowWelcomeBack(data);
+            SendClaimedOffline(amount);
         }
     }));
 }

@@ -95,6 +95,8 @@ public:
 
     // Opens the welcome-back popup one frame later.
     void ShowWelcomeBackPopup(const LargeNumber& amount);
+    // "claimed_offline": the time away and what it earned, as the popup opens.
+    static void SendClaimedOffline(const LargeNumber& amount);
     // The last settlement of time away (start-up or a return from the
     // background); empty before the first.
     const std::optional<OfflineSettlement>& LastOfflineSettlement() const { return _lastOfflineSettlement; }

@@ -24,6 +24,8 @@
 #include "progress/RocketBuild.h"
 #include "progress/TutorialProgress.h"
 #include "settings/SettingsLoader.h"
+#include "state/AnalyticsKeys.h"
+#include "state/AnalyticsManager.h"
 #include "state/GameConfig.h"
 #include "state/GameState.h"
 #include "state/GameStatistics.h"
@@ -31,6 +33,7 @@
 #include "state/PlayerData.h"
 #include "state/PorterState.h"
 #include "state/PrefsHelper.h"
+#include "state/ProgressSet.h"
 #include "state/SaveManager.h"
 #include "transport/DeliverySystem.h"
 #include "transport/Porter.h"
@@ -62,7 +65,11 @@ GameSession::GameSession(GameSessionOptions options) : _options(std::move(option
     if (!std::filesystem::is_directory(_options.dataDir))
         throw std::runtime_error("game session: data folder " + _options.dataDir.string() + " cannot be used" +
                                  (ec ? ": " + ec.message() : std::string()));
+    if (_options.lockFolder) _folderLock = DataFolderLock(_options.dataDir, _options.lockHolder);
     _savePath = _options.dataDir / std::string(LocalSaveController::kFileName);
+
+    // The game starts: analytics hears of it first, whatever follows.
+    AnalyticsManager::SetEventWith(ToString(AnalyticsKeys::app_started));
 
     // Settings first: a broken asset must fail before anything is touched.
     const std::filesystem::path settingsFile =
@@ -71,6 +78,8 @@ GameSession::GameSession(GameSessionOptions options) : _options(std::move(option
     const std::string passPhrase =
         _options.passPhrase.empty() ? GameConfig::Current().savePassPhrase : _options.passPhrase;
     _passPhrase = passPhrase;
+    // A file out of reach stops everything before anything is written.
+    ProgressSet::RequireAvailable(_options.dataDir);
 
     _previousClock = &rf::Clock::Current();
     if (!_options.systemClock) {
@@ -93,6 +102,7 @@ GameSession::GameSession(GameSessionOptions options) : _options(std::move(option
     _previousPrefs = PrefsHelper::Store();
     try {
         _prefs = std::make_unique<PreferenceStore>(_options.dataDir / std::string(PreferenceStore::kFileName));
+        if (!_prefs->Unavailable().empty()) throw ProgressSet::Unavailable(_prefs->Unavailable());
         PrefsHelper::Install(_prefs.get());
         if (_options.tutorialFinished) {
             PrefsHelper::SaveTutorPhaseFinished(2);
@@ -158,11 +168,13 @@ void GameSession::TearDownMainScene() {
 
 void GameSession::LoadSave() {
     // The loading scene: no game time passes while the file is read.
-    for (int i = 0; i < kLoadPolls && !_playerData->IsDataReady().Value(); ++i) {
+    for (int i = 0; i < kLoadPolls && !_playerData->IsDataReady().Value() && _playerData->UnavailableReason().empty();
+         ++i) {
         _mainThreadQueue.Drain();
         _scheduler.Advance(0.0);
         if (!_playerData->IsDataReady().Value()) ::usleep(kLoadPollMicros);
     }
+    if (const std::string& why = _playerData->UnavailableReason(); !why.empty()) throw ProgressSet::Unavailable(why);
     if (!_playerData->IsDataReady().Value())
         throw std::runtime_error("game session: the save in " + _options.dataDir.string() + " did not load");
 }
@@ -170,6 +182,7 @@ void GameSession::LoadSave() {
 void GameSession::PumpLoading() {
     _mainThreadQueue.Drain();
     _scheduler.Advance(0.0);
+    if (const std::string& why = _playerData->UnavailableReason(); !why.empty()) throw ProgressSet::Unavailable(why);
 }
 
 void GameSession::EnterMainScene() {
@@ -191,7 +204,7 @@ void GameSession::BuildMainScene() {
 
     _controller = std::make_unique<GameController>(_scheduler, _frameTime, _random);
     _controller->SetTutorial(_tutorial.get());
-    _catwalkPool->SetSaveRequester(_controller.get());
+    _minerSystem->SetSaveRequester(_controller.get());
 
     _porterFactory = std::make_unique<PorterFactory>(_scheduler, *_controller, *_playerData);
     _deliverySystem = std::make_unique<DeliverySystem>(*_playerData, *_porterFactory, *_deliveryManPool,
@@ -273,10 +286,7 @@ void GameSession::RunFor(double seconds) {
 }
 
 bool GameSession::TapLine(int id) {
-    if (!IsMainSceneBuilt()) return false;
-    HeadlessCatwalkPresenter* view = _catwalkPool->Find(id);
-    if (view == nullptr || view->Generator() == nullptr || !view->Generator()->IsOwned().Value()) return false;
-    return view->HandleModelClicked();
+    return IsMainSceneBuilt() && _minerSystem->TapLine(id);
 }
 
 bool GameSession::TapLift() {

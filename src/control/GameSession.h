@@ -9,6 +9,7 @@
 
 #include "control/CarrierLimits.h"
 #include "engine/Clock.h"
+#include "engine/DataFolderLock.h"
 #include "engine/FrameTime.h"
 #include "engine/MainThreadQueue.h"
 #include "engine/PreferenceStore.h"
@@ -44,8 +45,13 @@ class RocketLaunch;
 class SaveManager;
 
 struct GameSessionOptions {
-    // Holds the save file "saves" and the preferences "prefs.json". Required.
+    // Holds the player's progress (ProgressSet: "saves", its side files and
+    // "prefs.json"). Required.
     std::filesystem::path dataDir;
+    // The session takes the folder for itself (DataFolderLock) under this
+    // name, unless the owner holds the lock already (lockFolder false).
+    std::string lockHolder = "rocket-factory";
+    bool lockFolder = true;
     // Empty: the balancing asset shipped with the game.
     std::filesystem::path settingsFile;
     // Empty: the pass phrase of the game's configuration (assets/config.json).
@@ -87,8 +93,11 @@ class GameSession {
 public:
     static constexpr float kFrameSeconds = 1.0f / 60.0f;
 
-    // Throws SettingsError for a broken settings asset and std::runtime_error
-    // when the save cannot be loaded in time or the folder is unusable.
+    // Throws SettingsError for a broken settings asset, FolderInUse when
+    // another process holds the folder, ProgressSet::Unavailable when a file
+    // of the progress cannot be opened (nothing is then written), and
+    // std::runtime_error when the save cannot be loaded in time or the
+    // folder is unusable.
     explicit GameSession(GameSessionOptions options);
     ~GameSession();
     GameSession(const GameSession&) = delete;
@@ -112,9 +121,9 @@ public:
     // Frames of kFrameSeconds until `seconds` of game time have passed.
     void RunFor(double seconds);
 
-    // A tap on line `id`'s worker; the drawn line view is handed this one:
-    // starts a cycle on an owned line whose previous manual cycle has ended.
-    // Returns whether it started one.
+    // A tap on line `id`'s worker, the line system's TapLine (the drawn line
+    // view is handed this one): starts a cycle on an owned line whose
+    // previous manual cycle has ended. Returns whether it started one.
     bool TapLine(int id);
     // A tap on the lift, the delivery system's TapLift (the drawn lift's
     // too); false when there is no lift.
@@ -198,6 +207,8 @@ private:
     void AdvanceClock(double gameSeconds);
 
     GameSessionOptions _options;
+    // Released last, once every file is written.
+    DataFolderLock _folderLock;
     std::filesystem::path _savePath;
     std::string _passPhrase;
 

@@ -118,13 +118,18 @@ int Purchases::MaxCarrierLevel() const {
     return settings->porterSettings.porterMilestones.back().levelMax;
 }
 
-PurchaseQuote Purchases::Quote(const LargeNumber& price, bool available) const {
+PurchaseQuote PurchaseQuote::Of(const LargeNumber& price, bool available, const LargeNumber& cash) {
     PurchaseQuote quote;
     quote.price = price;
-    const GameState* state = State();
-    quote.available = available && state != nullptr;
-    quote.affordable = quote.available && price <= state->Money();
+    quote.available = available;
+    quote.affordable = available && price <= cash;
     return quote;
+}
+
+PurchaseQuote Purchases::Quote(const LargeNumber& price, bool available) const {
+    const GameState* state = State();
+    if (state == nullptr) return PurchaseQuote::Of(price, false, {});
+    return PurchaseQuote::Of(price, available, state->Money());
 }
 
 PurchaseResult Purchases::Check(const PurchaseQuote& quote) const {
@@ -170,6 +175,9 @@ PurchaseQuote Purchases::QuoteUnlockLine(IMinerGenerator& line) const {
 PurchaseResult Purchases::UnlockLine(IMinerGenerator& line) {
     const PurchaseQuote quote = QuoteUnlockLine(line);
     const PurchaseResult result = Check(quote);
+    if (result == PurchaseResult::NotAffordable)
+        AnalyticsManager::SetEventWithParams(ToString(AnalyticsKeys::unlocked_fashion_style_clicked),
+                                             {{Key(AnalyticsKeys::enough_money), std::string("false")}});
     if (result != PurchaseResult::Bought) return result;
     GameState& state = *State();
     const int id = line.GetMinerId();

@@ -34,6 +34,9 @@ struct PurchaseQuote {
     int levels = 1;
     // The span bought reaches a milestone (boost) of the line or carrier.
     bool reachesMilestone = false;
+
+    // `price` against `cash`: affordable when available and not above it.
+    static PurchaseQuote Of(const LargeNumber& price, bool available, const LargeNumber& cash);
 };
 
 // How many workers or levels one tap of an upgrade popup buys. Max is as many
@@ -79,7 +82,8 @@ public:
 
     // A locked line that has a view, so its unlock sign can be tapped (the
     // first locked line below the bought ones, once the tutorial is over):
-    // its rigBaseCost. Buying owns it.
+    // its rigBaseCost. Buying owns it; a refusal for the cash is the sign's
+    // tap without the money, which analytics hears of.
     PurchaseQuote QuoteUnlockLine(IMinerGenerator& line) const;
     PurchaseResult UnlockLine(IMinerGenerator& line);
 

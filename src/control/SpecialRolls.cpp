@@ -59,6 +59,7 @@ void SpecialRolls::OnDataReady(bool ready) {
     _boostType = SpecialRollType::empty;
     _effectRanOut = false;
     _untilNextOffer = _spawnInterval;
+    _kept.reset();
 }
 
 GameState* SpecialRolls::ReadyState() const {
@@ -100,10 +101,14 @@ void SpecialRolls::Update(float deltaTime) {
     }
 
     if (state->SpecialRoll && state->SpecialRoll->timeLeft.Value() < 1) {
+        KeepOnUnit();
+    }
+    // A kept roll whose line left the screen has no unit to tap or to fall.
+    if (_kept && !IsShown(_kept->catwalkId)) {
         EndOffer(true);
     }
 
-    if (IsAvailableSpecialRoll()) {
+    if (IsAvailableSpecialRoll() || _kept) {
         // One at a time: nothing new is asked for while something is shown.
         _needSpawnSpecialRoll.SetValue(false);
         return;
@@ -120,6 +125,12 @@ void SpecialRolls::Update(float deltaTime) {
     SetRandomSpecialRoll();
 }
 
+bool SpecialRolls::IsShown(int catwalkId) const {
+    const std::vector<ICatwalkPresenter*>& views = _minerSystem->GetCatwalks();
+    return std::any_of(views.begin(), views.end(),
+                       [catwalkId](const ICatwalkPresenter* v) { return v->GetCatwalkId() == catwalkId; });
+}
+
 bool SpecialRolls::IsCandidate(int catwalkId) const {
     const MinerGenerator* generator = _minerSystem->FindGenerator(catwalkId);
     return generator && generator->IsOwned().Value() && generator->IsAutoMiner();
@@ -127,7 +138,7 @@ bool SpecialRolls::IsCandidate(int catwalkId) const {
 
 SpecialRoll* SpecialRolls::SetRandomSpecialRoll() {
     GameState* state = ReadyState();
-    if (!state || !_minerSystem || IsAvailableSpecialRoll()) {
+    if (!state || !_minerSystem || IsAvailableSpecialRoll() || _kept) {
         return nullptr;
     }
     const std::vector<ICatwalkPresenter*>& views = _minerSystem->GetCatwalks();
@@ -176,10 +187,11 @@ SpecialRoll* SpecialRolls::SetRandomSpecialRoll() {
 SpecialRollUse SpecialRolls::UseSpecialRoll() {
     SpecialRollUse use;
     GameState* state = ReadyState();
-    if (!state || !state->SpecialRoll) {
+    const SpecialRoll* carried = CarriedRoll();
+    if (!state || !carried) {
         return use;
     }
-    const SpecialRoll& roll = *state->SpecialRoll;
+    const SpecialRoll& roll = *carried;
     use.type = roll.type;
     use.catwalkId = roll.catwalkId;
     use.catwalkPosition = roll.catwalkPosition;
@@ -216,8 +228,7 @@ SpecialRollUse SpecialRolls::UseSpecialRoll() {
 }
 
 void SpecialRolls::OnSpecialRollFell() {
-    GameState* state = ReadyState();
-    if (state && state->SpecialRoll) {
+    if (CarriedRoll()) {
         EndOffer(true);
     }
 }
@@ -237,11 +248,17 @@ void SpecialRolls::SettleAbsenceWithoutEffect() {
     }
 }
 
+void SpecialRolls::KeepOnUnit() {
+    _state->SpecialRoll->Dispose();
+    _kept = std::move(_state->SpecialRoll);
+}
+
 void SpecialRolls::EndOffer(bool spawnAgain) {
     if (_state && _state->SpecialRoll) {
         _state->SpecialRoll->Dispose();
         _state->SpecialRoll.reset();
     }
+    _kept.reset();
     if (spawnAgain) {
         _needSpawnSpecialRoll.SetValueAndForceNotify(true);
     }
@@ -331,6 +348,18 @@ void SpecialRolls::RemoveEffect() {
 const SpecialRoll* SpecialRolls::CurrentOffer() const {
     const GameState* state = ReadyState();
     return state ? state->SpecialRoll.get() : nullptr;
+}
+
+const SpecialRoll* SpecialRolls::CarriedRoll() const {
+    if (const SpecialRoll* offer = CurrentOffer()) {
+        return offer;
+    }
+    return ReadyState() ? _kept.get() : nullptr;
+}
+
+int SpecialRolls::CarriedCatwalkId() const {
+    const SpecialRoll* roll = CarriedRoll();
+    return roll ? roll->catwalkId : -1;
 }
 
 int SpecialRolls::OfferCatwalkId() const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <random>
 #include <string_view>
 #include <vector>
@@ -41,9 +42,11 @@ struct SpecialRollUse {
 // (also when no line qualified). So the next roll comes spawnInterval
 // seconds after the previous one, or its effect, has ended.
 //
-// The offer lives for its own countdown (5 s): untapped, it is withdrawn and
-// a new one may come. The line view shows CurrentOffer() on the line
-// OfferCatwalkId() while there is one and calls UseSpecialRoll() on a tap.
+// The offer lives on the panel for its own countdown (5 s); when that ends,
+// only the panel's offer ends: the unit keeps its roll (CarriedRoll()) until
+// it is tapped or has fallen, and no new roll comes before. The line view
+// shows CarriedRoll() on the line CarriedCatwalkId(), calls UseSpecialRoll()
+// on a tap and OnSpecialRollFell() when the unit has fallen.
 //
 // The factors of an effect (profit key 1 for green, period key
 // "BlueSpecialRoll" for blue) are set and removed here, on the lines that
@@ -83,12 +86,12 @@ public:
     // is current (one at a time).
     SpecialRoll* SetRandomSpecialRoll();
 
-    // The tap on the offered roll: golden pays its goldAmount into the cash,
-    // green and blue start their 10-second effect. Does nothing without an
-    // offer.
+    // The tap on the carried roll: golden pays its goldAmount into the cash,
+    // green and blue start their 10-second effect. Does nothing without a
+    // carried roll.
     SpecialRollUse UseSpecialRoll();
 
-    // The unit that carries the offer left the line untapped: the offer ends
+    // The unit that carries the roll left the line untapped: the roll ends
     // now and a new one may come.
     void OnSpecialRollFell();
 
@@ -99,7 +102,12 @@ public:
     void SettleAbsenceWithoutEffect();
 
     // What a view shows. Times are whole seconds, 0 when there is nothing.
+    // The panel's offer (the game state's SpecialRoll) during its countdown.
     const SpecialRoll* CurrentOffer() const;
+    // The roll a unit carries: the offer, or after its countdown the roll
+    // the unit kept. Null when none.
+    const SpecialRoll* CarriedRoll() const;
+    int CarriedCatwalkId() const;
     int OfferCatwalkId() const;
     int64_t OfferTimeLeft() const;
     const SpecialRollEffect* CurrentEffect() const;
@@ -121,13 +129,18 @@ private:
     void OnDataReady(bool ready);
     GameState* ReadyState() const;
     bool IsCandidate(int catwalkId) const;
+    bool IsShown(int catwalkId) const;
     // Keeps the effect's factor on exactly the lines that have a view now.
     void ApplyEffect(const SpecialRollEffect& effect);
     void RemoveFactors();
     // Takes the factors off, drops the effect and lets a new roll come.
     void RemoveEffect();
-    // Disposes and clears the offered roll; `spawnAgain` raises the flag.
+    // Disposes and clears the offered and the carried roll; `spawnAgain`
+    // raises the flag.
     void EndOffer(bool spawnAgain);
+    // The panel's countdown ran out: the offer leaves the game state, the
+    // unit keeps the roll.
+    void KeepOnUnit();
 
     Scheduler& _scheduler;
     std::mt19937& _random;
@@ -144,6 +157,9 @@ private:
     std::vector<int> _boostedLines;
     SpecialRollType _boostType = SpecialRollType::empty;
     Subscription _dataReady;
+    // The roll its unit kept after the panel's offer ended (disposed: its
+    // countdown no longer ticks).
+    std::unique_ptr<SpecialRoll> _kept;
 };
 
 }  // namespace rf

@@ -118,8 +118,10 @@ bool PreferenceStore::Save() {
         return true;
     }
     if (_saveBlocked) {
-        Log::Warning("preferences not saved: the damaged file " + Quoted(_file) +
-                     " could not be kept aside and is not overwritten");
+        Log::Warning(
+            "preferences not saved: " +
+            (_unavailable.empty() ? "the damaged file " + Quoted(_file) + " could not be kept aside" : _unavailable) +
+            "; it is not overwritten");
         return false;
     }
     const std::filesystem::path dir = _file.has_parent_path() ? _file.parent_path() : std::filesystem::path(".");
@@ -128,6 +130,7 @@ bool PreferenceStore::Save() {
 
     AtomicWriteOptions options;
     options.mode = 0600;
+    options.backupPath = _file.string() + std::string(kBackupSuffix);
     const FileWriteResult written = SafeFile::WriteAtomically(_file.string(), Serialize(), options);
     // Once renamed into place the new file is what the next start reads,
     // even when the folder sync after it failed.
@@ -152,18 +155,35 @@ void PreferenceStore::Load() {
         }
     }
 
-    const FileReadResult read = SafeFile::Read(_file.string(), kMaxFileBytes);
+    const std::string backup = _file.string() + std::string(kBackupSuffix);
+    FileReadResult read = SafeFile::Read(_file.string(), kMaxFileBytes);
+    if (read.status == FileReadResult::Status::Unavailable) {
+        // Out of reach is not damaged: nothing is moved and nothing written.
+        _unavailable = read.error;
+        _saveBlocked = true;
+        return;
+    }
     if (read.status == FileReadResult::Status::Missing) {
         return;
     }
-    if (read.status == FileReadResult::Status::Error) {
-        KeepAside(read.error);
-        return;
+    json doc;
+    if (read.status == FileReadResult::Status::Ok) {
+        doc = json::parse(read.text, nullptr, false);
     }
-    const json doc = json::parse(read.text, nullptr, false);
-    if (doc.is_discarded() || !doc.is_object()) {
-        KeepAside("it is not a JSON object");
-        return;
+    if (read.status != FileReadResult::Status::Ok || doc.is_discarded() || !doc.is_object()) {
+        KeepAside(read.status == FileReadResult::Status::Error ? read.error : "it is not a JSON object");
+        // The switches and the tutorial's progress of the write before.
+        const FileReadResult old = SafeFile::Read(backup, kMaxFileBytes);
+        if (old.status == FileReadResult::Status::Unavailable) {
+            _unavailable = old.error;
+            _saveBlocked = true;
+            return;
+        }
+        if (old.status != FileReadResult::Status::Ok) return;
+        doc = json::parse(old.text, nullptr, false);
+        if (doc.is_discarded() || !doc.is_object()) return;
+        Log::Warning("preferences restored from " + Quoted(backup));
+        _dirty = true;
     }
 
     std::string problem;

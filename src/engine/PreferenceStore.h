@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/ReadLimits.h"
+
 namespace rf {
 
 // Small per-device values kept outside the save file: 32-bit ints and
@@ -16,14 +18,18 @@ namespace rf {
 // that a crash leaves either the old or the new file. A key holds one value:
 // setting it as an int drops a string under the same key and vice versa.
 //
-// A damaged file is kept aside as "prefs.json.damaged-<unix time>" and its
-// unreadable values read as absent. Main thread only.
+// A damaged file is kept aside as "prefs.json.damaged-<unix time>" and the
+// backup "prefs.json.bak" is read instead; values it cannot hold read as
+// absent. Main thread only.
 class PreferenceStore {
 public:
     static constexpr std::string_view kFileName = "prefs.json";
     // Far more than the game's few switches and counters; a longer file is
     // not read (it is damaged).
-    static constexpr std::size_t kMaxFileBytes = 1u << 20;
+    static constexpr std::size_t kMaxFileBytes = ReadLimits::kSideFile;
+    // Each save keeps the file before it under this suffix; a damaged file
+    // is replaced by it.
+    static constexpr std::string_view kBackupSuffix = ".bak";
 
     // Opens (reads) the store kept in `file`. A missing file is an empty store.
     explicit PreferenceStore(std::filesystem::path file);
@@ -55,6 +61,9 @@ public:
     const std::filesystem::path& FilePath() const { return _file; }
     // Where the damaged file found at open was kept aside; empty if none.
     const std::filesystem::path& KeptAsidePath() const { return _keptAside; }
+    // Why the file could not be opened (no permission, an I/O error, not a
+    // regular file); empty when it could. Such a store never writes.
+    const std::string& Unavailable() const { return _unavailable; }
 
 private:
     PreferenceStore() = default;
@@ -69,6 +78,7 @@ private:
     bool _dirty = false;
     // A damaged file that could not be moved away is never overwritten.
     bool _saveBlocked = false;
+    std::string _unavailable;
 };
 
 }  // namespace rf

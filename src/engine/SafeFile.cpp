@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 
 #include "engine/Log.h"
@@ -114,39 +115,54 @@ std::string KeepBackup(const std::string& path, const std::string& backup, unsig
 
 FileReadResult Read(const std::string& path, std::size_t maxBytes, const IoFaultHook& fault) {
     FileReadResult r;
+    auto unavailable = [&r](std::string why) {
+        r.status = FileReadResult::Status::Unavailable;
+        r.error = std::move(why);
+        return r;
+    };
     int err = Inject(fault, IoStep::Read, path);
-    const int fd = err ? -1 : ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    const int fd = err ? -1 : ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
         err = err ? err : errno;
         // A file under a name that is not a folder does not exist either.
         if (err == ENOENT || err == ENOTDIR) {
             r.status = FileReadResult::Status::Missing;
-        } else {
-            r.status = FileReadResult::Status::Error;
-            r.error = Describe("cannot open", path, err);
+            return r;
         }
-        return r;
+        return unavailable(Describe("cannot open", path, err));
     }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
+        err = errno;
+        ::close(fd);
+        return unavailable(Describe("cannot read", path, err));
+    }
+    if (!S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return unavailable("cannot read '" + path + "': it is not a regular file");
+    }
+    auto tooLarge = [&] {
+        ::close(fd);
+        r.status = FileReadResult::Status::Error;
+        r.error = "cannot read '" + path + "': larger than " + std::to_string(maxBytes) +
+                  " bytes, more than such a file can hold";
+        return r;
+    };
+    if (static_cast<std::uintmax_t>(st.st_size) > maxBytes) return tooLarge();
     std::string text;
     char buffer[16384];
     for (;;) {
         const ssize_t n = ::read(fd, buffer, sizeof buffer);
         if (n < 0) {
             if (errno == EINTR) continue;
-            r.status = FileReadResult::Status::Error;
-            r.error = Describe("cannot read", path, errno);
+            err = errno;
             ::close(fd);
-            return r;
+            return unavailable(Describe("cannot read", path, err));
         }
         if (n == 0) break;
         text.append(buffer, static_cast<std::size_t>(n));
-        if (text.size() > maxBytes) {
-            ::close(fd);
-            r.status = FileReadResult::Status::Error;
-            r.error = "cannot read '" + path + "': larger than " + std::to_string(maxBytes) +
-                      " bytes, more than such a file can hold";
-            return r;
-        }
+        // A file growing while it is read.
+        if (text.size() > maxBytes) return tooLarge();
     }
     ::close(fd);
     // The writer ends the line with a line feed; a text without one was not
@@ -180,7 +196,7 @@ FileWriteResult WriteAtomically(const std::string& path, std::string_view text, 
     if (exists && !options.moveExistingAsideTo.empty()) {
         const FileWriteResult moved = MoveAside(path, options.moveExistingAsideTo, options.fault);
         if (!moved.ok) return fail(moved.error);
-    } else if (exists && st.st_size > 0 && !options.backupPath.empty()) {
+    } else if (exists && S_ISREG(st.st_mode) && st.st_size > 0 && !options.backupPath.empty()) {
         // A missing backup costs less than a save that never happens, so a
         // failed backup is reported and the save goes on.
         const std::size_t limit = static_cast<std::size_t>(st.st_size) + 1;

@@ -16,11 +16,15 @@ enum class IoStep { CreateTemp, Write, SyncFile, Backup, Rename, SyncFolder, Mov
 using IoFaultHook = std::function<int(IoStep step, const std::string& path)>;
 
 // What reading a file found.
+// Unavailable is not damaged: the file may be whole and only out of reach
+// (no permission, an I/O error, not a regular file), so it must be left
+// where it is and nothing written in its place. Error is a file read whole
+// that cannot be what the game wrote (larger than any it writes).
 struct FileReadResult {
-    enum class Status { Ok, Missing, Empty, Error };
+    enum class Status { Ok, Missing, Empty, Error, Unavailable };
     Status status = Status::Missing;
     std::string text;   // the content without its final line feed (Ok only)
-    std::string error;  // why it could not be read (Error only)
+    std::string error;  // why it could not be read (Error, Unavailable)
 };
 
 struct FileWriteResult {
@@ -51,9 +55,11 @@ struct AtomicWriteOptions {
 // file system runs the same code. Safe on any thread.
 namespace SafeFile {
 
-// Reads at most `maxBytes`; a longer file is an error (so a device or a
-// runaway file cannot make the game read for ever). A missing file is
-// Missing, an empty one (or one holding only the line feed) Empty.
+// Reads a regular file of at most `maxBytes`; a longer one is an Error
+// (refused unread when its size says so). The file is opened without
+// blocking and checked with fstat, so a FIFO or a device is Unavailable at
+// once instead of hanging or filling memory. A missing file is Missing, an
+// empty one (or one holding only the line feed) Empty.
 FileReadResult Read(const std::string& path, std::size_t maxBytes, const IoFaultHook& fault = {});
 
 // Writes `text` as the whole new content of `path` (the caller adds any

@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/ReadLimits.h"
 #include "engine/SafeFile.h"
 
 namespace rf {
@@ -14,7 +15,7 @@ namespace {
 constexpr int kGrabHeight = 40;
 constexpr int kGrabWidth = 100;
 // A few numbers; anything longer is not a placement file.
-constexpr std::size_t kMaxFileBytes = 64u << 10;
+constexpr std::size_t kMaxFileBytes = ReadLimits::kWindow;
 
 std::string ReadInt(const nlohmann::json& doc, const char* key, int low, int high, std::optional<int>& out) {
     const auto it = doc.find(key);

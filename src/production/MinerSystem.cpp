@@ -6,7 +6,10 @@
 #include "engine/Clock.h"
 #include "engine/Log.h"
 #include "engine/Streams.h"
+#include "state/AnalyticsKeys.h"
+#include "state/AnalyticsManager.h"
 #include "state/GameState.h"
+#include "state/ISaveRequester.h"
 #include "state/PlayerData.h"
 #include "state/PrefsHelper.h"
 
@@ -111,6 +114,11 @@ MinerGenerator& MinerSystem::CreateNewGenerator(MinerSettings& settings) {
         generator.GetMinedAmount(), [](const LargeNumber& amount) { return !amount.IsZero(); },
         [this](const LargeNumber&) { needSave.SetValueAndForceNotify(true); });
     _generators.push_back(std::move(created));
+    const std::size_t index = _tapArmed.size();
+    _tapArmed.push_back(1);
+    _compDisposable += generator.OnChangeActiveState().Subscribe([this, &generator, index](const bool& running) {
+        if (!running && !generator.IsAutoMiner()) _tapArmed[index] = 1;
+    });
 
     if (CheckCatwalkVisible(generator)) {
         if (ICatwalkPresenter* view = CreateCatwalk(generator)) {
@@ -269,6 +277,26 @@ void MinerSystem::SaveState() {
     }
 }
 
+bool MinerSystem::TapLine(int id) {
+    for (std::size_t i = 0; i < _generators.size(); ++i) {
+        MinerGenerator& generator = *_generators[i];
+        if (generator.GetMinerId() != id) continue;
+        if (!generator.IsOwned().Value() || FindCatwalk(id) == _catwalks.end()) return false;
+        bool started = false;
+        if (_tapArmed[i] != 0) {
+            _tapArmed[i] = 0;
+            generator.Activate();
+            if (_saveRequester != nullptr) _saveRequester->ForceSaveData();
+            started = true;
+        }
+        AnalyticsManager::SetEventWithParams(
+            ToString(AnalyticsKeys::worker_clicked),
+            {{std::string(ToString(AnalyticsKeys::line_number)), static_cast<int32_t>(id + 1)}});
+        return started;
+    }
+    return false;
+}
+
 MinerGenerator* MinerSystem::FindGenerator(int id) const {
     for (const auto& generator : _generators) {
         if (generator->GetMinerId() == id) {
@@ -295,6 +323,8 @@ void MinerSystem::Dispose() {
         generator->Dispose();
     }
     _generators.clear();
+    _tapArmed.clear();
+    _saveRequester = nullptr;
     _minerFactory = nullptr;
     _catwalkFactory = nullptr;
     _playerData = nullptr;

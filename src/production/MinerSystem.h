@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -15,6 +16,7 @@
 namespace rf {
 
 class GameState;
+class ISaveRequester;
 class PlayerData;
 
 // Owns every production line of the current game: builds one generator per
@@ -41,6 +43,15 @@ public:
     // Waits for the data-ready flag (at once if it is already up) and then
     // builds the lines, once.
     void Construct();
+    // Where a tap's save request goes (the controller); may be null.
+    void SetSaveRequester(ISaveRequester* saveRequester) { _saveRequester = saveRequester; }
+
+    // The tap on line `id`'s worker, wherever it comes from (the drawn line,
+    // the tutorial, a scripted player): on an owned line that has a view it
+    // starts a manual cycle and asks for a save, unless the previous manual
+    // cycle is still running; every such tap is counted in the analytics.
+    // Returns whether it started a cycle.
+    bool TapLine(int id);
 
     // IMinerSystem
     void Update(float deltaTime) override;
@@ -87,6 +98,10 @@ private:
     PlayerData* _playerData;
     IMinerGeneratorFactory* _minerFactory;
     std::vector<std::unique_ptr<MinerGenerator>> _generators;
+    // Beside each generator: whether a tap may start a cycle (armed again
+    // when a manual cycle ends).
+    std::vector<uint8_t> _tapArmed;
+    ISaveRequester* _saveRequester = nullptr;
     ICatwalkPresenterFactory* _catwalkFactory;
     std::vector<ICatwalkPresenter*> _catwalks;
     SubscriptionBag _compDisposable;

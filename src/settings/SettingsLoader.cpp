@@ -1,6 +1,7 @@
 #include "settings/SettingsLoader.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -617,9 +618,15 @@ SettingsSO SettingsLoader::LoadFile(const std::filesystem::path& file) {
     if (std::filesystem::is_directory(file, ec)) {
         throw SettingsError(name + ": is a folder, not a settings file");
     }
-    const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
+    // Without blocking, and a regular file only: a FIFO would hang the game.
+    const int fd = ::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
         throw SettingsError(name + ": cannot open the settings file (" + std::strerror(errno) + ")");
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        throw SettingsError(name + ": the settings file is not a regular file");
     }
     // Read by hand: a stream would turn a read error into an empty text,
     // which then looks like a syntax error at line 1, column 1.

@@ -11,6 +11,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/ReadLimits.h"
+#include "engine/SafeFile.h"
+
 namespace rf {
 
 namespace {
@@ -172,13 +175,15 @@ Slot& CurrentSlot() {
 }
 
 json ReadObject(const std::string& path, const std::string& what) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    // Bounded, and refused at once when it is a FIFO or a device.
+    const FileReadResult read = SafeFile::Read(path, ReadLimits::kConfig);
+    if (read.status == FileReadResult::Status::Missing) {
         throw std::runtime_error(what + " '" + path + "': cannot be opened");
     }
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    const std::string text = buffer.str();
+    if (read.status == FileReadResult::Status::Error || read.status == FileReadResult::Status::Unavailable) {
+        throw std::runtime_error(what + ": " + read.error);
+    }
+    const std::string text = read.text;
 
     json doc;
     try {

@@ -129,6 +129,13 @@ void LocalSaveController::Evaluate(std::shared_ptr<Load> load, bool backup, cons
         case FileReadResult::Status::Error:
             damage = read.error;
             break;
+        case FileReadResult::Status::Unavailable:
+            // Perhaps whole, only out of reach: neither this file nor the
+            // other may be replaced, so the load stops here.
+            Log::Warning("save file cannot be opened: " + read.error);
+            _report.unavailable = read.error;
+            if (load->onFailure) load->onFailure(read.error);
+            return;
         case FileReadResult::Status::Ok: {
             DecodedSave decoded = Decode(read.text, _passPhrase, Clock::UnixNow(), load->settings);
             if (decoded.status == DecodedSave::Status::Ok) {

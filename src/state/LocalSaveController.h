@@ -25,6 +25,10 @@ struct SaveLoadReport {
     std::string reason;                  // why, naming the file
     std::vector<std::string> keptAside;  // where the unusable files went, once moved
     std::vector<std::string> repairs;    // values set to their nearest sound value
+    // A save file that could not be opened or read (no permission, an I/O
+    // error, not a regular file): why, naming it. Nothing was loaded, moved
+    // or written; the game must not go on.
+    std::string unavailable;
 };
 
 // A save text turned back into a game: deciphered, parsed and checked.

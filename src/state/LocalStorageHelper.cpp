@@ -189,7 +189,7 @@ void LocalStorageHelper::Update() {
     _running->task.Join();
     std::unique_ptr<Job> job = std::move(_running);
     if (job->task.Failure()) {
-        job->readResult = {FileReadResult::Status::Error, {}, "unexpected failure reading '" + job->path + "'"};
+        job->readResult = {FileReadResult::Status::Unavailable, {}, "unexpected failure reading '" + job->path + "'"};
         job->writeResult = {false, false, "unexpected failure on '" + job->path + "'", {}};
     }
     StartNext();

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/ReadLimits.h"
 #include "engine/SafeFile.h"
 #include "engine/Scheduler.h"
 
@@ -67,7 +68,7 @@ public:
 
     // Longer than any save the game writes, with room to spare; a longer
     // file is refused unread.
-    static constexpr std::size_t kMaxFileBytes = 4u << 20;
+    static constexpr std::size_t kMaxFileBytes = ReadLimits::kSave;
 
     // The synchronous core (SafeFile's), safe on any thread.
     static FileReadResult ReadText(const std::string& path, const IoFaultHook& fault = {},

@@ -22,6 +22,7 @@ void PlayerData::TryToSignIn() {
     _gameStates.clear();
     _currentGameState = nullptr;
     _isDataReady.SetValue(false);
+    _unavailable.clear();
     const uint64_t generation = ++_loadGeneration;
     std::weak_ptr<PlayerData*> self = _self;
     _saveManager.RetrieveLocalSave(
@@ -30,7 +31,12 @@ void PlayerData::TryToSignIn() {
             if (!owner || !*owner || (*owner)->_loadGeneration != generation) return;
             (*owner)->TakeState(std::move(state));
         },
-        _gameSettings.at(0));
+        _gameSettings.at(0),
+        [self, generation](const std::string& why) {
+            auto owner = self.lock();
+            if (!owner || !*owner || (*owner)->_loadGeneration != generation) return;
+            (*owner)->_unavailable = why;
+        });
 }
 
 void PlayerData::TakeState(std::unique_ptr<GameState> state) {

@@ -51,6 +51,8 @@ public:
     bool LoadedFromDamagedSave() const { return _damagedSave; }
     const std::string& DamagedSaveReason() const { return _damagedReason; }
     void AcknowledgeDamagedSave();
+    // Why the save could not be opened; the data never becomes ready then.
+    const std::string& UnavailableReason() const { return _unavailable; }
 
     GameType currentGameType = GameType::MainGame;
     std::map<std::string, AnalyticsValue> customUserProperties;
@@ -65,6 +67,7 @@ private:
     ReactiveProperty<bool> _isDataReady{false};
     bool _damagedSave = false;
     std::string _damagedReason;
+    std::string _unavailable;
     // Loads still in flight when the player data goes away must not call it.
     std::shared_ptr<PlayerData*> _self;
     uint64_t _loadGeneration = 0;

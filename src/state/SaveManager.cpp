@@ -17,7 +17,7 @@ constexpr std::size_t kLinesLeftAlone = 30;
 SaveManager::SaveManager(std::unique_ptr<LocalSaveController> controller) : _controller(std::move(controller)) {}
 
 void SaveManager::RetrieveLocalSave(std::function<void(std::unique_ptr<GameState>)> onSuccess,
-                                    GameSettings& gameSetting) {
+                                    GameSettings& gameSetting, std::function<void(const std::string&)> onUnavailable) {
     auto finish = [onSuccess, &gameSetting](std::unique_ptr<GameState> state) {
         ValidateInfo(*state, gameSetting);
         if (onSuccess) onSuccess(std::move(state));
@@ -27,7 +27,14 @@ void SaveManager::RetrieveLocalSave(std::function<void(std::unique_ptr<GameState
             // The loaded file stays on disk; the next save keeps it as the backup.
             finish(GlobalConstant::FreshStart ? std::make_unique<GameState>() : std::move(loaded));
         },
-        [finish](const std::string&) { finish(std::make_unique<GameState>()); }, &gameSetting);
+        [this, finish, onUnavailable](const std::string&) {
+            if (const std::string& why = _controller->LastLoad().unavailable; !why.empty()) {
+                if (onUnavailable) onUnavailable(why);
+                return;
+            }
+            finish(std::make_unique<GameState>());
+        },
+        &gameSetting);
 }
 
 void SaveManager::ValidateInfo(GameState& gameState, GameSettings& gameSetting) {

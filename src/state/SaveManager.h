@@ -19,7 +19,9 @@ public:
 
     // Loads the save (or starts a new game when there is none, or when
     // FreshStart is set) and hands over the validated game.
-    void RetrieveLocalSave(std::function<void(std::unique_ptr<GameState>)> onSuccess, GameSettings& gameSetting);
+    // A save that cannot be opened starts nothing: onUnavailable gets why.
+    void RetrieveLocalSave(std::function<void(std::unique_ptr<GameState>)> onSuccess, GameSettings& gameSetting,
+                           std::function<void(const std::string&)> onUnavailable = {});
     // Repairs a loaded game or completes a new one.
     static void ValidateInfo(GameState& gameState, GameSettings& gameSetting);
     // ValidateInfo without the settings' step (the lines, lift, delivery men

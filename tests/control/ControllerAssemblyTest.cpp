@@ -49,8 +49,8 @@ protected:
     void BuildScene() {
         ASSERT_TRUE(playerData->IsDataReady().Value());
         controller = std::make_unique<GameController>(scheduler, frameTime, random);
-        catwalkPool.SetSaveRequester(controller.get());
         miner = std::make_unique<MinerSystem>(*playerData, generatorFactory, catwalkPool);
+        miner->SetSaveRequester(controller.get());
         miner->Construct();
         porterFactory = std::make_unique<PorterFactory>(scheduler, *controller, *playerData);
         delivery =

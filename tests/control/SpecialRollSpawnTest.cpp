@@ -3,6 +3,7 @@
 #include <set>
 
 #include "SpecialRollFixture.h"
+#include "engine/RandomSeed.h"
 #include "production/MinerSystem.h"
 
 namespace rf::test {
@@ -148,10 +149,15 @@ TEST_F(SpecialRollSpawnTest, AnOfferClearsTheTapFlagAndAGoldenOnePaysTenCyclesOf
     EXPECT_EQ(roll->goldAmount, LargeNumber(35000.0));
 }
 
-TEST_F(SpecialRollSpawnTest, AnUntakenOfferCountsDownAndIsWithdrawnAfterFiveSeconds) {
+// The panel's five seconds end only the panel's offer: the unit keeps its
+// roll, still worth a tap, and no new one comes until it is taken or falls.
+TEST_F(SpecialRollSpawnTest, AnOfferEndsOnThePanelAfterFiveSecondsButItsUnitKeepsTheRoll) {
     Start();
-    Run(kInterval);
-    ASSERT_NE(rolls->CurrentOffer(), nullptr);
+    const SpecialRoll* roll = OfferOf(SpecialRollType::golden);
+    ASSERT_NE(roll, nullptr);
+    const LargeNumber gold = roll->goldAmount;
+    const int line = roll->catwalkId;
+    const std::size_t appeared = events.Named("special_roll_appeared").size();
     int raised = 0;
     Subscription watch = needSpawn.SubscribeChanges([&](const bool& v) { raised += v ? 1 : 0; });
     const LargeNumber cash = State().Money();
@@ -166,16 +172,84 @@ TEST_F(SpecialRollSpawnTest, AnUntakenOfferCountsDownAndIsWithdrawnAfterFiveSeco
     EXPECT_EQ(State().SpecialRoll, nullptr);
     EXPECT_EQ(rolls->OfferTimeLeft(), 0);
     EXPECT_EQ(rolls->OfferCatwalkId(), -1);
-    EXPECT_EQ(raised, 1);
-    EXPECT_TRUE(needSpawn.Value());
-    EXPECT_EQ(State().Money(), cash);
-    EXPECT_TRUE(events.Named("special_roll_used").empty());
+    EXPECT_FALSE(rolls->IsAvailableSpecialRoll()) << "the panel hides";
+    EXPECT_EQ(rolls->CarriedRoll(), roll);
+    EXPECT_EQ(rolls->CarriedCatwalkId(), line);
+    EXPECT_EQ(raised, 0);
 
-    // The next one comes a whole interval after the last one went.
+    // Long after, with the flag raised by a purchase, nothing new comes.
+    needSpawn.SetValueAndForceNotify(true);
+    Run(3 * kInterval);
+    EXPECT_EQ(rolls->CurrentOffer(), nullptr);
+    EXPECT_EQ(rolls->SetRandomSpecialRoll(), nullptr);
+    EXPECT_EQ(events.Named("special_roll_appeared").size(), appeared);
+
+    const SpecialRollUse use = rolls->UseSpecialRoll();
+    EXPECT_EQ(use.type, SpecialRollType::golden);
+    EXPECT_EQ(use.catwalkId, line);
+    EXPECT_EQ(State().Money(), cash + gold);
+    EXPECT_EQ(rolls->CarriedRoll(), nullptr);
+    EXPECT_TRUE(needSpawn.Value());
+    EXPECT_EQ(events.Named("special_roll_used").size(), 1u);
+    // The next one comes a whole interval after the tap.
     Run(kInterval - 0.2);
     EXPECT_EQ(rolls->CurrentOffer(), nullptr);
     Run(0.2);
     EXPECT_NE(rolls->CurrentOffer(), nullptr);
+}
+
+TEST_F(SpecialRollSpawnTest, AKeptRollEndsWhenItsUnitFallsOrItsLineLeavesTheScreen) {
+    for (const bool fall : {true, false}) {
+        SCOPED_TRACE(fall ? "fell" : "line hidden");
+        Start();
+        const SpecialRoll* roll = rolls->SetRandomSpecialRoll();
+        ASSERT_NE(roll, nullptr);
+        const int line = roll->catwalkId;
+        Run(5.2);
+        ASSERT_EQ(rolls->CurrentOffer(), nullptr);
+        ASSERT_NE(rolls->CarriedRoll(), nullptr);
+        ASSERT_FALSE(needSpawn.Value());
+        if (fall) {
+            rolls->OnSpecialRollFell();
+        } else {
+            lines.Hide(line);
+            Step();
+            lines.Show(line);
+        }
+        EXPECT_EQ(rolls->CarriedRoll(), nullptr);
+        EXPECT_TRUE(needSpawn.Value());
+        EXPECT_EQ(rolls->UseSpecialRoll().type, SpecialRollType::empty);
+        EXPECT_TRUE(events.Named("special_roll_used").empty());
+    }
+}
+
+// Each start seeds the game's random source afresh: over many starts the
+// first roll's kind comes out green, golden and blue a third of the time each.
+TEST_F(SpecialRollSpawnTest, ManyStartsOfferEveryKindInEqualShares) {
+    Start();
+    constexpr int kStarts = 600;
+    std::map<SpecialRollType, int> kinds;
+    std::set<uint32_t> seeds;
+    for (int i = 0; i < kStarts; ++i) {
+        const uint32_t seed = FreshSeed();
+        seeds.insert(seed);
+        random.seed(seed);
+        const SpecialRoll* roll = rolls->SetRandomSpecialRoll();
+        ASSERT_NE(roll, nullptr);
+        ++kinds[roll->type];
+        rolls->OnSpecialRollFell();
+    }
+    EXPECT_GT(seeds.size(), static_cast<std::size_t>(kStarts - 2)) << "starts repeat their seed";
+    // Pearson's chi-square over three kinds (2 degrees of freedom): 27.6 is
+    // exceeded by a fair source once in a million runs.
+    const double expected = kStarts / 3.0;
+    double chi = 0.0;
+    for (const SpecialRollType type : {SpecialRollType::green, SpecialRollType::golden, SpecialRollType::blue}) {
+        const double d = kinds[type] - expected;
+        chi += d * d / expected;
+    }
+    EXPECT_LT(chi, 27.6) << "green " << kinds[SpecialRollType::green] << ", golden " << kinds[SpecialRollType::golden]
+                         << ", blue " << kinds[SpecialRollType::blue];
 }
 
 TEST_F(SpecialRollSpawnTest, AFallenRollEndsTheOfferAndAsksForANewOne) {

@@ -118,7 +118,7 @@ TEST_F(PreferenceStoreFile, ReplacingLeavesNoTemporaryFiles) {
         store.SetInt("n", i);
         ASSERT_TRUE(store.Save());
     }
-    EXPECT_EQ(dir.FileNames(), std::vector<std::string>{"prefs.json"});
+    EXPECT_EQ(dir.FileNames(), (std::vector<std::string>{"prefs.json", "prefs.json.bak"}));
 }
 
 TEST_F(PreferenceStoreFile, LeftoverOfAnInterruptedWriteIsRemovedAndTheRealFileKept) {

@@ -1,6 +1,7 @@
 #include "engine/SafeFile.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <unistd.h>
 
@@ -71,12 +72,23 @@ TEST(SafeFile, ALinkInPlaceOfTheBackupsTemporaryFileIsNotFollowedEither) {
     EXPECT_EQ(TestTempDir::Read(dir / "saves"), "second\n");
 }
 
-TEST(SafeFile, ReadStopsAtItsLimit) {
-    // A device without an end would otherwise be read until memory runs out.
-    const FileReadResult zero = SafeFile::Read("/dev/zero", 1000);
-    EXPECT_EQ(zero.status, FileReadResult::Status::Error);
-    EXPECT_NE(zero.error.find("larger than 1000 bytes"), std::string::npos) << zero.error;
+// A device without an end would be read until memory runs out, a FIFO
+// without a writer would block for ever: both are refused at once, and out
+// of reach is not damaged.
+TEST(SafeFile, ReadTakesRegularFilesOnly) {
+    TestTempDir dir;
+    const std::string fifo = (dir / "fifo").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    std::filesystem::create_directory(dir / "folder");
+    for (const std::string& path : {std::string("/dev/zero"), fifo, (dir / "folder").string()}) {
+        const FileReadResult r = SafeFile::Read(path, 1000);
+        EXPECT_EQ(r.status, FileReadResult::Status::Unavailable) << path;
+        EXPECT_NE(r.error.find("not a regular file"), std::string::npos) << r.error;
+        EXPECT_NE(r.error.find(path), std::string::npos) << r.error;
+    }
+}
 
+TEST(SafeFile, ReadStopsAtItsLimit) {
     TestTempDir dir;
     TestTempDir::Write(dir / "f", std::string(1000, 'x') + "\n");
     EXPECT_EQ(SafeFile::Read((dir / "f").string(), 1000).status, FileReadResult::Status::Error);

@@ -2,8 +2,8 @@
 
 #include <iostream>
 
-#include "control/headless/GreedyPlayer.h"
 #include "game/GameFixture.h"
+#include "players/GreedyPlayer.h"
 
 namespace rf::testing {
 namespace {

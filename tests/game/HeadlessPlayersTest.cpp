@@ -2,9 +2,9 @@
 
 #include <vector>
 
-#include "control/headless/ReturningPlayer.h"
-#include "control/headless/TutorialPlayer.h"
 #include "game/GameFixture.h"
+#include "players/ReturningPlayer.h"
+#include "players/TutorialPlayer.h"
 #include "progress/TutorialProgress.h"
 #include "state/PrefsHelper.h"
 

@@ -4,9 +4,9 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
-#include "control/headless/GreedyPlayer.h"
 #include "control/launch/RocketLaunch.h"
 #include "game/GameFixture.h"
+#include "players/GreedyPlayer.h"
 #include "production/MinerGenerator.h"
 #include "settings/SettingsLoader.h"
 #include "state/DeliveryState.h"

@@ -102,7 +102,7 @@ TEST_P(GameExecutableBadFlags, ExitWithTwoAndSayWhy) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Flags, GameExecutableBadFlags,
-                         ::testing::Values("--bogus", "--headless", "--frames 5", "--windowed big",
+                         ::testing::Values("--bogus", "--frames 5", "--windowed big",
                                            "--headless --frames 3 --screenshot x.bmp"),
                          [](const auto& p) { return testing::CommandLineName(p.param); });
 
@@ -115,8 +115,18 @@ TEST(GameExecutable, WithoutADisplayTheGameSaysSoAndStops) {
     std::ifstream in(log);
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_NE(text.find("no display found"), std::string::npos) << text;
-    EXPECT_NE(text.find("--headless"), std::string::npos) << text;
     EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << text;
+    // The command it suggests runs as it stands.
+    const std::string lead = "for example: rocket-factory ";
+    const std::size_t at = text.find(lead);
+    ASSERT_NE(at, std::string::npos) << text;
+    std::string suggested = text.substr(at + lead.size());
+    suggested.erase(suggested.find_last_not_of("\n") + 1);
+    ASSERT_NE(suggested.find("--headless"), std::string::npos) << suggested;
+    const std::string dataFlag = " --data-dir '" + (dir.Path() / "data").string() + "'";
+    const std::string run = "cd '" + dir.Path().string() + "' && '" + std::string(RF_GAME_PATH) + "' " + suggested +
+                            dataFlag + " >'" + (dir.Path() / "run").string() + "' 2>&1";
+    EXPECT_EQ(std::system(run.c_str()), 0) << suggested;
 }
 
 TEST(GameExecutable, HelpAndVersionExitZero) {

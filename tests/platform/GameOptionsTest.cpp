@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -43,6 +44,24 @@ TEST(GameOptions, HeadlessRunWithTapsAndScreenshot) {
     EXPECT_FALSE(Parse({"--headless", "--frames", "1"}).options.skipTutorial);
 }
 
+// A player's every start draws its own seed; --seed and a headless run
+// replay theirs.
+TEST(GameOptions, TheSeedIsFreshForAPlayerAndFixedWhenAsked) {
+    std::set<uint32_t> starts;
+    for (int i = 0; i < 5; ++i) starts.insert(StartSeed(Parse({}).options));
+    EXPECT_GT(starts.size(), 3u);
+    EXPECT_EQ(StartSeed(Parse({"--seed", "7"}).options), 7u);
+    EXPECT_EQ(StartSeed(Parse({"--seed", "4294967295", "--fullscreen"}).options), 4294967295u);
+    EXPECT_EQ(StartSeed(Parse({"--headless"}).options), 0u);
+    EXPECT_EQ(StartSeed(Parse({"--headless", "--frames", "2", "--seed", "9"}).options), 9u);
+}
+
+TEST(GameOptions, HeadlessAloneRunsTenSeconds) {
+    const GameOptionsResult r = Parse({"--headless"});
+    ASSERT_EQ(r.error, "");
+    EXPECT_EQ(r.options.frames, 600u);
+}
+
 TEST(GameOptions, WindowSizeAndHelp) {
     EXPECT_EQ(Parse({"--windowed", "600x1300"}).options.width, 600);
     EXPECT_EQ(Parse({"--windowed", "600x1300"}).options.height, 1300);
@@ -80,7 +99,8 @@ INSTANTIATE_TEST_SUITE_P(
                       BadLine{{"--windowed", "450x975x2"}, "--windowed wants WxH"},
                       BadLine{{"--size", "wide"}, "--size wants WxH"},
                       BadLine{{"--windowed", "450x975", "--fullscreen"}, "exclude each other"},
-                      BadLine{{"--headless"}, "--headless needs --frames"},
+                      BadLine{{"--seed", "-1"}, "--seed wants a whole number"},
+                      BadLine{{"--seed", "4294967296"}, "--seed wants a whole number"},
                       BadLine{{"--headless", "--frames", "0"}, "--frames wants a whole number"},
                       BadLine{{"--headless", "--frames", "ten"}, "--frames wants a whole number"},
                       BadLine{{"--frames", "10"}, "--frames works only with --headless"},

@@ -36,13 +36,14 @@ struct LoadingFixture : ::testing::Test {
     void TearDown() override { AnalyticsManager::Install(nullptr); }
 };
 
-TEST_F(LoadingFixture, StartingSendsAppStartedAndStartsTheSocialNetworkOnce) {
+// "app_started" is the game session's (its start sends it); the loading
+// screen only presents.
+TEST_F(LoadingFixture, StartingStartsTheSocialNetworkOnceAndSendsNothing) {
     LoadingScreenPresenter loading(scenes, dataReady, social);
-    EXPECT_EQ(analytics.events, std::vector<std::string>{"app_started"});
     EXPECT_EQ(social.inits, 1);
     for (int i = 0; i < 8; ++i) loading.Update(kFrame);
     dataReady.SetValue(true);
-    EXPECT_EQ(analytics.events.size(), 1u);
+    EXPECT_TRUE(analytics.events.empty());
     EXPECT_EQ(social.inits, 1);
 }
 

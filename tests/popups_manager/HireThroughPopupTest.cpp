@@ -42,7 +42,7 @@ TEST_P(HireThroughPopup, CostsThePriceShownAndTheStationRunsAlone) {
     ManagerPopupPresenter& popup = game.Popup();
     ASSERT_EQ(game.root.Navigation().GetStackCount(), 1);
     const std::string shown = popup.PriceText().DisplayText();
-    const LargeNumber price = popup.Info()->price;
+    const LargeNumber price = popup.Info()->Quote().price;
     ASSERT_EQ(shown, Utils::LNToString(price, -1));
 
     game.TapPixel(game.ScreenCentre(popup.HireButton()));

@@ -65,6 +65,11 @@ protected:
         game->Settle();
     }
 
+    // An offer at a fixed price, quoted against the game's cash.
+    static std::function<PurchaseQuote()> PricedAt(double price) {
+        return [price] { return PurchaseQuote::Of(LargeNumber(price), true, game->State().Money()); };
+    }
+
     static std::unique_ptr<ManagerGame> game;
 };
 std::unique_ptr<ManagerGame> ManagerPopupTest::game;
@@ -82,7 +87,7 @@ class ManagerPopupCash : public ManagerPopupTest, public ::testing::WithParamInt
 TEST_P(ManagerPopupCash, HireButtonAndPriceFollowTheCash) {
     SetCash(GetParam().cash);
     ManagerInfo info;
-    info.price = LargeNumber(1000.0);
+    info.quote = PricedAt(1000.0);
     Open(info);
     EXPECT_EQ(Interactable(Popup()), GetParam().affordable);
     EXPECT_FLOAT_EQ(Alpha(Popup()), GetParam().affordable ? 1.0f : ManagerPopupPresenter::kDimmedAlpha);
@@ -100,7 +105,7 @@ INSTANTIATE_TEST_SUITE_P(Cash, ManagerPopupCash,
 TEST_F(ManagerPopupTest, CashEarnedWhileOpenWakesTheButton) {
     SetCash(10.0);
     ManagerInfo info;
-    info.price = LargeNumber(500.0);
+    info.quote = PricedAt(500.0);
     Open(info);
     ASSERT_FALSE(Interactable(Popup()));
     SetCash(500.0);
@@ -179,7 +184,7 @@ TEST_F(ManagerPopupTest, ATapHiresTheOfferShownLast) {
 TEST_F(ManagerPopupTest, DimmedButtonIgnoresTapsAndAnEmptyOfferJustCloses) {
     int hires = 0;
     ManagerInfo info;
-    info.price = LargeNumber(1e6);
+    info.quote = PricedAt(1e6);
     info.onButtonDown = [&] { ++hires; };
     SetCash(5.0);
     Open(info);

@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <map>
+#include <string>
 #include <vector>
 
 #include "MinerSystemFixture.h"
+#include "state/AnalyticsManager.h"
+#include "state/ISaveRequester.h"
 
 namespace rf::test {
 namespace {
@@ -107,6 +111,47 @@ TEST_F(MinerSystemViews, DisposeHandsTheViewsBackAndStopsTheLines) {
     lines.Update(10.0f);
     EXPECT_TRUE(LineState(Game(), 0).Money().IsZero());
     lines.Dispose();
+}
+
+struct CountingSaves final : ISaveRequester {
+    void ForceSaveData() override { ++requests; }
+    int requests = 0;
+};
+
+// The lines tapped, as "worker_clicked" names them (line number from 1).
+struct TappedLines final : IAnalyticsSink {
+    TappedLines() { AnalyticsManager::Install(this); }
+    ~TappedLines() override { AnalyticsManager::Install(nullptr); }
+    void SendEvent(std::string_view name, const std::vector<AnalyticsParam>& params) override {
+        if (name != "worker_clicked") return;
+        for (const auto& [key, value] : params)
+            if (key == "line_number") lines.push_back(std::get<int32_t>(value));
+    }
+    void SetUserProperties(const std::map<std::string, AnalyticsValue>&) override {}
+    std::vector<int32_t> lines;
+};
+
+// Before the tutorial's end only line 0 is shown: line 1 is bought but
+// hidden, line 2 neither bought nor shown.
+TEST_F(MinerSystemViews, ATapStartsOneManualCycleOnAShownBoughtLine) {
+    MinerSystem& lines = StartWithTwoLines(/*tutorFinished=*/false);
+    CountingSaves saves;
+    lines.SetSaveRequester(&saves);
+    TappedLines tapped;
+    for (int refused : {1, 2, 99, -1}) EXPECT_FALSE(lines.TapLine(refused)) << "line " << refused;
+    EXPECT_FALSE(Line(1).IsActivated());
+    EXPECT_EQ(saves.requests, 0);
+
+    EXPECT_TRUE(lines.TapLine(0));
+    EXPECT_TRUE(Line(0).IsActivated());
+    EXPECT_FALSE(lines.TapLine(0)) << "the cycle is still running";
+    EXPECT_EQ(saves.requests, 1);
+
+    for (int frame = 0; frame < 115; ++frame) lines.Update(0.02f);  // past 1.1 periods: the cycle ends
+    ASSERT_FALSE(Line(0).IsActivated());
+    EXPECT_TRUE(lines.TapLine(0)) << "armed again when the manual cycle ended";
+    EXPECT_EQ(saves.requests, 2);
+    EXPECT_EQ(tapped.lines, (std::vector<int32_t>{1, 1, 1})) << "every tap on the shown line is counted";
 }
 
 }  // namespace

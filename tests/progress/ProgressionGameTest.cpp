@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "control/headless/GreedyPlayer.h"
 #include "game/GameFixture.h"
+#include "players/GreedyPlayer.h"
 #include "progress/QuestTracker.h"
 #include "progress/TutorialProgress.h"
 #include "state/PrefsHelper.h"

@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
@@ -126,9 +128,16 @@ TEST(SettingsLoader, AnIoErrorIsReportedAsSuch) {
 }
 
 // A file without an end is refused after more than any settings file holds.
+// A device or a FIFO is refused unread: one has no end, the other blocks.
 TEST(SettingsLoader, AnEndlessFileIsRefused) {
     const std::string message = MessageOf([&] { SettingsLoader::LoadFile("/dev/zero"); });
-    EXPECT_NE(message.find("/dev/zero: larger than"), std::string::npos) << message;
+    EXPECT_NE(message.find("/dev/zero: the settings file is not a regular file"), std::string::npos) << message;
+    const std::filesystem::path fifo =
+        std::filesystem::temp_directory_path() / ("rf-settings-fifo-" + std::to_string(::getpid()));
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::string fromFifo = MessageOf([&] { SettingsLoader::LoadFile(fifo); });
+    std::filesystem::remove(fifo);
+    EXPECT_NE(fromFifo.find("not a regular file"), std::string::npos) << fromFifo;
 }
 
 TEST(SettingsLoader, ValidateChecksRecordsBuiltInCode) {

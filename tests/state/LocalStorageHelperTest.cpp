@@ -61,10 +61,10 @@ INSTANTIATE_TEST_SUITE_P(Files, LocalStorageReadTest,
                                            ReadCase{"NoLineFeed", "QUJD", FileReadResult::Status::Ok, "QUJD"}),
                          [](const auto& p) { return std::string(p.param.name); });
 
-TEST_F(LocalStorageTest, UnreadableFileIsAnErrorNotAMissingFile) {
+TEST_F(LocalStorageTest, UnreadableFileIsUnavailableNotMissingNorDamaged) {
     const FileReadResult r = LocalStorageHelper::ReadText(
         saves, [](IoStep s, const std::string&) { return s == IoStep::Read ? EACCES : 0; });
-    EXPECT_EQ(r.status, FileReadResult::Status::Error);
+    EXPECT_EQ(r.status, FileReadResult::Status::Unavailable);
     EXPECT_NE(r.error.find("saves"), std::string::npos);
 }
 

@@ -341,19 +341,51 @@ TEST_F(SavePipelineTest, ADamagedBackupIsKeptAsideToo) {
     EXPECT_EQ(test::FilesStartingWith(dir.Path(), "saves.bak.damaged-").size(), 1u);
 }
 
-TEST_F(SavePipelineTest, AnUnreadableFileIsKeptAsideNotTakenForMissing) {
-    WriteSave(*test::PlayedGame());
-    const std::string old = ReadAll(Saves());
+// A file out of reach (a game once run with sudo, a failing disk) may be
+// whole: it is neither taken for missing nor for damaged. Nothing loads,
+// nothing is moved and nothing is written, the other file included.
+struct UnreachableCase {
+    const char* name;
+    bool saveExists;     // else only the backup is there
+    bool saveReadFails;  // else the backup's read fails
+    int error;
+};
+
+class SavePipelineUnreachableTest : public SavePipelineTest, public ::testing::WithParamInterface<UnreachableCase> {};
+
+TEST_P(SavePipelineUnreachableTest, LeavesBothFilesAndWritesNothing) {
+    const UnreachableCase& c = GetParam();
     PrefsHelper::SaveTutorPhaseFinished(1);
+    if (c.saveExists) WriteSave(*test::PlayedGame());
+    WriteBackup(*test::PlayedGame());
+    const auto before = test::FilesStartingWith(dir.Path(), "saves");
+    const std::string save = c.saveExists ? ReadAll(Saves()) : std::string();
+    const std::string backup = ReadAll(Backup());
+    const std::string failing = c.saveReadFails ? Saves() : Backup();
+
     Game game =
-        Start([&](IoStep s, const std::string& path) { return s == IoStep::Read && path == Saves() ? EACCES : 0; });
-    ExpectNewGame(game.State());
-    EXPECT_TRUE(game.data->LoadedFromDamagedSave());
+        Start([&](IoStep s, const std::string& path) { return s == IoStep::Read && path == failing ? c.error : 0; });
+    EXPECT_FALSE(game.data->IsDataReady().Value());
+    EXPECT_NE(game.data->UnavailableReason().find(std::strerror(c.error)), std::string::npos)
+        << game.data->UnavailableReason();
+    EXPECT_NE(game.data->UnavailableReason().find(failing), std::string::npos);
+    EXPECT_FALSE(game.data->LoadedFromDamagedSave());
     SaveAndWait(game);
-    const auto aside = test::FilesStartingWith(dir.Path(), "saves.damaged-");
-    ASSERT_EQ(aside.size(), 1u);
-    EXPECT_EQ(ReadAll(dir / aside[0]), old);
+
+    EXPECT_EQ(test::FilesStartingWith(dir.Path(), "saves"), before);
+    if (c.saveExists) {
+        EXPECT_EQ(ReadAll(Saves()), save);
+    }
+    EXPECT_EQ(ReadAll(Backup()), backup);
+    EXPECT_EQ(game.Storage().SucceededWriteCount() + game.Storage().FailedWriteCount(), 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Faults, SavePipelineUnreachableTest,
+                         ::testing::Values(UnreachableCase{"SaveNoPermission", true, true, EACCES},
+                                           UnreachableCase{"SaveIoError", true, true, EIO},
+                                           UnreachableCase{"BackupNoPermissionSaveMissing", false, false, EACCES},
+                                           UnreachableCase{"BackupIoErrorSaveMissing", false, false, EIO}),
+                         [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(SavePipelineTest, ADamagedFileThatCannotBeMovedIsNeverOverwrittenByTheNewGame) {
     test::LogCapture log;

@@ -200,7 +200,7 @@ public:
             std::make_unique<LocalSaveController>(kTestPassPhrase, dir.Path(), &scheduler));
         if (fault) g.manager->Controller().Storage().SetFaultHook(fault);
         g.data = std::make_unique<PlayerData>(settings, *g.manager);
-        Frames([&] { return g.data->IsDataReady().Value(); });
+        Frames([&] { return g.data->IsDataReady().Value() || !g.data->UnavailableReason().empty(); });
         return g;
     }
 

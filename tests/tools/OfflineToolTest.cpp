@@ -1,6 +1,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -9,6 +11,7 @@
 #include <vector>
 
 #include "common/TestNames.h"
+#include "engine/DataFolderLock.h"
 #include "engine/TestTempDir.h"
 #include "state/GameConfig.h"
 #include "state/GameState.h"
@@ -126,6 +129,25 @@ TEST(OfflineCommand, NoOfferWithoutALiftManager) {
     TestTempDir dir;
     WriteFactory(dir.Path(), false);
     EXPECT_EQ(Settle(dir, "7200").at("welcomeBack"), false);
+}
+
+// A game holds the folder: a tool that would write to it says who holds it
+// and exits with 1, the save as it was.
+TEST(OfflineCommand, AToolOnAFolderAGameHoldsIsTurnedAwayAndWritesNothing) {
+    TestTempDir dir;
+    WriteFactory(dir.Path());
+    const std::string save = ReadFile(dir / "saves");
+    const DataFolderLock game(dir.Path(), "rocket-factory");
+    const std::string holder = "rocket-factory (process " + std::to_string(::getpid()) + ")";
+    const std::vector<std::vector<std::string>> commands{
+        {"offline", "--data-dir", dir.Path().string(), "--seconds", "3600", "--write"},
+        {"simulate", "--data-dir", dir.Path().string(), "--seconds", "5"}};
+    for (const auto& args : commands) {
+        const ToolRun run = RunTool(args);
+        EXPECT_EQ(run.status, 1) << args[0];
+        EXPECT_THAT(run.err, HasSubstr("in use by " + holder)) << args[0];
+        EXPECT_EQ(ReadFile(dir / "saves"), save) << args[0];
+    }
 }
 
 struct LoadFailure {

@@ -133,12 +133,12 @@ TEST_F(SaveToolTest, AWrongPassPhraseIsSuggestedOnce) {
     EXPECT_EQ(run.err.find("pass phrase", first + 1), std::string::npos) << run.err;
 }
 
-// A file without an end is refused after as much as any save can hold.
+// A device without an end is refused unread.
 TEST_F(SaveToolTest, AnEndlessFileIsRefusedNotReadForEver) {
     for (const char* sub : {"check", "decode"}) {
         const auto run = RunTool({"save", sub, "/dev/zero"});
         EXPECT_EQ(run.status, 1) << sub;
-        EXPECT_NE(run.err.find("larger than"), std::string::npos) << sub << ": " << run.err;
+        EXPECT_NE(run.err.find("not a regular file"), std::string::npos) << sub << ": " << run.err;
     }
 }
 

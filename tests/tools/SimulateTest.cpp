@@ -176,7 +176,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(SimulateCommand, AnEndlessSettingsFileIsRefusedNotReadForEver) {
     const ToolRun run = RunTool({"simulate", "--seconds", "1", "--settings", "/dev/zero"});
     EXPECT_EQ(run.status, 1);
-    EXPECT_THAT(run.err, HasSubstr("/dev/zero: larger than"));
+    EXPECT_THAT(run.err, HasSubstr("/dev/zero: the settings file is not a regular file"));
 }
 
 // Stopped, a run without --data-dir leaves no folder behind.

@@ -46,7 +46,7 @@ struct LinesGame : ::testing::Test {
     const SpecialRoll* OfferOf(SpecialRollType type) {
         const SpecialRoll* offer = nullptr;
         for (int i = 0; i < 60 && (offer == nullptr || offer->type != type); ++i) {
-            if (Rolls().CurrentOffer() != nullptr) Rolls().OnSpecialRollFell();
+            if (Rolls().CarriedRoll() != nullptr) Rolls().OnSpecialRollFell();
             offer = Rolls().SetRandomSpecialRoll();
         }
         return offer != nullptr && offer->type == type ? offer : nullptr;

@@ -32,9 +32,10 @@ struct ManagerSpot : test::LinesGame {
             },
             &effects);
     }
-    static ManagerInfo Offer(double price, int* hires = nullptr) {
+    // An offer at a fixed price, quoted against the game's cash.
+    ManagerInfo Offer(double price, int* hires = nullptr) {
         ManagerInfo info;
-        info.price = LargeNumber(price);
+        info.quote = [this, price] { return PurchaseQuote::Of(LargeNumber(price), true, State().Money()); };
         info.description = "runs the line";
         info.managerType = ManagerType::lift;
         if (hires != nullptr) info.onButtonDown = [hires] { ++*hires; };
@@ -106,7 +107,7 @@ TEST_F(ManagerSpot, ATapOpensThePopupWithTheOfferUntilTheManagerIsHired) {
     Tap(spot);
     ASSERT_EQ(opened, 1);
     ASSERT_TRUE(shown.has_value());
-    EXPECT_EQ(shown->price, LargeNumber(250.0));
+    EXPECT_EQ(shown->Quote().price, LargeNumber(250.0));
     EXPECT_EQ(shown->description, "runs the line");
     EXPECT_EQ(shown->managerType, ManagerType::lift);
     ASSERT_TRUE(shown->onButtonDown);

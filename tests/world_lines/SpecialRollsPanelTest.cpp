@@ -72,6 +72,27 @@ TEST_F(PanelGame, AnOfferShowsAClockwiseCountdownAndHidesWithTheCompleteSoundWhe
     EXPECT_FLOAT_EQ(Panel().Ring().Fill(), 1.0f) << "an idle ring is full";
 }
 
+// The panel's countdown ends the panel's offer only: the unit still carries
+// its golden roll and pays on a tap until it has fallen.
+TEST_F(PanelGame, AUnitKeepsItsRollAfterThePanelsOfferEnded) {
+    ManagedUpTo(0);
+    // A slow line: its unit is still on the belt when the panel's 5 s end.
+    Line(0).AddNewExternalPeriodCoef("slow", 4.0f);
+    ToiletRollPresenter* carrier = ShownOffer(SpecialRollType::golden);
+    ASSERT_NE(carrier, nullptr);
+    const SpecialRoll* roll = carrier->CarriedSpecialRoll();
+    const LargeNumber gold = roll->goldAmount;
+    ASSERT_TRUE(IdleUntil([&] { return Rolls().CurrentOffer() == nullptr; }, 6 * 60));
+    ASSERT_TRUE(IdleUntil([&] { return Panel().Alpha() == 0.0f; }, 60));
+    ASSERT_EQ(carrier->CarriedSpecialRoll(), roll) << "the unit lost its roll with the panel's offer";
+    const LargeNumber cash = State().Money();
+    carrier->GetNode().GetComponent<WorldTapTarget>()->Tap();
+    g.Idle(1);
+    EXPECT_EQ(State().Money(), cash + gold);
+    EXPECT_EQ(carrier->CarriedSpecialRoll(), nullptr);
+    EXPECT_EQ(Rolls().CarriedRoll(), nullptr);
+}
+
 TEST_F(PanelGame, AnEffectRunsTheRingCounterClockwiseInItsColourWithItsParticles) {
     struct Case {
         SpecialRollType type;

@@ -307,7 +307,7 @@ TEST_F(WarehouseView, HiringAManagerFromItsSpotPaysOnceAndRunsTheStation) {
         EXPECT_TRUE(s.spot.IsAvailableShown());
         s.spot.SimulateClick();
         ASSERT_EQ(offers.size(), 1u);
-        EXPECT_EQ(offers[0].price, s.price);
+        EXPECT_EQ(offers[0].Quote().price, s.price);
         offers[0].onButtonDown();
         EXPECT_TRUE(s.automatic());
         EXPECT_TRUE(s.spot.IsOwn());

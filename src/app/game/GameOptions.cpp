@@ -5,14 +5,18 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <limits>
 
 #include "engine/Log.h"
+#include "engine/RandomSeed.h"
 
 namespace rf {
 
 namespace {
 
 constexpr int kMinSide = 100;
+// --headless alone: ten seconds of game time.
+constexpr uint64_t kDefaultHeadlessFrames = 600;
 constexpr int kMaxSide = 10000;
 
 bool ParseInt(std::string_view text, int64_t& out) {
@@ -77,8 +81,10 @@ std::string GameUsage() {
            "  --fullscreen           start in full screen (F11 toggles)\n"
            "  --software-renderer    draw on the processor even where a graphics card could\n"
            "  --import FILE          offer the save text in FILE for import (it asks first)\n"
+           "  --seed S               replay the random sequence S (0 to 4294967295); by default\n"
+           "                         every start draws a new one (headless runs use 0)\n"
            "  --headless             run without a window, sound or display:\n"
-           "      --frames N             run N frames of 1/60 s of game time (required)\n"
+           "      --frames N             run N frames of 1/60 s of game time (default 600)\n"
            "      --tap X,Y@FRAME        tap at window pixel X,Y on frame FRAME (repeatable)\n"
            "      --screenshot FILE.png  write the last frame as a PNG\n"
            "  --help                 show this text\n"
@@ -160,6 +166,14 @@ GameOptionsResult ParseGameOptions(std::span<const std::string_view> args) {
             o.taps.push_back(tap);
             headlessOnly = true;
             headlessFlag = flag;
+        } else if (flag == "--seed") {
+            if (!value(v)) return result;
+            int64_t n = 0;
+            if (!ParseInt(v, n) || n < 0 || n > int64_t{std::numeric_limits<uint32_t>::max()}) {
+                result.error = "--seed wants a whole number from 0 to 4294967295, not '" + std::string(v) + "'";
+                return result;
+            }
+            o.seed = static_cast<uint32_t>(n);
         } else if (flag == "--import") {
             if (!value(v)) return result;
             o.importFile = std::filesystem::path(std::string(v));
@@ -186,10 +200,7 @@ GameOptionsResult ParseGameOptions(std::span<const std::string_view> args) {
         result.error = std::string(headlessFlag) + " works only with --headless";
         return result;
     }
-    if (o.headless && !framesGiven) {
-        result.error = "--headless needs --frames N";
-        return result;
-    }
+    if (o.headless && !framesGiven) o.frames = kDefaultHeadlessFrames;
     if (o.headless && o.fullscreen) {
         result.error = "--fullscreen does not go with --headless";
         return result;
@@ -228,6 +239,11 @@ WindowOptions WindowOptionsFor(const GameOptions& options, const std::filesystem
 void RememberWindow(const WindowPlacement& placement, const std::filesystem::path& dataDir) {
     const std::string error = WindowPlacementFile::Save(WindowPlacementFile::PathIn(dataDir), placement);
     if (!error.empty()) Log::Warning("window: " + error + "; its size is not remembered");
+}
+
+uint32_t StartSeed(const GameOptions& options) {
+    if (options.seed) return *options.seed;
+    return options.headless ? 0 : FreshSeed();
 }
 
 }  // namespace rf

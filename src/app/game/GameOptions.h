@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -32,6 +33,8 @@ struct GameOptions {
     std::filesystem::path screenshot;
     // A save text to offer for import once the game has started.
     std::filesystem::path importFile;
+    // --seed: the game's random source replays this sequence.
+    std::optional<uint32_t> seed;
 };
 
 struct GameOptionsResult {
@@ -43,6 +46,10 @@ struct GameOptionsResult {
 // Parses the arguments after the program's name.
 GameOptionsResult ParseGameOptions(std::span<const std::string_view> args);
 std::string GameUsage();
+
+// The seed of the game's random source: --seed when given; else a headless
+// run replays seed 0 and a player's game draws a fresh one at every start.
+uint32_t StartSeed(const GameOptions& options);
 
 // The window to open: the size --windowed asked for, else the one remembered
 // in the data folder, else the default; the remembered position with either.

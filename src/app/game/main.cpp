@@ -10,8 +10,12 @@
 #include "app/game/MainLoop.h"
 #include "composition/GameRoot.h"
 #include "composition/views/ManagerAndSettingsViews.h"
+#include "engine/DataFolderLock.h"
 #include "engine/DataPaths.h"
+#include "engine/ReadLimits.h"
+#include "engine/SafeFile.h"
 #include "platform/DisplayCheck.h"
+#include "platform/ErrorPopup.h"
 #include "platform/HeadlessBackend.h"
 #include "platform/SdlClipboard.h"
 #include "platform/SdlWindowBackend.h"
@@ -19,6 +23,7 @@
 #include "platform/notifications/DesktopNotifier.h"
 #include "screens/settings/BrowserLink.h"
 #include "screens/settings/Clipboard.h"
+#include "state/ProgressSet.h"
 
 #ifndef RF_VERSION
 #define RF_VERSION "0.0.0"
@@ -43,6 +48,7 @@ int RunHeadless(const rf::GameOptions& options, const std::filesystem::path& dat
     rootOptions.freshStart = options.freshStart;
     rootOptions.tutorialFinished = options.skipTutorial;
     rootOptions.gameTimeClock = true;
+    rootOptions.seed = rf::StartSeed(options);
     rf::GameRoot root(rootOptions, backend.Audio());
     rf::MainLoop loop(backend, root);
     const uint64_t ran = loop.Run(options.frames, 1.0 / 60.0);
@@ -79,9 +85,18 @@ int RunWindow(const rf::GameOptions& options, const std::filesystem::path& dataD
     rootOptions.freshStart = options.freshStart;
     rootOptions.tutorialFinished = options.skipTutorial;
     rootOptions.desktopNotifier = &notifier;
-    rf::GameRoot root(rootOptions, backend.Audio());
-    rf::MainLoop loop(backend, root);
-    loop.Run();
+    rootOptions.seed = rf::StartSeed(options);
+    try {
+        rf::GameRoot root(rootOptions, backend.Audio());
+        rf::MainLoop loop(backend, root);
+        loop.Run();
+    } catch (const rf::ProgressSet::Unavailable& e) {
+        rf::ShowErrorPopup("Rocket Factory cannot open your game", e.what());
+        throw;
+    } catch (const rf::FolderInUse& e) {
+        rf::ShowErrorPopup("Rocket Factory is open already", e.what());
+        throw;
+    }
     rf::BrowserLink::Install(nullptr);
     rf::Clipboard::Install({});
     rf::RememberWindow(backend.Placement(), dataDir);
@@ -110,9 +125,14 @@ int main(int argc, char** argv) {
         if (!options.dataDir.empty()) rf::DataPaths::SetOverride(options.dataDir);
         const std::filesystem::path dataDir = rf::DataPaths::DataDir();
         if (!options.importFile.empty()) {
-            std::ifstream in(options.importFile, std::ios::binary);
-            if (!in) return Fail("--import: cannot read '" + options.importFile.string() + "'");
-            std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+            // Bounded and a regular file only: a device or a FIFO is refused at once.
+            rf::FileReadResult read = rf::SafeFile::Read(options.importFile.string(), rf::ReadLimits::kExport);
+            if (read.status == rf::FileReadResult::Status::Missing)
+                return Fail("--import: '" + options.importFile.string() + "' does not exist");
+            if (read.status == rf::FileReadResult::Status::Error ||
+                read.status == rf::FileReadResult::Status::Unavailable)
+                return Fail("--import: " + read.error);
+            std::string text = std::move(read.text);
             // Checked and shown by the settings, which ask before replacing the game.
             rf::ManagerAndSettingsViews::SetPendingImport(text.empty() ? std::string(" ") : std::move(text));
         }

@@ -24,6 +24,7 @@
 #include "state/LocalSaveController.h"
 #include "state/LocalStorageHelper.h"
 #include "state/PlayerData.h"
+#include "state/ProgressSet.h"
 #include "state/SaveManager.h"
 
 namespace rf {
@@ -104,9 +105,12 @@ public:
             return {};
         }
         _path = buffer.data();
-        const std::string save(LocalSaveController::kFileName);
-        for (const std::string& name :
-             {save, save + std::string(LocalSaveController::kBackupSuffix), std::string(PreferenceStore::kFileName)}) {
+        std::vector<std::string> names;
+        for (const ProgressSet::File& file : ProgressSet::kFiles) {
+            names.emplace_back(file.name);
+            names.push_back(std::string(file.name) + std::string(ProgressSet::kBackupSuffix));
+        }
+        for (const std::string& name : names) {
             std::error_code ec;
             if (!std::filesystem::exists(from / name, ec)) continue;
             std::filesystem::copy_file(from / name, _path / name, ec);
@@ -241,6 +245,7 @@ int OfflineCommand::Run(std::span<const std::string_view> args, std::ostream& ou
     ScratchCopy scratch;
     GameSessionOptions options;
     options.dataDir = o.write ? dir : scratch.Make(dir, err);
+    options.lockHolder = "rocket-factory-tool offline";
     if (options.dataDir.empty()) return kToolExitFailure;
     // The clock starts at the save's time, so loading settles nothing.
     options.startUnixTime = savedAt;

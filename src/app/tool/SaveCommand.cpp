@@ -85,6 +85,7 @@ bool ReadSaveText(const std::string& path, std::string& text, std::ostream& err)
             err << "save: " << path << ": the file is empty (the game would try its .bak, then start a new game)\n";
             return false;
         case FileReadResult::Status::Error:
+        case FileReadResult::Status::Unavailable:
             err << "save: " << r.error << '\n';
             return false;
     }

@@ -18,11 +18,12 @@
 #include "control/CarrierLimits.h"
 #include "control/GameController.h"
 #include "control/GameSession.h"
-#include "control/headless/GreedyPlayer.h"
-#include "control/headless/ReturningPlayer.h"
-#include "control/headless/TutorialPlayer.h"
 #include "control/launch/RocketLaunch.h"
 #include "numbers/Utils.h"
+#include "players/GreedyPlayer.h"
+#include "players/LaunchingPlayer.h"
+#include "players/ReturningPlayer.h"
+#include "players/TutorialPlayer.h"
 #include "production/MinerSystem.h"
 #include "progress/QuestTracker.h"
 #include "progress/RocketBuild.h"
@@ -209,7 +210,8 @@ std::string UnusableSave(const std::filesystem::path& dir) {
     const auto problem = [&](const std::filesystem::path& path) -> std::string {
         const FileReadResult read = LocalStorageHelper::ReadText(path.string());
         if (read.status == FileReadResult::Status::Missing || read.status == FileReadResult::Status::Empty) return {};
-        if (read.status == FileReadResult::Status::Error) return read.error;
+        if (read.status == FileReadResult::Status::Error || read.status == FileReadResult::Status::Unavailable)
+            return read.error;
         const DecodedSave decoded = LocalSaveController::Decode(read.text, passPhrase, SystemClock().UnixNow());
         return decoded.status == DecodedSave::Status::Damaged ? decoded.error : std::string();
     };
@@ -442,6 +444,7 @@ int SimulateCommand::Run(std::span<const std::string_view> args, std::ostream& o
     }
     options.settingsFile = o.settingsFile;
     options.seed = o.seed;
+    options.lockHolder = "rocket-factory-tool simulate";
     options.tutorialFinished = o.strategy != Strategy::Tutorial;
 
     if (!o.dataDir.empty()) {
@@ -472,13 +475,19 @@ int SimulateCommand::Run(std::span<const std::string_view> args, std::ostream& o
 
     std::unique_ptr<HeadlessPlayer> player;
     TutorialPlayer* tutorialPlayer = nullptr;
+    LaunchingPlayer* launchingPlayer = nullptr;
     switch (o.strategy) {
         case Strategy::Idle:
             break;
         case Strategy::Greedy:
-        case Strategy::GreedyLaunch:
             player = std::make_unique<GreedyPlayer>(*game);
             break;
+        case Strategy::GreedyLaunch: {
+            auto launching = std::make_unique<LaunchingPlayer>(*game);
+            launchingPlayer = launching.get();
+            player = std::move(launching);
+            break;
+        }
         case Strategy::Returning:
             player = std::make_unique<ReturningPlayer>(*game, o.sessionSeconds, o.awaySeconds);
             break;
@@ -503,6 +512,7 @@ int SimulateCommand::Run(std::span<const std::string_view> args, std::ostream& o
     };
     if (const int signal = signals.Received()) return stopped(signal);
     std::size_t reported = 0;
+    std::size_t launchesReported = 0;
     bool tutorialEndReported = false;
 
     // The run's time in whole frames (played) and whole seconds (away), so
@@ -568,9 +578,9 @@ int SimulateCommand::Run(std::span<const std::string_view> args, std::ostream& o
                 err << "simulate: " << FormatSeconds(static_cast<double>(now) / fps) << " s: bought "
                     << HeadlessPlayer::Describe(b) << '\n';
             }
-            if (o.strategy == Strategy::GreedyLaunch && game->Launches().CanLaunch()) {
-                const LaunchPreview launch = game->Launches().Preview();
-                game->Launch();
+            for (; launchingPlayer != nullptr && launchesReported < launchingPlayer->Launches().size();
+                 ++launchesReported) {
+                const LaunchPreview& launch = launchingPlayer->Launches()[launchesReported].preview;
                 err << "simulate: " << FormatSeconds(static_cast<double>(now) / fps) << " s: launched rocket "
                     << launch.run << " after " << game->Launches().Record().runSeconds.back()
                     << " s of its run; investors " << Utils::LNToString(launch.investors + launch.earned, -1)

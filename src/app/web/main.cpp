@@ -1,8 +1,6 @@
 // The browser build's entry: the same game as the desktop's, on a canvas,
 // its frames paced by the browser's animation frames, its data folder in
 // the page's IndexedDB, its life following the page's visibility.
-#include <emscripten.h>
-
 #include <cstdio>
 #include <exception>
 #include <memory>
@@ -82,7 +80,7 @@ void Frame(void*) {
             // Esc on the last popup: in a page that is a save, not an exit.
             game.root->SaveNow();
             game.ended = true;
-            emscripten_cancel_main_loop();
+            rf::web::WebPage::StopFrames();
             rf::web::WebPage::PublishEnded();
             return;
         }
@@ -96,7 +94,7 @@ void Frame(void*) {
         }
     } catch (const std::exception& e) {
         game.ended = true;
-        emscripten_cancel_main_loop();
+        rf::web::WebPage::StopFrames();
         Fail(e.what());
     }
 }
@@ -125,14 +123,14 @@ void Start(const std::string& storageError) {
         rootOptions.freshStart = game.options.freshStart;
         rootOptions.tutorialFinished = game.options.skipTutorial;
         rootOptions.desktopNotifier = &game.notifier;
+        rootOptions.seed = rf::StartSeed(game.options);
         game.root = std::make_unique<rf::GameRoot>(rootOptions, game.backend->Audio());
         game.loop = std::make_unique<rf::MainLoop>(*game.backend, *game.root);
     } catch (const std::exception& e) {
         Fail(e.what());
         return;
     }
-    // 0 frames a second: the browser's animation frames pace the game.
-    emscripten_set_main_loop_arg(Frame, nullptr, 0, 0);
+    rf::web::WebPage::RunFrames(Frame);
 }
 
 }  // namespace
@@ -141,8 +139,9 @@ extern "C" {
 
 // The page's script calls this on visibilitychange and pagehide: hidden,
 // the game goes to the background at once (it saves and keeps the time it
-// left), as an app does on a phone; shown, it settles the time away.
-EMSCRIPTEN_KEEPALIVE void rf_page_visibility(int hidden) {
+// left), as an app does on a phone; shown, it settles the time away. Kept
+// (used) so the build exports it to the page, as EMSCRIPTEN_KEEPALIVE would.
+__attribute__((used)) void rf_page_visibility(int hidden) {
     if (gGame == nullptr || !gGame->root || gGame->ended) return;
     WebGame& game = *gGame;
     if (game.hidden == (hidden != 0)) return;

@@ -68,8 +68,8 @@ public:
             // Only the answer to this video counts, as with the booster.
             _doubleAnswer = _adsHelper.onAdsChangedState.Subscribe([this, &extras](const RewardedVideoAdsState& state) {
                 _doubleAnswer.Dispose();
-                const LargeNumber away = extras.Double().Amount();
-                if (extras.ClaimDouble(state) > LargeNumber{}) _welcomeBack.ShowDoubled(away + away);
+                const LargeNumber doubled = extras.Double().DoubledAmount();
+                if (extras.ClaimDouble(state) > LargeNumber{}) _welcomeBack.ShowDoubled(doubled);
             });
             _adsHelper.ShowRewardedVideo();
         };

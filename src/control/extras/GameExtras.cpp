@@ -96,9 +96,10 @@ void GameExtras::ExportSave(const std::filesystem::path& folder, std::function<v
         GameExtras& extras = **owner;
         std::shared_ptr<ExportOutcome> outcome = extras._exportOutcome;
         if (read.status != FileReadResult::Status::Ok) {
-            outcome->error = read.status == FileReadResult::Status::Error
-                                 ? read.error
-                                 : "There is no save to export yet: finish the first steps of the tutorial.";
+            outcome->error =
+                read.status == FileReadResult::Status::Error || read.status == FileReadResult::Status::Unavailable
+                    ? read.error
+                    : "There is no save to export yet: finish the first steps of the tutorial.";
             return;  // Update reports it
         }
         outcome->text = read.text;

@@ -10,6 +10,7 @@
 #include "state/GameState.h"
 #include "state/LocalStorageHelper.h"
 #include "state/PorterState.h"
+#include "state/PrefsHelper.h"
 
 namespace rf {
 
@@ -76,6 +77,11 @@ int StatisticsTracker::FinishedStages() const {
 }
 
 void StatisticsTracker::OnRead(const FileReadResult& read, bool backup) {
+    if (read.status == FileReadResult::Status::Unavailable) {
+        // Never loaded, so never written: the file out of reach stays whole.
+        Log::Warning("statistics: " + read.error + "; they are not kept this time");
+        return;
+    }
     if (read.status == FileReadResult::Status::Ok) {
         try {
             Loaded(GameStatistics::FromJson(read.text), false);
@@ -170,6 +176,12 @@ void StatisticsTracker::SaveWithGame() {
 void StatisticsTracker::Save() {
     // Until the file is read, writing would replace the record with a part.
     if (!_loaded || !_dirty) return;
+    // Before the tutorial's first phase ends nothing of the player's is kept;
+    // the first write then comes with the game's saves, a minute on.
+    if (PrefsHelper::GetTutorPhase() == 0) {
+        _sinceWrite = 0.0;
+        return;
+    }
     _dirty = false;
     _sinceWrite = 0.0;
     _storage.WriteString(_path, _stats.ToJson(), {}, _path + std::string(kBackupSuffix));

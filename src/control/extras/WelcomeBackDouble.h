@@ -18,6 +18,8 @@ public:
     void Offer(const LargeNumber& earnedAway);
     bool IsOpen() const { return _open; }
     const LargeNumber& Amount() const { return _amount; }
+    // What the return comes to once the video paid: the amount twice.
+    LargeNumber DoubledAmount() const { return _amount + _amount; }
 
     // What became of the video shown for the offer. Success pays the amount
     // once more into `cash` and closes the offer; returns the amount paid

@@ -7,11 +7,6 @@ HeadlessCatwalkPool::HeadlessCatwalkPool(std::size_t initialSize) {
     for (std::size_t i = 0; i < initialSize; ++i) _views.push_back(std::make_unique<HeadlessCatwalkPresenter>());
 }
 
-void HeadlessCatwalkPool::SetSaveRequester(ISaveRequester* saveRequester) {
-    _saveRequester = saveRequester;
-    for (auto& v : _views) v->SetSaveRequester(saveRequester);
-}
-
 ICatwalkPresenter* HeadlessCatwalkPool::Create(CatwalkState& state) {
     HeadlessCatwalkPresenter* view = nullptr;
     for (auto& v : _views) {
@@ -23,7 +18,6 @@ ICatwalkPresenter* HeadlessCatwalkPool::Create(CatwalkState& state) {
     if (view == nullptr) {
         _views.push_back(std::make_unique<HeadlessCatwalkPresenter>());
         view = _views.back().get();
-        view->SetSaveRequester(_saveRequester);
     }
     view->OnSpawned(state, *this);
     return view;

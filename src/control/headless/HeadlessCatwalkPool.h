@@ -9,21 +9,15 @@
 
 namespace rf {
 
-class ISaveRequester;
-
 // The pool of headless line views behind the line system's view factory.
 // It owns every view it made; a disposed view waits for the next spawn.
 class HeadlessCatwalkPool final : public ICatwalkPresenterFactory {
 public:
     static constexpr std::size_t kInitialSize = 7;
 
-    // The save requester is the game controller; it may be set after the
-    // pool is made (the line system is built before the controller).
     explicit HeadlessCatwalkPool(std::size_t initialSize = kInitialSize);
     HeadlessCatwalkPool(const HeadlessCatwalkPool&) = delete;
     HeadlessCatwalkPool& operator=(const HeadlessCatwalkPool&) = delete;
-
-    void SetSaveRequester(ISaveRequester* saveRequester);
 
     ICatwalkPresenter* Create(CatwalkState& state) override;
     void Despawn(HeadlessCatwalkPresenter& view);
@@ -34,7 +28,6 @@ public:
     std::size_t Size() const { return _views.size(); }
 
 private:
-    ISaveRequester* _saveRequester = nullptr;
     std::vector<std::unique_ptr<HeadlessCatwalkPresenter>> _views;
 };
 

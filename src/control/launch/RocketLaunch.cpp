@@ -16,6 +16,7 @@
 #include "state/GameState.h"
 #include "state/LocalStorageHelper.h"
 #include "state/PlayerData.h"
+#include "state/ProgressSet.h"
 #include "state/QuestState.h"
 #include "state/SaveDocument.h"
 #include "state/SaveManager.h"
@@ -30,8 +31,10 @@ constexpr const char* kBackupSuffix = ".bak";
 constexpr QuestType kFirstQuestOfARun = QuestType::hire_shop_manager_1x;
 
 bool TryRead(const std::string& path, LaunchRecord& out, std::string& why) {
-    const FileReadResult read = LocalStorageHelper::ReadText(path);
+    const FileReadResult read = LocalStorageHelper::ReadText(path, {}, ReadLimits::kSideFile);
     if (read.status == FileReadResult::Status::Missing) return false;
+    // Out of reach is not damaged: the run count must not start again.
+    if (read.status == FileReadResult::Status::Unavailable) throw ProgressSet::Unavailable(read.error);
     if (read.status == FileReadResult::Status::Ok) {
         try {
             out = LaunchRecord::FromJson(read.text);

@@ -25,6 +25,15 @@ int Hold(std::function<void(const std::string&)> done) {
 
 }  // namespace
 
+void WebPage::RunFrames(void (*frame)(void*)) {
+    // 0 frames a second: the browser's own rate.
+    emscripten_set_main_loop_arg(frame, nullptr, 0, 0);
+}
+
+void WebPage::StopFrames() {
+    emscripten_cancel_main_loop();
+}
+
 }  // namespace rf::web
 
 extern "C" {

@@ -23,6 +23,11 @@ public:
     // once they are stored.
     static void SyncLastingFolder(std::function<void(const std::string& error)> done);
 
+    // Hands `frame` to the browser's animation frames, which pace it, until
+    // StopFrames; the call returns at once and the frames follow.
+    static void RunFrames(void (*frame)(void*));
+    static void StopFrames();
+
     // Opens `url` in a new tab; the game's page stays.
     static void OpenInNewTab(std::string_view url);
 

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "control/PlayerChoices.h"
 #include "engine/scene/Button.h"
 #include "engine/scene/CanvasGroup.h"
 #include "engine/scene/Node.h"
@@ -14,8 +15,6 @@
 #include "screens/art/UpgradePopupArt.h"
 #include "screens/settings/CustomToggle.h"
 #include "sound/SoundManager.h"
-#include "state/DevicePrefs.h"
-#include "state/PrefsHelper.h"
 
 namespace rf {
 
@@ -111,8 +110,6 @@ Button& MakeActionButton(Node& panel, const char* name, float x, float y, const 
     return button;
 }
 
-constexpr int kScales[] = {90, 100, 125, 150};
-
 const char* NotationLabel(NumberNotation n) {
     switch (n) {
         case NumberNotation::Scientific:
@@ -132,22 +129,20 @@ void SettingsScreen::RegisterArt(ArtRegistry& art) {
 }
 
 void SettingsScreen::ApplyMusic(bool enabled) {
-    PrefsHelper::SaveMusicEnabled(enabled);
+    PlayerChoices::SetMusic(enabled);
     if (SoundManager* sound = SoundManager::instance()) sound->SetMusicEnabled(enabled);
 }
 
 void SettingsScreen::ApplySound(bool enabled) {
-    PrefsHelper::SaveSoundEnabled(enabled);
+    PlayerChoices::SetSound(enabled);
     if (SoundManager* sound = SoundManager::instance()) sound->SetSoundEnabled(enabled);
 }
 
 SettingsScreen::SettingsScreen(Node& canvas, Scheduler& scheduler, IUrlOpener& browser, std::string_view webAddress)
     : _shell(canvas, "SettingsPopup", scheduler),
-      _music(MakeSwitchRow(_shell.Panel(), "MusicRow", 275, SettingsArt::kMusicIcon, "Music",
-                           PrefsHelper::IsMusicEnabled())),
-      _sound(MakeSwitchRow(_shell.Panel(), "SoundRow", 155, SettingsArt::kSoundIcon, "Sound",
-                           PrefsHelper::IsSoundEnabled())),
-      _reduceMotion(MakeSwitchRow(_shell.Panel(), "MotionRow", 35, {}, "Reduce motion", DevicePrefs::ReduceMotion())),
+      _music(MakeSwitchRow(_shell.Panel(), "MusicRow", 275, SettingsArt::kMusicIcon, "Music", PlayerChoices::Music())),
+      _sound(MakeSwitchRow(_shell.Panel(), "SoundRow", 155, SettingsArt::kSoundIcon, "Sound", PlayerChoices::Sound())),
+      _reduceMotion(MakeSwitchRow(_shell.Panel(), "MotionRow", 35, {}, "Reduce motion", PlayerChoices::ReduceMotion())),
       _notation(MakeChoiceRow(_shell.Panel(), "NotationRow", -85, "Numbers", _notationValue)),
       _scale(MakeChoiceRow(_shell.Panel(), "ScaleRow", -205, "Screen scale", _scaleValue)),
       _statisticsButton(MakeActionButton(_shell.Panel(), "StatisticsButton", -290, -320, "Statistics")),
@@ -166,7 +161,7 @@ SettingsScreen::SettingsScreen(Node& canvas, Scheduler& scheduler, IUrlOpener& b
     _music.AddListener([](bool on) { ApplyMusic(on); });
     _sound.AddListener([](bool on) { ApplySound(on); });
     _reduceMotion.AddListener([this](bool on) {
-        DevicePrefs::SaveReduceMotion(on);
+        PlayerChoices::SetReduceMotion(on);
         if (onReduceMotion) onReduceMotion(on);
     });
     _notation.AddListener([this] { StepNotation(); });
@@ -185,23 +180,17 @@ SettingsScreen::SettingsScreen(Node& canvas, Scheduler& scheduler, IUrlOpener& b
 
 void SettingsScreen::ShowChoices() {
     _notationValue->SetText(NotationLabel(Utils::Notation()));
-    _scaleText = std::to_string(DevicePrefs::UiScalePercent()) + " %";
+    _scaleText = std::to_string(PlayerChoices::UiScalePercent()) + " %";
     _scaleValue->SetText(_scaleText);
 }
 
 void SettingsScreen::StepNotation() {
-    const auto next = static_cast<NumberNotation>((static_cast<int>(Utils::Notation()) + 1) % 3);
-    Utils::SetNotation(next);
-    DevicePrefs::SaveNotation(std::string(NotationName(next)));
+    PlayerChoices::StepNotation();
     ShowChoices();
 }
 
 void SettingsScreen::StepScale() {
-    const int now = DevicePrefs::UiScalePercent();
-    int next = kScales[0];
-    for (std::size_t i = 0; i + 1 < std::size(kScales); ++i)
-        if (kScales[i] == now) next = kScales[i + 1];
-    DevicePrefs::SaveUiScalePercent(next);
+    const int next = PlayerChoices::StepUiScale();
     ShowChoices();
     if (onUiScale) onUiScale(next);
 }

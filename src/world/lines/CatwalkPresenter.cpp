@@ -201,15 +201,16 @@ void CatwalkPresenter::OnSpawned(HeadlessCatwalkPresenter& source, ViewPool& poo
     CheckCatwalkStatus(state != nullptr && state->is_active);
     _unlockSign->GetNode().SetActive(false);
     if (state != nullptr && !state->is_active) {
-        GameSettings* settings = _services.data.GetCurrentGameSettings();
-        if (settings != nullptr) {
-            MinerSettings& miner = settings->GetMinerSettings(id);
-            // The sign buys the line in one tap; the line's ownership sounds
-            // it (and moves the tutorial's first step on).
-            _unlockSign->SetExternalInfo(miner.rigBaseCost, false, [this] {
+        // The sign buys the line in one tap; the line's ownership sounds it
+        // (and moves the tutorial's first step on).
+        _unlockSign->SetExternalInfo(
+            [this] {
+                return _minerGenerator != nullptr ? _services.shop.QuoteUnlockLine(*_minerGenerator) : PurchaseQuote{};
+            },
+            false,
+            [this] {
                 if (_minerGenerator != nullptr) _services.shop.UnlockLine(*_minerGenerator);
             });
-        }
     }
 }
 
@@ -318,7 +319,6 @@ void CatwalkPresenter::OnMinerCount(int n) {
     _buttonLevelText->SetText(_scratch);
     _upgradeCost = _services.shop.QuoteWorker(*_minerGenerator).price;
     _upgradeCostText->SetText(Utils::LNToString(_upgradeCost, -1));
-    if (n >= 10) GlobalConstant::catwalkLevel.SetValueAndForceNotify(n);
     ConfigureElements();
 }
 
@@ -340,7 +340,7 @@ void CatwalkPresenter::ConfigureManager() {
     _manager->SetToCloseState();
     IMinerGenerator* generator = _minerGenerator;
     ManagerInfo info;
-    info.price = _services.shop.QuoteLineManager(*generator).price;
+    info.quote = [&shop = _services.shop, generator] { return shop.QuoteLineManager(*generator); };
     info.description = GlobalConstant::catwalk_manager_description;
     info.isManagerWithMicro = true;
     info.managerType = ManagerType::catwalk;
@@ -415,9 +415,9 @@ void CatwalkPresenter::UpdateRolls() {
 
 void CatwalkPresenter::PlaceSpecialRoll() {
     const SpecialRolls& rolls = _services.specialRolls;
-    const SpecialRoll* offer = rolls.CurrentOffer();
-    const bool mine = offer != nullptr && rolls.OfferCatwalkId() == GetId();
-    // A unit keeps only the offer that is still current on this line.
+    const SpecialRoll* offer = rolls.CarriedRoll();
+    const bool mine = offer != nullptr && rolls.CarriedCatwalkId() == GetId();
+    // A unit keeps only the roll that is still carried on this line.
     for (std::size_t i = 0; i < _queueCount; ++i) {
         const SpecialRoll* carried = _queue[i]->CarriedSpecialRoll();
         if (carried != nullptr && (!mine || carried != offer)) _queue[i]->SetSpecialRoll(nullptr, {});

@@ -109,7 +109,7 @@ void LineViews::Update(float deltaSeconds) {
 
 void LineViews::OnSpecialTap(ToiletRollPresenter& roll) {
     SpecialRolls& rolls = _context.specialRolls;
-    if (rolls.CurrentOffer() != roll.CarriedSpecialRoll()) {
+    if (rolls.CarriedRoll() != roll.CarriedSpecialRoll()) {
         roll.SetSpecialRoll(nullptr, {});
         return;
     }
@@ -134,7 +134,7 @@ void LineViews::OnSpecialTap(ToiletRollPresenter& roll) {
 
 void LineViews::OnSpecialFell(ToiletRollPresenter& roll) {
     SpecialRolls& rolls = _context.specialRolls;
-    if (rolls.CurrentOffer() != nullptr && rolls.CurrentOffer() == roll.CarriedSpecialRoll()) rolls.OnSpecialRollFell();
+    if (rolls.CarriedRoll() != nullptr && rolls.CarriedRoll() == roll.CarriedSpecialRoll()) rolls.OnSpecialRollFell();
 }
 
 }  // namespace rf

@@ -4,8 +4,6 @@
 #include "engine/scene/Sprite.h"
 #include "engine/scene/Text.h"
 #include "numbers/Utils.h"
-#include "state/AnalyticsKeys.h"
-#include "state/AnalyticsManager.h"
 #include "state/GameState.h"
 #include "state/PlayerData.h"
 #include "world/WorldTapTarget.h"
@@ -47,12 +45,12 @@ UnlockNextCatwalkPresenter& UnlockNextCatwalkPresenter::Create(Node& parent, Pla
     return sign;
 }
 
-void UnlockNextCatwalkPresenter::SetExternalInfo(const LargeNumber& price, bool isBlock,
-                                                 std::function<void()> onButtonClick) {
-    _unlockPrice = price;
-    if (_priceText != nullptr) _priceText->SetText(Utils::LNToString(price, -1));
+void UnlockNextCatwalkPresenter::SetExternalInfo(Quote quote, bool isBlock, std::function<void()> onButtonClick) {
+    _quote = std::move(quote);
+    _priceShown = false;
     _onUnlockClick = std::move(onButtonClick);
     _isBlock = isBlock;
+    OnMoney();
 }
 
 void UnlockNextCatwalkPresenter::SubscribeToEvents() {
@@ -61,25 +59,25 @@ void UnlockNextCatwalkPresenter::SubscribeToEvents() {
     _subscriptions += _playerData.IsDataReady().Subscribe([this](const bool& ready) {
         GameState* state = _playerData.GetCurrentState();
         if (!ready || state == nullptr) return;
-        _money = state->playerMoney.Subscribe([this](const LargeNumber& money) { OnMoney(money); });
+        _money = state->playerMoney.Subscribe([this](const LargeNumber&) { OnMoney(); });
     });
 }
 
-void UnlockNextCatwalkPresenter::OnMoney(const LargeNumber& money) {
-    _interactable = money >= _unlockPrice;
+void UnlockNextCatwalkPresenter::OnMoney() {
+    if (!_quote) return;
+    const PurchaseQuote quote = _quote();
+    _interactable = quote.affordable;
+    // The text only when the price moved: the cash moves every frame.
+    if (!_priceShown || !(quote.price == _unlockPrice)) {
+        _unlockPrice = quote.price;
+        _priceShown = true;
+        if (_priceText != nullptr) _priceText->SetText(Utils::LNToString(_unlockPrice, -1));
+    }
     if (_priceText != nullptr) _priceText->SetColor(_interactable ? kAffordable : kUnaffordable);
 }
 
 void UnlockNextCatwalkPresenter::HandleClick() {
-    if (_isBlock) return;
-    GameState* state = _playerData.GetCurrentState();
-    if (state == nullptr) return;
-    if (state->Money() < _unlockPrice) {
-        AnalyticsManager::SetEventWithParams(
-            ToString(AnalyticsKeys::unlocked_fashion_style_clicked),
-            {{std::string(ToString(AnalyticsKeys::enough_money)), std::string("false")}});
-        return;
-    }
+    if (_isBlock || _playerData.GetCurrentState() == nullptr) return;
     if (_onUnlockClick) _onUnlockClick();
 }
 

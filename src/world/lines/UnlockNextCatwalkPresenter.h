@@ -2,10 +2,10 @@
 
 #include <functional>
 
+#include "control/Purchases.h"
 #include "engine/Reactive.h"
 #include "engine/render/IRenderer.h"
 #include "engine/scene/Component.h"
-#include "numbers/LargeNumber.h"
 
 namespace rf {
 
@@ -13,9 +13,9 @@ class Node;
 class PlayerData;
 class Text;
 
-// The sign on a locked line: its price, white while the player can pay it
-// and red while not, and a tap that runs the buying action (the line view's:
-// it opens the unlock popup). A tap without the money only reports it.
+// The sign on a locked line: the unlock's quoted price, white while the
+// quote is affordable and red while not, and a tap that runs the buying
+// action (the line view's: the purchase, which refuses without the money).
 class UnlockNextCatwalkPresenter final : public Component {
 public:
     static constexpr Color kAffordable{255, 255, 255, 255};
@@ -27,8 +27,11 @@ public:
 
     explicit UnlockNextCatwalkPresenter(PlayerData& playerData) : _playerData(playerData) {}
 
-    void SetExternalInfo(const LargeNumber& price, bool isBlock, std::function<void()> onButtonClick);
-    // Follows the cash for the price's colour; call at binding.
+    using Quote = std::function<PurchaseQuote()>;
+
+    // `quote` is the unlock's; the sign asks it again whenever the cash moves.
+    void SetExternalInfo(Quote quote, bool isBlock, std::function<void()> onButtonClick);
+    // Follows the cash for the price and its colour; call at binding.
     void SubscribeToEvents();
     void Unsubscribe() { _subscriptions.Clear(); }
     // The tap on the sign.
@@ -39,10 +42,12 @@ public:
     Text& PriceText() const { return *_priceText; }
 
 private:
-    void OnMoney(const LargeNumber& money);
+    void OnMoney();
 
     PlayerData& _playerData;
+    Quote _quote;
     LargeNumber _unlockPrice;
+    bool _priceShown = false;
     std::function<void()> _onUnlockClick;
     bool _isBlock = false;
     bool _interactable = false;

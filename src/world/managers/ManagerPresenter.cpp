@@ -79,9 +79,9 @@ void ManagerPresenter::Build(Node& node) {
     if (GameState* state = _playerData.GetCurrentState(); state != nullptr) OnMoney(state->Money());
 }
 
-void ManagerPresenter::OnMoney(const LargeNumber& money) {
+void ManagerPresenter::OnMoney(const LargeNumber& /*money*/) {
     if (!_managerInfo || _closedSprite == nullptr) return;
-    SetAvailableState(money >= _managerInfo->price);
+    SetAvailableState(_managerInfo->Quote().affordable);
 }
 
 void ManagerPresenter::SetInfo(ManagerInfo info) {
@@ -126,7 +126,7 @@ void ManagerPresenter::SetPriceTagShown(bool shown) {
     shown = shown && _managerInfo.has_value() && !_isOwn;
     if (shown == _priceTagShown) return;
     _priceTagShown = shown;
-    if (shown) _priceText->SetText(Utils::LNToString(_managerInfo->price, -1));
+    if (shown) _priceText->SetText(Utils::LNToString(_managerInfo->Quote().price, -1));
     _priceTag->SetActive(shown);
     _closedSprite->SetAlpha(shown ? kDimmedAlpha : 1.0f);
 }

@@ -22,8 +22,8 @@ class Text;
 // The spot where a station's manager stands: a closed placeholder until the
 // manager is hired (its picture tells whether the player can afford him, a
 // tap opens the manager popup), then the manager himself. The owning view
-// (a line, the lift, the warehouse) decides price and hiring through the
-// ManagerInfo it hands in; the spot only shows and forwards.
+// (a line, the lift, the warehouse) hands in the ManagerInfo with the
+// hire's quote and its action; the spot only shows and forwards.
 //
 // Build it with Create below a node of the owning view and place its node
 // (GetNode()) where the manager should stand; the node is a world tap

@@ -264,8 +264,8 @@ void DeliveryPresenter::UpdateManagers() {
     for (const Porter* man : men) allAuto = allAuto && man->State().is_auto;
     const bool liftAuto = lift != nullptr && lift->State().is_auto;
 
-    const auto follow = [this](ManagerPresenter& spot, bool automatic, bool hasStation, LargeNumber price,
-                               const std::string& description, ManagerType type, bool shop) {
+    const auto follow = [this](ManagerPresenter& spot, bool automatic, bool hasStation, const std::string& description,
+                               ManagerType type, bool shop) {
         if (automatic) {
             if (!spot.IsOwn()) {
                 spot.ClearInfo();
@@ -276,7 +276,7 @@ void DeliveryPresenter::UpdateManagers() {
         if (spot.IsOwn()) spot.SetToCloseState();
         if (spot.Info() != nullptr || !hasStation) return;
         ManagerInfo info;
-        info.price = price;
+        info.quote = [this, shop] { return shop ? _purchases.QuoteShopManager() : _purchases.QuoteLiftManager(); };
         info.description = description;
         info.managerType = type;
         info.isManagerWithMicro = false;
@@ -289,12 +289,10 @@ void DeliveryPresenter::UpdateManagers() {
         };
         spot.SetInfo(std::move(info));
     };
-    const GameSettings* settings = _data.GetCurrentGameSettings();
-    if (settings == nullptr) return;
-    follow(*_shopManager, allAuto, !men.empty(), settings->shopManagerPrice, GlobalConstant::shop_manager_description,
-           ManagerType::shop, true);
-    follow(*_liftManager, liftAuto, lift != nullptr, settings->warehouseManagerPrice,
-           GlobalConstant::warehouse_manager_description, ManagerType::lift, false);
+    if (_data.GetCurrentGameSettings() == nullptr) return;
+    follow(*_shopManager, allAuto, !men.empty(), GlobalConstant::shop_manager_description, ManagerType::shop, true);
+    follow(*_liftManager, liftAuto, lift != nullptr, GlobalConstant::warehouse_manager_description, ManagerType::lift,
+           false);
 }
 
 const std::string& DeliveryPresenter::StockText() const {

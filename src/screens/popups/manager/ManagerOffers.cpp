@@ -9,7 +9,7 @@ namespace rf {
 
 ManagerInfo ManagerOffers::ForLine(Purchases& purchases, IMinerGenerator& line, std::function<void()> onHired) {
     ManagerInfo info;
-    info.price = purchases.QuoteLineManager(line).price;
+    info.quote = [&purchases, &line] { return purchases.QuoteLineManager(line); };
     info.description = GlobalConstant::catwalk_manager_description;
     info.isManagerWithMicro = true;
     info.managerType = ManagerType::catwalk;
@@ -21,7 +21,7 @@ ManagerInfo ManagerOffers::ForLine(Purchases& purchases, IMinerGenerator& line, 
 
 ManagerInfo ManagerOffers::ForLift(Purchases& purchases, std::function<void()> onHired) {
     ManagerInfo info;
-    info.price = purchases.QuoteLiftManager().price;
+    info.quote = [&purchases] { return purchases.QuoteLiftManager(); };
     info.description = GlobalConstant::warehouse_manager_description;
     info.managerType = ManagerType::lift;
     info.onButtonDown = [&purchases, onHired = std::move(onHired)] {
@@ -32,7 +32,7 @@ ManagerInfo ManagerOffers::ForLift(Purchases& purchases, std::function<void()> o
 
 ManagerInfo ManagerOffers::ForShop(Purchases& purchases, std::function<void()> onHired) {
     ManagerInfo info;
-    info.price = purchases.QuoteShopManager().price;
+    info.quote = [&purchases] { return purchases.QuoteShopManager(); };
     info.description = GlobalConstant::shop_manager_description;
     info.managerType = ManagerType::shop;
     info.onButtonDown = [&purchases, onHired = std::move(onHired)] {

@@ -165,7 +165,7 @@ void ManagerPopupPresenter::OnMoneyChanged() {
 
 void ManagerPopupPresenter::Show(const ManagerInfo& info) {
     _info = info;
-    _priceBuffer = Utils::LNToString(info.price, -1);
+    _priceBuffer = Utils::LNToString(info.Quote().price, -1);
     _priceText.SetText(_priceBuffer);
     Wrap(info.description, kLineChars, _descriptionBuffer);
     _descriptionText.SetText(_descriptionBuffer);
@@ -189,8 +189,7 @@ void ManagerPopupPresenter::Show(const ManagerInfo& info) {
 }
 
 void ManagerPopupPresenter::CheckButton(const ManagerInfo& info) {
-    GameState* state = _playerData.GetCurrentState();
-    const bool affordable = state != nullptr && info.price <= state->Money();
+    const bool affordable = _playerData.GetCurrentState() != nullptr && info.Quote().affordable;
     _hireGroup.SetInteractable(affordable);
     _hireGroup.SetAlpha(affordable ? 1.0f : kDimmedAlpha);
     _hireSprite.SetColor(affordable ? kWhite : Color{200, 200, 200, 255});

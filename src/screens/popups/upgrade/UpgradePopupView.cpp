@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "control/PlayerChoices.h"
 #include "control/extras/CashRate.h"
 #include "engine/scene/Button.h"
 #include "engine/scene/Sprite.h"
@@ -13,7 +14,6 @@
 #include "screens/ColorManager.h"
 #include "screens/adapters/ScenePopupShell.h"
 #include "screens/art/UpgradePopupArt.h"
-#include "state/DevicePrefs.h"
 
 namespace rf {
 
@@ -185,7 +185,7 @@ void UpgradePopupView::ShowAmount(BuyAmount amount) {
 }
 
 BuyAmount UpgradePopupView::Amount() {
-    const auto amount = static_cast<BuyAmount>(DevicePrefs::BuyAmount());
+    const BuyAmount amount = PlayerChoices::Amount();
     ShowAmount(amount);
     return amount;
 }
@@ -197,7 +197,7 @@ void UpgradePopupView::ShowQuote(const PurchaseQuote& quote, const CashRate* rat
 }
 
 void UpgradePopupView::ChooseAmount(BuyAmount amount) {
-    DevicePrefs::SaveBuyAmount(static_cast<int>(amount));
+    PlayerChoices::SetAmount(amount);
     ShowAmount(amount);
     if (_amountChosen) _amountChosen(amount);
 }

@@ -1,12 +1,9 @@
 #include "screens/popups/welcome/WelcomeBackPopup.h"
 
-#include <algorithm>
 #include <cstdint>
-#include <limits>
 #include <string>
 #include <vector>
 
-#include "engine/Clock.h"
 #include "engine/scene/Button.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/NodeBuild.h"
@@ -16,9 +13,6 @@
 #include "screens/IEffectPlayer.h"
 #include "screens/adapters/ScenePopupShell.h"
 #include "screens/art/HudArt.h"
-#include "state/AnalyticsKeys.h"
-#include "state/AnalyticsManager.h"
-#include "state/PrefsHelper.h"
 
 namespace rf {
 
@@ -95,16 +89,6 @@ void WelcomeBackPopup::OnShow(const WelcomeBackData& data) {
     ConfigureViews(data.minedOffline);
     ShowDoubleOffer(doubleOffered && doubleOffered());
     timeSpentText.SetText(Utils::GenerateLongTimeTextDays(data.timeSpent));
-    // Measured from the leave time the preferences keep, not from timeSpent.
-    // The analytics bridge sends 32-bit integers only, so the seconds are
-    // clamped into one rather than dropped.
-    const int64_t away = Clock::UnixNow() - PrefsHelper::GetLeaveTime();
-    const auto offline = static_cast<int32_t>(
-        std::clamp<int64_t>(away, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
-    AnalyticsManager::SetEventWithParams(
-        ToString(AnalyticsKeys::claimed_offline),
-        {{std::string(ToString(AnalyticsKeys::offline_time)), AnalyticsValue{offline}},
-         {std::string(ToString(AnalyticsKeys::money)), AnalyticsValue{data.minedOffline.ToString()}}});
 }
 
 void WelcomeBackPopup::ConfigureViews(const LargeNumber& newCapacity) {

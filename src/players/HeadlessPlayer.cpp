@@ -1,4 +1,4 @@
-#include "control/headless/HeadlessPlayer.h"
+#include "players/HeadlessPlayer.h"
 
 #include "control/GameSession.h"
 #include "control/Purchases.h"

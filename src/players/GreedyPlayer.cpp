@@ -1,4 +1,4 @@
-#include "control/headless/GreedyPlayer.h"
+#include "players/GreedyPlayer.h"
 
 #include "control/GameSession.h"
 #include "control/Purchases.h"

@@ -1,4 +1,4 @@
-#include "control/headless/ReturningPlayer.h"
+#include "players/ReturningPlayer.h"
 
 #include "control/GameSession.h"
 

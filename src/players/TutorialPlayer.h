@@ -1,7 +1,7 @@
 #pragma once
 
-#include "control/headless/GreedyPlayer.h"
 #include "engine/Reactive.h"
+#include "players/GreedyPlayer.h"
 
 namespace rf {
 

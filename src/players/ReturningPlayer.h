@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "control/headless/GreedyPlayer.h"
+#include "players/GreedyPlayer.h"
 
 namespace rf {
 

@@ -1,4 +1,4 @@
-#include "control/headless/TutorialPlayer.h"
+#include "players/TutorialPlayer.h"
 
 #include "control/GameSession.h"
 #include "control/headless/HeadlessDeliveryViews.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "control/headless/HeadlessPlayer.h"
+#include "players/HeadlessPlayer.h"
 
 namespace rf {
 

@@ -1,0 +1,123 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "common/TestNames.h"
+#include "control/launch/RocketLaunch.h"
+#include "engine/DataFolderLock.h"
+#include "game/GameFixture.h"
+#include "state/ProgressSet.h"
+
+namespace rf::testing {
+namespace {
+
+// Every name in the folder but the lock, which is not the player's.
+std::vector<std::string> Names(const std::filesystem::path& dir) {
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(dir))
+        if (e.path().filename() != std::string(DataFolderLock::kFileName)) names.push_back(e.path().filename());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+class ProgressSetGame : public GameFixture {
+protected:
+    // A played game in the folder with every file of the set and its backup.
+    void PlayAndSaveTwice() {
+        Start();
+        game->RunFor(2.0);
+        ASSERT_TRUE(game->SaveAndWait());
+        game->Launches().Save();
+        game->RunFor(1.0);
+        ASSERT_TRUE(game->SaveAndWait());
+        game.reset();
+    }
+};
+
+struct Blocker {
+    const char* name;
+    bool fifo;  // else a link to /dev/zero
+};
+
+class ProgressSetUnreadable : public ProgressSetGame, public ::testing::WithParamInterface<Blocker> {};
+
+// Each file of the set, and each backup, replaced by something that is not
+// a regular file: the game refuses to start at once, naming it, and leaves
+// every file as it was.
+TEST_P(ProgressSetUnreadable, EveryFileOfTheSetIsRefusedAtOnceAndNothingIsWritten) {
+    for (const ProgressSet::File& file : ProgressSet::kFiles) {
+        for (const std::string& name :
+             {std::string(file.name), std::string(file.name) + std::string(ProgressSet::kBackupSuffix)}) {
+            SCOPED_TRACE(name);
+            std::filesystem::remove_all(dir.Path());
+            std::filesystem::create_directories(dir.Path());
+            const std::filesystem::path path = dir / name;
+            if (GetParam().fifo) {
+                ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+            } else {
+                std::filesystem::create_symlink("/dev/zero", path);
+            }
+            const auto before = Names(dir.Path());
+            const auto started = std::chrono::steady_clock::now();
+            try {
+                Start();
+                ADD_FAILURE() << "the game started";
+            } catch (const ProgressSet::Unavailable& e) {
+                EXPECT_NE(std::string(e.what()).find(path.string()), std::string::npos) << e.what();
+                EXPECT_NE(std::string(e.what()).find("not a regular file"), std::string::npos) << e.what();
+            }
+            EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(1));
+            EXPECT_EQ(Names(dir.Path()), before);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, ProgressSetUnreadable,
+                         ::testing::Values(Blocker{"Fifo", true}, Blocker{"DevZero", false}),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+// The save read whole by an earlier start, now out of reach (another
+// user's file, or the disk failing): the set stays as it is.
+TEST_F(ProgressSetGame, ASaveThatCannotBeOpenedKeepsEveryFileAndWritesNothing) {
+    PlayAndSaveTwice();
+    const auto before = Names(dir.Path());
+    const std::string save = TestTempDir::Read(dir / "saves");
+    ASSERT_EQ(::chmod((dir / "saves").c_str(), 0), 0);
+    if (::geteuid() == 0) {
+        ::chmod((dir / "saves").c_str(), 0644);
+        GTEST_SKIP() << "root reads any file";
+    }
+    EXPECT_THROW(Start(), ProgressSet::Unavailable);
+    ::chmod((dir / "saves").c_str(), 0644);
+    EXPECT_EQ(Names(dir.Path()), before);
+    EXPECT_EQ(TestTempDir::Read(dir / "saves"), save);
+}
+
+// One game per folder: the second says who holds it and writes nothing;
+// once the first is gone the folder is free again.
+TEST_F(ProgressSetGame, ASecondSessionOnTheFolderIsTurnedAwayNamingTheFirst) {
+    PlayAndSaveTwice();
+    Start();
+    const std::string save = TestTempDir::Read(dir / "saves");
+    GameSessionOptions second = Options();
+    second.lockHolder = "rocket-factory-tool simulate";
+    try {
+        GameSession other(second);
+        ADD_FAILURE() << "a second session started";
+    } catch (const FolderInUse& e) {
+        const std::string expected = "rocket-factory (process " + std::to_string(::getpid()) + ")";
+        EXPECT_NE(std::string(e.what()).find(expected), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find(dir.Path().string()), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(TestTempDir::Read(dir / "saves"), save);
+    game.reset();
+    EXPECT_NO_THROW(GameSession again(second));
+}
+
+}  // namespace
+}  // namespace rf::testing
