@@ -18,8 +18,7 @@ void TutorLine::RegisterArt(ArtRegistry& art) {
     art.Register(std::string(kPlateArt), [](Shapes& shapes, const Affine2&, Vec2 size, Color tint, float) {
         const float r = size.y * 0.22f;
         shapes.RoundRect(-size.x * 0.5f, -size.y * 0.5f, size.x, size.y, r, {93, 64, 55, 255});
-        shapes.RoundRect(-size.x * 0.5f + 8.0f, -size.y * 0.5f + 8.0f, size.x - 16.0f, size.y - 16.0f, r - 6.0f,
-                         tint);
+        shapes.RoundRect(-size.x * 0.5f + 8.0f, -size.y * 0.5f + 8.0f, size.x - 16.0f, size.y - 16.0f, r - 6.0f, tint);
     });
 }
 
