@@ -37,12 +37,14 @@ def allowed():
 
 # Headers only some folders (or files) may include, though the layers would
 # allow more. The game session is the composition root's, the players' and
-# the tools': views are handed the parts they use (the purchases, the line
-# and delivery systems, the player data, the progression), never the whole
-# session, and inside control/ only the session itself sees it, so nothing
-# it is built from runs back up to it.
+# the tools': the main scene hands each builder, and the builders each view,
+# the parts they use (the purchases, the line and delivery systems, the
+# player data, the progression), never the whole session; inside control/
+# only the session itself sees it, so nothing it is built from runs back up
+# to it.
 RESERVED = {
-    "control/GameSession.h": {"composition", "app", "players", "control/GameSession.cpp"},
+    "control/GameSession.h": {"app", "players", "control/GameSession.cpp", "composition/GameRoot.cpp",
+                              "composition/MainScene.cpp"},
 }
 
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')

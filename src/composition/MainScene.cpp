@@ -5,9 +5,11 @@
 #include <cmath>
 
 #include "composition/ArtPainter.h"
+#include "control/GameController.h"
 #include "control/GameSession.h"
 #include "control/Purchases.h"
 #include "control/WelcomeBackData.h"
+#include "control/extras/GameExtras.h"
 #include "engine/scene/CanvasGroup.h"
 #include "engine/scene/Motion.h"
 #include "engine/scene/Sprite.h"
@@ -140,18 +142,37 @@ void MainScene::AttachViews(GameSession& game) {
     _lines = &game.Lines();
     _playerData = &game.Data();
     // Kept: builders may hold on to the context.
-    _context = std::make_unique<MainSceneContext>(MainSceneContext{
-        game, _scene, _art, _navigation, *_opener, _effects, _cameraHelper, _drag, _shake, *this, *_tutor, {}});
+    _context = std::make_unique<MainSceneContext>(MainSceneContext{game.GetScheduler(),
+                                                                   _scene,
+                                                                   _art,
+                                                                   _navigation,
+                                                                   *_opener,
+                                                                   _effects,
+                                                                   _cameraHelper,
+                                                                   _drag,
+                                                                   _shake,
+                                                                   *this,
+                                                                   *_tutor,
+                                                                   {}});
     MainSceneContext& context = *_context;
-    AddLineViews(context, _views);
-    AddTransportViews(context, _views);
-    AddYardViews(context, _views);
-    AddUpgradePopups(context, _views);
-    AddManagerAndSettings(context, _views);
-    AddHudAndPopups(context, _views);
-    AddQuestViews(context, _views);
-    AddLaunchViews(context, _views);
-    AddTutorial(context, _views);
+    const CashRate& rate = game.Extras().Rate();
+    AddLineViews(context,
+                 LinesSim{game.Data(), game.Shop(), game.Lines(), game.CatwalkViews(),
+                          game.Controller().GetSpecialRolls(), [&game](int id) { return game.TapLine(id); }, rate},
+                 _views);
+    AddTransportViews(
+        context, TransportSim{game.Data(), game.Delivery(), game.Lines(), game.Shop(), rate, game.Limits()}, _views);
+    AddYardViews(context, YardSim{game.Data(), game.Rocket()}, _views);
+    AddUpgradePopups(context, UpgradesSim{game.Data(), game.Shop(), game.Lines(), game.Delivery(), rate, game.Limits()},
+                     _views);
+    AddManagerAndSettings(context,
+                          ManagerAndSettingsSim{game.Data(), game.Tutorial(), game.Extras(), game.Launches(),
+                                                game.SavePath().parent_path()},
+                          _views);
+    AddHudAndPopups(context, HudSim{game.Data(), game.Controller(), game.Extras()}, _views);
+    AddQuestViews(context, QuestsSim{game.Lines(), game.Quests()}, _views);
+    AddLaunchViews(context, LaunchSim{game.Launches(), [&game] { return game.Launch(); }}, _views);
+    AddTutorial(context, TutorialSim{game.Tutorial(), game.Data(), game.Lines(), game.Delivery()}, _views);
     LayOutCanvas();
 }
 

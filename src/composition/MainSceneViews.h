@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -11,22 +12,35 @@ namespace rf {
 
 class ArtRegistry;
 class CameraShake;
+struct CarrierLimits;
+class CashRate;
+class DeliverySystem;
 class DragCamera;
-class GameSession;
+class GameController;
+class GameExtras;
+class HeadlessCatwalkPool;
 class IEffectPlayer;
 class MainCameraHelper;
 class MainScene;
 class MainScreenNavigationSystem;
+class MinerSystem;
 class NavigationSystem;
+class PlayerData;
+class Purchases;
+class QuestTracker;
+class RocketBuild;
+class RocketLaunch;
 class Scene;
+class Scheduler;
+class SpecialRolls;
+class TutorialProgress;
 class TutorScreenController;
 
 // What the main scene's views are built from. The main scene keeps it, and
 // everything in it, for as long as the views live.
 struct MainSceneContext {
-    // For the builders alone: each hands its views the parts of the session
-    // they use (the layer check keeps the session out of the views).
-    GameSession& game;
+    // The main scene's frame: timers and next-frame work.
+    Scheduler& scheduler;
     Scene& scene;
     ArtRegistry& art;
     NavigationSystem& navigation;
@@ -44,16 +58,87 @@ struct MainSceneContext {
 
 using MainSceneViewList = std::vector<std::unique_ptr<MainSceneViews>>;
 
+// What each builder takes from the simulation: the main scene hands each
+// the parts its views use (never the whole session), all of which live as
+// long as the main scene.
+struct LinesSim {
+    PlayerData& data;
+    Purchases& shop;
+    MinerSystem& lines;
+    const HeadlessCatwalkPool& shownLines;
+    SpecialRolls& specialRolls;
+    // The tap on a line's worker (the line system's rule).
+    std::function<bool(int id)> tapLine;
+    const CashRate& cashRate;
+};
+
+struct TransportSim {
+    PlayerData& data;
+    DeliverySystem& delivery;
+    const MinerSystem& lines;
+    Purchases& shop;
+    const CashRate& cashRate;
+    const CarrierLimits& limits;
+};
+
+struct YardSim {
+    PlayerData& data;
+    RocketBuild& rocket;
+};
+
+struct UpgradesSim {
+    PlayerData& data;
+    Purchases& shop;
+    MinerSystem& lines;
+    DeliverySystem& delivery;
+    const CashRate& cashRate;
+    const CarrierLimits& limits;
+};
+
+struct ManagerAndSettingsSim {
+    PlayerData& data;
+    TutorialProgress& tutorial;
+    // The statistics, the export and the import.
+    GameExtras& extras;
+    RocketLaunch& launches;
+    // Where an export goes when the system names no documents folder.
+    std::filesystem::path saveFolder;
+};
+
+struct HudSim {
+    PlayerData& data;
+    GameController& controller;
+    GameExtras& extras;
+};
+
+struct QuestsSim {
+    const MinerSystem& lines;
+    QuestTracker& quests;
+};
+
+struct LaunchSim {
+    RocketLaunch& launches;
+    // Launches the finished rocket and starts the new run.
+    std::function<bool()> launch;
+};
+
+struct TutorialSim {
+    TutorialProgress& tutorial;
+    PlayerData& data;
+    MinerSystem& lines;
+    DeliverySystem& delivery;
+};
+
 // Each group's builder lives in its own file under composition/views/; they
 // run in this order.
-void AddLineViews(MainSceneContext& context, MainSceneViewList& views);
-void AddTransportViews(MainSceneContext& context, MainSceneViewList& views);
-void AddYardViews(MainSceneContext& context, MainSceneViewList& views);
-void AddUpgradePopups(MainSceneContext& context, MainSceneViewList& views);
-void AddManagerAndSettings(MainSceneContext& context, MainSceneViewList& views);
-void AddHudAndPopups(MainSceneContext& context, MainSceneViewList& views);
-void AddQuestViews(MainSceneContext& context, MainSceneViewList& views);
-void AddLaunchViews(MainSceneContext& context, MainSceneViewList& views);
-void AddTutorial(MainSceneContext& context, MainSceneViewList& views);
+void AddLineViews(MainSceneContext& context, const LinesSim& sim, MainSceneViewList& views);
+void AddTransportViews(MainSceneContext& context, const TransportSim& sim, MainSceneViewList& views);
+void AddYardViews(MainSceneContext& context, const YardSim& sim, MainSceneViewList& views);
+void AddUpgradePopups(MainSceneContext& context, const UpgradesSim& sim, MainSceneViewList& views);
+void AddManagerAndSettings(MainSceneContext& context, const ManagerAndSettingsSim& sim, MainSceneViewList& views);
+void AddHudAndPopups(MainSceneContext& context, const HudSim& sim, MainSceneViewList& views);
+void AddQuestViews(MainSceneContext& context, const QuestsSim& sim, MainSceneViewList& views);
+void AddLaunchViews(MainSceneContext& context, const LaunchSim& sim, MainSceneViewList& views);
+void AddTutorial(MainSceneContext& context, const TutorialSim& sim, MainSceneViewList& views);
 
 }  // namespace rf

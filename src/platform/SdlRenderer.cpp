@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+#include "engine/scene/Affine2.h"
+
 namespace rf {
 
 namespace {
@@ -51,6 +53,7 @@ int SdlRenderer::OutputHeight() const {
 
 void SdlRenderer::BeginFrame() {
     _text.NextFrame();
+    _pictures.NextFrame();
 }
 
 bool SdlRenderer::BeginDirect() {
@@ -150,6 +153,19 @@ void SdlRenderer::DrawText(std::string_view utf8, Vec2 position, float pixelSize
     SDL_SetTextureAlphaMod(entry->texture, color.a);
     const SDL_Rect dst{left, top, entry->width, entry->height};
     SDL_RenderCopy(_renderer, entry->texture, nullptr, &dst);
+}
+
+bool SdlRenderer::DrawPicture(uint64_t key, const Affine2& toPixels, Vec2 extent, PictureSource& source) {
+    if (!BeginDirect()) return false;
+    const PictureCache::Image* image = _pictures.Get(key, toPixels, extent, _rasterizer.Target().layout, source);
+    if (image != nullptr) {
+        // The picture's origin on the nearest whole pixel.
+        const int x = static_cast<int>(std::lround(toPixels.tx)) + image->left;
+        const int y = static_cast<int>(std::lround(toPixels.ty)) + image->top;
+        _rasterizer.DrawPremultiplied(x, y, image->pixels.data(), image->width, image->height, image->width);
+    }
+    EndDirect();
+    return image != nullptr;
 }
 
 Vec2 SdlRenderer::MeasureText(std::string_view utf8, float pixelSize) {

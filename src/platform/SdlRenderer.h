@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/render/IRenderer.h"
+#include "engine/render/PictureCache.h"
 #include "engine/render/SoftwareRasterizer.h"
 #include "platform/SdlTextCache.h"
 
@@ -38,6 +39,8 @@ public:
     void DrawText(std::string_view utf8, Vec2 position, float pixelSize, Color color, TextAlign align) override;
     Vec2 MeasureText(std::string_view utf8, float pixelSize) override;
     void SetClip(RectI rect) override;
+    // Kept pictures are our rasteriser's: on SDL's geometry the caller draws.
+    bool DrawPicture(uint64_t key, const Affine2& toPixels, Vec2 extent, PictureSource& source) override;
 
     // Called by the backend at the start of every frame.
     void BeginFrame();
@@ -51,6 +54,7 @@ public:
     // the two.
     void ForceSdlGeometry(bool forced) { _sdlGeometryForced = forced; }
     const SoftwareRasterizer& Rasterizer() const { return _rasterizer; }
+    const PictureCache& Pictures() const { return _pictures; }
 
 private:
     // The software target as a pixel buffer, SDL's queue flushed and the
@@ -68,6 +72,7 @@ private:
     SDL_Window* _window = nullptr;
     SDL_Surface* _locked = nullptr;
     SoftwareRasterizer _rasterizer;
+    PictureCache _pictures;
 };
 
 }  // namespace rf

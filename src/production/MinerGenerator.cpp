@@ -253,6 +253,11 @@ const LargeNumber& MinerGenerator::CurrentRigPower() {
 }
 
 const LargeNumber& MinerGenerator::GetPriceForRigCount(LargeNumber& result, int newCount) {
+    const int count = minerCount.Value();
+    if (_priceMemo.count == count && _priceMemo.newCount == newCount) {
+        result = _priceMemo.price;
+        return result;
+    }
     // B / (r - 1) * (r^N - r^n): the geometric sum of the prices of workers
     // n .. N-1.
     tempLN = LargeNumber::SubNonAlloc(tempLN, rigCostMultiplier, oneLN);
@@ -260,6 +265,7 @@ const LargeNumber& MinerGenerator::GetPriceForRigCount(LargeNumber& result, int 
     tempLN2 = LargeNumber::SubNonAlloc(tempLN2, tempLN2, CurrentRigPower());
     result = LargeNumber::DivNonAlloc(result, rigBaseCost, tempLN);
     result = LargeNumber::MulNonAlloc(result, {result, tempLN2});
+    _priceMemo = {count, newCount, result};
     return result;
 }
 

@@ -123,6 +123,14 @@ private:
     LargeNumber tempLN;
     LargeNumber tempLN2;
     LargeNumber tempPPPForLevel;
+    // The last price asked for: a player (or the greedy one) asks for the
+    // next worker's every frame, and it changes only with the count (the
+    // base cost and the multiplier are the line's settings).
+    struct PriceMemo {
+        int count = -1, newCount = -1;
+        LargeNumber price;
+    };
+    PriceMemo _priceMemo;
     ReactiveProperty<bool> _isOwned{false};
     CatwalkState _freshState;
     CatwalkState* _currentState = &_freshState;

@@ -298,6 +298,11 @@ bool MinerSystem::TapLine(int id) {
 }
 
 MinerGenerator* MinerSystem::FindGenerator(int id) const {
+    // The lines stand in the order of their ids: look there first, so that
+    // the frame's look at every line costs no more per line as they grow.
+    if (id >= 0 && static_cast<std::size_t>(id) < _generators.size() &&
+        _generators[static_cast<std::size_t>(id)]->GetMinerId() == id)
+        return _generators[static_cast<std::size_t>(id)].get();
     for (const auto& generator : _generators) {
         if (generator->GetMinerId() == id) {
             return generator.get();
@@ -307,6 +312,9 @@ MinerGenerator* MinerSystem::FindGenerator(int id) const {
 }
 
 std::vector<ICatwalkPresenter*>::iterator MinerSystem::FindCatwalk(int id) {
+    if (id >= 0 && static_cast<std::size_t>(id) < _catwalks.size() &&
+        _catwalks[static_cast<std::size_t>(id)]->GetCatwalkId() == id)
+        return _catwalks.begin() + id;
     return std::find_if(_catwalks.begin(), _catwalks.end(),
                         [id](const ICatwalkPresenter* view) { return view->GetCatwalkId() == id; });
 }

@@ -11,6 +11,8 @@ namespace {
 using RecordJson::Amount;
 using Json = RecordJson::Json;
 constexpr const char* kRecord = "statistics";
+// More stages than any rocket has.
+constexpr double kMaxStage = 100;
 
 LargeNumber ReadAmount(const Json& doc, const char* key) {
     return RecordJson::ReadAmount(kRecord, doc, key);
@@ -48,7 +50,7 @@ GameStatistics GameStatistics::FromJson(std::string_view text) {
     GameStatistics s;
     s.totalEarned = ReadAmount(doc, "total_earned");
     s.earnedAway = ReadAmount(doc, "earned_away");
-    s.secondsPlayed = ReadNumber<double>(doc, "seconds_played");
+    s.secondsPlayed = RecordJson::ReadUpTo<double>(kRecord, doc, "seconds_played", RecordJson::kMaxSeconds);
     s.bestIncomePerSecond = ReadAmount(doc, "best_income_per_second");
     s.linesBought = ReadNumber<int32_t>(doc, "lines_bought");
     s.managersHired = ReadNumber<int32_t>(doc, "managers_hired");
@@ -59,7 +61,9 @@ GameStatistics GameStatistics::FromJson(std::string_view text) {
         if (!stages.is_array()) Fail("rocket_stages", "is not a list");
         for (const Json& row : stages) {
             if (!row.is_object()) Fail("rocket_stages", "holds a row that is not an object");
-            s.rocketStages.push_back({ReadNumber<int>(row, "stage"), ReadNumber<int64_t>(row, "finished_at")});
+            s.rocketStages.push_back(
+                {RecordJson::ReadUpTo<int>(kRecord, row, "stage", kMaxStage),
+                 RecordJson::ReadUpTo<int64_t>(kRecord, row, "finished_at", RecordJson::kMaxSeconds)});
         }
     }
     return s;

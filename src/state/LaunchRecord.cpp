@@ -28,20 +28,21 @@ LaunchRecord LaunchRecord::FromJson(std::string_view text) {
     const RecordJson::Json doc = RecordJson::Json::parse(text, nullptr, false);
     if (doc.is_discarded() || !doc.is_object()) throw std::runtime_error("launches: the file is not a JSON object");
     LaunchRecord r;
-    r.launches = RecordJson::ReadNumber<int32_t>(kRecord, doc, "launches");
-    r.runStartedAt = RecordJson::ReadNumber<int64_t>(kRecord, doc, "run_started_at");
+    r.launches = RecordJson::ReadUpTo<int32_t>(kRecord, doc, "launches", kMaxLaunches);
+    r.runStartedAt = RecordJson::ReadUpTo<int64_t>(kRecord, doc, "run_started_at", RecordJson::kMaxSeconds);
     r.runEarned = RecordJson::ReadAmount(kRecord, doc, "run_earned");
     if (doc.contains("run_seconds")) {
         const RecordJson::Json& runs = doc["run_seconds"];
         if (!runs.is_array()) RecordJson::Fail(kRecord, "run_seconds", "is not a list");
         for (const RecordJson::Json& run : runs) {
-            if (!run.is_number_integer() || run.get<int64_t>() < 0)
-                RecordJson::Fail(kRecord, "run_seconds", "holds a value that is not a whole number of zero or more");
+            if (!run.is_number_integer() || run.get<int64_t>() < 0 ||
+                static_cast<double>(run.get<int64_t>()) > RecordJson::kMaxSeconds)
+                RecordJson::Fail(kRecord, "run_seconds", "holds a value that is not a whole number of seconds");
+            if (r.runSeconds.size() >= static_cast<std::size_t>(r.launches))
+                RecordJson::Fail(kRecord, "launches", "is fewer than the runs timed");
             r.runSeconds.push_back(run.get<int64_t>());
         }
     }
-    if (static_cast<std::size_t>(r.launches) < r.runSeconds.size())
-        RecordJson::Fail(kRecord, "launches", "is fewer than the runs timed");
     return r;
 }
 

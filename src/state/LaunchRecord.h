@@ -23,6 +23,9 @@ struct LaunchRecord {
     std::vector<int64_t> runSeconds;
 
     static constexpr std::string_view kFileName = "launches.json";
+    // Far beyond what a player launches (each rocket costs three times the
+    // last), and low enough that the grown rocket stays in range.
+    static constexpr int32_t kMaxLaunches = 20000;
 
     int32_t Run() const { return launches + 1; }
     // The quickest launch so far; 0 before the first.

@@ -26,6 +26,11 @@ inline Json Amount(const LargeNumber& n) {
     throw std::runtime_error(std::string(record) + ": \"" + field + "\" " + why);
 }
 
+// The largest magnitude an amount of the game reaches (its cash's).
+inline constexpr int32_t kMaxMagnitude = 10000;
+// Seconds that fit the game's clock: no stored time or duration is longer.
+inline constexpr double kMaxSeconds = static_cast<double>(std::numeric_limits<int32_t>::max());
+
 inline LargeNumber ReadAmount(const char* record, const Json& doc, const char* key) {
     if (!doc.contains(key)) return {};
     const Json& v = doc[key];
@@ -36,6 +41,10 @@ inline LargeNumber ReadAmount(const char* record, const Json& doc, const char* k
     const int64_t m = v[1].get<int64_t>();
     if (m < std::numeric_limits<int32_t>::min() || m > std::numeric_limits<int32_t>::max())
         Fail(record, key, "is out of range");
+    // Normalised only when in reach, so a far-out magnitude cannot wrap.
+    if (m > kMaxMagnitude + 100 || (c != 0.0 && LargeNumber::Fix(c, static_cast<int32_t>(m)).magnitude > kMaxMagnitude))
+        Fail(record, key, "is beyond any amount the game reaches");
+    if (m < -kMaxMagnitude - 100) return {};
     return LargeNumber::Fix(c, static_cast<int32_t>(m));
 }
 
@@ -50,6 +59,14 @@ T ReadNumber(const char* record, const Json& doc, const char* key) {
         if (d > static_cast<double>(std::numeric_limits<T>::max())) Fail(record, key, "is too large");
     }
     return v.get<T>();
+}
+
+// A number of zero or more up to `max`, the most the game can reach.
+template <typename T>
+T ReadUpTo(const char* record, const Json& doc, const char* key, double max) {
+    const T v = ReadNumber<T>(record, doc, key);
+    if (static_cast<double>(v) > max) Fail(record, key, "is beyond anything the game reaches");
+    return v;
 }
 
 }  // namespace rf::RecordJson

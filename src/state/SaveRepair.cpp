@@ -41,7 +41,17 @@ public:
         return true;
     }
 
-    // Stock in transit, line prestige, quest amounts, zero constants: a few
+    // The investors (every line's prestige) are the player's lasting
+    // progress: one out of range makes the file damaged, so the backup loads.
+    bool Investors(const LargeNumber& v, const std::string& field) {
+        if (!std::isfinite(v.coefficient)) return Damaged(field + " is not a number");
+        if (v.coefficient < 0.0) return Damaged(field + " is negative");
+        if (Held(v).magnitude > SaveRepair::kMaxMagnitude)
+            return Damaged(field + " is beyond any number of investors the game reaches");
+        return true;
+    }
+
+    // Stock in transit, quest amounts, zero constants: a few
     // seconds of production at most, so an unreadable one becomes zero.
     void Transient(LargeNumber& n, const std::string& field, bool mustBeZero = false) {
         if (!std::isfinite(n.coefficient) || Held(n).magnitude > SaveRepair::kMaxMagnitude) {
@@ -209,7 +219,8 @@ SaveCheck SaveRepair::Repair(GameState& g, int64_t now, const GameSettings* sett
                 c.Repaired(name + ".id was " + std::to_string(l.id) + "; set to its place " + std::to_string(i));
                 l.id = static_cast<int32_t>(i);
             }
-            c.Transient(l.prestige, name + ".prestige");
+            // The investors are what the launches earned: kept, never zeroed.
+            if (!c.Investors(l.prestige, name + ".prestige")) return out;
             c.Transient(l.zeroLN, name + ".zeroLN", true);
         }
     }

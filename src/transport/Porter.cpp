@@ -204,8 +204,13 @@ LargeNumber Porter::GetUpgradeCostPrice(LargeNumber result) const {
         growth = settings->deliveryManSettings.baseUpgradeCostGrowth;
         cost = settings->deliveryManSettings.baseUpgradeCost;
     }
-    result = LargeNumber::PowerNonAlloc(result, LargeNumber(growth), _porterState->porterLevel - 1);
-    return LargeNumber::MulDoubleNonAlloc(result, result, cost);
+    const int level = _porterState->porterLevel;
+    if (_upgradePrice.level == level && _upgradePrice.growth == growth && _upgradePrice.cost == cost)
+        return _upgradePrice.price;
+    result = LargeNumber::PowerNonAlloc(result, LargeNumber(growth), level - 1);
+    result = LargeNumber::MulDoubleNonAlloc(result, result, cost);
+    _upgradePrice = {level, growth, cost, result};
+    return result;
 }
 
 LargeNumber Porter::GetLeftCapacity() const {

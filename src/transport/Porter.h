@@ -153,6 +153,14 @@ private:
     // once, leaving the last ones and the remainder to be stepped.
     void SkipRepeatedCycles();
 
+    // The last upgrade price asked for (asked every frame, changes with the
+    // level).
+    struct UpgradePriceMemo {
+        int level = -1;
+        float growth = 0.0f, cost = 0.0f;
+        LargeNumber price;
+    };
+    mutable UpgradePriceMemo _upgradePrice;
     PorterState* _porterState;
     std::vector<MoneySource*> _sources;
     MoneySource* _targetSource;

@@ -106,8 +106,12 @@ TEST_F(GameExtrasTest, ADamagedRecordIsKeptAsideAndItsBackupUsed) {
 }
 
 TEST_F(GameExtrasTest, DamagedRecordTextsNameWhatIsWrong) {
-    for (const char* text : {"[1, 2]", "{\"total_earned\": [1]}", "{\"seconds_played\": -4}",
-                             "{\"videos_watched\": 1e20}", "{\"rocket_stages\": [3]}", "not json"}) {
+    for (const char* text :
+         {"[1, 2]", "{\"total_earned\": [1]}", "{\"seconds_played\": -4}", "{\"videos_watched\": 1e20}",
+          "{\"rocket_stages\": [3]}", "not json",
+          // Past the game's clock: the screen's time would overflow.
+          "{\"seconds_played\": 1e308}", "{\"seconds_played\": 2147483648}", "{\"total_earned\": [1, 99999]}",
+          "{\"rocket_stages\": [{\"stage\": 1e9, \"finished_at\": 0}]}"}) {
         try {
             GameStatistics::FromJson(text);
             ADD_FAILURE() << text << " was read";

@@ -3,7 +3,9 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -11,7 +13,10 @@
 #include "control/launch/RocketLaunch.h"
 #include "engine/DataFolderLock.h"
 #include "game/GameFixture.h"
+#include "numbers/Utils.h"
+#include "state/LaunchRecord.h"
 #include "state/ProgressSet.h"
+#include "state/SaveRepair.h"
 
 namespace rf::testing {
 namespace {
@@ -117,6 +122,44 @@ TEST_F(ProgressSetGame, ASecondSessionOnTheFolderIsTurnedAwayNamingTheFirst) {
     EXPECT_EQ(TestTempDir::Read(dir / "saves"), save);
     game.reset();
     EXPECT_NO_THROW(GameSession again(second));
+}
+
+// The largest game the loader accepts: investors at the top magnitude and
+// the most launches. Every figure stays finite and right (no "x0", no run
+// number wrapped), and the grown rocket stays in range.
+TEST_F(ProgressSetGame, AGameAtTheTopOfTheRangeLoadsAndShowsItsRealFigures) {
+    const LargeNumber investors = LargeNumber::Raw(5.0, SaveRepair::kMaxMagnitude);
+    {
+        GameState state;
+        SaveManager::CompleteState(state);
+        for (auto& line : *state.catwalkStates) line->prestige = investors;
+        CatwalkState& first = *state.catwalkStates->front();
+        first.is_active = true;
+        first.is_auto = true;
+        state.file_updated_time = static_cast<int32_t>(kGameStart);
+        WriteSave(state);
+    }
+    LaunchRecord record;
+    record.launches = LaunchRecord::kMaxLaunches;
+    std::ofstream(dir / std::string(LaunchRecord::kFileName)) << record.ToJson();
+
+    Start();
+    EXPECT_FALSE(game->Data().LoadedFromDamagedSave()) << game->Data().DamagedSaveReason();
+    const LaunchPreview preview = game->Launches().Preview();
+    EXPECT_EQ(preview.run, LaunchRecord::kMaxLaunches + 1);
+    EXPECT_EQ(preview.investors, investors);
+    ASSERT_TRUE(std::isfinite(preview.factor.coefficient));
+    EXPECT_EQ(preview.factor, LargeNumber(1.0) + investors * game->Settings().prestigeCoef);
+    // What the HUD shows after "income x".
+    EXPECT_EQ(Utils::LNToString(preview.factor, 2), Utils::LNToString(investors * game->Settings().prestigeCoef, 2));
+    for (const LargeNumber& target : game->Settings().rocketStagesMilestones) {
+        EXPECT_TRUE(std::isfinite(target.coefficient));
+        EXPECT_GT(target.magnitude, 1000) << "3^" << LaunchRecord::kMaxLaunches << " times the first rocket";
+        EXPECT_LE(target.magnitude, SaveRepair::kMaxMagnitude);
+    }
+    game->RunFor(3.0);
+    EXPECT_TRUE(std::isfinite(Line(0).GetAps().coefficient));
+    EXPECT_GE(Line(0).GetAps().magnitude, SaveRepair::kMaxMagnitude - 1) << "the investors multiply its income";
 }
 
 }  // namespace

@@ -66,7 +66,7 @@ TEST_F(RocketLaunchGame, LaunchKeepsTheInvestorsAndStartsANewGame) {
     ASSERT_GT(preview.runEarned, LargeNumber(500.0)) << "the run earned at least the rocket";
     const double investors = std::floor(std::sqrt(preview.runEarned.TryParseToDouble()));
     EXPECT_EQ(preview.earned, LargeNumber(investors));
-    EXPECT_DOUBLE_EQ(preview.factorAfter, 1.0 + investors * prestigeCoef);
+    EXPECT_DOUBLE_EQ(preview.factorAfter.TryParseToDouble(), 1.0 + investors * prestigeCoef);
     ASSERT_TRUE(game->Launch());
 
     // What starts again: a new game's lines, carriers, warehouse, cash,

@@ -333,9 +333,8 @@ TEST(SettingsScreen, TheStatisticsShowTheRunAndTheInvestors) {
 
     statistics = showStatistics();
     EXPECT_EQ(StatisticsValue(*statistics, "Run"), "2");
-    EXPECT_EQ(StatisticsValue(*statistics, "Investors"), Utils::LNToString(preview.earned, -1) + " (income x" +
-                                                             Utils::LNToString(LargeNumber(preview.factorAfter), 2) +
-                                                             ")");
+    EXPECT_EQ(StatisticsValue(*statistics, "Investors"),
+              Utils::LNToString(preview.earned, -1) + " (income x" + Utils::LNToString(preview.factorAfter, 2) + ")");
     EXPECT_NE(StatisticsValue(*statistics, "Quickest launch"), "");
     // The new rocket's stages, none yet; the launched one's stay in the record.
     EXPECT_EQ(StatisticsValue(*statistics, "Rocket stages"), "none yet");

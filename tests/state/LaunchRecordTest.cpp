@@ -48,7 +48,14 @@ INSTANTIATE_TEST_SUITE_P(
                       DamagedCase{"RunEarnedAsList", R"({"run_earned":[1]})", "\"run_earned\""},
                       DamagedCase{"RunSecondsAsNumber", R"({"run_seconds":5})", "\"run_seconds\""},
                       DamagedCase{"NegativeRunSeconds", R"({"launches":1,"run_seconds":[1,-2]})", "\"run_seconds\""},
-                      DamagedCase{"MoreRunsThanLaunches", R"({"launches":1,"run_seconds":[1,2]})", "\"launches\""}),
+                      DamagedCase{"MoreRunsThanLaunches", R"({"launches":1,"run_seconds":[1,2]})", "\"launches\""},
+                      // 3^launches would overflow, Run() would wrap.
+                      DamagedCase{"LaunchesAtTheTopOfTheirType", R"({"launches":2147483647})", "\"launches\""},
+                      DamagedCase{"LaunchesBeyondTheGame", R"({"launches":20001})", "\"launches\""},
+                      DamagedCase{"RunSecondsPastTheClock", R"({"launches":1,"run_seconds":[1e300]})",
+                                  "\"run_seconds\""},
+                      DamagedCase{"RunStartPastTheClock", R"({"run_started_at":9e18})", "\"run_started_at\""},
+                      DamagedCase{"RunEarnedBeyondTheGame", R"({"run_earned":[1,99999]})", "\"run_earned\""}),
     testing::ByName{});
 
 }  // namespace

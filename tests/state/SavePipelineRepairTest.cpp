@@ -74,7 +74,15 @@ INSTANTIATE_TEST_SUITE_P(
                    [](GameState& g) { Line(g, 2).levelCount = SaveLimits::For(nullptr).lineLevel + 1; },
                    "catwalkStates[2].levelCount"},
         DamageCase{"AbsurdLiftLevel", [](GameState& g) { g.porterState->porterLevel = 2'000'000'000; },
-                   "porterState.porterLevel"}),
+                   "porterState.porterLevel"},
+        // The investors are kept, never zeroed: out of range, the backup loads.
+        DamageCase{"NegativeInvestors", [](GameState& g) { Line(g, 3).prestige = LargeNumber::Raw(-167.0, 0); },
+                   "catwalkStates[3].prestige is negative"},
+        DamageCase{"InvestorsNaN", [](GameState& g) { Line(g, 0).prestige = LargeNumber::Raw(kNaN, 0); },
+                   "catwalkStates[0].prestige"},
+        DamageCase{"InvestorsBeyondTheGame",
+                   [](GameState& g) { Line(g, 0).prestige = LargeNumber::Raw(1.0, SaveRepair::kMaxMagnitude + 1); },
+                   "catwalkStates[0].prestige is beyond"}),
     [](const auto& p) { return std::string(p.param.name); });
 
 // Findings mended to the nearest sound value; the rest of the game stays.

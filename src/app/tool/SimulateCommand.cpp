@@ -415,7 +415,13 @@ std::string SimulateCommand::ReportLine(GameSession& game, double time, const In
     s += ",\"run\":" + std::to_string(launch.run) + ",\"investors\":";
     JsonWriter::AppendString(s, Utils::LNToString(launch.investors, -1));
     s += ",\"factor\":";
-    JsonWriter::AppendNumber(s, launch.factor);
+    // A number while a double holds it; beyond, its text as for the amounts.
+    if (const double factor = launch.factor.coefficient * std::pow(10.0, 3.0 * launch.factor.magnitude);
+        std::isfinite(factor)) {
+        JsonWriter::AppendNumber(s, factor);
+    } else {
+        JsonWriter::AppendString(s, Utils::LNToString(launch.factor, -1));
+    }
     s += "}";
     return s;
 }
@@ -584,7 +590,7 @@ int SimulateCommand::Run(std::span<const std::string_view> args, std::ostream& o
                 err << "simulate: " << FormatSeconds(static_cast<double>(now) / fps) << " s: launched rocket "
                     << launch.run << " after " << game->Launches().Record().runSeconds.back()
                     << " s of its run; investors " << Utils::LNToString(launch.investors + launch.earned, -1)
-                    << ", factor " << launch.factorAfter << '\n';
+                    << ", factor " << Utils::LNToString(launch.factorAfter, 2) << '\n';
             }
             if (tutorialPlayer != nullptr && !tutorialEndReported && tutorialPlayer->FinishedAt() >= 0.0) {
                 tutorialEndReported = true;

@@ -4,7 +4,6 @@
 #include "composition/MainScene.h"
 #include "composition/MainSceneViews.h"
 #include "control/GameController.h"
-#include "control/GameSession.h"
 #include "control/ads/RewardedAdsHelper.h"
 #include "control/ads/TestModeAdsService.h"
 #include "control/extras/GameExtras.h"
@@ -31,15 +30,15 @@ namespace {
 // welcome-back and info popups' content.
 class HudAndPopups final : public MainSceneViews {
 public:
-    explicit HudAndPopups(MainSceneContext& context)
-        : _ads(context.game.GetScheduler(), GlobalConstant::myPlacementId()),
-          _adsHelper(_ads, context.game.GetScheduler()),
+    HudAndPopups(MainSceneContext& context, const HudSim& sim)
+        : _ads(context.scheduler, GlobalConstant::myPlacementId()),
+          _adsHelper(_ads, context.scheduler),
           _header(context.scene.Canvas(), context.effects),
           _wallet(_header.WalletAmountText(), _header.IdleCashText(), context.effects,
                   [this] { _header.CoinAnimation().Restart(); }),
-          _boosterShell(context.scene.Canvas(), "BoosterPopup", context.game.GetScheduler()),
+          _boosterShell(context.scene.Canvas(), "BoosterPopup", context.scheduler),
           _booster(_boosterShell, _adsHelper, context.effects,
-                   [&controller = context.game.Controller()](float coof, int64_t duration, bool isAds) {
+                   [&controller = sim.controller](float coof, int64_t duration, bool isAds) {
                        controller.AddBoosterToState(coof, duration, isAds);
                    }),
           _welcomeBack(context.main.PopupView(MainScene::Popup::WelcomeBack), context.effects),
@@ -47,8 +46,8 @@ public:
           _coins(context.scene, context.scene.Canvas(), _header.Coin(), context.effects),
           // Built last: it lies over every popup.
           _video(context.scene.Canvas(), _ads) {
-        PlayerData& data = context.game.Data();
-        _wallet.Construct(data, context.game.Controller());
+        PlayerData& data = sim.data;
+        _wallet.Construct(data, sim.controller);
         _header.Construct(data);
         _booster.Construct(data);
         _header.SetOnBooster([&navigation = context.navigation, this] { navigation.Show(_boosterShell.Screen()); });
@@ -61,7 +60,7 @@ public:
             _counting = true;
         };
         _coins.onLanded = [this] { _header.CoinAnimation().Restart(); };
-        GameExtras& extras = context.game.Extras();
+        GameExtras& extras = sim.extras;
         _welcomeBack.doubleOffered = [&extras] { return extras.Double().IsOpen(); };
         _welcomeBack.watchForDouble = [this, &extras] {
             if (!_adsHelper.IsAdsReady()) return;
@@ -114,9 +113,9 @@ private:
 }  // namespace
 
 // The main scene's views of the HUD, the booster, welcome-back and info popups.
-void AddHudAndPopups(MainSceneContext& context, MainSceneViewList& views) {
+void AddHudAndPopups(MainSceneContext& context, const HudSim& sim, MainSceneViewList& views) {
     HudArt::Register(context.art);
-    views.push_back(std::make_unique<HudAndPopups>(context));
+    views.push_back(std::make_unique<HudAndPopups>(context, sim));
 }
 
 }  // namespace rf

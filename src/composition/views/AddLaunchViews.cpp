@@ -1,7 +1,7 @@
+#include <functional>
 #include <memory>
 
 #include "composition/MainSceneViews.h"
-#include "control/GameSession.h"
 #include "control/launch/ILaunchControl.h"
 #include "control/launch/RocketLaunch.h"
 #include "engine/scene/Scene.h"
@@ -16,23 +16,24 @@ namespace {
 // The session's launch: its record's questions, the session's reload.
 class SessionLaunch final : public ILaunchControl {
 public:
-    explicit SessionLaunch(GameSession& game) : _game(game) {}
-    bool CanLaunch() const override { return _game.Launches().CanLaunch(); }
-    LaunchPreview Preview() const override { return _game.Launches().Preview(); }
-    bool Launch() override { return _game.Launch(); }
+    explicit SessionLaunch(const LaunchSim& sim) : _launches(sim.launches), _launch(sim.launch) {}
+    bool CanLaunch() const override { return _launches.CanLaunch(); }
+    LaunchPreview Preview() const override { return _launches.Preview(); }
+    bool Launch() override { return _launch(); }
 
 private:
-    GameSession& _game;
+    RocketLaunch& _launches;
+    std::function<bool()> _launch;
 };
 
 // The card and popup ask, the rocket's animation launches at its end; the
 // card stays off while the rocket is on its way.
 class LaunchGroup final : public MainSceneViews {
 public:
-    explicit LaunchGroup(MainSceneContext& context)
-        : _launch(context.game),
+    LaunchGroup(MainSceneContext& context, const LaunchSim& sim)
+        : _launch(sim),
           _runLine(context.scene.Canvas(), _launch),
-          _popup(context.scene.Canvas(), context.game.GetScheduler(), _launch, context.navigation, context.effects,
+          _popup(context.scene.Canvas(), context.scheduler, _launch, context.navigation, context.effects,
                  [this] { StartLaunch(); }),
           _animation(context.scene, _launch, context.effects, context.drag, context.shake) {
         Refresh();
@@ -71,8 +72,8 @@ private:
 }  // namespace
 
 // The finished rocket's launch: its card, popup and animation, and the run line.
-void AddLaunchViews(MainSceneContext& context, MainSceneViewList& views) {
-    views.push_back(std::make_unique<LaunchGroup>(context));
+void AddLaunchViews(MainSceneContext& context, const LaunchSim& sim, MainSceneViewList& views) {
+    views.push_back(std::make_unique<LaunchGroup>(context, sim));
 }
 
 }  // namespace rf

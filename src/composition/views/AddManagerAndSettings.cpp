@@ -3,7 +3,6 @@
 #include "composition/MainScene.h"
 #include "composition/MainSceneViews.h"
 #include "composition/views/ManagerAndSettingsViews.h"
-#include "control/GameSession.h"
 #include "control/extras/GameExtras.h"
 #include "numbers/Utils.h"
 #include "screens/settings/Clipboard.h"
@@ -31,14 +30,14 @@ std::string& PendingImport() {
 
 }  // namespace
 
-ManagerAndSettingsViews::ManagerAndSettingsViews(MainSceneContext& context)
+ManagerAndSettingsViews::ManagerAndSettingsViews(MainSceneContext& context, const ManagerAndSettingsSim& sim)
     : _context(context),
-      _manager(context.main.PopupView(MainScene::Popup::Manager), context.game.Data(), context.game.Tutorial(),
-               context.effects),
-      _settings(context.scene.Canvas(), context.game.GetScheduler(), BrowserLink::Current(),
+      _extras(sim.extras),
+      _saveFolder(sim.saveFolder),
+      _manager(context.main.PopupView(MainScene::Popup::Manager), sim.data, sim.tutorial, context.effects),
+      _settings(context.scene.Canvas(), context.scheduler, BrowserLink::Current(),
                 GameConfig::Current().webServiceEndpoint),
-      _statistics(context.scene.Canvas(), context.game.GetScheduler(), context.game.Extras().Statistics(),
-                  context.game.Launches()) {
+      _statistics(context.scene.Canvas(), context.scheduler, sim.extras.Statistics(), sim.launches) {
     // This device's notation for every amount on screen.
     Utils::SetNotation(NotationFromName(DevicePrefs::Notation()));
     _settings.onUiScale = [this](int percent) { _context.main.SetUiScale(percent); };
@@ -55,9 +54,9 @@ ManagerAndSettingsViews::ManagerAndSettingsViews(MainSceneContext& context)
 
 void ManagerAndSettingsViews::Export() {
     std::filesystem::path folder = SaveTransfer::ExportFolder();
-    if (folder.empty()) folder = _context.game.SavePath().parent_path();
+    if (folder.empty()) folder = _saveFolder;
     _settings.SetStatus("Exporting...");
-    _context.game.Extras().ExportSave(folder, [this](const ExportOutcome& outcome) {
+    _extras.ExportSave(folder, [this](const ExportOutcome& outcome) {
         if (!outcome.ok) {
             _settings.SetStatus("Export failed: " + outcome.error);
             return;
@@ -68,7 +67,7 @@ void ManagerAndSettingsViews::Export() {
 }
 
 void ManagerAndSettingsViews::Arm(const std::string& text) {
-    const SavePreview preview = _context.game.Extras().PreviewImport(text);
+    const SavePreview preview = _extras.PreviewImport(text);
     if (!preview.ok) {
         _armed.clear();
         _settings.SetStatus(preview.error);
@@ -87,7 +86,7 @@ void ManagerAndSettingsViews::Import() {
     }
     const std::string text = std::move(_armed);
     _armed.clear();
-    const SavePreview done = _context.game.Extras().ImportSave(text);
+    const SavePreview done = _extras.ImportSave(text);
     _settings.SetStatus(done.ok ? "Imported; the game loads it now." : done.error);
 }
 
@@ -119,10 +118,10 @@ ManagerAndSettingsViews* ManagerAndSettingsViews::Find(const MainSceneViewList& 
 }
 
 // The main scene's manager popup and settings screen.
-void AddManagerAndSettings(MainSceneContext& context, MainSceneViewList& views) {
+void AddManagerAndSettings(MainSceneContext& context, const ManagerAndSettingsSim& sim, MainSceneViewList& views) {
     ManagerPopupArt::Register(context.art);
     SettingsScreen::RegisterArt(context.art);
-    auto group = std::make_unique<ManagerAndSettingsViews>(context);
+    auto group = std::make_unique<ManagerAndSettingsViews>(context, sim);
     SettingsScreen& settings = group->Settings();
     NavigationSystem& navigation = context.navigation;
     context.openSettings = [&navigation, &settings] { navigation.Show(settings.Screen()); };

@@ -2,7 +2,6 @@
 #include <random>
 
 #include "composition/MainSceneViews.h"
-#include "control/GameSession.h"
 #include "engine/scene/Scene.h"
 #include "production/MinerSystem.h"
 #include "quests/QuestPanelPresenter.h"
@@ -26,10 +25,10 @@ constexpr uint32_t kAmbientSeed = 0x9e3779b9u;
 
 class QuestViews final : public MainSceneViews {
 public:
-    explicit QuestViews(MainSceneContext& context)
-        : _lines(context.game.Lines()),
+    QuestViews(MainSceneContext& context, const QuestsSim& sim)
+        : _lines(sim.lines),
           _panel(context.scene),
-          _presenter(context.game.Quests(), _panel, Hooks(context)),
+          _presenter(sim.quests, _panel, Hooks(context)),
           _random(kAmbientSeed),
           _ambient(context.scene, context.effects,
                    [this](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(_random); }) {}
@@ -87,10 +86,10 @@ private:
 }  // namespace
 
 // The main scene's quest panel and the world's ambient pieces.
-void AddQuestViews(MainSceneContext& context, MainSceneViewList& views) {
+void AddQuestViews(MainSceneContext& context, const QuestsSim& sim, MainSceneViewList& views) {
     QuestArt::Register(context.art);
     AmbientArt::Register(context.art);
-    auto quests = std::make_unique<QuestViews>(context);
+    auto quests = std::make_unique<QuestViews>(context, sim);
     if (auto* rocket = context.scene.World().GetComponentInChildren<PlaygroundPresenter>())
         quests->DriveRocket(*rocket);
     views.push_back(std::move(quests));

@@ -2,8 +2,6 @@
 
 #include "composition/MainScene.h"
 #include "composition/MainSceneViews.h"
-#include "control/GameSession.h"
-#include "control/extras/GameExtras.h"
 #include "engine/scene/Scene.h"
 #include "production/MinerSystem.h"
 #include "screens/MainScreenNavigationSystem.h"
@@ -23,18 +21,17 @@ namespace {
 // simulation's frame.
 class TransportViews final : public MainSceneViews {
 public:
-    explicit TransportViews(MainSceneContext& context)
+    TransportViews(MainSceneContext& context, const TransportSim& sim)
         : _scene(context.scene),
-          _warehouse(context.scene.World(), context.game.Data(), context.game.Delivery(), context.game.Shop(),
-                     context.effects,
+          _warehouse(context.scene.World(), sim.data, sim.delivery, sim.shop, context.effects,
                      DeliveryPresenter::Actions{
                          [&opener = context.opener] { opener.ShowUpgradeElevator(); },
                          [&opener = context.opener] { opener.ShowUpgradeShop(); },
                          [&opener = context.opener](const ManagerInfo& info) { opener.ShowManagerPopup(info); }}),
-          _lift(context.scene.World(), context.game.Delivery(), context.game.Lines(), context.effects),
-          _men(context.scene.World(), context.game.Delivery(), context.effects) {
-        _warehouse.SetCashRate(&context.game.Extras().Rate());
-        _warehouse.SetCarrierLimits(&context.game.Limits());
+          _lift(context.scene.World(), sim.delivery, sim.lines, context.effects),
+          _men(context.scene.World(), sim.delivery, context.effects) {
+        _warehouse.SetCashRate(&sim.cashRate);
+        _warehouse.SetCarrierLimits(&sim.limits);
         // An unload sets the yard going: ten minions and the builder's throw.
         // The yard is built after this group, so it is looked up on the
         // first unload.
@@ -69,10 +66,10 @@ private:
 }  // namespace
 
 // The main scene's views of the lift, the warehouse and the delivery men.
-void AddTransportViews(MainSceneContext& context, MainSceneViewList& views) {
+void AddTransportViews(MainSceneContext& context, const TransportSim& sim, MainSceneViewList& views) {
     TransportArt::Register(context.art);
     ManagerArt::Register(context.art);
-    views.push_back(std::make_unique<TransportViews>(context));
+    views.push_back(std::make_unique<TransportViews>(context, sim));
 }
 
 }  // namespace rf

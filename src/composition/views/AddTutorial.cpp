@@ -4,7 +4,6 @@
 #include "composition/MainScene.h"
 #include "composition/MainSceneViews.h"
 #include "composition/views/ManagerAndSettingsViews.h"
-#include "control/GameSession.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/ViewLink.h"
 #include "production/MinerSystem.h"
@@ -48,8 +47,7 @@ private:
 }  // namespace
 
 // The main scene's guided first minutes; built last, over every other group.
-void AddTutorial(MainSceneContext& context, MainSceneViewList& views) {
-    GameSession& game = context.game;
+void AddTutorial(MainSceneContext& context, const TutorialSim& sim, MainSceneViewList& views) {
     Node& world = context.scene.World();
     WorldTutorialTargets::Views w;
     w.lines = FindLines(views);
@@ -57,8 +55,7 @@ void AddTutorial(MainSceneContext& context, MainSceneViewList& views) {
     w.warehouse = Linked<DeliveryPresenter>(world);
     w.men = Linked<DeliveryManPool>(world);
     auto targets = std::make_unique<WorldTutorialTargets>(w);
-    TutorialDirector::Views v{game.Tutorial(), game.Data(),   game.Lines(), game.Delivery(),
-                              context.scene,   context.tutor, *targets};
+    TutorialDirector::Views v{sim.tutorial, sim.data, sim.lines, sim.delivery, context.scene, context.tutor, *targets};
     v.navigation = &context.navigation;
     v.drag = &context.drag;
     v.unlockPopup = Linked<CatwalkUnlockPopup>(context.main.PopupView(MainScene::Popup::UnlockCatwalk).Root());

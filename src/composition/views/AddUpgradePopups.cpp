@@ -2,9 +2,7 @@
 
 #include "composition/MainScene.h"
 #include "composition/MainSceneViews.h"
-#include "control/GameSession.h"
-#include "control/extras/GameExtras.h"
-#include "production/MinerSystem.h"
+#include "control/CarrierLimits.h"
 #include "screens/art/UpgradePopupArt.h"
 #include "screens/popups/upgrade/CarrierUpgradePopup.h"
 #include "screens/popups/upgrade/CatwalkUnlockPopup.h"
@@ -20,23 +18,19 @@ namespace {
 // The line, unlock, lift and warehouse popups, filled into their shells.
 class UpgradePopups final : public MainSceneViews {
 public:
-    explicit UpgradePopups(MainSceneContext& c)
-        : line(c.main.PopupView(MainScene::Popup::UpgradeCatwalk), c.game.Data(), c.game.Shop(), c.effects,
-               c.game.GetScheduler()),
-          unlock(c.main.PopupView(MainScene::Popup::UnlockCatwalk), c.game.Data(), c.game.Lines(), c.game.Shop(),
-                 c.effects),
-          lift(c.main.PopupView(MainScene::Popup::UpgradeElevator), c.game.Data(), c.game.Delivery(),
-               std::make_unique<WarehouseUpgradeRows>(c.game.Data(), c.game.Delivery(), c.game.Shop()), c.effects,
-               c.game.GetScheduler()),
-          shop(c.main.PopupView(MainScene::Popup::UpgradeShop), c.game.Data(), c.game.Delivery(),
-               std::make_unique<ShopUpgradeRows>(c.game.Data(), c.game.Delivery(), c.game.Shop()), c.effects,
-               c.game.GetScheduler()) {
-        const CashRate* rate = &c.game.Extras().Rate();
+    UpgradePopups(MainSceneContext& c, const UpgradesSim& sim)
+        : line(c.main.PopupView(MainScene::Popup::UpgradeCatwalk), sim.data, sim.shop, c.effects, c.scheduler),
+          unlock(c.main.PopupView(MainScene::Popup::UnlockCatwalk), sim.data, sim.lines, sim.shop, c.effects),
+          lift(c.main.PopupView(MainScene::Popup::UpgradeElevator), sim.data, sim.delivery,
+               std::make_unique<WarehouseUpgradeRows>(sim.data, sim.delivery, sim.shop), c.effects, c.scheduler),
+          shop(c.main.PopupView(MainScene::Popup::UpgradeShop), sim.data, sim.delivery,
+               std::make_unique<ShopUpgradeRows>(sim.data, sim.delivery, sim.shop), c.effects, c.scheduler) {
+        const CashRate* rate = &sim.cashRate;
         line.SetCashRate(rate);
         lift.SetCashRate(rate);
         shop.SetCashRate(rate);
-        lift.SetLimit(&c.game.Limits().lift);
-        shop.SetLimit(&c.game.Limits().warehouse);
+        lift.SetLimit(&sim.limits.lift);
+        shop.SetLimit(&sim.limits.warehouse);
     }
 
     void Update(float deltaSeconds) override {
@@ -53,9 +47,9 @@ public:
 
 }  // namespace
 
-void AddUpgradePopups(MainSceneContext& context, MainSceneViewList& views) {
+void AddUpgradePopups(MainSceneContext& context, const UpgradesSim& sim, MainSceneViewList& views) {
     UpgradePopupArt::Register(context.art);
-    views.push_back(std::make_unique<UpgradePopups>(context));
+    views.push_back(std::make_unique<UpgradePopups>(context, sim));
 }
 
 }  // namespace rf

@@ -1,7 +1,6 @@
 #include <memory>
 
 #include "composition/MainSceneViews.h"
-#include "control/GameSession.h"
 #include "world/art/YardArt.h"
 #include "world/yard/YardViews.h"
 
@@ -11,8 +10,8 @@ namespace {
 
 class YardGroup final : public MainSceneViews {
 public:
-    explicit YardGroup(MainSceneContext& context)
-        : _yard(context.game.Data(), context.game.Rocket(), context.scene, context.effects, context.shake) {}
+    YardGroup(MainSceneContext& context, const YardSim& sim)
+        : _yard(sim.data, sim.rocket, context.scene, context.effects, context.shake) {}
     void Update(float deltaSeconds) override { _yard.Update(deltaSeconds); }
 
 private:
@@ -22,9 +21,9 @@ private:
 }  // namespace
 
 // The main scene's views of the rocket yard, its minions and the builder.
-void AddYardViews(MainSceneContext& context, MainSceneViewList& views) {
+void AddYardViews(MainSceneContext& context, const YardSim& sim, MainSceneViewList& views) {
     YardArt::Register(context.art);
-    views.push_back(std::make_unique<YardGroup>(context));
+    views.push_back(std::make_unique<YardGroup>(context, sim));
 }
 
 }  // namespace rf

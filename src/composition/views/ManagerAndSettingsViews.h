@@ -5,15 +5,18 @@
 #include "screens/settings/SettingsScreen.h"
 #include "screens/settings/StatisticsScreen.h"
 
+#include <filesystem>
 #include <string>
 
 namespace rf {
+
+class GameExtras;
 
 // The group AddManagerAndSettings builds: the manager popup's content on the
 // main scene's manager shell, and the settings screen on the canvas.
 class ManagerAndSettingsViews final : public MainSceneViews {
 public:
-    explicit ManagerAndSettingsViews(MainSceneContext& context);
+    ManagerAndSettingsViews(MainSceneContext& context, const ManagerAndSettingsSim& sim);
 
     void SetCanvasSize(Vec2 size) override {
         _settings.SetCanvasSize(size);
@@ -44,6 +47,8 @@ private:
     void Arm(const std::string& text);
 
     MainSceneContext& _context;
+    GameExtras& _extras;
+    std::filesystem::path _saveFolder;
     ManagerPopupPresenter _manager;
     SettingsScreen _settings;
     StatisticsScreen _statistics;

@@ -79,7 +79,11 @@ LaunchRecord RocketLaunch::ReadRecord(const std::string& path, int64_t now, std:
 
 void RocketLaunch::ScaleRocket(std::vector<GameSettings>& settings, int launches) {
     for (GameSettings& game : settings) {
-        const double scale = std::pow(game.launch.rocketGrowth, launches);
+        // As a power of ten, so many launches stay in range (growth^launches
+        // is beyond a double after a few hundred).
+        const double log10 = std::log10(game.launch.rocketGrowth) * launches;
+        const auto magnitude = static_cast<int32_t>(std::floor(log10 / 3.0));
+        const LargeNumber scale = LargeNumber::Fix(std::pow(10.0, log10 - 3.0 * magnitude), magnitude);
         for (LargeNumber& target : game.rocketStagesMilestones) target = target * scale;
     }
 }
@@ -97,7 +101,11 @@ LargeNumber RocketLaunch::InvestorsFor(const LargeNumber& earned, const GameSett
 LargeNumber RocketLaunch::Investors() const {
     const GameState* state = _playerData.GetCurrentState();
     if (state == nullptr || !state->catwalkStates || state->catwalkStates->empty()) return {};
-    return state->catwalkStates->front()->prestige;
+    // Every line holds them; a line bought after them shows none of its own.
+    LargeNumber most;
+    for (const auto& line : *state->catwalkStates)
+        if (line && line->prestige > most) most = line->prestige;
+    return most;
 }
 
 bool RocketLaunch::CanLaunch() const {
@@ -118,7 +126,7 @@ LaunchPreview RocketLaunch::Preview() const {
     if (settings == nullptr) return p;
     p.earned = InvestorsFor(p.runEarned, *settings);
     const auto factor = [settings](const LargeNumber& investors) {
-        return 1.0 + investors.TryParseToDouble() * settings->prestigeCoef;
+        return LargeNumber(1.0) + investors * settings->prestigeCoef;
     };
     p.factor = factor(p.investors);
     p.factorAfter = factor(p.investors + p.earned);

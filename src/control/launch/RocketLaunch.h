@@ -18,12 +18,14 @@ struct GameSettings;
 
 // What a launch would give, for the popup and the tool.
 struct LaunchPreview {
-    int32_t run = 1;           // the run being played
-    LargeNumber investors;     // held now
-    LargeNumber earned;        // this launch adds
-    double factor = 1.0;       // income factor now
-    double factorAfter = 1.0;  // and after the launch
-    LargeNumber runEarned;     // cash earned over this run
+    int32_t run = 1;        // the run being played
+    LargeNumber investors;  // held now
+    LargeNumber earned;     // this launch adds
+    // Amounts, not doubles: the investors of a late game make the factor
+    // larger than any double.
+    LargeNumber factor{1.0};       // income factor now
+    LargeNumber factorAfter{1.0};  // and after the launch
+    LargeNumber runEarned;         // cash earned over this run
 };
 
 // Launching the finished rocket: the run's cash buys investors, and the

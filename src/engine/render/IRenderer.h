@@ -30,6 +30,19 @@ struct RectI {
 
 enum class TextAlign { Left, Center, Right };
 
+struct Affine2;
+class Shapes;
+
+// Draws a picture for a renderer that keeps it (IRenderer::DrawPicture):
+// the shapes' transform already maps the picture's units to pixels.
+class PictureSource {
+public:
+    virtual void DrawPicture(Shapes& shapes) = 0;
+
+protected:
+    ~PictureSource() = default;
+};
+
 // What the game draws with. The SDL backend and the headless offscreen image
 // implement it; tests use a recording one. Coordinates are output pixels.
 class IRenderer {
@@ -45,6 +58,20 @@ public:
     virtual Vec2 MeasureText(std::string_view utf8, float pixelSize) = 0;
     // Limits drawing to a rectangle; an empty rectangle (w or h 0) removes the limit.
     virtual void SetClip(RectI rect) = 0;
+
+    // A picture drawn alike many times (a crowd's poses): a renderer may
+    // rasterise it once under `key` (which names everything the picture
+    // depends on but its place) and copy it after that, to a whole pixel.
+    // `toPixels` maps the picture's units to output pixels; all of it lies
+    // within `extent` (half sizes, in its units) of its origin. False when
+    // the renderer does not keep it: the caller then draws it itself.
+    virtual bool DrawPicture(uint64_t key, const Affine2& toPixels, Vec2 extent, PictureSource& source) {
+        (void)key;
+        (void)toPixels;
+        (void)extent;
+        (void)source;
+        return false;
+    }
 };
 
 }  // namespace rf

@@ -428,6 +428,36 @@ void SoftwareRasterizer::DrawCoverage(int x, int y, const uint8_t* coverage, int
     }
 }
 
+void SoftwareRasterizer::DrawPremultiplied(int x, int y, const uint32_t* pixels, int width, int height, int stride) {
+    if (!_valid || pixels == nullptr || width <= 0 || height <= 0 || stride < width) return;
+    const ClipBox clip = CurrentClip();
+    const int x0 = std::max(x, clip.x0), x1 = static_cast<int>(std::min<int64_t>(int64_t{x} + width, clip.x1));
+    const int y0 = std::max(y, clip.y0), y1 = static_cast<int>(std::min<int64_t>(int64_t{y} + height, clip.y1));
+    if (x0 >= x1 || y0 >= y1) return;
+    ++_counters.pictures;
+    const int aShift = _target.layout.aShift;
+    const int n = x1 - x0;
+    for (int py = y0; py < y1; ++py) {
+        const uint32_t* src = pixels + static_cast<std::ptrdiff_t>(py - y) * stride + (x0 - x);
+        uint32_t* p = Row(_target, py) + x0;
+        for (int i = 0; i < n; ++i) {
+            const uint32_t s = src[i];
+            const uint32_t alpha = (s >> aShift) & 0xFFu;
+            if (alpha == 0) continue;
+            ++_counters.pixels;
+            if (alpha == 255) {
+                p[i] = s;
+                continue;
+            }
+            // The source is premultiplied: it adds to what shows through.
+            const uint32_t inverse = 255 - alpha;
+            const uint32_t d = p[i];
+            p[i] = ((s & kLanes) + Div255Lanes((d & kLanes) * inverse)) |
+                   ((((s >> 8) & kLanes) + Div255Lanes(((d >> 8) & kLanes) * inverse)) << 8);
+        }
+    }
+}
+
 bool SoftwareRasterizer::TryRectangle(const Vertex* const a[3], const Vertex* const b[3], const ClipBox& clip) {
     const Vertex* v[6] = {a[0], a[1], a[2], b[0], b[1], b[2]};
     // Most pairs are not rectangles: a cheap look at two corners first.

@@ -49,6 +49,7 @@ public:
         uint64_t triangles = 0;
         uint64_t rectangles = 0;  // pairs of triangles filled as one rectangle
         uint64_t pixels = 0;
+        uint64_t pictures = 0;  // kept pictures copied in (DrawPremultiplied)
     };
 
     // An invalid buffer makes every draw do nothing.
@@ -70,6 +71,11 @@ public:
     // pixel at (x, y). Each pixel is blended with the colour's alpha times
     // its coverage; uncovered pixels are left alone. Keeps to the clip.
     void DrawCoverage(int x, int y, const uint8_t* coverage, int width, int height, int stride, Color color);
+
+    // Copies a premultiplied image in the target's layout ("source over"):
+    // `width` x `height` pixels, `stride` pixels a row, its top left pixel
+    // at (x, y). Transparent pixels are left alone. Keeps to the clip.
+    void DrawPremultiplied(int x, int y, const uint32_t* pixels, int width, int height, int stride);
 
     const Counters& Count() const { return _counters; }
 

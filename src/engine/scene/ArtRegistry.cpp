@@ -6,8 +6,8 @@ void ArtRegistry::Register(std::string name, Draw draw) {
     _pictures[std::move(name)] = std::move(draw);
 }
 
-void ArtRegistry::RegisterAnimated(std::string name, DrawAnimated draw) {
-    _animated[std::move(name)] = std::move(draw);
+void ArtRegistry::RegisterAnimated(std::string name, DrawAnimated draw, float keptPoseStep) {
+    _animated[std::move(name)] = Animated{std::move(draw), keptPoseStep > 0.0f ? keptPoseStep : 0.0f};
 }
 
 const ArtRegistry::Draw* ArtRegistry::Find(std::string_view name) const {
@@ -16,6 +16,11 @@ const ArtRegistry::Draw* ArtRegistry::Find(std::string_view name) const {
 }
 
 const ArtRegistry::DrawAnimated* ArtRegistry::FindAnimated(std::string_view name) const {
+    const Animated* entry = FindAnimatedEntry(name);
+    return entry == nullptr ? nullptr : &entry->draw;
+}
+
+const ArtRegistry::Animated* ArtRegistry::FindAnimatedEntry(std::string_view name) const {
     auto it = _animated.find(name);
     return it == _animated.end() ? nullptr : &it->second;
 }

@@ -30,17 +30,27 @@ public:
     using DrawAnimated = std::function<void(Shapes& shapes, const Affine2& toPixels, Vec2 size, Color tint, float alpha,
                                             const ArtPose& pose)>;
 
+    struct Animated {
+        DrawAnimated draw;
+        // Above 0: the picture depends only on its pose (never on the
+        // alpha), and poses this many seconds apart are drawn alike, so a
+        // renderer may keep each pose rasterised (a crowd of the same
+        // figure). Its animations then step by this much.
+        float keptPoseStep = 0.0f;
+    };
+
     // A later registration of the same name replaces the earlier one.
     void Register(std::string name, Draw draw);
-    void RegisterAnimated(std::string name, DrawAnimated draw);
+    void RegisterAnimated(std::string name, DrawAnimated draw, float keptPoseStep = 0.0f);
 
     const Draw* Find(std::string_view name) const;
     const DrawAnimated* FindAnimated(std::string_view name) const;
+    const Animated* FindAnimatedEntry(std::string_view name) const;
     bool Contains(std::string_view name) const { return Find(name) != nullptr || FindAnimated(name) != nullptr; }
 
 private:
     std::map<std::string, Draw, std::less<>> _pictures;
-    std::map<std::string, DrawAnimated, std::less<>> _animated;
+    std::map<std::string, Animated, std::less<>> _animated;
 };
 
 }  // namespace rf

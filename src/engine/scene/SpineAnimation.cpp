@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <functional>
 
+#include "engine/render/PictureCache.h"
 #include "engine/render/Shapes.h"
 #include "engine/scene/ArtRegistry.h"
 #include "engine/scene/DrawContext.h"
@@ -118,6 +121,30 @@ void SpineAnimation::Update(float dt) {
     }
 }
 
+namespace {
+
+uint64_t Bits(float v) {
+    uint32_t u = 0;
+    std::memcpy(&u, &v, sizeof u);
+    return u;
+}
+
+// One pose of a kept picture, drawn into the renderer's image.
+class PoseSource final : public PictureSource {
+public:
+    PoseSource(const ArtRegistry::DrawAnimated& draw, Vec2 size, Color tint, const ArtPose& pose)
+        : _draw(draw), _size(size), _tint(tint), _pose(pose) {}
+    void DrawPicture(Shapes& shapes) override { _draw(shapes, shapes.Transform(), _size, _tint, 1.0f, _pose); }
+
+private:
+    const ArtRegistry::DrawAnimated& _draw;
+    Vec2 _size;
+    Color _tint;
+    const ArtPose& _pose;
+};
+
+}  // namespace
+
 void SpineAnimation::Draw(DrawContext& context) {
     const Node& node = GetNode();
     const Vec2 size = node.Size();
@@ -128,8 +155,8 @@ void SpineAnimation::Draw(DrawContext& context) {
     context.shapes.SetTransform(transform);
     const float alpha = context.alpha * static_cast<float>(_color.a) / 255.0f;
     context.shapes.SetAlpha(alpha);
-    const ArtRegistry::DrawAnimated* draw = context.art != nullptr ? context.art->FindAnimated(_skeleton) : nullptr;
-    if (draw == nullptr) {
+    const ArtRegistry::Animated* entry = context.art != nullptr ? context.art->FindAnimatedEntry(_skeleton) : nullptr;
+    if (entry == nullptr) {
         DrawMissingArt(context.shapes, size);
         return;
     }
@@ -144,7 +171,29 @@ void SpineAnimation::Draw(DrawContext& context) {
     }
     Color tint = _color;
     tint.a = 255;
-    (*draw)(context.shapes, transform, size, tint, alpha, ArtPose{CurrentAnimation(), time, _skin});
+    const ArtPose pose{CurrentAnimation(), time, _skin};
+    if (entry->keptPoseStep > 0.0f) {
+        const float step = std::floor(time / entry->keptPoseStep);
+        const ArtPose kept{pose.animation, step * entry->keptPoseStep, pose.skin};
+        if (alpha >= 1.0f) {
+            const std::hash<std::string_view> hash;
+            uint64_t key = MixKey(hash(_skeleton), hash(kept.animation));
+            key = MixKey(key, hash(kept.skin));
+            key = MixKey(key, static_cast<uint64_t>(static_cast<int64_t>(step)));
+            key = MixKey(key, (uint64_t{tint.r} << 16) | (uint64_t{tint.g} << 8) | tint.b);
+            key = MixKey(key, (Bits(size.x) << 32) | Bits(size.y));
+            key = MixKey(key, (Bits(transform.a) << 32) | Bits(transform.b));
+            key = MixKey(key, (Bits(transform.c) << 32) | Bits(transform.d));
+            // Half the box again all round, as ArtOffScreen allows for.
+            const float grow = std::max(size.x, size.y) * 0.5f;
+            PoseSource source(entry->draw, size, tint, kept);
+            if (context.renderer.DrawPicture(key, transform, {size.x * 0.5f + grow, size.y * 0.5f + grow}, source))
+                return;
+        }
+        entry->draw(context.shapes, transform, size, tint, alpha, kept);
+        return;
+    }
+    entry->draw(context.shapes, transform, size, tint, alpha, pose);
 }
 
 }  // namespace rf

@@ -56,8 +56,7 @@ void StatisticsScreen::Describe(const GameStatistics& s, int currentStages, cons
     values.clear();
     Row(names, values, "Run", std::to_string(launch.run));
     Row(names, values, "Investors",
-        Utils::LNToString(launch.investors, -1) + " (income x" + Utils::LNToString(LargeNumber(launch.factor), 2) +
-            ")");
+        Utils::LNToString(launch.investors, -1) + " (income x" + Utils::LNToString(launch.factor, 2) + ")");
     if (launches.launches > 0)
         Row(names, values, "Quickest launch",
             Utils::GenerateLongTimeTextDays(static_cast<int>(launches.BestSeconds())));

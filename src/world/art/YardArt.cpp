@@ -507,7 +507,9 @@ void YardArt::Register(ArtRegistry& art) {
     art.Register("rocket_stage_4", Batched<StageWindow>);
     art.Register("rocket_stage_5", Batched<StageCollar>);
     art.Register("rocket_stage_6", Batched<StageNose>);
-    art.RegisterAnimated("minion", Minion);
+    // A yard holds up to 150 of them in a few poses: each pose is kept
+    // rasterised, and the walk and the hammering step 64 times a second.
+    art.RegisterAnimated("minion", Minion, 1.0f / 64.0f);
     art.RegisterAnimated("rocket_builder", Builder);
 }
 

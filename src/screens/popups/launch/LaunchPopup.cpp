@@ -63,8 +63,8 @@ LaunchPopup::LaunchPopup(Node& canvas, Scheduler& scheduler, ILaunchControl& lau
     });
 }
 
-std::string LaunchPopup::FactorText(double factor) {
-    return "x" + Utils::LNToString(LargeNumber(factor), 2);
+std::string LaunchPopup::FactorText(const LargeNumber& factor) {
+    return "x" + Utils::LNToString(factor, 2);
 }
 
 void LaunchPopup::Refresh() {

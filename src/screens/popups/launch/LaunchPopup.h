@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/render/IRenderer.h"
+#include "numbers/LargeNumber.h"
 #include "screens/adapters/ScenePopupShell.h"
 
 namespace rf {
@@ -36,7 +37,7 @@ public:
     void SetCanvasSize(Vec2 size);
 
     // The income factor as the popup and the run line write it ("x1.5").
-    static std::string FactorText(double factor);
+    static std::string FactorText(const LargeNumber& factor);
 
     Node& Card() const { return _card; }
     Button& OpenButton() const { return *_open; }
