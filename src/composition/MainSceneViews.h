@@ -18,6 +18,7 @@ class DeliverySystem;
 class DragCamera;
 class GameController;
 class GameExtras;
+class SyncService;
 class HeadlessCatwalkPool;
 class IEffectPlayer;
 class MainCameraHelper;
@@ -103,6 +104,8 @@ struct ManagerAndSettingsSim {
     RocketLaunch& launches;
     // Where an export goes when the system names no documents folder.
     std::filesystem::path saveFolder;
+    // Sync with the player's WebDAV folder (null: this build has none).
+    SyncService* sync = nullptr;
 };
 
 struct HudSim {
