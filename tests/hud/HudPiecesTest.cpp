@@ -5,7 +5,9 @@
 #include <tuple>
 #include <vector>
 
+#include "common/RecordingEffects.h"
 #include "common/TestNames.h"
+#include "control/Boosters.h"
 #include "control/ads/RewardedAdsHelper.h"
 #include "control/ads/TestModeAdsService.h"
 #include "engine/Scheduler.h"
@@ -28,11 +30,7 @@
 namespace rf {
 namespace {
 
-struct RecordingEffects final : IEffectPlayer {
-    std::vector<Audio> played;
-    void PlaySound(Audio audio) override { played.push_back(audio); }
-    long Count(Audio audio) const { return std::count(played.begin(), played.end(), audio); }
-};
+using test::RecordingEffects;
 
 // The collect's coins: every one flies to the wallet and lands; under
 // reduced motion only every other one is seen in the air, and the landings
@@ -112,10 +110,34 @@ TEST(WalletPresenter, SoundsTheCoinOnIncreasesOnly) {
     aps.SetValue(LargeNumber(2.0e6));
     EXPECT_EQ(income.DisplayText(), "2M/s");
 
+    // Another notation redraws both amounts on the next tick, with no new value.
+    Utils::SetNotation(NumberNotation::Engineering);
+    wallet.Tick();
+    EXPECT_EQ(amount.DisplayText(), Utils::LNToString(LargeNumber(2.5e6), -1));
+    EXPECT_NE(amount.DisplayText(), "2.5M");
+    EXPECT_EQ(income.DisplayText(), Utils::LNToString(LargeNumber(2.0e6), -1) + "/s");
+    Utils::SetNotation(NumberNotation::Letters);
+    wallet.Tick();
+    EXPECT_EQ(amount.DisplayText(), "2.5M");
+
     // Unbound, the old game's values no longer reach the texts.
     wallet.Unbind();
     cash.SetValue(LargeNumber(5.0));
     EXPECT_EQ(amount.DisplayText(), "2.5M");
+}
+
+// The measured rate is marked as earned; the managed income is not.
+TEST(WalletPresenter, MarksTheMeasuredIncome) {
+    Text amount, income;
+    RecordingEffects effects;
+    WalletPresenter wallet(amount, income, effects, {});
+    LNReactiveProperty cash(LargeNumber(10.0));
+    LNReactiveProperty rate(LargeNumber(3.5));
+    ReactiveProperty<bool> measured{true};
+    wallet.Bind(cash, rate, &measured);
+    EXPECT_EQ(income.DisplayText(), Utils::LNToString(LargeNumber(3.5), -1) + "/s earned");
+    measured.SetValue(false);
+    EXPECT_EQ(income.DisplayText(), Utils::LNToString(LargeNumber(3.5), -1) + "/s");
 }
 
 // The HUD's controls run what they are given, with a tap sound; one whose
@@ -147,19 +169,22 @@ TEST(HeaderPresenter, ControlsRunTheirActionOnlyOnceSet) {
 }
 
 // The booster popup and the test video over the real ads helper and the
-// local service, on a scheduler advanced by hand.
+// local service, and the real boosters of a bare game, on a scheduler
+// advanced by hand.
 class BoosterPopupTest : public ::testing::Test {
 public:
     BoosterPopupTest()
         : ads(scheduler, GlobalConstant::myPlacementId()),
           helper(ads, scheduler),
           shell(scene.Canvas(), "BoosterPopup", scheduler),
-          popup(shell, helper, effects,
-                [this](float coof, int64_t duration, bool isAds) { grants.emplace_back(coof, duration, isAds); }),
+          boosters(scheduler),
+          popup(shell, helper, effects, boosters),
           video(scene.Canvas(), ads) {
         scene.SetScreenSize(450, 975);
+        boosters.SetState(&state);
         popup.SubscribeToEvents(state);
     }
+    ~BoosterPopupTest() override { boosters.SetState(nullptr); }
 
     void Run(double seconds) {
         for (double t = 0; t < seconds - 1e-9; t += 0.1) {
@@ -183,7 +208,7 @@ public:
     RewardedAdsHelper helper;
     ScenePopupShell shell;
     GameState state;
-    std::vector<std::tuple<float, int64_t, bool>> grants;
+    Boosters boosters;
     BoosterPopupPresenter popup;
     TestVideoView video;
 };
@@ -270,19 +295,22 @@ TEST_P(BoosterOutcome, OnlyAVideoWatchedToTheEndGrantsTheBooster) {
     EXPECT_FALSE(ads.IsShowing());
     EXPECT_FALSE(popup.IsWaitingForVideo());
     if (GetParam().granted) {
-        ASSERT_EQ(grants.size(), 1u);
-        EXPECT_EQ(grants[0], std::make_tuple(2.0f, int64_t{7200}, true));
+        ASSERT_EQ(state.finiteBoosters.size(), 1u);
+        EXPECT_EQ(state.finiteBoosters[0]->id, GlobalConstant::adsId);
+        EXPECT_FLOAT_EQ(state.finiteBoosters[0]->coof, 2.0f);
+        EXPECT_EQ(state.finiteBoosters[0]->duration, 7200);
+        EXPECT_EQ(state.adsCounter, 1);
     } else {
-        EXPECT_TRUE(grants.empty());
+        EXPECT_TRUE(state.finiteBoosters.empty());
     }
     video.Update(0.0f);
     EXPECT_FALSE(video.IsShown());
 
     // The next tap tries again; an outcome without a tap counts for nothing.
     WaitUntilReady();
-    const std::size_t before = grants.size();
+    const int before = state.adsCounter;
     helper.onAdsChangedState.OnNext(RewardedVideoAdsState::AdsWatchedSuccess);
-    EXPECT_EQ(grants.size(), before);
+    EXPECT_EQ(state.adsCounter, before);
 }
 
 void PlayToTheEnd(TestModeAdsService& service, BoosterPopupTest& test) {
@@ -335,7 +363,7 @@ TEST_F(BoosterPopupTest, AVideoWhoseViewGoesAwayFails) {
     Subscription watch = helper.onAdsChangedState.Subscribe([&](const RewardedVideoAdsState& s) { outcome = s; });
     { TestVideoView second(scene.Canvas(), ads); }
     EXPECT_EQ(outcome, RewardedVideoAdsState::AdsFailed);
-    EXPECT_TRUE(grants.empty());
+    EXPECT_TRUE(state.finiteBoosters.empty());
 }
 
 }  // namespace

@@ -27,6 +27,7 @@
 #include "world/WorldLayout.h"
 #include "world/WorldTapTarget.h"
 #include "world/art/LineArt.h"
+#include "world/art/ParticlePresets.h"
 #include "world/lines/ToiletRollFactory.h"
 #include "world/lines/ToiletRollPresenter.h"
 #include "world/lines/UnlockNextCatwalkPresenter.h"
@@ -122,17 +123,7 @@ void CatwalkPresenter::Build(Node& node) {
     _worker->DefineAnimation("push", kPushSeconds);
     _worker->SetAnimation(0, "idle", true);
     Node& particles = Child(node, "PushParticle", {0.1f, 0.1f}, kConveyorStart.x, kConveyorStart.y + 0.4f, 4);
-    ParticleSettings ps;
-    ps.maxParticles = 16;
-    ps.burst = 8;
-    ps.lifetime = 0.45f;
-    ps.speedMin = 0.8f;
-    ps.speedMax = 1.8f;
-    ps.sizeStart = 0.09f;
-    ps.gravity = {0.0f, -3.0f};
-    ps.colorStart = {255, 241, 118, 255};
-    ps.colorEnd = {255, 255, 255, 0};
-    _pushParticle = &particles.AddComponent<ParticleEffect>(ps, 11);
+    _pushParticle = &particles.AddComponent<ParticleEffect>(ParticlePresets::PushDust(), 11);
 
     // The number plaque, the upgrade control and the stock plate.
     Node& plaque = Child(node, "LineNumber", {0.7f, 0.7f}, -3.0f, 1.75f, 4);
@@ -443,6 +434,7 @@ void CatwalkPresenter::Tick(float dt) {
         _placed = true;
     }
     if (_source->IsUnlockAvailable() && !_unlockSign->GetNode().ActiveSelf()) _unlockSign->GetNode().SetActive(true);
+    if (_notation.Changed()) RedrawAmounts();
     UpdateRolls();
     if (_minerGenerator != nullptr && _queueCount == static_cast<std::size_t>(kQueueLength)) PlaceSpecialRoll();
 
@@ -463,6 +455,14 @@ void CatwalkPresenter::Tick(float dt) {
         _upgradeArrow->SetLocalPosition(0.85f, 2.05f + Motion::Bob(0.08f, _arrowTime * 5.0f));
     }
     UpdateTimesUntil(dt);
+}
+
+void CatwalkPresenter::RedrawAmounts() {
+    if (_minerGenerator != nullptr && _minerGenerator->GetState() != nullptr)
+        _amountMoneyText->SetText(Utils::LNToString(_minerGenerator->GetState()->catwalkMoney.Value(), -1));
+    _upgradeCostText->SetText(Utils::LNToString(_upgradeCost, -1));
+    _unlockSign->RedrawPrice();
+    _manager->RedrawPrice();
 }
 
 void CatwalkPresenter::UpdateTimesUntil(float dt) {
