@@ -66,9 +66,9 @@ struct Canvas {
         raster.SetTarget({pixels.data(), kSize, kSize, kSize * 4, PixelLayout{}});
         for (int y = 0; y < kSize; ++y)
             for (int x = 0; x < kSize; ++x)
-                pixels[static_cast<std::size_t>(y * kSize + x)] =
-                    PixelLayout{}.Pack(Color{static_cast<uint8_t>(x * 255 / kSize), static_cast<uint8_t>(y * 255 / kSize),
-                                             static_cast<uint8_t>((x + y) % 256), 255});
+                pixels[static_cast<std::size_t>(y * kSize + x)] = PixelLayout{}.Pack(
+                    Color{static_cast<uint8_t>(x * 255 / kSize), static_cast<uint8_t>(y * 255 / kSize),
+                          static_cast<uint8_t>((x + y) % 256), 255});
     }
     void DrawPlain(PictureSource& picture, const Affine2& m) {
         shapes.SetTransform(m);
@@ -81,8 +81,8 @@ struct Canvas {
         const PictureCache::Image* image = cache.Get(key, m, kExtent, raster.Target().layout, picture);
         if (image == nullptr) return false;
         raster.DrawPremultiplied(static_cast<int>(std::lround(m.tx)) + image->left,
-                                 static_cast<int>(std::lround(m.ty)) + image->top, image->pixels.data(),
-                                 image->width, image->height, image->width);
+                                 static_cast<int>(std::lround(m.ty)) + image->top, image->pixels.data(), image->width,
+                                 image->height, image->width);
         return true;
     }
 };
@@ -92,8 +92,8 @@ int LargestDifference(const Canvas& a, const Canvas& b) {
     int largest = 0;
     for (std::size_t i = 0; i < a.pixels.size(); ++i) {
         const Color x = PixelLayout{}.Unpack(a.pixels[i]), y = PixelLayout{}.Unpack(b.pixels[i]);
-        largest = std::max({largest, std::abs(x.r - y.r), std::abs(x.g - y.g), std::abs(x.b - y.b),
-                            std::abs(x.a - y.a)});
+        largest =
+            std::max({largest, std::abs(x.r - y.r), std::abs(x.g - y.g), std::abs(x.b - y.b), std::abs(x.a - y.a)});
     }
     return largest;
 }
@@ -122,14 +122,14 @@ TEST_P(KeptPicture, IsThePictureDrawingGives) {
     EXPECT_EQ(again.pixels, kept.pixels);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Placements, KeptPicture,
-    testing::Values(Placement{"Unscaled", Affine2{30, 0, 0, -30, 80, 80}},
-                    Placement{"Large", Affine2{45.5f, 0, 0, -45.5f, 77, 81}},
-                    Placement{"Mirrored", Affine2{-30, 0, 0, -30, 80, 80}},
-                    Placement{"Turned", Affine2::Translation(70, 90) * Affine2::Rotation(30) * Affine2::Scale(33, -33)},
-                    Placement{"AtTheEdge", Affine2{30, 0, 0, -30, 5, 150}}),
-    [](const auto& row) { return std::string(row.param.name); });
+INSTANTIATE_TEST_SUITE_P(Placements, KeptPicture,
+                         testing::Values(Placement{"Unscaled", Affine2{30, 0, 0, -30, 80, 80}},
+                                         Placement{"Large", Affine2{45.5f, 0, 0, -45.5f, 77, 81}},
+                                         Placement{"Mirrored", Affine2{-30, 0, 0, -30, 80, 80}},
+                                         Placement{"Turned", Affine2::Translation(70, 90) * Affine2::Rotation(30) *
+                                                                 Affine2::Scale(33, -33)},
+                                         Placement{"AtTheEdge", Affine2{30, 0, 0, -30, 5, 150}}),
+                         [](const auto& row) { return std::string(row.param.name); });
 
 // Off a whole pixel the copy is the picture drawn at the nearest one.
 TEST(PictureCache, LandsOnTheNearestWholePixel) {
@@ -251,7 +251,8 @@ TEST(KeptPoses, AKeyForEveryPictureThatLooksDifferent) {
     Scene scene;
     ArtRegistry art;
     art.RegisterAnimated(
-        "figure", [](Shapes& s, const Affine2&, Vec2 size, Color, float, const ArtPose&) {
+        "figure",
+        [](Shapes& s, const Affine2&, Vec2 size, Color, float, const ArtPose&) {
             s.Rect(-size.x / 2, -size.y / 2, size.x, size.y, Color{255, 0, 0, 255});
         },
         0.05f);
