@@ -8,6 +8,7 @@ PACKAGES=(
   nlohmann-json3-dev libssl-dev nettle-dev libmcrypt-dev
   libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libtweeny-dev libstb-dev fonts-dejavu-core libnotify-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
+  libcurl4-openssl-dev libsecret-1-dev apache2 apache2-utils
 )
 # Callers add what only they need (the browser build: emscripten, chromium).
 read -r -a extra <<<"${RF_EXTRA_PACKAGES:-}"

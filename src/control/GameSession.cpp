@@ -226,7 +226,14 @@ void GameSession::BuildMainScene() {
                                            (_options.dataDir / std::string(GameStatistics::kFileName)).string(),
                                            _savePath.string(), _passPhrase);
     _extras->SetEarnedListener([this](const LargeNumber& amount) { _launch->AddEarned(amount); });
-    _extras->SetSavedListener([this] { _launch->SaveWithGame(); });
+    _extras->SetSavedListener([this] {
+        _launch->SaveWithGame();
+        if (_onSaved) _onSaved();
+    });
+}
+
+LocalStorageHelper& GameSession::Storage() {
+    return _saveManager->Controller().Storage();
 }
 
 GameState& GameSession::State() {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <random>
 #include <string>
@@ -33,6 +34,7 @@ class IMainScreenNavigation;
 class ISceneManager;
 class INotificationsManager;
 class MinerGeneratorFactory;
+class LocalStorageHelper;
 class MinerSystem;
 class PlayerData;
 class PorterFactory;
@@ -171,6 +173,11 @@ public:
     GameController& Controller() { return *_controller; }
     Purchases& Shop() { return *_purchases; }
     GameExtras& Extras() { return *_extras; }
+    // The save's file operations, in request order.
+    LocalStorageHelper& Storage();
+    const std::string& PassPhrase() const { return _passPhrase; }
+    // Told after every save of the game (once the main scene is built).
+    void SetSavedListener(std::function<void()> listener) { _onSaved = std::move(listener); }
     QuestTracker& Quests() { return *_quests; }
     RocketBuild& Rocket() { return *_rocket; }
     TutorialProgress& Tutorial() { return *_tutorial; }
@@ -255,6 +262,7 @@ private:
     std::unique_ptr<Purchases> _purchases;
     std::unique_ptr<GameExtras> _extras;
     CarrierLimits _carrierLimits;
+    std::function<void()> _onSaved;
 };
 
 }  // namespace rf

@@ -9,6 +9,7 @@
 #include "screens/IScreenRoot.h"
 #include "screens/PopupPattern.h"
 #include "screens/ScreenPresenter.h"
+#include "screens/ValueTargets.h"
 
 namespace rf {
 
@@ -71,25 +72,11 @@ private:
     void AddQuad(float x, float y, float w, float h, Color color, bool scaled);
     void AddDisc(float cx, float cy, float radius, Color color);
 
-    struct Group final : IAlphaTarget {
-        float alpha = 0.0f;
-        bool blocks = false;
-        float Alpha() const override { return alpha; }
-        void SetAlpha(float a) override { alpha = a; }
-        bool BlocksRaycasts() const override { return blocks; }
-        void SetBlocksRaycasts(bool b) override { blocks = b; }
-    };
-    struct PanelScale final : IScaleTarget {
-        float scale = 1.0f;
-        float Scale() const override { return scale; }
-        void SetScale(float s) override { scale = s; }
-    };
-
     std::string _name;
     uint64_t& _siblingCounter;
     uint64_t _siblingOrder = 0;
-    Group _group;
-    PanelScale _panel;
+    ValueAlphaTarget _group;
+    ValueScaleTarget _panel;
     ScreenPresenter _screen;
     PopupPattern _pattern;
     Style _style;

@@ -5,6 +5,7 @@
 #include <tuple>
 #include <vector>
 
+#include "common/RecordingEffects.h"
 #include "common/TestNames.h"
 #include "control/ads/RewardedAdsHelper.h"
 #include "control/ads/TestModeAdsService.h"
@@ -28,11 +29,7 @@
 namespace rf {
 namespace {
 
-struct RecordingEffects final : IEffectPlayer {
-    std::vector<Audio> played;
-    void PlaySound(Audio audio) override { played.push_back(audio); }
-    long Count(Audio audio) const { return std::count(played.begin(), played.end(), audio); }
-};
+using test::RecordingEffects;
 
 // The collect's coins: every one flies to the wallet and lands; under
 // reduced motion only every other one is seen in the air, and the landings

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "../engine/MallocCounter.h"
+#include "common/CountingRenderer.h"
 #include "control/GameSession.h"
 #include "engine/scene/ArtRegistry.h"
 #include "engine/scene/Scene.h"
@@ -21,20 +22,6 @@
 
 namespace rf {
 namespace {
-
-// Takes the drawing and keeps nothing.
-class NullRenderer final : public IRenderer {
-public:
-    int OutputWidth() const override { return 450; }
-    int OutputHeight() const override { return 975; }
-    void Clear(Color) override {}
-    void DrawTriangles(std::span<const Vertex>, std::span<const int>) override {}
-    void DrawText(std::string_view, Vec2, float, Color, TextAlign) override {}
-    Vec2 MeasureText(std::string_view utf8, float pixelSize) override {
-        return {0.6f * pixelSize * static_cast<float>(utf8.size()), pixelSize};
-    }
-    void SetClip(RectI) override {}
-};
 
 struct SilentEffects final : IEffectPlayer {
     void PlaySound(Audio) override {}
@@ -60,7 +47,7 @@ TEST(ManagerAndSettingsFrames, WarmFramesAllocateNothing) {
     ScenePopupShell managerShell(scene.Canvas(), "ManagerPopup", game.GetScheduler());
     ManagerPopupPresenter popup(managerShell, game.Data(), game.Tutorial(), effects);
     SettingsScreen settings(scene.Canvas(), game.GetScheduler(), BrowserLink::Current(), "https://example.org");
-    NullRenderer renderer;
+    test::CountingRenderer renderer;
     SceneRenderer drawing(renderer, &art);
 
     const auto frames = [&](int n) {

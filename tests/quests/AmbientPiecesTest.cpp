@@ -3,6 +3,7 @@
 #include <deque>
 #include <vector>
 
+#include "common/RecordingEffects.h"
 #include "common/TestNames.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/SpineAnimation.h"
@@ -15,11 +16,7 @@
 namespace rf {
 namespace {
 
-class RecordingEffects final : public IEffectPlayer {
-public:
-    void PlaySound(Audio audio) override { played.push_back(audio); }
-    std::vector<Audio> played;
-};
+using test::RecordingEffects;
 
 // Hands out the given numbers in turn (the lower bound once they run out).
 struct ScriptedRandom {

@@ -51,7 +51,7 @@ TEST(CanvasGroupAdapter, ReadsAndWritesLikeTheFake) {
     Node node("Popup");
     CanvasGroup& group = node.AddComponent<CanvasGroup>();
     CanvasGroupAlphaTarget adapter(group);
-    test::FakeCanvasGroup fake;
+    ValueAlphaTarget fake;
     for (IAlphaTarget* target : {static_cast<IAlphaTarget*>(&adapter), static_cast<IAlphaTarget*>(&fake)}) {
         target->SetAlpha(0.25f);
         target->SetBlocksRaycasts(true);

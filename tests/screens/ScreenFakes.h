@@ -3,34 +3,21 @@
 #include <string>
 #include <vector>
 
+#include "common/RecordingEffects.h"
 #include "screens/IEffectPlayer.h"
 #include "screens/IRectTarget.h"
 #include "screens/IScreenRoot.h"
+#include "screens/ValueTargets.h"
 
 namespace rf::test {
-
-struct FakeCanvasGroup final : IAlphaTarget {
-    float alpha = 0.0f;
-    bool blocks = false;
-    float Alpha() const override { return alpha; }
-    void SetAlpha(float a) override { alpha = a; }
-    bool BlocksRaycasts() const override { return blocks; }
-    void SetBlocksRaycasts(bool b) override { blocks = b; }
-};
-
-struct FakePanel final : IScaleTarget {
-    float scale = 1.0f;
-    float Scale() const override { return scale; }
-    void SetScale(float s) override { scale = s; }
-};
 
 // A popup root that starts hidden; moving it to the front is counted.
 struct FakeRoot final : IScreenRoot {
     explicit FakeRoot(std::string n = "Popup", bool withPanel = true) : name(std::move(n)), hasPanel(withPanel) {}
     std::string name;
     bool hasPanel;
-    FakeCanvasGroup group;
-    FakePanel panel;
+    ValueAlphaTarget group;
+    ValueScaleTarget panel;
     int toFront = 0;
     std::string_view Name() const override { return name; }
     IAlphaTarget& CanvasGroup() override { return group; }
@@ -51,11 +38,6 @@ struct FakeRect final : IRectTarget {
         z = nz;
     }
     void SetScale(float s) override { scale = s; }
-};
-
-struct RecordingEffects final : IEffectPlayer {
-    std::vector<Audio> played;
-    void PlaySound(Audio audio) override { played.push_back(audio); }
 };
 
 }  // namespace rf::test

@@ -4,18 +4,15 @@
 #include <optional>
 #include <stdexcept>
 
+#include "common/Amounts.h"
 #include "common/TestNames.h"
 #include "state/GameState.h"
 
 namespace rf {
 namespace {
 
-LargeNumber K(double c) {
-    return LargeNumber(c, 1);
-}
-LargeNumber M(double c) {
-    return LargeNumber(c, 2);
-}
+using test::K;
+using test::M;
 
 TEST(GameStateTest, StartsEmptyWithAbsentRecords) {
     GameState g;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "common/Amounts.h"
 #include "common/TestNames.h"
 #include "state/DeliveryState.h"
 #include "state/GameState.h"
@@ -14,12 +15,8 @@
 namespace rf {
 namespace {
 
-LargeNumber K(double c) {
-    return LargeNumber(c, 1);
-}
-LargeNumber M(double c) {
-    return LargeNumber(c, 2);
-}
+using test::K;
+using test::M;
 
 // The three money holders share the decrement rule; each is reached through
 // the operations it really has.

@@ -8,18 +8,15 @@
 #include <random>
 #include <string>
 
+#include "common/Amounts.h"
 #include "common/TestNames.h"
 #include "state/SaveDocument.h"
 
 namespace rf {
 namespace {
 
-LargeNumber K(double c) {
-    return LargeNumber(c, 1);
-}
-LargeNumber M(double c) {
-    return LargeNumber(c, 2);
-}
+using test::K;
+using test::M;
 
 // A small game with every record present and every persisted field set;
 // non-persisted fields are set too, to show they stay out of the file.

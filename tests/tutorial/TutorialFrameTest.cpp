@@ -1,14 +1,11 @@
 #include <gtest/gtest.h>
 
-#include <span>
-#include <string_view>
-
 #include "../engine/MallocCounter.h"
+#include "common/CountingRenderer.h"
 #include "composition/GameRoot.h"
 #include "composition/MainScene.h"
 #include "control/GameSession.h"
 #include "control/Purchases.h"
-#include "engine/render/IRenderer.h"
 #include "platform/PlayedGame.h"
 #include "platform/TempDir.h"
 #include "production/MinerGenerator.h"
@@ -22,27 +19,13 @@
 namespace rf {
 namespace {
 
-// Takes the drawing and keeps nothing.
-class NullRenderer final : public IRenderer {
-public:
-    int OutputWidth() const override { return 450; }
-    int OutputHeight() const override { return 975; }
-    void Clear(Color) override {}
-    void DrawTriangles(std::span<const Vertex>, std::span<const int>) override {}
-    void DrawText(std::string_view, Vec2, float, Color, TextAlign) override {}
-    Vec2 MeasureText(std::string_view utf8, float pixelSize) override {
-        return {0.6f * pixelSize * static_cast<float>(utf8.size()), pixelSize};
-    }
-    void SetClip(RectI) override {}
-};
-
 // Once warm, a frame with the arrow bobbing over its target (the guided
 // phase) and one with the reminders of the free phase take nothing from the
 // heap.
 TEST(TutorialFrames, AWarmFrameWithAHighlightAllocatesNothing) {
     if (!test::kMallocCounting) GTEST_SKIP() << "allocations are not counted under AddressSanitizer";
     test::PlayedGame g(450, 975, false);
-    NullRenderer renderer;
+    test::CountingRenderer renderer;
     GameInput none;
     const auto frames = [&](int n) {
         for (int i = 0; i < n; ++i) {

@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "common/RecordingEffects.h"
 #include "control/GameSession.h"
 #include "control/Purchases.h"
 #include "control/extras/GameExtras.h"
@@ -26,13 +27,6 @@
 #include "world/warehouse/DeliveryPresenter.h"
 
 namespace rf::test {
-
-class RecordingEffects final : public IEffectPlayer {
-public:
-    void PlaySound(Audio audio) override { played.push_back(audio); }
-    long Count(Audio audio) const { return std::count(played.begin(), played.end(), audio); }
-    std::vector<Audio> played;
-};
 
 // The simulation without a window and the transport's views over it in a
 // scene of their own, driven frame by frame as the main scene drives them.

@@ -27,6 +27,7 @@
 #include "world/WorldLayout.h"
 #include "world/WorldTapTarget.h"
 #include "world/art/LineArt.h"
+#include "world/art/ParticlePresets.h"
 #include "world/lines/ToiletRollFactory.h"
 #include "world/lines/ToiletRollPresenter.h"
 #include "world/lines/UnlockNextCatwalkPresenter.h"
@@ -122,17 +123,7 @@ void CatwalkPresenter::Build(Node& node) {
     _worker->DefineAnimation("push", kPushSeconds);
     _worker->SetAnimation(0, "idle", true);
     Node& particles = Child(node, "PushParticle", {0.1f, 0.1f}, kConveyorStart.x, kConveyorStart.y + 0.4f, 4);
-    ParticleSettings ps;
-    ps.maxParticles = 16;
-    ps.burst = 8;
-    ps.lifetime = 0.45f;
-    ps.speedMin = 0.8f;
-    ps.speedMax = 1.8f;
-    ps.sizeStart = 0.09f;
-    ps.gravity = {0.0f, -3.0f};
-    ps.colorStart = {255, 241, 118, 255};
-    ps.colorEnd = {255, 255, 255, 0};
-    _pushParticle = &particles.AddComponent<ParticleEffect>(ps, 11);
+    _pushParticle = &particles.AddComponent<ParticleEffect>(ParticlePresets::PushDust(), 11);
 
     // The number plaque, the upgrade control and the stock plate.
     Node& plaque = Child(node, "LineNumber", {0.7f, 0.7f}, -3.0f, 1.75f, 4);

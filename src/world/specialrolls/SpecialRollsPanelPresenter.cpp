@@ -16,6 +16,7 @@
 #include "screens/hud/HudLayout.h"
 #include "state/GameState.h"
 #include "state/PlayerData.h"
+#include "world/art/ParticlePresets.h"
 #include "world/art/SpecialRollArt.h"
 #include "world/specialrolls/RadialProgressImage.h"
 
@@ -42,23 +43,8 @@ AnimationTrack Track(std::string path, AnimatedProperty property, std::initializ
 }
 
 ParticleEffect& Sparkles(Node& parent, const char* name, Color from, uint32_t seed) {
-    ParticleSettings ps;
-    ps.maxParticles = 48;
-    ps.burst = 10;
-    ps.rate = 22.0f;
-    ps.loop = true;
-    ps.lifetime = 1.1f;
-    ps.speedMin = 50.0f;
-    ps.speedMax = 120.0f;
-    ps.directionDegrees = 90.0f;
-    ps.spreadDegrees = 150.0f;
-    ps.gravity = {0.0f, 30.0f};
-    ps.sizeStart = 13.0f;
-    ps.sizeEnd = 2.0f;
-    ps.colorStart = from;
-    ps.colorEnd = {255, 255, 255, 0};
     Node& node = Child(parent, name, {0, 0}, 0, -20.0f);
-    return node.AddComponent<ParticleEffect>(ps, seed);
+    return node.AddComponent<ParticleEffect>(ParticlePresets::RollSparkles(from), seed);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "engine/scene/ParticleEffect.h"
 #include "engine/scene/Scene.h"
 #include "screens/IEffectPlayer.h"
+#include "world/art/ParticlePresets.h"
 #include "world/camera/CameraShake.h"
 #include "world/camera/DragCamera.h"
 
@@ -17,42 +18,6 @@ constexpr float kRocketMiddle = 3.0f;
 // How often the camera catches up with the climbing rocket.
 constexpr float kFollowSeconds = 0.25f;
 
-ParticleSettings Exhaust() {
-    ParticleSettings smoke;
-    smoke.maxParticles = 120;
-    smoke.burst = 20;
-    smoke.rate = 60.0f;
-    smoke.loop = true;
-    smoke.lifetime = 1.6f;
-    smoke.speedMin = 0.8f;
-    smoke.speedMax = 2.6f;
-    smoke.directionDegrees = 270.0f;
-    smoke.spreadDegrees = 140.0f;
-    smoke.gravity = {0, 0.8f};
-    smoke.sizeStart = 0.35f;
-    smoke.sizeEnd = 1.1f;
-    smoke.colorStart = {255, 236, 179, 230};
-    smoke.colorEnd = {189, 189, 189, 0};
-    return smoke;
-}
-
-ParticleSettings Confetti() {
-    ParticleSettings confetti;
-    confetti.maxParticles = 160;
-    confetti.burst = 150;
-    confetti.lifetime = 2.6f;
-    confetti.speedMin = 3.0f;
-    confetti.speedMax = 8.0f;
-    confetti.directionDegrees = 90.0f;
-    confetti.spreadDegrees = 160.0f;
-    confetti.gravity = {0, -4.0f};
-    confetti.sizeStart = 0.16f;
-    confetti.sizeEnd = 0.12f;
-    confetti.colorStart = {255, 202, 40, 255};
-    confetti.colorEnd = {229, 57, 53, 0};
-    return confetti;
-}
-
 }  // namespace
 
 LaunchAnimation::LaunchAnimation(Scene& scene, ILaunchControl& launch, IEffectPlayer& effects, DragCamera& drag,
@@ -64,12 +29,12 @@ LaunchAnimation::LaunchAnimation(Scene& scene, ILaunchControl& launch, IEffectPl
     Node& exhaust = _rocket->CreateChild("Exhaust");
     exhaust.SetLocalPosition(0.0f, 0.1f);
     exhaust.SetSorting(_rocket->SortingLayer(), 12);
-    _smoke = &exhaust.AddComponent<ParticleEffect>(Exhaust(), 21);
+    _smoke = &exhaust.AddComponent<ParticleEffect>(ParticlePresets::LaunchExhaust(), 21);
     if (_rocket->Parent() == nullptr) return;
     Node& confetti = _rocket->Parent()->CreateChild("LaunchConfetti");
     confetti.SetLocalPosition({_rocketHome.x, _rocketHome.y + 1.0f, _rocketHome.z - 0.1f});
     confetti.SetSorting(_rocket->SortingLayer(), 14);
-    _confetti = &confetti.AddComponent<ParticleEffect>(Confetti(), 22);
+    _confetti = &confetti.AddComponent<ParticleEffect>(ParticlePresets::LaunchConfetti(), 22);
 }
 
 void LaunchAnimation::Start() {

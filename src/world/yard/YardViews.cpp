@@ -10,6 +10,7 @@
 #include "state/PlayerData.h"
 #include "world/WorldLayout.h"
 #include "world/WorldTapTarget.h"
+#include "world/art/ParticlePresets.h"
 #include "world/art/YardArt.h"
 #include "world/yard/MinionSpawner.h"
 #include "world/yard/PlaygroundPresenter.h"
@@ -127,44 +128,10 @@ void YardViews::BuildRocket() {
     // The burst: gold sparks, white smoke and confetti.
     Node& burst = rocket.CreateChild("StageCompleteEffect");
     burst.SetSorting(layer, 10);
-    ParticleSettings sparks;
-    sparks.maxParticles = 48;
-    sparks.burst = 44;
-    sparks.lifetime = 1.1f;
-    sparks.speedMin = 2.5f;
-    sparks.speedMax = 6.0f;
-    sparks.gravity = {0, -5.0f};
-    sparks.sizeStart = 0.13f;
-    sparks.sizeEnd = 0.02f;
-    sparks.colorStart = YardArt::kGold;
-    sparks.colorEnd = {255, 112, 67, 0};
-    ParticleSettings smoke;
-    smoke.maxParticles = 20;
-    smoke.burst = 18;
-    smoke.lifetime = 1.4f;
-    smoke.speedMin = 0.6f;
-    smoke.speedMax = 1.8f;
-    smoke.gravity = {0, 0.6f};
-    smoke.sizeStart = 0.35f;
-    smoke.sizeEnd = 0.75f;
-    smoke.colorStart = {255, 255, 255, 210};
-    smoke.colorEnd = {255, 255, 255, 0};
-    ParticleSettings confetti;
-    confetti.maxParticles = 40;
-    confetti.burst = 36;
-    confetti.lifetime = 1.6f;
-    confetti.speedMin = 2.0f;
-    confetti.speedMax = 5.0f;
-    confetti.directionDegrees = 90;
-    confetti.spreadDegrees = 200;
-    confetti.gravity = {0, -3.0f};
-    confetti.sizeStart = 0.09f;
-    confetti.sizeEnd = 0.07f;
-    confetti.colorStart = {66, 165, 245, 255};
-    confetti.colorEnd = {229, 57, 53, 0};
-    _burstEffects[0] = &burst.CreateChild("Smoke").AddComponent<ParticleEffect>(smoke, 11);
-    _burstEffects[1] = &burst.CreateChild("Sparks").AddComponent<ParticleEffect>(sparks, 12);
-    _burstEffects[2] = &burst.CreateChild("Confetti").AddComponent<ParticleEffect>(confetti, 13);
+    _burstEffects[0] = &burst.CreateChild("Smoke").AddComponent<ParticleEffect>(ParticlePresets::StageSmoke(), 11);
+    _burstEffects[1] = &burst.CreateChild("Sparks").AddComponent<ParticleEffect>(ParticlePresets::StageSparks(), 12);
+    _burstEffects[2] =
+        &burst.CreateChild("Confetti").AddComponent<ParticleEffect>(ParticlePresets::StageConfetti(), 13);
     for (std::size_t i = 0; i < burst.ChildCount(); ++i) burst.Child(i).SetSorting(layer, 10);
     parts.burst = &burst;
     parts.burstEffects = _burstEffects;
