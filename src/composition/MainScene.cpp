@@ -169,7 +169,8 @@ void MainScene::AttachViews(GameSession& game) {
                           ManagerAndSettingsSim{game.Data(), game.Tutorial(), game.Extras(), game.Launches(),
                                                 game.SavePath().parent_path()},
                           _views);
-    AddHudAndPopups(context, HudSim{game.Data(), game.Controller(), game.Extras()}, _views);
+    AddHudAndPopups(context, HudSim{game.Data(), game.Controller(), game.Extras(), game.Ads(), game.RewardedAds()},
+                    _views);
     AddQuestViews(context, QuestsSim{game.Lines(), game.Quests()}, _views);
     AddLaunchViews(context, LaunchSim{game.Launches(), [&game] { return game.Launch(); }}, _views);
     AddTutorial(context, TutorialSim{game.Tutorial(), game.Data(), game.Lines(), game.Delivery()}, _views);

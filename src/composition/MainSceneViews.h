@@ -17,6 +17,8 @@ class CashRate;
 class DeliverySystem;
 class DragCamera;
 class GameController;
+class RewardedAdsHelper;
+class TestModeAdsService;
 class GameExtras;
 class HeadlessCatwalkPool;
 class IEffectPlayer;
@@ -109,6 +111,8 @@ struct HudSim {
     PlayerData& data;
     GameController& controller;
     GameExtras& extras;
+    TestModeAdsService& ads;
+    RewardedAdsHelper& rewardedAds;
 };
 
 struct QuestsSim {

@@ -60,6 +60,29 @@ FiniteBooster* Boosters::RunningAdsBooster() {
     return nullptr;
 }
 
+VideoBoosterQuote Boosters::QuoteVideoBooster() const {
+    VideoBoosterQuote quote;
+    quote.factor = kVideoFactor;
+    quote.seconds = kVideoSeconds;
+    quote.maxSeconds = kMaxVideoSeconds;
+    if (!_state) return quote;
+    const int64_t left = _state->adsBoosterTimeLeft.Value();
+    quote.timeLeft = std::max<int64_t>(left, 0);
+    // While no booster runs its count of videos no longer holds.
+    const int counted = left >= 1 ? _state->adsCounter : 0;
+    quote.videosLeft = std::max(kVideosPerRun - counted, 0);
+    quote.available = quote.videosLeft > 0;
+    return quote;
+}
+
+bool Boosters::GrantVideoBooster(RewardedVideoAdsState outcome) {
+    if (outcome != RewardedVideoAdsState::AdsWatchedSuccess) return false;
+    const VideoBoosterQuote quote = QuoteVideoBooster();
+    if (!quote.available) return false;
+    AddBoosterToState(quote.factor, quote.seconds, true);
+    return true;
+}
+
 void Boosters::AddBoosterToState(float coof, int64_t duration, bool isAds) {
     if (!_state) {
         Log::Warning("booster not added: no game is loaded");

@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "control/ads/RewardedVideoAdsState.h"
 #include "engine/Reactive.h"
 #include "engine/Scheduler.h"
 #include "numbers/LargeNumber.h"
@@ -13,6 +14,23 @@ namespace rf {
 
 class FiniteBooster;
 class GameState;
+
+// What one more rewarded video would give now. The booster popup shows it
+// and offers the video while `available`; the grant goes through the same
+// numbers.
+struct VideoBoosterQuote {
+    // A game is loaded and this booster run still takes videos.
+    bool available = false;
+    float factor = 0.0f;
+    // Added by the video: a new booster's length, or the running one's extension.
+    int64_t seconds = 0;
+    // Of the running booster (0 when none runs).
+    int64_t timeLeft = 0;
+    // Videos this booster run still takes.
+    int videosLeft = 0;
+    // The most a booster run can reach: every video of it watched.
+    int64_t maxSeconds = 0;
+};
 
 // The timed income boosters of the current game: adding and extending them,
 // their expiry, the boosted managed income, and their share of an absence.
@@ -29,8 +47,24 @@ public:
     void SetState(GameState* state);
     GameState* State() const { return _state; }
 
+    // The rewarded video's booster: it doubles the managed income for two
+    // hours, each further video extends it by two hours, and one booster
+    // run takes six videos at most (twelve hours); once it has run out the
+    // count starts again.
+    static constexpr float kVideoFactor = 2.0f;
+    static constexpr int64_t kVideoSeconds = 7200;
+    static constexpr int kVideosPerRun = 6;
+    static constexpr int64_t kMaxVideoSeconds = kVideoSeconds * kVideosPerRun;
+
+    VideoBoosterQuote QuoteVideoBooster() const;
+    // What became of a video shown for the booster: one watched to the end
+    // grants the quoted booster while the quote is available. Returns
+    // whether it did; anything else changes nothing.
+    bool GrantVideoBooster(RewardedVideoAdsState outcome);
+
     // Extends the running ads booster, or creates and watches a new booster.
-    // Ignored (with a warning) while no game is loaded.
+    // Ignored (with a warning) while no game is loaded. No cap is checked
+    // here: the video booster's goes through GrantVideoBooster.
     void AddBoosterToState(float coof, int64_t duration, bool isAds);
     // idleAPSBoosted <- lastAPS times the factor of every booster.
     void CheckApsBoosters();

@@ -89,6 +89,8 @@ public:
         _boosters.AddBoosterToState(coof, duration, isAds);
     }
     int AdsBoostersGranted() const { return _boosters.AdsGranted(); }
+    // The video booster's quote and grant.
+    Boosters& VideoBoosters() { return _boosters; }
     // Special rolls: the line views show the offer and take its tap there.
     SpecialRoll* SetRandomSpecialRoll() { return _specialRolls.SetRandomSpecialRoll(); }
     SpecialRolls& GetSpecialRolls() { return _specialRolls; }

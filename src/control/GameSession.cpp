@@ -10,6 +10,8 @@
 
 #include "control/GameController.h"
 #include "control/Purchases.h"
+#include "control/ads/RewardedAdsHelper.h"
+#include "control/ads/TestModeAdsService.h"
 #include "control/extras/GameExtras.h"
 #include "control/headless/HeadlessCatwalkPool.h"
 #include "control/headless/HeadlessDeliveryViews.h"
@@ -29,6 +31,7 @@
 #include "state/GameConfig.h"
 #include "state/GameState.h"
 #include "state/GameStatistics.h"
+#include "state/GlobalConstant.h"
 #include "state/LocalSaveController.h"
 #include "state/PlayerData.h"
 #include "state/PorterState.h"
@@ -80,6 +83,8 @@ GameSession::GameSession(GameSessionOptions options) : _options(std::move(option
     _passPhrase = passPhrase;
     // A file out of reach stops everything before anything is written.
     ProgressSet::RequireAvailable(_options.dataDir);
+    _ads = std::make_unique<TestModeAdsService>(_scheduler, GlobalConstant::myPlacementId());
+    _rewardedAds = std::make_unique<RewardedAdsHelper>(*_ads, _scheduler);
 
     _previousClock = &rf::Clock::Current();
     if (!_options.systemClock) {

@@ -40,6 +40,8 @@ class PlayerData;
 class PorterFactory;
 class Purchases;
 class QuestTracker;
+class RewardedAdsHelper;
+class TestModeAdsService;
 class RocketBuild;
 class TutorialProgress;
 class RecordingNavigation;
@@ -187,6 +189,11 @@ public:
     MainThreadQueue& Queue() { return _mainThreadQueue; }
     SaveManager& Saves() { return *_saveManager; }
     PreferenceStore& Prefs() { return *_prefs; }
+    // The rewarded videos (the local test-video service) and the helper the
+    // booster and the welcome back's double watch them through; a video
+    // plays on game time. Live as long as the session.
+    TestModeAdsService& Ads() { return *_ads; }
+    RewardedAdsHelper& RewardedAds() { return *_rewardedAds; }
     // Whether the lift or the warehouse holds income back, as of the last
     // frame (all zero outside the main scene). Lives as long as the session.
     const CarrierLimits& Limits() const { return _carrierLimits; }
@@ -242,6 +249,9 @@ private:
     IMainScreenNavigation* _mainScreenNavigation = nullptr;
     std::unique_ptr<HeadlessSceneManager> _sceneManager;
     std::unique_ptr<HeadlessNotificationsManager> _notifications;
+    // The service first: the helper listens to it.
+    std::unique_ptr<TestModeAdsService> _ads;
+    std::unique_ptr<RewardedAdsHelper> _rewardedAds;
     // The progression: quests, the rocket and the tutorial's progress.
     std::unique_ptr<QuestTracker> _quests;
     std::unique_ptr<RocketBuild> _rocket;

@@ -4,6 +4,7 @@
 #include <limits>
 #include <string>
 
+#include "control/CarrierBoost.h"
 #include "production/ICatwalkPresenter.h"
 #include "production/IMinerGenerator.h"
 #include "production/IMinerSystem.h"
@@ -62,10 +63,7 @@ int SpanFor(BuyAmount amount, int room, const LargeNumber& cash, PriceOf&& price
 }
 
 bool SpanReachesBoost(const std::vector<PorterMilestone>* milestones, int level, int levels) {
-    if (milestones == nullptr) return false;
-    return std::any_of(milestones->begin(), milestones->end(), [&](const PorterMilestone& row) {
-        return row.isSolid && row.levelMin > level && row.levelMin <= level + levels;
-    });
+    return milestones != nullptr && CarrierBoost::ReachedBy(*milestones, level, levels);
 }
 
 }  // namespace

@@ -175,6 +175,48 @@ TEST_F(BoostersTest, NoGameNoBooster) {
     EXPECT_EQ(state.adsCounter, 0);
 }
 
+// The video booster's quote and grant: six videos make one booster run of
+// twelve hours; the seventh grants nothing until the booster has run out,
+// and then the count starts again.
+TEST_F(BoostersTest, SixVideosMakeABoosterRunAndTheSeventhWaitsForItsEnd) {
+    VideoBoosterQuote quote = boosters.QuoteVideoBooster();
+    EXPECT_TRUE(quote.available);
+    EXPECT_FLOAT_EQ(quote.factor, 2.0f);
+    EXPECT_EQ(quote.seconds, 7200);
+    EXPECT_EQ(quote.videosLeft, 6);
+    EXPECT_EQ(quote.maxSeconds, 43200);
+    for (int video = 1; video <= 6; ++video) {
+        ASSERT_TRUE(boosters.GrantVideoBooster(RewardedVideoAdsState::AdsWatchedSuccess)) << "video " << video;
+        quote = boosters.QuoteVideoBooster();
+        EXPECT_EQ(quote.videosLeft, 6 - video);
+        EXPECT_EQ(quote.timeLeft, 7200 * video);
+    }
+    EXPECT_FALSE(quote.available);
+    EXPECT_FALSE(boosters.GrantVideoBooster(RewardedVideoAdsState::AdsWatchedSuccess));
+    ASSERT_NE(Ads(), nullptr);
+    EXPECT_EQ(Ads()->duration, 43200) << "the cap holds at the grant, not only in the popup";
+    EXPECT_EQ(state.adsCounter, 6);
+
+    Step(43200);
+    scheduler.Advance(1.0 / 60);
+    quote = boosters.QuoteVideoBooster();
+    EXPECT_TRUE(quote.available);
+    EXPECT_EQ(quote.videosLeft, 6);
+    EXPECT_EQ(quote.timeLeft, 0);
+    EXPECT_TRUE(boosters.GrantVideoBooster(RewardedVideoAdsState::AdsWatchedSuccess));
+    EXPECT_EQ(state.adsCounter, 1);
+}
+
+TEST_F(BoostersTest, OnlyAVideoWatchedToTheEndAndAGameGrantTheVideoBooster) {
+    for (const RewardedVideoAdsState outcome : {RewardedVideoAdsState::AdsSkipped, RewardedVideoAdsState::AdsFailed})
+        EXPECT_FALSE(boosters.GrantVideoBooster(outcome));
+    EXPECT_TRUE(state.finiteBoosters.empty());
+    boosters.SetState(nullptr);
+    EXPECT_FALSE(boosters.QuoteVideoBooster().available);
+    EXPECT_FALSE(boosters.GrantVideoBooster(RewardedVideoAdsState::AdsWatchedSuccess));
+    EXPECT_EQ(state.adsCounter, 0);
+}
+
 struct HistoryCase {
     const char* name;
     int secondsAway;

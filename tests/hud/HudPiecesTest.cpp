@@ -7,6 +7,7 @@
 
 #include "common/RecordingEffects.h"
 #include "common/TestNames.h"
+#include "control/Boosters.h"
 #include "control/ads/RewardedAdsHelper.h"
 #include "control/ads/TestModeAdsService.h"
 #include "engine/Scheduler.h"
@@ -144,19 +145,22 @@ TEST(HeaderPresenter, ControlsRunTheirActionOnlyOnceSet) {
 }
 
 // The booster popup and the test video over the real ads helper and the
-// local service, on a scheduler advanced by hand.
+// local service, and the real boosters of a bare game, on a scheduler
+// advanced by hand.
 class BoosterPopupTest : public ::testing::Test {
 public:
     BoosterPopupTest()
         : ads(scheduler, GlobalConstant::myPlacementId()),
           helper(ads, scheduler),
           shell(scene.Canvas(), "BoosterPopup", scheduler),
-          popup(shell, helper, effects,
-                [this](float coof, int64_t duration, bool isAds) { grants.emplace_back(coof, duration, isAds); }),
+          boosters(scheduler),
+          popup(shell, helper, effects, boosters),
           video(scene.Canvas(), ads) {
         scene.SetScreenSize(450, 975);
+        boosters.SetState(&state);
         popup.SubscribeToEvents(state);
     }
+    ~BoosterPopupTest() override { boosters.SetState(nullptr); }
 
     void Run(double seconds) {
         for (double t = 0; t < seconds - 1e-9; t += 0.1) {
@@ -180,7 +184,7 @@ public:
     RewardedAdsHelper helper;
     ScenePopupShell shell;
     GameState state;
-    std::vector<std::tuple<float, int64_t, bool>> grants;
+    Boosters boosters;
     BoosterPopupPresenter popup;
     TestVideoView video;
 };
@@ -267,19 +271,22 @@ TEST_P(BoosterOutcome, OnlyAVideoWatchedToTheEndGrantsTheBooster) {
     EXPECT_FALSE(ads.IsShowing());
     EXPECT_FALSE(popup.IsWaitingForVideo());
     if (GetParam().granted) {
-        ASSERT_EQ(grants.size(), 1u);
-        EXPECT_EQ(grants[0], std::make_tuple(2.0f, int64_t{7200}, true));
+        ASSERT_EQ(state.finiteBoosters.size(), 1u);
+        EXPECT_EQ(state.finiteBoosters[0]->id, GlobalConstant::adsId);
+        EXPECT_FLOAT_EQ(state.finiteBoosters[0]->coof, 2.0f);
+        EXPECT_EQ(state.finiteBoosters[0]->duration, 7200);
+        EXPECT_EQ(state.adsCounter, 1);
     } else {
-        EXPECT_TRUE(grants.empty());
+        EXPECT_TRUE(state.finiteBoosters.empty());
     }
     video.Update(0.0f);
     EXPECT_FALSE(video.IsShown());
 
     // The next tap tries again; an outcome without a tap counts for nothing.
     WaitUntilReady();
-    const std::size_t before = grants.size();
+    const int before = state.adsCounter;
     helper.onAdsChangedState.OnNext(RewardedVideoAdsState::AdsWatchedSuccess);
-    EXPECT_EQ(grants.size(), before);
+    EXPECT_EQ(state.adsCounter, before);
 }
 
 void PlayToTheEnd(TestModeAdsService& service, BoosterPopupTest& test) {
@@ -332,7 +339,7 @@ TEST_F(BoosterPopupTest, AVideoWhoseViewGoesAwayFails) {
     Subscription watch = helper.onAdsChangedState.Subscribe([&](const RewardedVideoAdsState& s) { outcome = s; });
     { TestVideoView second(scene.Canvas(), ads); }
     EXPECT_EQ(outcome, RewardedVideoAdsState::AdsFailed);
-    EXPECT_TRUE(grants.empty());
+    EXPECT_TRUE(state.finiteBoosters.empty());
 }
 
 }  // namespace

@@ -49,6 +49,8 @@ TEST_F(LaunchGame, TheCardOpensThePopupAndTheRocketFliesIntoTheNextRun) {
     game.Run(30);
     EXPECT_EQ(game.root.Navigation().GetStackCount(), 1);
     EXPECT_EQ(Shown("Canvas/LaunchPopup/Panel/Kept"), "You keep: your investors, run 2 next");
+    EXPECT_EQ(Shown("Canvas/LaunchPopup/Panel/Restarts"),
+              "Starting again: lines, workers, elevator,\nwarehouse, managers and cash");
     EXPECT_NE(Shown("Canvas/LaunchPopup/Panel/Investors").find("investors"), std::string::npos);
 
     Node* rocket = Find("World/RocketYard/Rocket");

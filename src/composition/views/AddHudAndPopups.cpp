@@ -3,6 +3,7 @@
 
 #include "composition/MainScene.h"
 #include "composition/MainSceneViews.h"
+#include "control/Boosters.h"
 #include "control/GameController.h"
 #include "control/ads/RewardedAdsHelper.h"
 #include "control/ads/TestModeAdsService.h"
@@ -19,33 +20,28 @@
 #include "screens/popups/booster/BoosterPopupPresenter.h"
 #include "screens/popups/info/InfoPopup.h"
 #include "screens/popups/welcome/WelcomeBackPopup.h"
-#include "state/GlobalConstant.h"
 
 namespace rf {
 
 namespace {
 
-// The HUD with its wallet and controls, the booster popup with the one ads
-// helper over the local test-video service, the test video player, and the
+// The HUD with its wallet and controls, the booster popup over the
+// session's ads helper and boosters, the test video player, and the
 // welcome-back and info popups' content.
 class HudAndPopups final : public MainSceneViews {
 public:
     HudAndPopups(MainSceneContext& context, const HudSim& sim)
-        : _ads(context.scheduler, GlobalConstant::myPlacementId()),
-          _adsHelper(_ads, context.scheduler),
+        : _adsHelper(sim.rewardedAds),
           _header(context.scene.Canvas(), context.effects),
           _wallet(_header.WalletAmountText(), _header.IdleCashText(), context.effects,
                   [this] { _header.CoinAnimation().Restart(); }),
           _boosterShell(context.scene.Canvas(), "BoosterPopup", context.scheduler),
-          _booster(_boosterShell, _adsHelper, context.effects,
-                   [&controller = sim.controller](float coof, int64_t duration, bool isAds) {
-                       controller.AddBoosterToState(coof, duration, isAds);
-                   }),
+          _booster(_boosterShell, _adsHelper, context.effects, sim.controller.VideoBoosters()),
           _welcomeBack(context.main.PopupView(MainScene::Popup::WelcomeBack), context.effects),
           _info(context.main.PopupView(MainScene::Popup::Info), context.effects),
           _coins(context.scene, context.scene.Canvas(), _header.Coin(), context.effects),
           // Built last: it lies over every popup.
-          _video(context.scene.Canvas(), _ads) {
+          _video(context.scene.Canvas(), sim.ads) {
         PlayerData& data = sim.data;
         _wallet.Construct(data, sim.controller);
         _header.Construct(data);
@@ -95,9 +91,7 @@ public:
     BoosterPopupPresenter& Booster() { return _booster; }
 
 private:
-    // The service first: everything below listens to it.
-    TestModeAdsService _ads;
-    RewardedAdsHelper _adsHelper;
+    RewardedAdsHelper& _adsHelper;
     HeaderPresenter _header;
     WalletPresenter _wallet;
     ScenePopupShell _boosterShell;

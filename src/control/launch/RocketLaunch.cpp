@@ -116,6 +116,7 @@ bool RocketLaunch::CanLaunch() const {
 LaunchPreview RocketLaunch::Preview() const {
     LaunchPreview p;
     p.run = _record.Run();
+    p.nextRun = p.run + 1;
     p.investors = Investors();
     p.runEarned = _record.runEarned;
     // The rocket's progress is income of this run too: a game older than its

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "numbers/LargeNumber.h"
@@ -16,9 +18,15 @@ class PlayerData;
 class SaveManager;
 struct GameSettings;
 
+// What a launch starts again: the new run has none of it.
+inline constexpr std::string_view kLaunchResets[] = {"lines", "workers", "elevator", "warehouse", "managers", "cash"};
+
 // What a launch would give, for the popup and the tool.
 struct LaunchPreview {
-    int32_t run = 1;        // the run being played
+    int32_t run = 1;      // the run being played
+    int32_t nextRun = 2;  // the run the launch starts
+    // What the launch starts again; the investors (and the launches) are kept.
+    std::span<const std::string_view> resets = kLaunchResets;
     LargeNumber investors;  // held now
     LargeNumber earned;     // this launch adds
     // Amounts, not doubles: the investors of a late game make the factor

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "control/Boosters.h"
 #include "control/ads/RewardedAdsHelper.h"
 #include "engine/scene/Button.h"
 #include "engine/scene/Node.h"
@@ -43,11 +44,11 @@ Node& BarFrame(Node& panel) {
 }  // namespace
 
 BoosterPopupPresenter::BoosterPopupPresenter(ScenePopupShell& shell, RewardedAdsHelper& rewardAdsHelper,
-                                             IEffectPlayer& effects, AddBooster addBooster)
+                                             IEffectPlayer& effects, Boosters& boosters)
     : _shell(shell),
       _rewardAdsHelper(rewardAdsHelper),
       _effects(effects),
-      _addBooster(std::move(addBooster)),
+      _boosters(boosters),
       _progressTexts(MakeChild(shell.Panel(), "ProgressTexts", {0, 0}, {0, 0})),
       _remainingTimeText(MakeLabel(_progressTexts, "RemainingTime", {30.0f, 50.0f}, {500.0f, 90.0f}, 64.0f, kInk)),
       _darkFill(Fill(BarFrame(shell.Panel()), "Dark", kDarkFill)),
@@ -115,8 +116,7 @@ void BoosterPopupPresenter::Watch() {
 
 void BoosterPopupPresenter::OnAdsState(RewardedVideoAdsState state) {
     _waitForResult.Dispose();
-    if (state != RewardedVideoAdsState::AdsWatchedSuccess) return;
-    if (_addBooster) _addBooster(kBoosterFactor, boosterDuration, true);
+    if (!_boosters.GrantVideoBooster(state)) return;
     // The count went up with the grant; the time left may not have changed yet.
     if (_state != nullptr) Redraw(_state->adsBoosterTimeLeft.Value());
 }
@@ -128,9 +128,10 @@ void BoosterPopupPresenter::Redraw(int64_t timeLeft) {
     _nextVideoText.assign("Next video: ");
     _nextVideoText += text;
     _largeButtonText.SetText(_nextVideoText);
-    lightProgressBar.Progress(static_cast<float>(t) / static_cast<float>(maxBoosterDuration));
-    const int counted = _state != nullptr ? _state->adsCounter : 0;
-    if (t >= 1 && counted >= maxAdsAllowed) {
+    const VideoBoosterQuote quote = _boosters.QuoteVideoBooster();
+    const auto full = static_cast<float>(quote.maxSeconds);
+    lightProgressBar.Progress(static_cast<float>(t) / full);
+    if (t >= 1 && !quote.available) {
         _smallButton.SetActive(false);
         _largeButton.SetActive(true);
         _progressTexts.SetActive(true);
@@ -140,13 +141,13 @@ void BoosterPopupPresenter::Redraw(int64_t timeLeft) {
         _smallButton.SetActive(true);
         _progressTexts.SetActive(true);
         _smallButtonText.SetText("Watch More");
-        darkProgressBar.Progress(static_cast<float>(t + boosterDuration) / static_cast<float>(maxBoosterDuration));
+        darkProgressBar.Progress(static_cast<float>(t + quote.seconds) / full);
     } else {
         _largeButton.SetActive(false);
         _smallButton.SetActive(true);
         _progressTexts.SetActive(false);
         _smallButtonText.SetText("Watch Ad");
-        darkProgressBar.Progress(1.0f / 6.0f);
+        darkProgressBar.Progress(static_cast<float>(quote.seconds) / full);
     }
     // The bars show the new values in this frame already.
     Update();

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <string>
 
@@ -12,6 +11,7 @@
 
 namespace rf {
 
+class Boosters;
 class Button;
 class GameState;
 class IEffectPlayer;
@@ -21,24 +21,17 @@ class RewardedAdsHelper;
 class ScenePopupShell;
 class Text;
 
-// The booster popup's content: a rewarded video doubles the income for two
-// hours, more videos extend the booster, and after six in one booster run
-// the popup stops offering more until the booster has run out. It shows the
-// time left (light bar, out of twelve hours) and what one more video would
-// give (dark bar).
+// The booster popup's content: the video booster's quote (Boosters) as the
+// time left (light bar, out of the most a booster run can reach) and what
+// one more video would give (dark bar), and the watch control while the
+// quote offers a video. A video watched is handed to the boosters, which
+// grant it.
 class BoosterPopupPresenter {
 public:
-    static constexpr int64_t boosterDuration = 7200;
-    static constexpr int maxAdsAllowed = 6;
-    static constexpr int64_t maxBoosterDuration = 43200;
-    static constexpr float kBoosterFactor = 2.0f;
-
-    // Grants a booster: (factor, seconds, is an ads booster).
-    using AddBooster = std::function<void(float coof, int64_t duration, bool isAds)>;
-
-    // Fills the shell's panel and initialises the ads helper.
+    // Fills the shell's panel and initialises the ads helper. Everything
+    // must outlive it.
     BoosterPopupPresenter(ScenePopupShell& shell, RewardedAdsHelper& rewardAdsHelper, IEffectPlayer& effects,
-                          AddBooster addBooster);
+                          Boosters& boosters);
     ~BoosterPopupPresenter();
     BoosterPopupPresenter(const BoosterPopupPresenter&) = delete;
     BoosterPopupPresenter& operator=(const BoosterPopupPresenter&) = delete;
@@ -71,7 +64,7 @@ private:
     ScenePopupShell& _shell;
     RewardedAdsHelper& _rewardAdsHelper;
     IEffectPlayer& _effects;
-    AddBooster _addBooster;
+    Boosters& _boosters;
     GameState* _state = nullptr;
 
     Node& _progressTexts;

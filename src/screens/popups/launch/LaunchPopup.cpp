@@ -91,8 +91,14 @@ void LaunchPopup::Open() {
     const LaunchPreview p = _launch.Preview();
     _investors.SetText("+" + Utils::LNToString(p.earned, -1) + " investors");
     _factor.SetText("Income " + FactorText(p.factor) + "  ->  " + FactorText(p.factorAfter));
-    _kept.SetText("You keep: your investors, run " + std::to_string(p.run + 1) + " next");
-    _restart.SetText("Starting again: lines, workers, elevator,\nwarehouse, managers and cash");
+    _kept.SetText("You keep: your investors, run " + std::to_string(p.nextRun) + " next");
+    // "a, b, c,\nd, e and f": the simulation's list, three to a line.
+    std::string restart = "Starting again: ";
+    for (std::size_t i = 0; i < p.resets.size(); ++i) {
+        if (i > 0) restart += i + 1 == p.resets.size() ? " and " : (i % 3 == 0 ? ",\n" : ", ");
+        restart += p.resets[i];
+    }
+    _restart.SetText(restart);
     _navigation.Show(_shell.Screen());
 }
 

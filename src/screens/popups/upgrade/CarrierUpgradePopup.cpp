@@ -8,7 +8,6 @@
 #include "screens/IEffectPlayer.h"
 #include "screens/adapters/ButtonHoldToRepeat.h"
 #include "screens/adapters/ScenePopupShell.h"
-#include "screens/popups/upgrade/CarrierBoost.h"
 #include "screens/popups/upgrade/UpgradeTexts.h"
 #include "state/GameState.h"
 #include "state/GlobalConstant.h"
@@ -58,32 +57,28 @@ void CarrierUpgradePopup::OnDataReady(bool ready) {
     _money.Dispose();
     GameState* state = _playerData.GetCurrentState();
     if (!ready || state == nullptr) return;
-    // The lift's table, whose top equals the delivery men's.
-    if (const GameSettings* settings = _playerData.GetCurrentGameSettings();
-        settings != nullptr && !settings->porterSettings.porterMilestones.empty())
-        maxLevel = settings->porterSettings.porterMilestones.back().levelMax;
+    if (const int top = _rows->TopLevel(); top > 0) maxLevel = top;
     if (const Porter* carrier = _rows->Carrier()) currentLevel = carrier->State().porterLevel;
     _money = state->playerMoney.Subscribe([this](const LargeNumber& money) { CheckButton(money); });
 }
 
-void CarrierUpgradePopup::ConfigureViews(const LargeNumber& newCapacity) {
-    const Porter* carrier = _rows->Carrier();
-    if (carrier == nullptr || _playerData.GetCurrentGameSettings() == nullptr) return;
-    const int level = carrier->State().porterLevel;
-    currentLevel = level;
-    _view.SetDeltasVisible(true);
+void CarrierUpgradePopup::ConfigureViews(const LargeNumber& /*newCapacity*/) {
     // The figures after the span the switch buys.
     const PurchaseQuote quote = _rows->Quote(_view.Amount());
+    const CarrierLevelPreview preview = _rows->Preview(quote.levels);
+    if (!preview.exists) return;
+    const int level = preview.level;
+    currentLevel = level;
+    if (preview.topLevel > 0) maxLevel = preview.topLevel;
+    _view.SetDeltasVisible(true);
     _shownLevels = quote.levels;
-    _rows->Fill(_view, *carrier, level, quote.levels, newCapacity);
+    _rows->Fill(_view, preview);
     UpgradeTexts::SetNumber(_view.LevelText(), _level, "Level ", level);
 
     _nextUpgradeCost = quote.price;
     UpgradeTexts::SetAmount(_view.PriceText(), _cost, _nextUpgradeCost, -1);
 
-    const auto* milestones = _rows->Milestones();
-    const CarrierBoost boost = milestones != nullptr ? CarrierBoost::For(*milestones, level) : CarrierBoost{};
-    _view.ShowBoost(boost.hasNext, boost.nextLevel, boost.progress, _milestone);
+    _view.ShowBoost(preview.boost.hasNext, preview.boost.nextLevel, preview.boost.progress, _milestone);
 
     if (level >= maxLevel) _view.ShowMaxLevel(level, _level);
     if (const GameState* state = _playerData.GetCurrentState()) CheckButton(state->playerMoney.Value());
@@ -110,8 +105,7 @@ void CarrierUpgradePopup::CheckButton(const LargeNumber& /*playerMoney*/) {
 }
 
 bool CarrierUpgradePopup::IsNextLevelMilestone() const {
-    const auto* milestones = _rows->Milestones();
-    return milestones != nullptr && CarrierBoost::IsNextLevelMilestone(*milestones, currentLevel);
+    return _rows->Preview(1).nextLevelIsBoost;
 }
 
 void CarrierUpgradePopup::TryToBuyUpgrade() {
@@ -121,7 +115,7 @@ void CarrierUpgradePopup::TryToBuyUpgrade() {
         Refresh();
         return;
     }
-    const bool soundsItself = _rows->SoundsItself(currentLevel, quote.levels);
+    const bool soundsItself = _rows->SoundsItself(_rows->Preview(quote.levels));
     const Audio sound = quote.reachesMilestone ? Audio::milestone_reached : Audio::upgraded;
     if (_rows->Buy(amount) != PurchaseResult::Bought) return;
     if (!soundsItself) _effects.PlaySound(sound);

@@ -6,12 +6,12 @@
 #include <string_view>
 #include <vector>
 
+#include "control/CarrierPreview.h"
 #include "control/Purchases.h"
 #include "engine/Reactive.h"
 #include "engine/Scheduler.h"
 #include "numbers/LargeNumber.h"
 #include "screens/popups/upgrade/UpgradePopupView.h"
-#include "settings/GameSettings.h"
 
 namespace rf {
 
@@ -26,8 +26,8 @@ class Porter;
 class ScenePopupShell;
 
 // One carrier's part of its upgrade popup: the carrier whose level it shows,
-// the capacity it follows, what a level costs and buys, the three rows and
-// the world's level-up arrow.
+// the capacity it follows, the quote and preview of a span of levels, the
+// three rows and the world's level-up arrow.
 class CarrierUpgradeRows {
 public:
     using Looks = std::array<UpgradePopupView::RowLook, UpgradePopupView::kRows>;
@@ -39,17 +39,18 @@ public:
     // Null until the delivery system has built its carriers.
     virtual Porter* Carrier() const = 0;
     virtual const LNReactiveProperty& Capacity() const = 0;
-    virtual const std::vector<PorterMilestone>* Milestones() const = 0;
     // The span the switch asks for, as far as it can be bought.
     virtual PurchaseQuote Quote(BuyAmount amount) const = 0;
     virtual PurchaseResult Buy(BuyAmount amount) = 0;
-    // The rows' values and their increase once `levels` more are bought.
-    virtual void Fill(UpgradePopupView& view, const Porter& carrier, int level, int levels,
-                      const LargeNumber& capacity) = 0;
+    // What `levels` more would give, and the level purchases stop at.
+    virtual CarrierLevelPreview Preview(int levels) const = 0;
+    virtual int TopLevel() const = 0;
+    // The rows' values and their increase once the previewed span is bought.
+    virtual void Fill(UpgradePopupView& view, const CarrierLevelPreview& preview) = 0;
     // The world's level-up arrow, which always offers the single level.
     virtual void UpdateArrow() = 0;
-    // Buying `levels` after `level` sounds by itself (a delivery man hired).
-    virtual bool SoundsItself(int /*level*/, int /*levels*/) const { return false; }
+    // Buying the previewed span sounds by itself (a delivery man hired).
+    virtual bool SoundsItself(const CarrierLevelPreview& /*preview*/) const { return false; }
 };
 
 // A carrier's upgrade popup: its rows, the level, the next boost with its
@@ -79,6 +80,7 @@ public:
     // simulation; null shows nothing.
     void SetLimit(const CarrierLimit* limit) { _limit = limit; }
 
+    // The preview's top level, once the settings are loaded.
     int maxLevel = 1500;
     // The carrier's level at the last refresh.
     int currentLevel = 0;

@@ -7,9 +7,9 @@
 namespace rf {
 
 // The warehouse's rows: the number of delivery men, their total capacity
-// and the warehouse's income per second with their increase at the next
-// level. A level raises every delivery man; the first one's level is the
-// warehouse's.
+// and the warehouse's income per second with what the chosen span adds
+// (the preview's). A level raises every delivery man; the first one's level
+// is the warehouse's.
 class ShopUpgradeRows final : public CarrierUpgradeRows {
 public:
     ShopUpgradeRows(PlayerData& playerData, IDeliverySystem& deliverySystem, Purchases& purchases);
@@ -19,23 +19,19 @@ public:
     const Looks& RowLooks() const override;
     Porter* Carrier() const override;
     const LNReactiveProperty& Capacity() const override;
-    const std::vector<PorterMilestone>* Milestones() const override;
     PurchaseQuote Quote(BuyAmount amount) const override;
     PurchaseResult Buy(BuyAmount amount) override;
-    void Fill(UpgradePopupView& view, const Porter& man, int level, int levels, const LargeNumber& capacity) override;
+    CarrierLevelPreview Preview(int levels) const override { return _preview.Warehouse(levels); }
+    int TopLevel() const override { return _preview.TopLevel(); }
+    void Fill(UpgradePopupView& view, const CarrierLevelPreview& preview) override;
     void UpdateArrow() override;
     // A level that hires a man is sounded by the delivery system itself.
-    bool SoundsItself(int level, int levels) const override { return HiresBetween(level, levels) > 0; }
+    bool SoundsItself(const CarrierLevelPreview& preview) const override { return preview.hires > 0; }
 
 private:
-    // The delivery men hired by buying `levels` after `level`.
-    int HiresBetween(int level, int levels) const;
-    // Whether reaching `level` hires one more delivery man.
-    bool HiresAt(int level) const;
-
-    PlayerData& _playerData;
     IDeliverySystem& _deliverySystem;
     Purchases& _purchases;
+    CarrierPreview _preview;
     std::string _amount, _amountDelta, _capacityText, _capacityDelta, _aps, _apsDelta;
 };
 

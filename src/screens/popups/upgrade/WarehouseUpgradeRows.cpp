@@ -2,7 +2,6 @@
 
 #include "screens/art/UpgradePopupArt.h"
 #include "screens/popups/upgrade/UpgradeTexts.h"
-#include "state/PlayerData.h"
 #include "transport/IDeliverySystem.h"
 #include "transport/Porter.h"
 
@@ -20,7 +19,7 @@ constexpr CarrierUpgradeRows::Looks kRows{{
 
 WarehouseUpgradeRows::WarehouseUpgradeRows(PlayerData& playerData, IDeliverySystem& deliverySystem,
                                            Purchases& purchases)
-    : _playerData(playerData), _deliverySystem(deliverySystem), _purchases(purchases) {}
+    : _deliverySystem(deliverySystem), _purchases(purchases), _preview(playerData, deliverySystem) {}
 
 std::string_view WarehouseUpgradeRows::Icon() const {
     return UpgradePopupArt::kIconElevator;
@@ -38,11 +37,6 @@ const LNReactiveProperty& WarehouseUpgradeRows::Capacity() const {
     return Carrier()->Capacity();
 }
 
-const std::vector<PorterMilestone>* WarehouseUpgradeRows::Milestones() const {
-    const GameSettings* settings = _playerData.GetCurrentGameSettings();
-    return settings != nullptr ? &settings->porterSettings.porterMilestones : nullptr;
-}
-
 PurchaseQuote WarehouseUpgradeRows::Quote(BuyAmount amount) const {
     return _purchases.QuoteLiftLevels(amount);
 }
@@ -51,20 +45,13 @@ PurchaseResult WarehouseUpgradeRows::Buy(BuyAmount amount) {
     return _purchases.UpgradeLiftLevels(amount);
 }
 
-void WarehouseUpgradeRows::Fill(UpgradePopupView& view, const Porter& lift, int level, int levels,
-                                const LargeNumber& capacity) {
-    const int after = level + levels;
-    UpgradeTexts::SetAmount(*view.RowAt(0).value, _capacityText, capacity, -1);
-    const LargeNumber increase = lift.CalculateCapacityForLevel(after) - capacity;
-    UpgradeTexts::SetIncrease(*view.RowAt(0).delta, _capacityDelta, increase, -1);
-
-    const float speed = lift.CalculateMovementSpeed(level);
-    const float nextSpeed = lift.CalculateMovementSpeed(after);
-    UpgradeTexts::SetDecimal(*view.RowAt(1).value, _speed, "", speed);
-    UpgradeTexts::SetDecimal(*view.RowAt(1).delta, _speedDelta, "+", nextSpeed - speed);
-
-    UpgradeTexts::SetAmount(*view.RowAt(2).value, _loading, capacity * Porter::kLoadingShare, -1);
-    UpgradeTexts::SetIncrease(*view.RowAt(2).delta, _loadingDelta, increase * Porter::kLoadingShare, -1);
+void WarehouseUpgradeRows::Fill(UpgradePopupView& view, const CarrierLevelPreview& preview) {
+    UpgradeTexts::SetAmount(*view.RowAt(0).value, _capacityText, preview.capacity, -1);
+    UpgradeTexts::SetIncrease(*view.RowAt(0).delta, _capacityDelta, preview.capacityGain, -1);
+    UpgradeTexts::SetDecimal(*view.RowAt(1).value, _speed, "", preview.speed);
+    UpgradeTexts::SetDecimal(*view.RowAt(1).delta, _speedDelta, "+", preview.speedAfter - preview.speed);
+    UpgradeTexts::SetAmount(*view.RowAt(2).value, _loading, preview.income, -1);
+    UpgradeTexts::SetIncrease(*view.RowAt(2).delta, _loadingDelta, preview.incomeGain, -1);
 }
 
 void WarehouseUpgradeRows::UpdateArrow() {

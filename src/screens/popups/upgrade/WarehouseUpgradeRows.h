@@ -17,16 +17,17 @@ public:
     const Looks& RowLooks() const override;
     Porter* Carrier() const override;
     const LNReactiveProperty& Capacity() const override;
-    const std::vector<PorterMilestone>* Milestones() const override;
     PurchaseQuote Quote(BuyAmount amount) const override;
     PurchaseResult Buy(BuyAmount amount) override;
-    void Fill(UpgradePopupView& view, const Porter& lift, int level, int levels, const LargeNumber& capacity) override;
+    CarrierLevelPreview Preview(int levels) const override { return _preview.Lift(levels); }
+    int TopLevel() const override { return _preview.TopLevel(); }
+    void Fill(UpgradePopupView& view, const CarrierLevelPreview& preview) override;
     void UpdateArrow() override;
 
 private:
-    PlayerData& _playerData;
     IDeliverySystem& _deliverySystem;
     Purchases& _purchases;
+    CarrierPreview _preview;
     std::string _capacityText, _capacityDelta, _speed, _speedDelta, _loading, _loadingDelta;
 };
 

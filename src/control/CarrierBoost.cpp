@@ -1,4 +1,6 @@
-#include "screens/popups/upgrade/CarrierBoost.h"
+#include "control/CarrierBoost.h"
+
+#include <algorithm>
 
 namespace rf {
 
@@ -19,10 +21,10 @@ CarrierBoost CarrierBoost::For(const std::vector<PorterMilestone>& milestones, i
     return {};
 }
 
-bool CarrierBoost::IsNextLevelMilestone(const std::vector<PorterMilestone>& milestones, int level) {
-    for (const PorterMilestone& row : milestones)
-        if (row.isSolid && row.levelMin == level + 1) return true;
-    return false;
+bool CarrierBoost::ReachedBy(const std::vector<PorterMilestone>& milestones, int level, int levels) {
+    return std::any_of(milestones.begin(), milestones.end(), [&](const PorterMilestone& row) {
+        return row.isSolid && row.levelMin > level && row.levelMin <= level + levels;
+    });
 }
 
 }  // namespace rf

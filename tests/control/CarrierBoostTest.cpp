@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "common/TestNames.h"
-#include "screens/popups/upgrade/CarrierBoost.h"
+#include "control/CarrierBoost.h"
 #include "settings/GameSettings.h"
 
 namespace rf {
