@@ -15,6 +15,7 @@ GameExtras::GameExtras(PlayerData& playerData, GameController& controller, Local
                        std::string statisticsPath, std::string savePath, std::string passPhrase)
     : _playerData(playerData),
       _controller(controller),
+      _income(controller.IdleApsBoosted(), _rate),
       _statistics(storage, std::move(statisticsPath)),
       _storage(storage),
       _savePath(std::move(savePath)),
@@ -59,6 +60,7 @@ void GameExtras::Update(double deltaSeconds) {
     }
     if (_exportDone && !_exportTask.keepWaiting()) FinishExport();
     _rate.Update(deltaSeconds);
+    _income.Update(deltaSeconds);
     _statistics.Update(deltaSeconds, _rate.PerSecond(), _controller.GetSpecialRolls().TakenCount(),
                        _controller.AdsBoostersGranted() + _double.Paid());
 }

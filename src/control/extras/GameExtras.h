@@ -9,6 +9,7 @@
 
 #include "control/ads/RewardedVideoAdsState.h"
 #include "control/extras/CashRate.h"
+#include "control/extras/HudIncome.h"
 #include "control/extras/StatisticsTracker.h"
 #include "control/extras/WelcomeBackDouble.h"
 #include "engine/Reactive.h"
@@ -29,7 +30,8 @@ struct ExportOutcome {
 };
 
 // What the game keeps beside the design's own rules: the cash's measured
-// growth (time until a price is affordable), the statistics record, the
+// growth (time until a price is affordable, the HUD's income before a line
+// is managed), the statistics record, the
 // welcome-back double offer, and export and import of the save text. Built
 // with the main scene's systems and run after the controller every frame.
 class GameExtras {
@@ -49,6 +51,8 @@ public:
     void SetSavedListener(std::function<void()> listener) { _onSaved = std::move(listener); }
 
     const CashRate& Rate() const { return _rate; }
+    // The income the HUD shows (measured until a line is managed).
+    const HudIncome& Income() const { return _income; }
     const StatisticsTracker& Statistics() const { return _statistics; }
     StatisticsTracker& Statistics() { return _statistics; }
     const WelcomeBackDouble& Double() const { return _double; }
@@ -73,6 +77,7 @@ private:
     PlayerData& _playerData;
     GameController& _controller;
     CashRate _rate;
+    HudIncome _income;
     StatisticsTracker _statistics;
     WelcomeBackDouble _double;
     Subscription _dataReady;
