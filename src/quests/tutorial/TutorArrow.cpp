@@ -94,4 +94,14 @@ void TutorArrow::SetArrowDir(Vec3 pos, ArrowPosition dir, std::string_view text)
     _bounce = _tweens.Move(_arrow, to, kBounceSeconds, options);
 }
 
+void TutorArrow::Pulse() {
+    if (!_root.ActiveInHierarchy()) return;
+    _pulse = TweenHandle{};
+    _root.SetLocalScale(1.0f);
+    TweenOptions options;
+    options.loops = 2;
+    options.loopType = LoopType::Yoyo;
+    _pulse = _tweens.Scale(_root, {kPulseScale, kPulseScale}, kPulseSeconds, options);
+}
+
 }  // namespace rf
