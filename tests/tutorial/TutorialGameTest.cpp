@@ -471,7 +471,8 @@ ScreenRect RectOnScreen(Scene& scene, const Node& n) {
 }
 
 // Every step of the guided phase says in a line what its object does, and
-// the line covers neither the object nor the arrow pointing at it. Between
+// the line covers neither the object nor the arrow pointing at it (which
+// never covers the object either). Between
 // them the steps name the lift, the warehouse, the delivery men and what a
 // manager is.
 TEST_F(TutorialGame, EachGuidedStepSaysALineClearOfItsTargetAndArrow) {
@@ -499,6 +500,12 @@ TEST_F(TutorialGame, EachGuidedStepSaysALineClearOfItsTargetAndArrow) {
             << "the line covers the target at step " << Step();
         EXPECT_FALSE(plate.Overlaps(RectOnScreen(GetScene(), Tutor().Arrow().Arrow())))
             << "the line covers the arrow at step " << Step();
+        // Nor does the arrow, through a whole bounce, cover what it points at.
+        bool covered = false;
+        for (int i = 0; i < 60; ++i, g->Idle(1))
+            covered = covered ||
+                      RectOnScreen(GetScene(), Tutor().Arrow().Arrow()).Overlaps(RectOnScreen(GetScene(), *target));
+        EXPECT_FALSE(covered) << "the arrow covers its target at step " << Step();
         lockedFor = 0.0f;
         TapHighlight();
     }
