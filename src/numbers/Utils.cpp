@@ -136,8 +136,17 @@ std::size_t WriteExponent(char* out, const LargeNumber& ln, NumberNotation notat
 
 }  // namespace
 
+static int& Revision() {
+    static int revision = 0;
+    return revision;
+}
+
 void SetNotation(NumberNotation notation) {
+    if (CurrentNotation() != notation) ++Revision();
     CurrentNotation() = notation;
+}
+int NotationRevision() {
+    return Revision();
 }
 NumberNotation Notation() {
     return CurrentNotation();

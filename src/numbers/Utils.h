@@ -28,6 +28,22 @@ std::string LNToString(const LargeNumber& ln, int precisionNumber);
 // picks another). Main thread, like the text buffers.
 void SetNotation(NumberNotation notation);
 NumberNotation Notation();
+// Counts the changes of the notation, so a view that drew an amount can tell
+// it is stale and draw it again.
+int NotationRevision();
+
+// Tells a view once that the notation changed since it last asked.
+class NotationWatch {
+public:
+    bool Changed() {
+        if (_seen == NotationRevision()) return false;
+        _seen = NotationRevision();
+        return true;
+    }
+
+private:
+    int _seen = NotationRevision();
+};
 
 // Booster time left: "45s", "1h 30m", "2m 5s".
 std::string GenerateShotTimeTextHours(int timeInSeconds);

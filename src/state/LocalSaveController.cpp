@@ -22,14 +22,16 @@ struct LocalSaveController::Load {
 LocalSaveController::LocalSaveController(std::string passPhrase, std::string folder, Scheduler* scheduler)
     : _passPhrase(std::move(passPhrase)),
       _folder(folder.empty() ? DataPaths::DataDir().string() : std::move(folder)),
+      _savePath(_folder + "/" + std::string(kFileName)),
+      _backupPath(_savePath + std::string(kBackupSuffix)),
       _storage(scheduler) {}
 
 std::string LocalSaveController::GetCurrentSavePath() const {
-    return _folder + "/" + std::string(kFileName);
+    return _savePath;
 }
 
 std::string LocalSaveController::GetBackupPath() const {
-    return GetCurrentSavePath() + std::string(kBackupSuffix);
+    return _backupPath;
 }
 
 DecodedSave LocalSaveController::Decode(std::string_view text, std::string_view passPhrase, int64_t now,
@@ -166,8 +168,18 @@ void LocalSaveController::Evaluate(std::shared_ptr<Load> load, bool backup, cons
 }
 
 void LocalSaveController::SaveProgress(const std::string& jsonToSave, std::function<void()> onSuccess) {
-    _storage.WriteString(GetCurrentSavePath(), StringCipher::Encrypt(jsonToSave, _passPhrase), std::move(onSuccess),
-                         GetBackupPath());
+    _storage.WriteMadeString(
+        _savePath, [json = jsonToSave, pass = &_passPhrase] { return StringCipher::Encrypt(json, *pass); },
+        std::move(onSuccess), _backupPath);
+}
+
+void LocalSaveController::SaveProgress(std::shared_ptr<const SaveSnapshot> snapshot, std::function<void()> onSuccess) {
+    _storage.WriteMadeString(
+        _savePath,
+        [snapshot = std::move(snapshot), pass = &_passPhrase] {
+            return StringCipher::Encrypt(SaveDocument::Write(*snapshot), *pass);
+        },
+        std::move(onSuccess), _backupPath);
 }
 
 }  // namespace rf

@@ -15,6 +15,7 @@ namespace rf {
 class GameState;
 class Scheduler;
 struct GameSettings;
+struct SaveSnapshot;
 
 // Where the game that was loaded came from, and what went wrong on the way.
 struct SaveLoadReport {
@@ -59,8 +60,12 @@ public:
     // damaged, the reason. Completion runs on the main thread.
     void LoadSaveFile(std::function<void(std::unique_ptr<GameState>)> onSuccess,
                       std::function<void(const std::string&)> onFailure, const GameSettings* settings = nullptr);
-    // Enciphers on the calling (main) thread, writes on a worker.
+    // Enciphers and writes on the saving worker.
     void SaveProgress(const std::string& jsonToSave, std::function<void()> onSuccess);
+    // Writes the snapshot's document, enciphered, all on the saving worker:
+    // the calling frame only queues it. The snapshot is read until the write
+    // is done or superseded, and must not change while anyone else holds it.
+    void SaveProgress(std::shared_ptr<const SaveSnapshot> snapshot, std::function<void()> onSuccess);
 
     std::string GetCurrentSavePath() const;
     std::string GetBackupPath() const;
@@ -80,8 +85,12 @@ private:
     void Evaluate(std::shared_ptr<Load> load, bool backup, const FileReadResult& read);
     void KeepAside(const std::string& path, const std::string& why);
 
+    // Read by the worker's writes, so declared before the storage that runs
+    // them (and outlives it).
     std::string _passPhrase;
     std::string _folder;
+    std::string _savePath;
+    std::string _backupPath;
     LocalStorageHelper _storage;
     SaveLoadReport _report;
     uint64_t _loadGeneration = 0;

@@ -1,5 +1,6 @@
 #include "state/LocalStorageHelper.h"
 
+#include <exception>
 #include <utility>
 
 #include "engine/DurableStorage.h"
@@ -15,6 +16,7 @@ struct LocalStorageHelper::Job {
     Kind kind = Kind::Read;
     std::string path;
     std::string text;    // Write: the content without its line feed
+    TextMaker makeText;  // Write: makes `text` on the worker when set
     std::string target;  // Write: backup name; MoveAside: aside name
     IoFaultHook fault;
 
@@ -73,6 +75,22 @@ void LocalStorageHelper::ReadFileAsync(const std::string& file, std::function<vo
 
 void LocalStorageHelper::WriteString(const std::string& path, std::string s, std::function<void()> onSuccess,
                                      std::string backupPath) {
+    auto job = NewWrite(path, std::move(onSuccess));
+    job->text = std::move(s);
+    job->target = std::move(backupPath);
+    Enqueue(std::move(job));
+}
+
+void LocalStorageHelper::WriteMadeString(const std::string& path, TextMaker makeText, std::function<void()> onSuccess,
+                                         const std::string& backupPath) {
+    auto job = NewWrite(path, std::move(onSuccess));
+    job->makeText = std::move(makeText);
+    job->target = backupPath;
+    Enqueue(std::move(job));
+}
+
+std::unique_ptr<LocalStorageHelper::Job> LocalStorageHelper::NewWrite(const std::string& path,
+                                                                      std::function<void()> onSuccess) {
     std::vector<std::function<void()>> callbacks;
     for (auto it = _queue.begin(); it != _queue.end(); ++it) {
         if ((*it)->kind == Job::Kind::Write && (*it)->path == path) {
@@ -84,11 +102,9 @@ void LocalStorageHelper::WriteString(const std::string& path, std::string s, std
     auto job = std::make_unique<Job>();
     job->kind = Job::Kind::Write;
     job->path = path;
-    job->text = std::move(s);
-    job->target = std::move(backupPath);
     job->onWritten = std::move(callbacks);
     if (onSuccess) job->onWritten.push_back(std::move(onSuccess));
-    Enqueue(std::move(job));
+    return job;
 }
 
 void LocalStorageHelper::MoveAside(const std::string& path, const std::string& target,
@@ -147,6 +163,14 @@ void LocalStorageHelper::RunJob(Job& job) {
             AtomicWriteOptions options;
             options.backupPath = job.target;
             options.fault = job.fault;
+            if (job.makeText) {
+                try {
+                    job.text = job.makeText();
+                } catch (const std::exception& e) {
+                    job.writeResult = {false, false, "cannot make the text of '" + job.path + "': " + e.what(), {}};
+                    break;
+                }
+            }
             auto* q = quarantined(job.path);
             if (q) options.moveExistingAsideTo = q->second;
             job.text.push_back('\n');
@@ -216,6 +240,10 @@ void LocalStorageHelper::Update() {
             FinishWrite(*job);
             break;
     }
+}
+
+void LocalStorageHelper::WaitForRunning() {
+    if (_running) _running->task.Join();
 }
 
 void LocalStorageHelper::Flush() {

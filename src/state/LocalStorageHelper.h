@@ -44,6 +44,13 @@ public:
     // storage has taken it). A failure is logged and kept in LastWriteError().
     void WriteString(const std::string& path, std::string s, std::function<void()> onSuccess,
                      std::string backupPath = {});
+    // The same write with its text made on the worker, just before it is
+    // written, so the calling frame only queues it. `makeText` runs on the
+    // worker (or is dropped unrun when a newer write supersedes it) and must
+    // read only what it owns; should it throw, the write fails with its reason.
+    using TextMaker = std::function<std::string()>;
+    void WriteMadeString(const std::string& path, TextMaker makeText, std::function<void()> onSuccess,
+                         const std::string& backupPath = {});
 
     // Renames a damaged file out of the way. Until this has succeeded, every
     // later write to `path` first retries the move and fails when it cannot.
@@ -58,6 +65,11 @@ public:
     // on the main thread: its action runs in a later Update.
     void Flush();
     bool IsBusy() const { return _running != nullptr || !_queue.empty() || !_persisting.empty(); }
+    // Blocks until the running operation's work is done, leaving its
+    // completion to the next Update: tests that pace the worker as a real
+    // frame rate does (a write takes milliseconds, the next save comes
+    // seconds later).
+    void WaitForRunning();
 
     // Test seam: failures to inject into the next operations.
     void SetFaultHook(IoFaultHook hook) { _fault = std::move(hook); }
@@ -87,6 +99,8 @@ public:
 
 private:
     struct Job;
+    // A write job to `path` that supersedes one still queued for it.
+    std::unique_ptr<Job> NewWrite(const std::string& path, std::function<void()> onSuccess);
     void Enqueue(std::unique_ptr<Job> job);
     void StartNext();
     void Finish();

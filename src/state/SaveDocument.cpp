@@ -18,48 +18,85 @@ namespace rf {
 
 namespace {
 
-// Written with insertion order kept (the file's key order); read into the
-// plain map for lookup.
-using OutJson = nlohmann::ordered_json;
 using InJson = nlohmann::json;
 
 // ---------------------------------------------------------------------------
-// Writing values
+// Writing: the compact text straight from the snapshot, in the bytes the
+// JSON library's compact dump has always given the file (its number form,
+// its escaping of texts).
 
-// The document shows a float as the float's own shortest form (0.1f as 0.1,
-// not as its widened double 0.10000000149011612): take the shortest digits
-// that round-trip the float, and store the double those digits name.
-OutJson WriteFloat(float f) {
-    // JSON has no NaN or infinity; writing null would make the save unreadable.
-    if (!std::isfinite(f)) {
-        return OutJson(0.0);
+class DocumentText {
+public:
+    explicit DocumentText(std::string& out) : _out(out) {}
+
+    void Open() { _out.push_back('{'); }
+    void Close() { _out.push_back('}'); }
+    void OpenList() { _out.push_back('['); }
+    void CloseList() { _out.push_back(']'); }
+
+    // A key, after a comma unless it opens its record.
+    void Key(std::string_view key) {
+        Separate();
+        _out.push_back('"');
+        _out.append(key);
+        _out.append("\":");
     }
-    char buf[32];
-    char* const written = floatchars::Shortest(buf, buf + sizeof buf, f);
-    double d = 0.0;
-    floatchars::Parse(buf, written, d);
-    return OutJson(d);
-}
-
-OutJson WriteLN(const LargeNumber& n) {
-    OutJson j = OutJson::object();
-    if (std::isfinite(n.coefficient)) {
-        j["coefficient"] = n.coefficient;
-        j["magnitude"] = n.magnitude;
-    } else {
-        Log::Warning("save document: a non-finite amount was written as zero");
-        j["coefficient"] = 0.0;
-        j["magnitude"] = 0;
+    // Before each element of a list but the first.
+    void Separate() {
+        if (_out.back() != '{' && _out.back() != '[') _out.push_back(',');
     }
-    return j;
-}
 
-template <class V>
-OutJson WriteProperty(V&& value) {
-    OutJson j = OutJson::object();
-    j["value"] = std::forward<V>(value);
-    return j;
-}
+    void Int(int64_t v) {
+        char buf[24];
+        const auto written = std::to_chars(buf, buf + sizeof buf, v).ptr;
+        _out.append(buf, written);
+    }
+    void Bool(bool v) { _out.append(v ? "true" : "false"); }
+
+    // JSON has no NaN or infinity; null would make the save unreadable.
+    void Double(double d) {
+        if (!std::isfinite(d)) d = 0.0;
+        char buf[64];
+        char* const written = nlohmann::detail::to_chars(buf, buf + sizeof buf, d);
+        _out.append(buf, written);
+    }
+    // A float as the float's own shortest form (0.1f as 0.1, not as its
+    // widened double 0.10000000149011612): the shortest digits that
+    // round-trip the float, written as the double those digits name.
+    void Float(float f) {
+        if (!std::isfinite(f)) f = 0.0f;
+        char buf[32];
+        char* const written = floatchars::Shortest(buf, buf + sizeof buf, f);
+        double d = 0.0;
+        floatchars::Parse(buf, written, d);
+        Double(d);
+    }
+    // Texts that are not valid UTF-8 are written with replacement characters
+    // rather than failing the save.
+    void Text(const std::string& s) { _out.append(InJson(s).dump(-1, ' ', false, InJson::error_handler_t::replace)); }
+
+    // {"coefficient":...,"magnitude":...}; a non-finite amount as zero.
+    void LN(const LargeNumber& n) {
+        const bool finite = std::isfinite(n.coefficient);
+        Open();
+        Key("coefficient");
+        Double(finite ? n.coefficient : 0.0);
+        Key("magnitude");
+        Int(finite ? n.magnitude : 0);
+        Close();
+    }
+    // Observable fields are objects holding "value".
+    template <class Write>
+    void Property(Write&& write) {
+        Open();
+        Key("value");
+        write();
+        Close();
+    }
+
+private:
+    std::string& _out;
+};
 
 // ---------------------------------------------------------------------------
 // Reading values
@@ -287,19 +324,29 @@ private:
 // ---------------------------------------------------------------------------
 // Records: each writer beside its reader, keys in the file's order.
 
-OutJson WritePorter(const PorterState& s) {
-    OutJson j = OutJson::object();
-    j["porterMoney"] = WriteProperty(WriteLN(s.porterMoney.Value()));
-    j["porterLevel"] = s.porterLevel;
-    j["isDeliveryMan"] = s.isDeliveryMan;
-    j["progressDistance"] = WriteProperty(WriteFloat(s.progressDistance.Value()));
-    j["zeroLN"] = WriteLN(s.zeroLN);
-    j["is_auto"] = s.is_auto;
-    j["startTimeDelay"] = WriteFloat(s.startTimeDelay);
-    j["id"] = s.id;
-    j["simulatedTime"] = WriteProperty(WriteFloat(s.simulatedTime.Value()));
-    j["offlineCapacitor"] = WriteLN(s.offlineCapacitor);
-    return j;
+void WritePorter(DocumentText& w, const SaveSnapshot::Porter& s) {
+    w.Open();
+    w.Key("porterMoney");
+    w.Property([&] { w.LN(s.porterMoney); });
+    w.Key("porterLevel");
+    w.Int(s.porterLevel);
+    w.Key("isDeliveryMan");
+    w.Bool(s.isDeliveryMan);
+    w.Key("progressDistance");
+    w.Property([&] { w.Float(s.progressDistance); });
+    w.Key("zeroLN");
+    w.LN(s.zeroLN);
+    w.Key("is_auto");
+    w.Bool(s.is_auto);
+    w.Key("startTimeDelay");
+    w.Float(s.startTimeDelay);
+    w.Key("id");
+    w.Int(s.id);
+    w.Key("simulatedTime");
+    w.Property([&] { w.Float(s.simulatedTime); });
+    w.Key("offlineCapacitor");
+    w.LN(s.offlineCapacitor);
+    w.Close();
 }
 
 void ReadPorter(const ObjectReader& r, PorterState& s) {
@@ -317,19 +364,29 @@ void ReadPorter(const ObjectReader& r, PorterState& s) {
 
 static_assert(sizeof(int) == sizeof(int32_t), "CatwalkState's int fields are stored as 32-bit integers");
 
-OutJson WriteCatwalk(const CatwalkState& s) {
-    OutJson j = OutJson::object();
-    j["catwalkMoney"] = WriteProperty(WriteLN(s.catwalkMoney.Value()));
-    j["upgradeLevel"] = s.upgradeLevel;
-    j["levelCount"] = s.levelCount;
-    j["started_at"] = s.started_at;
-    j["is_auto"] = s.is_auto;
-    j["id"] = s.id;
-    j["is_active"] = s.is_active;
-    j["prestige"] = WriteLN(s.prestige);
-    j["lastSaveTime"] = s.lastSaveTime;
-    j["zeroLN"] = WriteLN(s.zeroLN);
-    return j;
+void WriteCatwalk(DocumentText& w, const SaveSnapshot::Line& s) {
+    w.Open();
+    w.Key("catwalkMoney");
+    w.Property([&] { w.LN(s.catwalkMoney); });
+    w.Key("upgradeLevel");
+    w.Int(s.upgradeLevel);
+    w.Key("levelCount");
+    w.Int(s.levelCount);
+    w.Key("started_at");
+    w.Int(s.started_at);
+    w.Key("is_auto");
+    w.Bool(s.is_auto);
+    w.Key("id");
+    w.Int(s.id);
+    w.Key("is_active");
+    w.Bool(s.is_active);
+    w.Key("prestige");
+    w.LN(s.prestige);
+    w.Key("lastSaveTime");
+    w.Int(s.lastSaveTime);
+    w.Key("zeroLN");
+    w.LN(s.zeroLN);
+    w.Close();
 }
 
 void ReadCatwalk(const ObjectReader& r, CatwalkState& s) {
@@ -345,11 +402,13 @@ void ReadCatwalk(const ObjectReader& r, CatwalkState& s) {
     r.LN("zeroLN", s.zeroLN);
 }
 
-OutJson WriteDelivery(const DeliveryState& s) {
-    OutJson j = OutJson::object();
-    j["warehousMoney"] = WriteProperty(WriteLN(s.warehousMoney.Value()));
-    j["zeroLN"] = WriteLN(s.zeroLN);
-    return j;
+void WriteDelivery(DocumentText& w, const SaveSnapshot& s) {
+    w.Open();
+    w.Key("warehousMoney");
+    w.Property([&] { w.LN(s.warehousMoney); });
+    w.Key("zeroLN");
+    w.LN(s.warehouseZeroLN);
+    w.Close();
 }
 
 void ReadDelivery(const ObjectReader& r, DeliveryState& s) {
@@ -357,17 +416,25 @@ void ReadDelivery(const ObjectReader& r, DeliveryState& s) {
     r.LN("zeroLN", s.zeroLN);
 }
 
-OutJson WriteBooster(const FiniteBooster& b) {
-    OutJson j = OutJson::object();
-    j["id"] = b.id;
-    j["coof"] = WriteFloat(b.coof);
-    j["startTime"] = b.startTime;
-    j["duration"] = b.duration;
-    j["cost"] = b.cost;
-    j["count"] = b.count;
-    j["description"] = b.description;
-    j["timeLeft"] = WriteProperty(b.timeLeft.Value());
-    return j;
+void WriteBooster(DocumentText& w, const SaveSnapshot::Booster& b) {
+    w.Open();
+    w.Key("id");
+    w.Int(b.id);
+    w.Key("coof");
+    w.Float(b.coof);
+    w.Key("startTime");
+    w.Int(b.startTime);
+    w.Key("duration");
+    w.Int(b.duration);
+    w.Key("cost");
+    w.Int(b.cost);
+    w.Key("count");
+    w.Int(b.count);
+    w.Key("description");
+    w.Text(b.description);
+    w.Key("timeLeft");
+    w.Property([&] { w.Int(b.timeLeft); });
+    w.Close();
 }
 
 void ReadBooster(const ObjectReader& r, FiniteBooster& b) {
@@ -381,15 +448,21 @@ void ReadBooster(const ObjectReader& r, FiniteBooster& b) {
     r.LongProperty("timeLeft", b.timeLeft);
 }
 
-OutJson WriteQuest(const QuestState& q) {
-    OutJson j = OutJson::object();
-    j["targetAmount"] = q.targetAmount;
-    j["currentAmount"] = q.currentAmount;
-    j["isLnTarget"] = q.isLnTarget;
-    j["lnTargetAmount"] = WriteLN(q.lnTargetAmount);
-    j["lnCurrentAmount"] = WriteLN(q.lnCurrentAmount);
-    j["questType"] = static_cast<int32_t>(q.questType);
-    return j;
+void WriteQuest(DocumentText& w, const SaveSnapshot::Quest& q) {
+    w.Open();
+    w.Key("targetAmount");
+    w.Int(q.targetAmount);
+    w.Key("currentAmount");
+    w.Int(q.currentAmount);
+    w.Key("isLnTarget");
+    w.Bool(q.isLnTarget);
+    w.Key("lnTargetAmount");
+    w.LN(q.lnTargetAmount);
+    w.Key("lnCurrentAmount");
+    w.LN(q.lnCurrentAmount);
+    w.Key("questType");
+    w.Int(q.questType);
+    w.Close();
 }
 
 void ReadQuest(const ObjectReader& r, QuestState& q) {
@@ -405,41 +478,49 @@ void ReadQuest(const ObjectReader& r, QuestState& q) {
     q.questType = static_cast<QuestType>(type);
 }
 
-// Records that are not set are written at their defaults, lists as [].
-OutJson WriteGame(const GameState& g) {
-    OutJson j = OutJson::object();
-    j["gameKey"] = g.gameKey;
-    j["playerMoney"] = WriteProperty(WriteLN(g.playerMoney.Value()));
-    j["buildRocketProgress"] = WriteProperty(WriteLN(g.buildRocketProgress.Value()));
-    j["porterState"] = WritePorter(g.porterState ? *g.porterState : PorterState{});
-    OutJson lines = OutJson::array();
-    if (g.catwalkStates) {
-        for (const auto& c : *g.catwalkStates) {
-            lines.push_back(WriteCatwalk(*c));
-        }
+template <class Item, class WriteItem>
+void WriteList(DocumentText& w, const std::vector<Item>& items, WriteItem&& write) {
+    w.OpenList();
+    for (const Item& item : items) {
+        w.Separate();
+        write(w, item);
     }
-    j["catwalkStates"] = std::move(lines);
-    OutJson men = OutJson::array();
-    if (g.deliveryManStates) {
-        for (const auto& p : *g.deliveryManStates) {
-            men.push_back(WritePorter(*p));
-        }
-    }
-    j["deliveryManStates"] = std::move(men);
-    j["DeliveryState"] = WriteDelivery(g.DeliveryState ? *g.DeliveryState : DeliveryState{});
-    j["file_updated_time"] = g.file_updated_time;
-    OutJson boosters = OutJson::array();
-    for (const auto& b : g.finiteBoosters) {
-        boosters.push_back(WriteBooster(*b));
-    }
-    j["finiteBoosters"] = std::move(boosters);
-    j["zeroLN"] = WriteLN(g.zeroLN);
-    j["questState"] = WriteQuest(g.questState ? *g.questState : QuestState{});
-    j["lineUpgradeCounter"] = g.lineUpgradeCounter;
-    j["liftUpgradeCounter"] = g.liftUpgradeCounter;
-    j["shopUpgradeCounter"] = g.shopUpgradeCounter;
-    j["rocketStageCount"] = g.rocketStageCount;
-    return j;
+    w.CloseList();
+}
+
+void WriteGame(DocumentText& w, const SaveSnapshot& g) {
+    w.Open();
+    w.Key("gameKey");
+    w.Text(g.gameKey);
+    w.Key("playerMoney");
+    w.Property([&] { w.LN(g.playerMoney); });
+    w.Key("buildRocketProgress");
+    w.Property([&] { w.LN(g.buildRocketProgress); });
+    w.Key("porterState");
+    WritePorter(w, g.porterState);
+    w.Key("catwalkStates");
+    WriteList(w, g.catwalkStates, WriteCatwalk);
+    w.Key("deliveryManStates");
+    WriteList(w, g.deliveryManStates, WritePorter);
+    w.Key("DeliveryState");
+    WriteDelivery(w, g);
+    w.Key("file_updated_time");
+    w.Int(g.file_updated_time);
+    w.Key("finiteBoosters");
+    WriteList(w, g.finiteBoosters, WriteBooster);
+    w.Key("zeroLN");
+    w.LN(g.zeroLN);
+    w.Key("questState");
+    WriteQuest(w, g.questState);
+    w.Key("lineUpgradeCounter");
+    w.Int(g.lineUpgradeCounter);
+    w.Key("liftUpgradeCounter");
+    w.Int(g.liftUpgradeCounter);
+    w.Key("shopUpgradeCounter");
+    w.Int(g.shopUpgradeCounter);
+    w.Key("rocketStageCount");
+    w.Int(g.rocketStageCount);
+    w.Close();
 }
 
 void ReadGame(const ObjectReader& r, GameState& g) {
@@ -494,10 +575,26 @@ void ReadGame(const ObjectReader& r, GameState& g) {
 
 }  // namespace
 
+std::string SaveDocument::Write(const SaveSnapshot& snapshot) {
+    std::string text;
+    // About what a late factory writes, so the text seldom grows on the way.
+    text.reserve(1024 + 320 * (snapshot.catwalkStates.size() + snapshot.deliveryManStates.size()));
+    DocumentText w(text);
+    WriteGame(w, snapshot);
+    return text;
+}
+
 std::string SaveDocument::Write(const GameState& state) {
-    // Texts that are not valid UTF-8 are written with replacement characters
-    // rather than failing the save.
-    return WriteGame(state).dump(-1, ' ', false, OutJson::error_handler_t::replace);
+    const SaveSnapshot snapshot = SaveSnapshot::Of(state);
+    WarnNonFinite(snapshot);
+    return Write(snapshot);
+}
+
+void SaveDocument::WarnNonFinite(const SaveSnapshot& snapshot) {
+    if (snapshot.nonFiniteAmounts > 0) {
+        Log::Warning("save document: " + std::to_string(snapshot.nonFiniteAmounts) +
+                     " non-finite amount(s) written as zero");
+    }
 }
 
 LoadResult SaveDocument::Read(std::string_view json) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "state/GameState.h"
+#include "state/SaveSnapshot.h"
 
 namespace rf {
 
@@ -23,7 +24,8 @@ struct LoadResult {
 // A GameState as the save file's JSON document (the plaintext inside the
 // cipher envelope): compact, keys in the file's fixed order, observable
 // fields as {"value":...}, amounts as {"coefficient":...,"magnitude":...}.
-// Only persisted fields are written.
+// Only persisted fields are written. The text is written from a snapshot of
+// the game (safe on any thread, since it touches only the copy).
 //
 // Reading ignores unknown keys and keeps the defaults for missing ones,
 // listing them in missingKeys (the load pipeline refuses a save file that
@@ -35,7 +37,11 @@ struct LoadResult {
 // field, for example: wrong type at "catwalkStates[3].levelCount".
 class SaveDocument {
 public:
+    // The snapshot of `state`, written at once; warns of non-finite amounts.
     static std::string Write(const GameState& state);
+    static std::string Write(const SaveSnapshot& snapshot);
+    // Logs how many amounts of the snapshot were not finite, if any.
+    static void WarnNonFinite(const SaveSnapshot& snapshot);
     static LoadResult Read(std::string_view json);
 };
 

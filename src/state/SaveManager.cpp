@@ -96,7 +96,19 @@ void SaveManager::SaveCurrentData(GameState& gameState, std::function<void()> on
 }
 
 void SaveManager::SaveLocaly(const GameState& currentSaveInfo, std::function<void()> onSuccess) {
-    _controller->SaveProgress(SaveDocument::Write(currentSaveInfo), std::move(onSuccess));
+    std::shared_ptr<SaveSnapshot> snapshot = FreeSnapshot();
+    snapshot->Take(currentSaveInfo);
+    SaveDocument::WarnNonFinite(*snapshot);
+    _controller->SaveProgress(std::move(snapshot), std::move(onSuccess));
+}
+
+std::shared_ptr<SaveSnapshot> SaveManager::FreeSnapshot() {
+    // The writes hold their snapshot until they are done or superseded, and
+    // drop it on this (the main) thread: one held here alone is free.
+    for (const auto& s : _snapshots) {
+        if (s.use_count() == 1) return s;
+    }
+    return _snapshots.emplace_back(std::make_shared<SaveSnapshot>());
 }
 
 }  // namespace rf

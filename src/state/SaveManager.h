@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "state/LocalSaveController.h"
 
@@ -9,6 +10,7 @@ namespace rf {
 
 class GameState;
 struct GameSettings;
+struct SaveSnapshot;
 
 // The top layer of saving: stamps the save time, turns the game into its
 // document and back, and repairs or completes a loaded game against the
@@ -31,12 +33,21 @@ public:
     // Stamps file_updated_time and every line's lastSaveTime with now, then
     // saves. onSuccess runs after a successful write.
     void SaveCurrentData(GameState& gameState, std::function<void()> onSuccess);
+    // Copies the game's numbers into a snapshot and hands it on; the
+    // document and its cipher are made on the saving worker, so the calling
+    // frame (the 3-second tick's) allocates next to nothing once warm.
     void SaveLocaly(const GameState& currentSaveInfo, std::function<void()> onSuccess);
 
     LocalSaveController& Controller() { return *_controller; }
 
 private:
+    // A snapshot no write is reading any more, or a new one.
+    std::shared_ptr<SaveSnapshot> FreeSnapshot();
+
     std::unique_ptr<LocalSaveController> _controller;
+    // Kept for reuse: one while a write is in flight, more only when saves
+    // come faster than the worker writes them.
+    std::vector<std::shared_ptr<SaveSnapshot>> _snapshots;
 };
 
 }  // namespace rf

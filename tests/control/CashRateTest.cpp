@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "control/extras/CashRate.h"
+#include "control/extras/HudIncome.h"
 #include "state/GameState.h"
 
 namespace rf {
@@ -66,6 +67,40 @@ TEST_F(CashRateTest, ReportsEveryRiseOfTheCash) {
     state.DecrementAmount(LargeNumber(5.0));
     Earn(1, 7.0);
     EXPECT_EQ(earned, LargeNumber(28.0));
+}
+
+// The HUD's income: the earned rate, refreshed once a second, until a line is
+// managed; then the managed income at once, and the rate again without one.
+TEST_F(CashRateTest, TheHudIncomeIsTheRateUntilThereIsAManagedIncome) {
+    LNReactiveProperty managed;
+    HudIncome income(managed, rate);
+    const auto play = [&](int seconds, double perSecond) {
+        for (int s = 0; s < seconds; ++s) {
+            if (perSecond > 0) state.IncrementMoney(LargeNumber(perSecond));
+            rate.Update(1.0);
+            income.Update(1.0);
+        }
+    };
+    play(20, 4.0);
+    EXPECT_TRUE(income.IsMeasured().Value());
+    EXPECT_NEAR(income.Amount().Value().TryParseToDouble(), 4.0, 1e-9);
+    // Within a second the figure holds still.
+    state.IncrementMoney(LargeNumber(400.0));
+    rate.Update(0.5);
+    income.Update(0.5);
+    EXPECT_NEAR(income.Amount().Value().TryParseToDouble(), 4.0, 1e-9);
+
+    managed.SetValue(LargeNumber(250.0));
+    income.Update(0.01);
+    EXPECT_FALSE(income.IsMeasured().Value());
+    EXPECT_EQ(income.Amount().Value(), LargeNumber(250.0));
+    play(5, 1000.0);
+    EXPECT_EQ(income.Amount().Value(), LargeNumber(250.0)) << "the managed income wins";
+
+    managed.SetValue(LargeNumber{});
+    income.Update(0.01);
+    EXPECT_TRUE(income.IsMeasured().Value());
+    EXPECT_GT(income.Amount().Value(), LargeNumber(4.0));
 }
 
 }  // namespace

@@ -42,6 +42,11 @@ extern "C" void* malloc(std::size_t size) noexcept {
 
 namespace rf::test {
 
+// What a warm frame whose 3-second tick saves the game may take: it copies
+// the game's numbers and queues the write (the saving worker makes the
+// document, the cipher and the file), and once a minute the side files'.
+inline constexpr long kSaveFrameMallocs = 100;
+
 // Heap allocations `work` makes on this thread.
 inline long MallocsDuring(const std::function<void()>& work) {
     malloc_counter::tAllocations = 0;

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <vector>
 
+#include "control/GameController.h"
+#include "control/extras/GameExtras.h"
 #include "game/GameFixture.h"
 #include "players/ReturningPlayer.h"
 #include "players/TutorialPlayer.h"
@@ -69,6 +72,44 @@ TEST_F(HeadlessPlayersTest, TheTutorialPlayerFollowsTheChainAndBuysOnlyWhatItIsS
         player.Act();
     }
     EXPECT_GT(player.History().size(), before);
+}
+
+// A new player's cash comes from taps until the first line manager: the
+// HUD's income is then the rate earned, never 0 once cash has come in, and
+// it turns into the managed income the moment a line is managed.
+TEST_F(HeadlessPlayersTest, TheHudIncomeIsTheEarnedRateUntilALineIsManaged) {
+    GameSessionOptions options = Options();
+    options.tutorialFinished = false;
+    Start(options);
+    TutorialPlayer player(*game);
+    const HudIncome& income = game->Extras().Income();
+    double firstCash = -1.0, atMinute = -1.0;
+    while (player.FinishedAt() < 0.0 && game->GameTime() < 1800.0) {
+        game->Frame();
+        player.Act();
+        const bool managed = game->Controller().IdleApsBoosted().Value() > LargeNumber{};
+        if (managed) break;
+        if (firstCash < 0.0 && game->Extras().Statistics().Current().totalEarned > LargeNumber{})
+            firstCash = game->GameTime();
+        ASSERT_TRUE(income.IsMeasured().Value()) << game->GameTime();
+        // A whole window after the first cash, the rate cannot have fallen to 0.
+        if (firstCash >= 0.0 && game->GameTime() > firstCash + CashRate::kMinimumSeconds + 1.0) {
+            ASSERT_GT(income.Amount().Value(), LargeNumber{}) << "0/s at " << game->GameTime() << " s";
+        }
+        if (atMinute < 0.0 && game->GameTime() >= 60.0) atMinute = income.Amount().Value().TryParseToDouble();
+    }
+    ASSERT_GE(firstCash, 0.0);
+    EXPECT_GT(atMinute, 0.0);
+    std::printf("HUD income at 60 s: %.2f/s earned (first cash at %.1f s)\n", atMinute, firstCash);
+    // The line manager: the managed income, unmarked, on the next frame.
+    while (player.FinishedAt() < 0.0 && game->GameTime() < 1800.0) {
+        game->Frame();
+        player.Act();
+    }
+    ASSERT_GE(player.FinishedAt(), 0.0);
+    game->Frame();
+    EXPECT_FALSE(income.IsMeasured().Value());
+    EXPECT_EQ(income.Amount().Value(), game->Controller().IdleApsBoosted().Value());
 }
 
 // The returning player leaves after each session; its owner sends the game

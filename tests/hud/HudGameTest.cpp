@@ -328,9 +328,9 @@ TEST_F(HudGame, AWarmFrameWithTheHudAllocatesNothing) {
     const int textsBefore = counting.texts;
     // The test's own recording of the sounds must not grow in the window.
     g.audio.played.reserve(g.audio.played.size() + 100000);
-    // Over a minute: the booster caption's text changes on the way. A save
-    // of the controller's (a file write, on its 3-second tick) would be
-    // left out: its frames are known by the save time it stamps.
+    // Over a minute: the booster caption's text changes on the way. A frame
+    // in which the controller's 3-second tick saved, known by the save time
+    // it stamps, takes no more than a save does.
     const int frames = 62 * kFramesPerSecond;
     long mallocs = 0;
     int saveFrames = 0;
@@ -339,6 +339,7 @@ TEST_F(HudGame, AWarmFrameWithTheHudAllocatesNothing) {
         const long m = test::MallocsDuring(frame);
         if (State().file_updated_time != savedAt) {
             ++saveFrames;
+            EXPECT_LT(m, test::kSaveFrameMallocs) << "the saving frame";
             continue;
         }
         mallocs += m;

@@ -110,10 +110,34 @@ TEST(WalletPresenter, SoundsTheCoinOnIncreasesOnly) {
     aps.SetValue(LargeNumber(2.0e6));
     EXPECT_EQ(income.DisplayText(), "2M/s");
 
+    // Another notation redraws both amounts on the next tick, with no new value.
+    Utils::SetNotation(NumberNotation::Engineering);
+    wallet.Tick();
+    EXPECT_EQ(amount.DisplayText(), Utils::LNToString(LargeNumber(2.5e6), -1));
+    EXPECT_NE(amount.DisplayText(), "2.5M");
+    EXPECT_EQ(income.DisplayText(), Utils::LNToString(LargeNumber(2.0e6), -1) + "/s");
+    Utils::SetNotation(NumberNotation::Letters);
+    wallet.Tick();
+    EXPECT_EQ(amount.DisplayText(), "2.5M");
+
     // Unbound, the old game's values no longer reach the texts.
     wallet.Unbind();
     cash.SetValue(LargeNumber(5.0));
     EXPECT_EQ(amount.DisplayText(), "2.5M");
+}
+
+// The measured rate is marked as earned; the managed income is not.
+TEST(WalletPresenter, MarksTheMeasuredIncome) {
+    Text amount, income;
+    RecordingEffects effects;
+    WalletPresenter wallet(amount, income, effects, {});
+    LNReactiveProperty cash(LargeNumber(10.0));
+    LNReactiveProperty rate(LargeNumber(3.5));
+    ReactiveProperty<bool> measured{true};
+    wallet.Bind(cash, rate, &measured);
+    EXPECT_EQ(income.DisplayText(), Utils::LNToString(LargeNumber(3.5), -1) + "/s earned");
+    measured.SetValue(false);
+    EXPECT_EQ(income.DisplayText(), Utils::LNToString(LargeNumber(3.5), -1) + "/s");
 }
 
 // The HUD's controls run what they are given, with a tap sound; one whose

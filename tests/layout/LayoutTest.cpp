@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -20,6 +21,7 @@
 #include "engine/scene/SpineAnimation.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/Text.h"
+#include "numbers/Utils.h"
 #include "platform/PlayedGame.h"
 #include "production/MinerGenerator.h"
 #include "production/MinerSystem.h"
@@ -513,6 +515,47 @@ TEST_P(LayoutAt, EveryTutorialStepFits) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, LayoutAt, ::testing::ValuesIn(kSizes), [](const auto& row) { return Name(row.param); });
+
+// Every amount on screen, in the world and on the canvas, follows a change
+// of the notation on the next frame, without waiting for its value to move.
+TEST(Notation, EveryShownAmountChangesWithinAFrame) {
+    Layout layout(450, 975, true);
+    GameSession& sim = layout.Sim();
+    sim.State().playerMoney.SetValue(LargeNumber(2.6, 1));
+    for (std::size_t i = 0; i < 2; ++i) sim.Shop().UnlockLine(*sim.Lines().GetGenerators().at(i));
+    sim.State().playerMoney.SetValue(LargeNumber(2.6, 2));
+    layout.game->Idle(600);
+    // "2.6K", "150/s", "1.5M/s earned": a number with a letter name.
+    const std::regex letters(R"((^|[^0-9A-Za-z.])[0-9]+(\.[0-9]+)?([KMBT]|[a-z]{2})(/s)?($|[^0-9A-Za-z]))");
+    const auto lettered = [&] {
+        std::vector<std::string> found;
+        std::vector<const Node*> stack{&layout.GetScene().Canvas(), &layout.GetScene().World()};
+        while (!stack.empty()) {
+            const Node* n = stack.back();
+            stack.pop_back();
+            if (!n->ActiveSelf()) continue;
+            for (std::size_t i = 0; i < n->ChildCount(); ++i) stack.push_back(&n->Child(i));
+            if (const Text* t = n->GetComponent<Text>(); t != nullptr && std::regex_search(t->DisplayText(), letters))
+                found.push_back(PathOf(*n) + " \"" + t->DisplayText() + "\"");
+        }
+        return found;
+    };
+    const std::vector<std::string> before = lettered();
+    ASSERT_GE(before.size(), 4u) << Report(before);
+    // The player's way: the settings' Numbers choice, once (scientific).
+    Node* hud = layout.GetScene().Find("Canvas/Hud/Settings");
+    ASSERT_NE(hud, nullptr);
+    hud->GetComponent<Button>()->Click();
+    layout.game->Idle(40);
+    Node* choice = layout.GetScene().Find("Canvas/SettingsPopup/Panel/NotationRow/Choice");
+    ASSERT_NE(choice, nullptr);
+    choice->GetComponent<Button>()->Click();
+    layout.game->Idle(1);
+    ASSERT_EQ(Utils::Notation(), NumberNotation::Scientific);
+    const std::vector<std::string> after = lettered();
+    Utils::SetNotation(NumberNotation::Letters);
+    EXPECT_TRUE(after.empty()) << "still in letters:" << Report(after);
+}
 
 }  // namespace
 }  // namespace rf

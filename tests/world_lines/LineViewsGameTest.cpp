@@ -289,9 +289,9 @@ TEST_F(LinesGame, AWarmFrameWithManyLinesOnScreenAllocatesNothing) {
     // countdown and its hiding are measured.
     offerOneNow();
 
-    // Left out: frames in which the 3-second save tick wrote the game, and
-    // frames in which the simulation created a new offer or effect record;
-    // neither is the views' frame path.
+    // Left out: frames in which the simulation created a new offer or effect
+    // record, which is not the views' frame path. A frame in which the
+    // 3-second tick saved the game takes no more than a save does.
     constexpr int kFrames = 600;
     int measured = 0;
     long mallocs = 0;
@@ -306,7 +306,11 @@ TEST_F(LinesGame, AWarmFrameWithManyLinesOnScreenAllocatesNothing) {
         const bool saved = (needSave && !Sim().Controller().NeedSave()) || Sim().Data().GetLastSaveTime() != savedAt;
         const bool created = (rolls.CurrentOffer() != nullptr && rolls.CurrentOffer() != offer) ||
                              (rolls.CurrentEffect() != nullptr && rolls.CurrentEffect() != effect);
-        if (saved || created) continue;
+        if (created) continue;
+        if (saved) {
+            EXPECT_LT(n, test::kSaveFrameMallocs) << "the saving frame " << f;
+            continue;
+        }
         ++measured;
         mallocs += n;
         if (n != 0) where += " frame " + std::to_string(f) + ": " + std::to_string(n);

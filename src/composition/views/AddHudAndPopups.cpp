@@ -43,7 +43,7 @@ public:
           // Built last: it lies over every popup.
           _video(context.scene.Canvas(), sim.ads) {
         PlayerData& data = sim.data;
-        _wallet.Construct(data, sim.controller);
+        _wallet.Construct(data, sim.extras.Income());
         _header.Construct(data);
         _booster.Construct(data);
         _header.SetOnBooster([&navigation = context.navigation, this] { navigation.Show(_boosterShell.Screen()); });
@@ -74,6 +74,7 @@ public:
 
     void Update(float deltaSeconds) override {
         _coins.Update(deltaSeconds);
+        _wallet.Tick();
         if (_counting) {
             _wallet.SetHeldShare(_coins.IsFlying() ? 1.0f - _coins.Progress() : 0.0f);
             _counting = _coins.IsFlying();

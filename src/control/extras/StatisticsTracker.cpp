@@ -184,7 +184,9 @@ void StatisticsTracker::Save() {
     }
     _dirty = false;
     _sinceWrite = 0.0;
-    _storage.WriteString(_path, _stats.ToJson(), {}, _path + std::string(kBackupSuffix));
+    // The record is copied; its text is made on the saving worker, off the frame.
+    _storage.WriteMadeString(
+        _path, [stats = _stats] { return stats.ToJson(); }, {}, _path + std::string(kBackupSuffix));
 }
 
 }  // namespace rf

@@ -151,7 +151,9 @@ void RocketLaunch::Save() {
 void RocketLaunch::Write() {
     _dirty = false;
     _sinceWrite = 0.0;
-    _saves.Controller().Storage().WriteString(_path, _record.ToJson(), {}, _path + kBackupSuffix);
+    // The record is copied; its text is made on the saving worker, off the frame.
+    _saves.Controller().Storage().WriteMadeString(
+        _path, [record = _record] { return record.ToJson(); }, {}, _path + kBackupSuffix);
 }
 
 bool RocketLaunch::Launch(GameController& controller) {

@@ -21,7 +21,7 @@ namespace {
 constexpr Vec2 kWalletSize{560.0f, 124.0f};
 constexpr float kWalletY = -120.0f;  // below the top edge
 constexpr float kCoinSize = 150.0f;
-constexpr Vec2 kIncomeSize{300.0f, 66.0f};
+constexpr Vec2 kIncomeSize{420.0f, 66.0f};
 constexpr float kButtonSize = 140.0f;
 constexpr float kButtonX = 430.0f;
 constexpr Color kBoosterTint{255, 143, 0, 255};
@@ -80,6 +80,8 @@ HeaderPresenter::HeaderPresenter(Node& canvas, IEffectPlayer& effects)
     _root.SetAsFirstSibling();
     _amount.SetText("0");
     _income.SetText("0/s");
+    // "1.23B/s earned" stays inside its pill.
+    _income.SetShrinkToFit(true);
     _boosterCaption.SetText(kBoosterIdleCaption);
     _booster.AddListener([this] {
         if (!_onBooster) return;

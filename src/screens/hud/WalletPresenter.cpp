@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "control/GameController.h"
+#include "control/extras/HudIncome.h"
 #include "engine/scene/Text.h"
 #include "numbers/Utils.h"
 #include "screens/IEffectPlayer.h"
@@ -20,12 +20,11 @@ WalletPresenter::WalletPresenter(Text& amountText, Text& incomeText, IEffectPlay
     _incomeText.reserve(24);
 }
 
-void WalletPresenter::Construct(PlayerData& playerData, const GameController& gameController) {
-    const LNReactiveProperty& income = gameController.IdleApsBoosted();
+void WalletPresenter::Construct(PlayerData& playerData, const HudIncome& income) {
     _ready = playerData.IsDataReady().Subscribe([this, &playerData, &income](const bool& ready) {
         GameState* state = playerData.GetCurrentState();
         if (ready && state != nullptr) {
-            Bind(state->playerMoney, income);
+            Bind(state->playerMoney, income.Amount(), &income.IsMeasured());
         } else {
             // The game is going (a reload): its values go with it.
             Unbind();
@@ -33,17 +32,32 @@ void WalletPresenter::Construct(PlayerData& playerData, const GameController& ga
     });
 }
 
-void WalletPresenter::Bind(const LNReactiveProperty& cash, const LNReactiveProperty& idleApsBoosted) {
+void WalletPresenter::Bind(const LNReactiveProperty& cash, const LNReactiveProperty& income,
+                           const ReactiveProperty<bool>* measured) {
     previousAmount = cash.Value();
+    _notation = Utils::NotationRevision();
+    _incomeValue = &income;
+    _measuredValue = measured;
     _cash = cash.Subscribe([this](const LargeNumber& v) { OnCash(v); });
-    _income = idleApsBoosted.Subscribe([this](const LargeNumber& v) { OnIncome(v); });
+    _income = income.Subscribe([this](const LargeNumber&) { ShowIncome(); });
+    if (measured != nullptr) _measured = measured->SubscribeChanges([this](const bool&) { ShowIncome(); });
 }
 
 void WalletPresenter::Unbind() {
     _cash.Dispose();
     _income.Dispose();
+    _measured.Dispose();
+    _incomeValue = nullptr;
+    _measuredValue = nullptr;
     _held = LargeNumber{};
     _heldShare = 0.0f;
+}
+
+void WalletPresenter::Tick() {
+    if (_incomeValue == nullptr || _notation == Utils::NotationRevision()) return;
+    _notation = Utils::NotationRevision();
+    ShowCash(previousAmount);
+    ShowIncome();
 }
 
 void WalletPresenter::HoldBack(const LargeNumber& amount) {
@@ -78,9 +92,11 @@ void WalletPresenter::OnCash(const LargeNumber& v) {
     previousAmount = v;
 }
 
-void WalletPresenter::OnIncome(const LargeNumber& v) {
-    _incomeText.assign(Utils::LNToString(v, -1));
+void WalletPresenter::ShowIncome() {
+    if (_incomeValue == nullptr) return;
+    _incomeText.assign(Utils::LNToString(_incomeValue->Value(), -1));
     _incomeText += "/s";
+    if (_measuredValue != nullptr && _measuredValue->Value()) _incomeText += " earned";
     idleCashText.SetText(_incomeText);
 }
 

@@ -8,14 +8,16 @@
 
 namespace rf {
 
-class GameController;
+class HudIncome;
 class IEffectPlayer;
 class PlayerData;
 class Text;
 
-// The cash display: the cash as a short amount, the managed income per
-// second with boosters, and a coin sound and animation whenever the cash
-// grows (a purchase updates the text silently).
+// The cash display: the cash as a short amount, the income per second (the
+// managed income with boosters, or until a line is managed the measured rate,
+// marked "earned"), and a coin sound and animation whenever the cash grows (a
+// purchase updates the text silently). A change of the number notation shows
+// on the next Tick.
 class WalletPresenter {
 public:
     // `restartCoinAnimation` plays the coin's animation from its beginning.
@@ -25,11 +27,15 @@ public:
     WalletPresenter& operator=(const WalletPresenter&) = delete;
 
     // Follows the current game's cash once the player data is ready (at once
-    // if it is), and the controller's boosted income.
-    void Construct(PlayerData& playerData, const GameController& gameController);
-    // Follows these two values; the first cash value is taken silently.
-    void Bind(const LNReactiveProperty& cash, const LNReactiveProperty& idleApsBoosted);
+    // if it is), and the income the HUD shows.
+    void Construct(PlayerData& playerData, const HudIncome& income);
+    // Follows these values; the first cash value is taken silently.
+    // `measured` marks the income as the rate earned; null: never.
+    void Bind(const LNReactiveProperty& cash, const LNReactiveProperty& income,
+              const ReactiveProperty<bool>* measured = nullptr);
     void Unbind();
+    // Redraws both amounts when the notation changed since they were drawn.
+    void Tick();
 
     const LargeNumber& PreviousAmount() const { return previousAmount; }
 
@@ -43,7 +49,7 @@ public:
 
 private:
     void OnCash(const LargeNumber& v);
-    void OnIncome(const LargeNumber& v);
+    void ShowIncome();
     void ShowCash(const LargeNumber& cash);
 
     Text& walletAmountText;
@@ -54,8 +60,12 @@ private:
     LargeNumber _held;
     float _heldShare = 0.0f;
     std::string _incomeText;
+    const LNReactiveProperty* _incomeValue = nullptr;
+    const ReactiveProperty<bool>* _measuredValue = nullptr;
+    int _notation = 0;
     Subscription _cash;
     Subscription _income;
+    Subscription _measured;
     Subscription _ready;
 };
 

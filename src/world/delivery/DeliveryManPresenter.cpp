@@ -167,7 +167,7 @@ void DeliveryManPresenter::Follow(float deltaSeconds) {
     _body->SetLocalScale({state == StateNames::Moving && !_porter->IsGoHome() ? -1.0f : 1.0f, 1.0f});
 
     const LargeNumber& money = _state->Money();
-    if (!(money == _shownMoney)) {
+    if (!(money == _shownMoney) || _notation.Changed()) {
         _shownMoney = money;
         _amountText = Utils::LNToString(money, -1);
         _amount->SetText(_amountText);

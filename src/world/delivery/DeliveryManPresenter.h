@@ -10,6 +10,7 @@
 #include "engine/scene/Pool.h"
 #include "engine/scene/Vec3.h"
 #include "numbers/LargeNumber.h"
+#include "numbers/Utils.h"
 #include "transport/StateNames.h"
 
 namespace rf {
@@ -100,6 +101,7 @@ private:
     PorterState* _state = nullptr;
     SubscriptionBag _subscriptions;
     LargeNumber _shownMoney{-1.0};
+    Utils::NotationWatch _notation;
     std::string _amountText;
     int _layer = 0;
     float _reminderTime = 0.0f;

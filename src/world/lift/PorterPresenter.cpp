@@ -153,8 +153,9 @@ void PorterPresenter::Update(float deltaSeconds, const OrthographicCamera& camer
     if (const auto at = PathPosition(_state->progressDistance.Value())) _root->SetLocalPosition(*at);
     const LargeNumber& money = _state->Money();
     const LargeNumber& capacity = _porter->Capacity().Value();
-    if (!(money == _shownMoney) || !(capacity == _shownCapacity)) {
-        if (!(money == _shownMoney)) {
+    const bool redraw = _notation.Changed();
+    if (!(money == _shownMoney) || !(capacity == _shownCapacity) || redraw) {
+        if (!(money == _shownMoney) || redraw) {
             _amountText = Utils::LNToString(money, -1);
             _amount->SetText(_amountText);
         }

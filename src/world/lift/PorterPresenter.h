@@ -8,6 +8,7 @@
 #include "engine/Reactive.h"
 #include "engine/scene/Vec3.h"
 #include "numbers/LargeNumber.h"
+#include "numbers/Utils.h"
 #include "transport/StateNames.h"
 
 namespace rf {
@@ -103,6 +104,7 @@ private:
     PorterState* _state = nullptr;
     SubscriptionBag _subscriptions;
     LargeNumber _shownMoney{-1.0};
+    Utils::NotationWatch _notation;
     LargeNumber _shownCapacity{-1.0};
     std::string _amountText;
     StateNames _lastState = StateNames::Idle;

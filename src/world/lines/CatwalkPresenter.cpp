@@ -434,6 +434,7 @@ void CatwalkPresenter::Tick(float dt) {
         _placed = true;
     }
     if (_source->IsUnlockAvailable() && !_unlockSign->GetNode().ActiveSelf()) _unlockSign->GetNode().SetActive(true);
+    if (_notation.Changed()) RedrawAmounts();
     UpdateRolls();
     if (_minerGenerator != nullptr && _queueCount == static_cast<std::size_t>(kQueueLength)) PlaceSpecialRoll();
 
@@ -454,6 +455,14 @@ void CatwalkPresenter::Tick(float dt) {
         _upgradeArrow->SetLocalPosition(0.85f, 2.05f + Motion::Bob(0.08f, _arrowTime * 5.0f));
     }
     UpdateTimesUntil(dt);
+}
+
+void CatwalkPresenter::RedrawAmounts() {
+    if (_minerGenerator != nullptr && _minerGenerator->GetState() != nullptr)
+        _amountMoneyText->SetText(Utils::LNToString(_minerGenerator->GetState()->catwalkMoney.Value(), -1));
+    _upgradeCostText->SetText(Utils::LNToString(_upgradeCost, -1));
+    _unlockSign->RedrawPrice();
+    _manager->RedrawPrice();
 }
 
 void CatwalkPresenter::UpdateTimesUntil(float dt) {

@@ -10,6 +10,7 @@
 #include "engine/scene/Pool.h"
 #include "engine/scene/Vec3.h"
 #include "numbers/LargeNumber.h"
+#include "numbers/Utils.h"
 #include "screens/TimeUntilLabel.h"
 #include "world/lines/CatwalkElementHelper.h"
 
@@ -142,6 +143,8 @@ private:
     void PlaceSpecialRoll();
     void OnMinerCount(int count);
     void UpdateTimesUntil(float dt);
+    // Every amount again in the current notation.
+    void RedrawAmounts();
 
     CatwalkServices& _services;
     HeadlessCatwalkPresenter* _source = nullptr;
@@ -189,6 +192,7 @@ private:
     const SpecialRoll* _shownOffer = nullptr;
 
     LargeNumber _upgradeCost;
+    Utils::NotationWatch _notation;
     LargeNumber _currentMoney;
     bool _wasOwned = false;
     bool _ownedKnown = false;

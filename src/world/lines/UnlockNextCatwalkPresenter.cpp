@@ -53,6 +53,10 @@ void UnlockNextCatwalkPresenter::SetExternalInfo(Quote quote, bool isBlock, std:
     OnMoney();
 }
 
+void UnlockNextCatwalkPresenter::RedrawPrice() {
+    if (_priceText != nullptr) _priceText->SetText(Utils::LNToString(_unlockPrice, -1));
+}
+
 void UnlockNextCatwalkPresenter::SubscribeToEvents() {
     _subscriptions.Clear();
     _money = Subscription();

@@ -36,6 +36,8 @@ public:
     void Unsubscribe() { _subscriptions.Clear(); }
     // The tap on the sign.
     void HandleClick();
+    // The price again in the current notation.
+    void RedrawPrice();
 
     bool IsInteractable() const { return _interactable; }
     const LargeNumber& Price() const { return _unlockPrice; }

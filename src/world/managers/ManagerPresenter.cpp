@@ -131,6 +131,10 @@ void ManagerPresenter::SetPriceTagShown(bool shown) {
     _closedSprite->SetAlpha(shown ? kDimmedAlpha : 1.0f);
 }
 
+void ManagerPresenter::RedrawPrice() {
+    if (_priceTagShown) _priceText->SetText(Utils::LNToString(_managerInfo->Quote().price, -1));
+}
+
 void ManagerPresenter::SetLineManagerSkin(int skin) {
     std::snprintf(_skin, sizeof _skin, "%d", skin);
     _catwalkMan->SetSkin(_skin);

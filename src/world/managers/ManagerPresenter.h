@@ -72,6 +72,8 @@ public:
     // While the player earns this manager's price: the placeholder dimmed
     // and the price over it, so he sees what the cash is for. Needs an offer.
     void SetPriceTagShown(bool shown);
+    // The price again in the current notation.
+    void RedrawPrice();
     bool IsPriceTagShown() const { return _priceTagShown; }
     Node& PriceTag() const { return *_priceTag; }
     // The line manager's skin, the line level written in decimal.

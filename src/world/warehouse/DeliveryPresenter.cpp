@@ -168,6 +168,11 @@ void DeliveryPresenter::Update(float deltaSeconds, const OrthographicCamera& cam
     _root->SetActive(inView);
     _hatch->SetActive(inView);
     if (_data.GetCurrentState() == nullptr) return;
+    _redraw = _notation.Changed();
+    if (_redraw) {
+        _liftManager->RedrawPrice();
+        _shopManager->RedrawPrice();
+    }
     UpdateStock();
     UpdateManagers();
 
@@ -220,7 +225,7 @@ void DeliveryPresenter::Refresh(Upgrade& u, int level, bool available, bool affo
         u.levelText += std::to_string(level);
         u.level->SetText(u.levelText);
     }
-    if (!(price == u.shownPrice) || available != u.shownAvailable) {
+    if (!(price == u.shownPrice) || available != u.shownAvailable || _redraw) {
         u.shownPrice = price;
         u.shownAvailable = available;
         u.priceText = available ? Utils::LNToString(price, -1) : "MAX";
@@ -246,8 +251,8 @@ void DeliveryPresenter::UpdateStock() {
     if (state == nullptr || lift == nullptr) return;
     const LargeNumber& stock = state->Money();
     const LargeNumber& capacity = lift->Capacity().Value();
-    if (stock == _shownStock && capacity == _shownCapacity) return;
-    if (!(stock == _shownStock)) {
+    if (stock == _shownStock && capacity == _shownCapacity && !_redraw) return;
+    if (!(stock == _shownStock) || _redraw) {
         _stockText = Utils::LNToString(stock, -1);
         _stock->SetText(_stockText);
     }

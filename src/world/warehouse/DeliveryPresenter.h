@@ -5,6 +5,7 @@
 
 #include "engine/render/IRenderer.h"
 #include "numbers/LargeNumber.h"
+#include "numbers/Utils.h"
 #include "screens/TimeUntilLabel.h"
 #include "world/managers/ManagerPresenter.h"
 
@@ -123,6 +124,9 @@ private:
     ManagerPresenter* _shopManager = nullptr;
 
     LargeNumber _shownStock{-1.0};
+    Utils::NotationWatch _notation;
+    // The notation changed this frame: every amount is drawn again.
+    bool _redraw = false;
     LargeNumber _shownCapacity{-1.0};
     std::string _stockText;
     float _time = 0.0f;
