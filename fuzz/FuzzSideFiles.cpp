@@ -60,8 +60,7 @@ void Statistics(std::string_view text) {
 void Prefs(std::string_view text) {
     if (!rf::PreferenceStore::Problem(text).empty()) return;
     rf::PreferenceStore store = rf::PreferenceStore::InMemory();
-    if (const std::string problem = store.ReplaceWith(text); !problem.empty())
-        Fail("a sound text is refused", problem);
+    if (const std::string problem = store.ReplaceWith(text); !problem.empty()) Fail("a sound text is refused", problem);
     const std::string written = store.Text();
     if (!rf::PreferenceStore::Problem(written).empty()) Fail("written preferences are refused", written);
     rf::PreferenceStore again = rf::PreferenceStore::InMemory();
