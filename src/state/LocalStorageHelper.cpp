@@ -1,5 +1,6 @@
 #include "state/LocalStorageHelper.h"
 
+#include <atomic>
 #include <exception>
 #include <utility>
 
@@ -33,14 +34,25 @@ struct LocalStorageHelper::Job {
     };
     std::shared_ptr<Persisted> persisted;
 
-    // Declared last: destroying the job waits for its thread first.
-    ThreadedTask task;
+    // Set by the worker once RunJob returned (or threw: `failure`).
+    std::atomic<bool> done{false};
+    std::exception_ptr failure;
+    // Without threads: to run on the main thread at the next poll.
+    bool deferred = false;
 };
 
 LocalStorageHelper::LocalStorageHelper(Scheduler* scheduler) : _scheduler(scheduler) {}
 
 LocalStorageHelper::~LocalStorageHelper() {
-    if (_running) _running->task.Join();
+    if (_running) WaitFor(*_running);
+    if (_worker.joinable()) {
+        {
+            std::lock_guard lock(_mutex);
+            _stop = true;
+        }
+        _wake.notify_one();
+        _worker.join();
+    }
     // Shut-down must not drop the newest state: write what is still waiting.
     for (auto& job : _queue) {
         if (job->kind == Job::Kind::Write) RunJob(*job);
@@ -133,8 +145,55 @@ void LocalStorageHelper::StartNext() {
     _running = std::move(_queue.front());
     _queue.pop_front();
     _running->fault = _fault;
-    Job* job = _running.get();
-    job->task = ThreadedTask([this, job] { RunJob(*job); });
+    if (!ThreadedTask::ThreadsAvailable()) {
+        _running->deferred = true;
+        return;
+    }
+    if (!_worker.joinable()) _worker = std::thread([this] { WorkerLoop(); });
+    {
+        std::lock_guard lock(_mutex);
+        _handed = _running.get();
+    }
+    _wake.notify_one();
+}
+
+void LocalStorageHelper::WorkerLoop() {
+    std::unique_lock lock(_mutex);
+    for (;;) {
+        _wake.wait(lock, [this] { return _stop || _handed != nullptr; });
+        if (_handed == nullptr) return;
+        Job* job = _handed;
+        _handed = nullptr;
+        lock.unlock();
+        Execute(*job);
+        lock.lock();
+        job->done.store(true, std::memory_order_release);
+        _finished.notify_all();
+    }
+}
+
+void LocalStorageHelper::Execute(Job& job) {
+    try {
+        RunJob(job);
+    } catch (...) {
+        // An escaping exception would end the game; the main thread reports it.
+        job.failure = std::current_exception();
+    }
+}
+
+bool LocalStorageHelper::Finished(Job& job) {
+    if (job.deferred) {
+        job.deferred = false;
+        Execute(job);
+        job.done.store(true, std::memory_order_release);
+    }
+    return job.done.load(std::memory_order_acquire);
+}
+
+void LocalStorageHelper::WaitFor(Job& job) {
+    if (Finished(job)) return;
+    std::unique_lock lock(_mutex);
+    _finished.wait(lock, [&job] { return job.done.load(std::memory_order_acquire); });
 }
 
 void LocalStorageHelper::RunJob(Job& job) {
@@ -209,10 +268,9 @@ void LocalStorageHelper::FinishWrite(Job& job) {
 
 void LocalStorageHelper::Update() {
     FinishPersisted();
-    if (!_running || _running->task.keepWaiting()) return;
-    _running->task.Join();
+    if (!_running || !Finished(*_running)) return;
     std::unique_ptr<Job> job = std::move(_running);
-    if (job->task.Failure()) {
+    if (job->failure) {
         job->readResult = {FileReadResult::Status::Unavailable, {}, "unexpected failure reading '" + job->path + "'"};
         job->writeResult = {false, false, "unexpected failure on '" + job->path + "'", {}};
     }
@@ -243,12 +301,12 @@ void LocalStorageHelper::Update() {
 }
 
 void LocalStorageHelper::WaitForRunning() {
-    if (_running) _running->task.Join();
+    if (_running) WaitFor(*_running);
 }
 
 void LocalStorageHelper::Flush() {
     while (_running || !_queue.empty()) {
-        if (_running) _running->task.Join();
+        if (_running) WaitFor(*_running);
         Update();
     }
     FinishPersisted();
