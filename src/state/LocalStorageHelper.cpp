@@ -1,6 +1,5 @@
 #include "state/LocalStorageHelper.h"
 
-#include <atomic>
 #include <exception>
 #include <utility>
 
@@ -34,25 +33,14 @@ struct LocalStorageHelper::Job {
     };
     std::shared_ptr<Persisted> persisted;
 
-    // Set by the worker once RunJob returned (or threw: `failure`).
-    std::atomic<bool> done{false};
-    std::exception_ptr failure;
-    // Without threads: to run on the main thread at the next poll.
-    bool deferred = false;
+    // Declared last: destroying the job waits for its thread first.
+    ThreadedTask task;
 };
 
 LocalStorageHelper::LocalStorageHelper(Scheduler* scheduler) : _scheduler(scheduler) {}
 
 LocalStorageHelper::~LocalStorageHelper() {
-    if (_running) WaitFor(*_running);
-    if (_worker.joinable()) {
-        {
-            std::lock_guard lock(_mutex);
-            _stop = true;
-        }
-        _wake.notify_one();
-        _worker.join();
-    }
+    if (_running) _running->task.Join();
     // Shut-down must not drop the newest state: write what is still waiting.
     for (auto& job : _queue) {
         if (job->kind == Job::Kind::Write) RunJob(*job);
@@ -145,55 +133,8 @@ void LocalStorageHelper::StartNext() {
     _running = std::move(_queue.front());
     _queue.pop_front();
     _running->fault = _fault;
-    if (!ThreadedTask::ThreadsAvailable()) {
-        _running->deferred = true;
-        return;
-    }
-    if (!_worker.joinable()) _worker = std::thread([this] { WorkerLoop(); });
-    {
-        std::lock_guard lock(_mutex);
-        _handed = _running.get();
-    }
-    _wake.notify_one();
-}
-
-void LocalStorageHelper::WorkerLoop() {
-    std::unique_lock lock(_mutex);
-    for (;;) {
-        _wake.wait(lock, [this] { return _stop || _handed != nullptr; });
-        if (_handed == nullptr) return;
-        Job* job = _handed;
-        _handed = nullptr;
-        lock.unlock();
-        Execute(*job);
-        lock.lock();
-        job->done.store(true, std::memory_order_release);
-        _finished.notify_all();
-    }
-}
-
-void LocalStorageHelper::Execute(Job& job) {
-    try {
-        RunJob(job);
-    } catch (...) {
-        // An escaping exception would end the game; the main thread reports it.
-        job.failure = std::current_exception();
-    }
-}
-
-bool LocalStorageHelper::Finished(Job& job) {
-    if (job.deferred) {
-        job.deferred = false;
-        Execute(job);
-        job.done.store(true, std::memory_order_release);
-    }
-    return job.done.load(std::memory_order_acquire);
-}
-
-void LocalStorageHelper::WaitFor(Job& job) {
-    if (Finished(job)) return;
-    std::unique_lock lock(_mutex);
-    _finished.wait(lock, [&job] { return job.done.load(std::memory_order_acquire); });
+    Job* job = _running.get();
+    job->task = ThreadedTask([this, job] { RunJob(*job); });
 }
 
 void LocalStorageHelper::RunJob(Job& job) {
@@ -268,9 +209,10 @@ void LocalStorageHelper::FinishWrite(Job& job) {
 
 void LocalStorageHelper::Update() {
     FinishPersisted();
-    if (!_running || !Finished(*_running)) return;
+    if (!_running || _running->task.keepWaiting()) return;
+    _running->task.Join();
     std::unique_ptr<Job> job = std::move(_running);
-    if (job->failure) {
+    if (job->task.Failure()) {
         job->readResult = {FileReadResult::Status::Unavailable, {}, "unexpected failure reading '" + job->path + "'"};
         job->writeResult = {false, false, "unexpected failure on '" + job->path + "'", {}};
     }
@@ -301,12 +243,12 @@ void LocalStorageHelper::Update() {
 }
 
 void LocalStorageHelper::WaitForRunning() {
-    if (_running) WaitFor(*_running);
+    if (_running) _running->task.Join();
 }
 
 void LocalStorageHelper::Flush() {
     while (_running || !_queue.empty()) {
-        if (_running) WaitFor(*_running);
+        if (_running) _running->task.Join();
         Update();
     }
     FinishPersisted();

@@ -1,14 +1,11 @@
 #pragma once
 
-#include <condition_variable>
 #include <cstdint>
 #include <deque>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <vector>
 
 #include "engine/ReadLimits.h"
@@ -17,10 +14,9 @@
 
 namespace rf {
 
-// Reads and writes the save file. Every operation runs on the helper's worker
-// thread (one, kept for its lifetime), one at a time in request order; where
-// the platform has no threads it runs on the main thread when next polled.
-// Its completion is handed to the main thread on the next frame (Update, called per frame or by the
+// Reads and writes the save file. Every operation runs on a worker thread of
+// its own, one at a time in request order; its completion is handed to the
+// main thread on the next frame (Update, called per frame or by the
 // scheduler's step). A write that has not started yet is superseded by a
 // newer write to the same file; its completion action then runs when the
 // newer one succeeds, so no request is lost and the newest text wins.
@@ -109,12 +105,6 @@ private:
     void StartNext();
     void Finish();
     void RunJob(Job& job);
-    // RunJob, keeping what it throws for the main thread.
-    void Execute(Job& job);
-    // Whether the job's work is done; without threads it is done here.
-    bool Finished(Job& job);
-    void WaitFor(Job& job);
-    void WorkerLoop();
     void FinishWrite(Job& job);
     void FinishPersisted();
 
@@ -132,16 +122,6 @@ private:
     std::string _lastWriteError;
     int _failedWrites = 0;
     int _succeededWrites = 0;
-
-    // The one worker, started with the first operation and handed each in
-    // turn, so that no frame starts a thread. The main thread reads a job's
-    // `done` without the lock, and takes it only to hand over or wait.
-    std::mutex _mutex;
-    std::condition_variable _wake;
-    std::condition_variable _finished;
-    Job* _handed = nullptr;
-    bool _stop = false;
-    std::thread _worker;
 };
 
 }  // namespace rf

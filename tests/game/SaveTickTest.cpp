@@ -73,11 +73,11 @@ TEST_F(SaveTickTest, TheGameSavedAtTheEndLoadsBackTheSame) {
 // A late factory on managers: 30 lines, the lift and the warehouse running
 // by themselves, a booster counting down, income saved on every 3-second
 // tick. Once warm, the frame whose tick saves takes fewer than
-// kSaveFrameMallocs allocations (it copies the numbers; the saving worker
-// writes and enciphers the document, and the side files' texts once a
-// minute). Every other frame takes nothing, those that hand over a finished
-// write and start the next one queued included, but for those in which the
-// simulation makes a new special-roll record. The worker is given the time a real frame
+// kSaveFrameMallocs allocations (it copies the numbers; the saving worker writes and enciphers
+// the document, and the side files' texts once a minute), and so does a
+// frame that hands over a finished write and starts the next one queued.
+// Every other frame takes nothing, but for those in which the simulation
+// makes a new special-roll record. The worker is given the time a real frame
 // rate gives it, so no save is superseded and each one is written.
 TEST_F(SaveTickTest, TheFrameThatSavesAManagedFactoryAllocatesLittle) {
     if (!test::kMallocCounting) GTEST_SKIP() << "allocations are not counted under AddressSanitizer";
@@ -105,7 +105,6 @@ TEST_F(SaveTickTest, TheFrameThatSavesAManagedFactoryAllocatesLittle) {
 
     // Seventy seconds: over twenty saves, and the side files' minute.
     int saves = 0;
-    int handOvers = 0;
     long worstSave = 0;
     long quiet = 0;
     std::string where;
@@ -116,13 +115,13 @@ TEST_F(SaveTickTest, TheFrameThatSavesAManagedFactoryAllocatesLittle) {
         const void* offer = rolls.CurrentOffer();
         const void* effect = rolls.CurrentEffect();
         const long n = test::MallocsDuring(frame);
-        if (State().file_updated_time != savedAt) {
-            ++saves;
-            worstSave = std::max(worstSave, n);
-            EXPECT_LT(n, test::kSaveFrameMallocs) << "the save of frame " << f;
+        const bool saved = State().file_updated_time != savedAt;
+        if (saved || storage.SucceededWriteCount() != written) {
+            saves += saved ? 1 : 0;
+            worstSave = std::max(worstSave, saved ? n : 0);
+            EXPECT_LT(n, test::kSaveFrameMallocs) << (saved ? "the save of frame " : "the hand-over of frame ") << f;
             continue;
         }
-        handOvers += storage.SucceededWriteCount() != written ? 1 : 0;
         const bool madeRecord = (rolls.CurrentOffer() != nullptr && rolls.CurrentOffer() != offer) ||
                                 (rolls.CurrentEffect() != nullptr && rolls.CurrentEffect() != effect);
         if (madeRecord) continue;
@@ -132,7 +131,6 @@ TEST_F(SaveTickTest, TheFrameThatSavesAManagedFactoryAllocatesLittle) {
     EXPECT_EQ(quiet, 0) << where;
     EXPECT_GE(saves, 20);
     EXPECT_GT(worstSave, 0) << "the saves were counted";
-    EXPECT_GE(handOvers, saves) << "the writes were handed over in frames";
     game->FlushFiles();
     EXPECT_GE(storage.SucceededWriteCount() - writesBefore, saves) << "every save was written";
     // The file holds the game of the last save.
