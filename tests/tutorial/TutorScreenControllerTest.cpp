@@ -72,6 +72,36 @@ TEST_F(TutorScreen, AWorldTargetIsTappedThroughTheOverlay) {
     EXPECT_EQ(log, (std::vector<std::string>{"reaction", "crate"}));
 }
 
+// A highlight that only points lets every tap through; its world target's
+// own tap runs the reaction first, once. Closed untapped, it leaves the
+// target's tap as it was; the next highlight blocks again.
+TEST_F(TutorScreen, APointingHighlightLetsTapsThroughAndReactsFirstOnItsWorldTarget) {
+    WorldTapTarget& crate = *world->GetComponent<WorldTapTarget>();
+    Highlight(*world);
+    tutor.SetBlocksTaps(false);
+    Press(ScreenOf(*other));
+    EXPECT_EQ(log, (std::vector<std::string>{"other"}));
+    // As the main scene taps a world object.
+    crate.Tap();
+    crate.Tap();
+    EXPECT_EQ(log, (std::vector<std::string>{"other", "reaction", "crate", "crate"}));
+    EXPECT_EQ(tutor.HeldBackTaps(), 0);
+
+    log.clear();
+    Highlight(*world);
+    tutor.SetBlocksTaps(false);
+    tutor.Close();
+    crate.Tap();
+    EXPECT_EQ(log, (std::vector<std::string>{"crate"}));
+
+    log.clear();
+    Highlight(*target);
+    Press(ScreenOf(*other));
+    EXPECT_TRUE(log.empty());
+    EXPECT_EQ(tutor.HeldBackTaps(), 1);
+    EXPECT_EQ(tutor.UnansweredTaps(), 0) << "the arrow answers";
+}
+
 TEST_F(TutorScreen, HardPhaseKeepsANearlyClearOverlayThatBlocksEveryTap) {
     tutor.SetIsHardTutorial(true);
     Highlight(*target);
@@ -140,7 +170,7 @@ std::string Side(ArrowPosition side) {
 struct ArrowCase {
     ArrowPosition dir;
     float degrees;
-    Vec2 anchored;  // where the bounce starts, before any earlier offset
+    Vec2 anchored;  // where the bounce starts
     Vec2 bounceTo;
 };
 
@@ -167,20 +197,25 @@ TEST_P(TutorArrowPlacement, SitsOnItsSideTurnedToTheTargetAndBobsAlongOneAxis) {
 constexpr float kHalf = TutorArrow::kBox.x * 0.5f;
 INSTANTIATE_TEST_SUITE_P(Sides, TutorArrowPlacement,
                          ::testing::Values(ArrowCase{ArrowPosition::top, 0.0f, {0, kHalf}, {0, kHalf + 30}},
-                                           // bottom keeps the arrow's earlier offset (none here)
-                                           ArrowCase{ArrowPosition::bottom, 180.0f, {0, 0}, {0, -kHalf - 30}},
+                                           ArrowCase{ArrowPosition::bottom, 180.0f, {0, -kHalf}, {0, -kHalf - 30}},
                                            ArrowCase{ArrowPosition::left, 90.0f, {-kHalf, 0}, {-kHalf - 30, 0}},
                                            ArrowCase{ArrowPosition::right, -90.0f, {kHalf, 0}, {kHalf + 30, 0}}),
                          [](const auto& p) { return Side(p.param.dir); });
 
-TEST(TutorArrowOffsets, BottomKeepsThePreviousOffsetTheOthersResetIt) {
+// An arrow below its target that kept the offset of the side before swept
+// across the target (from above it) or stood beside it (from a side): every
+// side starts from its own anchor, whatever came before, mid-bounce too.
+TEST(TutorArrowOffsets, EverySideStartsFromItsOwnAnchorWhateverCameBefore) {
     Scene scene;
     TutorArrow arrow(scene.Canvas(), scene.Tweens());
-    arrow.SetArrowDir({}, ArrowPosition::left, "");
-    scene.Update(0.2f);
-    // A new direction rewinds the running bounce first.
-    arrow.SetArrowDir({}, ArrowPosition::bottom, "");
-    EXPECT_FLOAT_EQ(arrow.Arrow().LocalPosition().x, -kHalf);
+    for (const ArrowPosition before : {ArrowPosition::top, ArrowPosition::left, ArrowPosition::right}) {
+        SCOPED_TRACE(Side(before));
+        arrow.SetArrowDir({}, before, "");
+        scene.Update(0.2f);
+        arrow.SetArrowDir({}, ArrowPosition::bottom, "");
+        EXPECT_FLOAT_EQ(arrow.Arrow().LocalPosition().x, 0.0f);
+        EXPECT_FLOAT_EQ(arrow.Arrow().LocalPosition().y, -kHalf);
+    }
     arrow.SetArrowDir({}, ArrowPosition::right, "");
     EXPECT_FLOAT_EQ(arrow.Arrow().LocalPosition().x, kHalf);
     EXPECT_FLOAT_EQ(arrow.Arrow().LocalPosition().y, 0.0f);
