@@ -284,7 +284,7 @@ void GameSession::Frame(float deltaSeconds, bool bKeyDown) {
     _mainThreadQueue.Drain();
     _scheduler.Advance(dt);
     _controller->Update(dt, bKeyDown);
-    _carrierLimits = CarrierLimits::Of(*_minerSystem, *_deliverySystem);
+    _carrierLimits = CarrierLimits::Of(*_minerSystem, *_deliverySystem, !TutorialProgress::IsFinished());
     _rocket->Update();
     _quests->Update();
     _tutorial->Update();

@@ -4,8 +4,10 @@
 #include "screens/popups/manager/ManagerPopupPresenter.h"
 #include "screens/settings/SettingsScreen.h"
 #include "screens/settings/StatisticsScreen.h"
+#include "screens/settings/SyncScreen.h"
 
 #include <filesystem>
+#include <memory>
 #include <string>
 
 namespace rf {
@@ -21,11 +23,17 @@ public:
     void SetCanvasSize(Vec2 size) override {
         _settings.SetCanvasSize(size);
         _statistics.SetCanvasSize(size);
+        if (_sync) _sync->SetCanvasSize(size);
     }
+    // Sync's screen: kept current while it shows, and shown when both this
+    // device and the folder changed.
+    void Update(float deltaSeconds) override;
 
     ManagerPopupPresenter& Manager() { return _manager; }
     SettingsScreen& Settings() { return _settings; }
     StatisticsScreen& Statistics() { return _statistics; }
+    // Null without sync.
+    SyncScreen* Sync() { return _sync.get(); }
 
     // Export: the save text to a dated file in the documents folder and the
     // clipboard. Import: the clipboard's text (or the one handed in with
@@ -52,6 +60,10 @@ private:
     ManagerPopupPresenter _manager;
     SettingsScreen _settings;
     StatisticsScreen _statistics;
+    SyncService* _syncService;
+    std::unique_ptr<SyncScreen> _sync;
+    bool _conflictShown = false;
+    float _sinceRefresh = 0.0f;
     // The text a second tap on Import would import; empty: none asked yet.
     std::string _armed;
 };
