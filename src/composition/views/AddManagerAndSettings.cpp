@@ -39,6 +39,7 @@ ManagerAndSettingsViews::ManagerAndSettingsViews(MainSceneContext& context, cons
       _settings(context.scene.Canvas(), context.scheduler, BrowserLink::Current(),
                 GameConfig::Current().webServiceEndpoint),
       _statistics(context.scene.Canvas(), context.scheduler, sim.extras.Statistics(), sim.launches),
+      _toast(Toast::Create(context.scene.Canvas())),
       _syncService(sim.sync) {
     if (_syncService != nullptr) {
         _sync = std::make_unique<SyncScreen>(context.scene.Canvas(), context.scheduler, *_syncService);
@@ -113,6 +114,7 @@ void ManagerAndSettingsViews::ToggleSoundAndMusic() {
     const bool on = !(_settings.MusicToggle().IsOn || _settings.SoundToggle().IsOn);
     _settings.MusicToggle().Toggle(on, false);
     _settings.SoundToggle().Toggle(on, false);
+    _toast.Show(on ? "Sound and music on (M)" : "Sound and music off (M)");
 }
 
 void ManagerAndSettingsViews::SetPendingImport(std::string text) {
