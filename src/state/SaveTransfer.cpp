@@ -96,7 +96,9 @@ SavePreview PreviewSet(std::string_view trimmed, std::string_view passPhrase, in
                        std::to_string(kProgressFormat) + "). Update the game to import it.");
     const auto files = doc.find("files");
     if (files == doc.end() || !files->is_object()) return Refused("This export holds no files.");
-    for (const auto& [name, text] : files->items()) {
+    for (auto it = files->begin(); it != files->end(); ++it) {
+        const std::string& name = it.key();
+        const json& text = it.value();
         const bool known = std::any_of(ProgressSet::kFiles.begin(), ProgressSet::kFiles.end(),
                                        [&name](const ProgressSet::File& f) { return f.name == name; });
         if (!known)
