@@ -18,6 +18,7 @@
 #include "control/CarrierLimits.h"
 #include "control/GameController.h"
 #include "control/GameSession.h"
+#include "control/extras/AchievementTracker.h"
 #include "control/launch/RocketLaunch.h"
 #include "numbers/Utils.h"
 #include "players/GreedyPlayer.h"
@@ -422,7 +423,11 @@ std::string SimulateCommand::ReportLine(GameSession& game, double time, const In
     } else {
         JsonWriter::AppendString(s, Utils::LNToString(launch.factor, -1));
     }
-    s += "}";
+    const Achievements& achievements = game.Achievements().Rules();
+    s += ",\"achievements\":{\"earned\":" + std::to_string(achievements.EarnedCount()) +
+         ",\"of\":" + std::to_string(achievements.Table().size()) + ",\"incomeFactor\":";
+    JsonWriter::AppendNumber(s, std::round(achievements.IncomeFactor() * 1000.0) / 1000.0);
+    s += "}}";
     return s;
 }
 
@@ -519,6 +524,7 @@ int SimulateCommand::Run(std::span<const std::string_view> args, std::ostream& o
     if (const int signal = signals.Received()) return stopped(signal);
     std::size_t reported = 0;
     std::size_t launchesReported = 0;
+    std::size_t achievementsReported = game->Achievements().Rules().Record().earned.size();
     bool tutorialEndReported = false;
 
     // The run's time in whole frames (played) and whole seconds (away), so
@@ -569,6 +575,11 @@ int SimulateCommand::Run(std::span<const std::string_view> args, std::ostream& o
         interval.shown = interval.shown + shown * static_cast<double>(GameSession::kFrameSeconds);
         earnWhile([&] { game->Frame(GameSession::kFrameSeconds); });
         ++now;
+        for (const auto& earned = game->Achievements().Rules().Record().earned; achievementsReported < earned.size();
+             ++achievementsReported) {
+            err << "simulate: " << FormatSeconds(static_cast<double>(now) / fps) << " s: earned achievement \""
+                << earned[achievementsReported].id << "\"\n";
+        }
         if (player) {
             const std::size_t had = player->History().size();
             player->Act();
