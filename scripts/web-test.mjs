@@ -298,9 +298,10 @@ try {
   const png = await page.screenshot();
   if (shotFile) writeFileSync(shotFile, png);
   const shot = readPng(png);
-  // Between the quest card and the ground: sky. At the top: the wallet's
-  // dark bar, and the green income pill under it.
-  const sky = shot.mean(0.6, 0.22, 0.9, 0.3);
+  // Between the quest card and the ground, in the margin beside the
+  // tutorial's line of text: sky. At the top: the wallet's dark bar, and the
+  // green income pill under it.
+  const sky = shot.mean(0.005, 0.22, 0.025, 0.3);
   const wallet = shot.mean(0.36, 0.045, 0.46, 0.065);
   const income = shot.mean(0.45, 0.088, 0.6, 0.102);
   check("the screenshot is the game: sky, the wallet's bar and the income pill where they belong",

@@ -26,14 +26,17 @@ CarrierLimit Limit(const LargeNumber& carried, const LargeNumber& arriving) {
 
 }  // namespace
 
-CarrierLimits CarrierLimits::Of(const MinerSystem& lines, IDeliverySystem& delivery) {
+CarrierLimits CarrierLimits::Of(const MinerSystem& lines, IDeliverySystem& delivery, bool manualLinesWork) {
     CarrierLimits limits;
     const Porter* lift = delivery.GetMainPorter();
     if (lift == nullptr || lift->MovementSpeed() <= 0.0f) return limits;
     int deepest = 0;
-    for (const auto& line : lines.GetGenerators())
-        if (line->IsOwned().Value()) deepest = std::max(deepest, line->GetMinerId() + 1);
-    const LargeNumber& income = lines.IdleApsSum().Value();
+    LargeNumber income = lines.IdleApsSum().Value();
+    for (const auto& line : lines.GetGenerators()) {
+        if (!line->IsOwned().Value()) continue;
+        deepest = std::max(deepest, line->GetMinerId() + 1);
+        if (manualLinesWork && !line->IsAutoMiner()) income = LargeNumber::AddNonAlloc(income, income, line->GetAps());
+    }
 
     const double trip = 2.0 * kFullLoadSeconds + 2.0 * deepest / static_cast<double>(lift->MovementSpeed());
     limits.lift = Limit(lift->Capacity().Value() / trip, income);

@@ -26,7 +26,10 @@ struct CarrierLimits {
     CarrierLimit lift;
     CarrierLimit warehouse;
 
-    static CarrierLimits Of(const MinerSystem& lines, IDeliverySystem& delivery);
+    // The income that reaches the carriers is the managed lines'; with
+    // `manualLinesWork` (the tutorial, where the player keeps every line
+    // going by tapping) a bought manual line counts at its working rate too.
+    static CarrierLimits Of(const MinerSystem& lines, IDeliverySystem& delivery, bool manualLinesWork = false);
 };
 
 }  // namespace rf

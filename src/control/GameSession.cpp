@@ -252,6 +252,18 @@ void GameSession::BuildMainScene() {
         _launch->SaveWithGame();
         if (_onSaved) _onSaved();
     });
+    _extras->SetExportListener([this] { _launch->Save(); });
+    _extras->SetImportListener([this](const SavePreview& import) {
+        LaunchRecord record;
+        if (import.files.launches) {
+            record = LaunchRecord::FromJson(*import.files.launches);
+        } else {
+            record.runStartedAt = rf::Clock::UnixNow();
+        }
+        // The rocket of the imported run, from the one of the run left.
+        RocketLaunch::ScaleRocket(_settings, record.launches - _launch->Record().launches);
+        _launch->Replace(std::move(record));
+    });
 }
 
 LocalStorageHelper& GameSession::Storage() {
@@ -289,7 +301,7 @@ void GameSession::Frame(float deltaSeconds, bool bKeyDown) {
     _mainThreadQueue.Drain();
     _scheduler.Advance(dt);
     _controller->Update(dt, bKeyDown);
-    _carrierLimits = CarrierLimits::Of(*_minerSystem, *_deliverySystem);
+    _carrierLimits = CarrierLimits::Of(*_minerSystem, *_deliverySystem, !TutorialProgress::IsFinished());
     _rocket->Update();
     _quests->Update();
     _tutorial->Update();

@@ -186,6 +186,17 @@ void PreferenceStore::Load() {
         _dirty = true;
     }
 
+    const std::string problem = Fill(&doc);
+    if (!problem.empty()) {
+        // Keep what could be read; the original goes aside untouched.
+        KeepAside(problem);
+        _dirty = true;
+    }
+}
+
+std::string PreferenceStore::Fill(const void* parsed) {
+    const json& doc = *static_cast<const json*>(parsed);
+    if (!doc.is_object()) return "it is not a JSON object";
     std::string problem;
     auto note = [&problem](const std::string& p) {
         if (problem.empty()) {
@@ -228,11 +239,25 @@ void PreferenceStore::Load() {
             }
         }
     }
-    if (!problem.empty()) {
-        // Keep what could be read; the original goes aside untouched.
-        KeepAside(problem);
-        _dirty = true;
-    }
+    return problem;
+}
+
+std::string PreferenceStore::Problem(std::string_view text) {
+    const json doc = json::parse(text, nullptr, false);
+    if (doc.is_discarded()) return "it is not JSON";
+    PreferenceStore store;
+    return store.Fill(&doc);
+}
+
+std::string PreferenceStore::ReplaceWith(std::string_view text) {
+    const json doc = json::parse(text, nullptr, false);
+    if (doc.is_discarded()) return "it is not JSON";
+    PreferenceStore fresh;
+    if (std::string problem = fresh.Fill(&doc); !problem.empty()) return problem;
+    _ints = std::move(fresh._ints);
+    _strings = std::move(fresh._strings);
+    _dirty = true;
+    return {};
 }
 
 void PreferenceStore::KeepAside(const std::string& reason) {

@@ -58,6 +58,14 @@ public:
     bool Save();
 
     bool IsInMemory() const { return _file.empty(); }
+
+    // What is wrong with a text of the file's form; empty when it is sound.
+    static std::string Problem(std::string_view text);
+    // Every value replaced by those of a sound text (an import); Save writes
+    // them. Returns what is wrong with an unsound one, which changes nothing.
+    std::string ReplaceWith(std::string_view text);
+    // The file's text of the values held now.
+    std::string Text() const { return Serialize(); }
     const std::filesystem::path& FilePath() const { return _file; }
     // Where the damaged file found at open was kept aside; empty if none.
     const std::filesystem::path& KeptAsidePath() const { return _keptAside; }
@@ -69,6 +77,9 @@ private:
     PreferenceStore() = default;
     void Load();
     void KeepAside(const std::string& reason);
+    // Takes the values of a parsed document (nlohmann::json, kept out of the
+    // header); returns the first problem, the sound values taken.
+    std::string Fill(const void* parsed);
     std::string Serialize() const;
 
     std::filesystem::path _file;

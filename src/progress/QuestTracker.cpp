@@ -56,6 +56,10 @@ void QuestTracker::Update() {
     WatchSignals();
 }
 
+int32_t QuestTracker::TargetFor(QuestType type) const {
+    return _chain != nullptr ? _chain->TargetFor(type) : 0;
+}
+
 void QuestTracker::Start(GameState& state, const GameSettings& current) {
     _state = &state;
     _chain = std::make_unique<QuestChain>(state, _targetSettings != nullptr ? *_targetSettings : current, current,

@@ -53,6 +53,9 @@ public:
     // Every completion, as it happens.
     const Subject<QuestCompletion>& Completed() const { return _completed; }
     int CompletedCount() const { return _completedCount; }
+    // The target a quest of `type` takes from the settings (0 before a game
+    // is loaded).
+    int32_t TargetFor(QuestType type) const;
 
 private:
     void Start(GameState& state, const GameSettings& current);

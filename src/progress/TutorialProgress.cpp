@@ -125,6 +125,15 @@ void TutorialProgress::UpgradePopupClosed() {
     if (IsAt(TutorialSteps::show_close_upgrade_popup_arrow)) SetStep(TutorialSteps::activate_first_line_v2);
 }
 
+bool TutorialProgress::SpotOfferAffordable() const {
+    const GameState* state = State();
+    const GameSettings* settings = _playerData.GetCurrentGameSettings();
+    if (state == nullptr || settings == nullptr) return false;
+    if (IsAt(TutorialSteps::show_shop_manager_arrow)) return state->Money() >= settings->shopManagerPrice;
+    if (IsAt(TutorialSteps::show_warehouse_manager_arrow)) return state->Money() >= settings->warehouseManagerPrice;
+    return false;
+}
+
 void TutorialProgress::ManagerSpotTapped() {
     if (IsAt(TutorialSteps::show_shop_manager_arrow) || IsAt(TutorialSteps::show_warehouse_manager_arrow))
         SetStep(TutorialSteps::show_hire_button_arrow);
@@ -159,7 +168,9 @@ void TutorialProgress::Update() {
 void TutorialProgress::RaiseCollectSignal() {
     if (!_pendingCollectSignal) return;
     GameState& state = *State();
-    if (QuestChain::LNtoInt(state.Money()) < kCollectQuestCash) return;
+    // The cash the collect quest ("Collect 100 Cash") counts towards.
+    const int32_t target = _quests.TargetFor(QuestType::collect_coins_100x);
+    if (target <= 0 || QuestChain::LNtoInt(state.Money()) < target) return;
     // The signal counts only once its quest is the current one.
     if (state.questState && state.questState->questType < QuestType::collect_coins_100x &&
         state.questState->questType != QuestType::undefined)

@@ -21,8 +21,6 @@ class QuestTracker;
 // reports the same through these operations.
 class TutorialProgress {
 public:
-    // The cash the quest "Collect 100 Cash" counts towards.
-    static constexpr int kCollectQuestCash = 100;
     // Guided starts of the first line before the lift's turn.
     static constexpr int kGuidedLineCycles = 3;
 
@@ -75,6 +73,9 @@ public:
     // The same offer while the cash is still short of its price (the player
     // earns it meanwhile); none otherwise.
     ManagerOffer WaitingForCash() const;
+    // At a manager step: the cash covers the manager pointed at (the free
+    // phase lets the player spend it while the lift manager's step points).
+    bool SpotOfferAffordable() const;
 
     int GuidedLineCyclesDone() const { return _guidedLineCycles; }
     // Moves to a step directly (a debug jump, a test's set-up).

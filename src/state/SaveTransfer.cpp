@@ -5,10 +5,22 @@
 #include <ctime>
 #include <system_error>
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <nlohmann/json.hpp>
+
+#include "engine/PreferenceStore.h"
+#include "engine/ReadLimits.h"
 #include "settings/GameSettings.h"
 #include "state/CatwalkState.h"
 #include "state/GameState.h"
+#include "state/GameStatistics.h"
+#include "state/LaunchRecord.h"
 #include "state/LocalSaveController.h"
+#include "state/ProgressSet.h"
 
 namespace rf::SaveTransfer {
 
@@ -26,11 +38,10 @@ std::string_view Trimmed(std::string_view text) {
     return text;
 }
 
-}  // namespace
-
-SavePreview Preview(std::string_view text, std::string_view passPhrase, int64_t now, const GameSettings* settings) {
+// The save's own line: deciphered, read and checked as the loader would.
+SavePreview PreviewSave(std::string_view trimmed, std::string_view passPhrase, int64_t now,
+                        const GameSettings* settings) {
     SavePreview preview;
-    const std::string_view trimmed = Trimmed(text);
     if (trimmed.empty()) {
         preview.error = "There is no save text to import.";
         return preview;
@@ -49,15 +60,107 @@ SavePreview Preview(std::string_view text, std::string_view passPhrase, int64_t 
     const GameState& state = *decoded.state;
     preview.ok = true;
     preview.text = std::string(trimmed);
+    preview.files.save = preview.text;
     preview.cash = state.Money();
-    if (state.catwalkStates)
+    if (state.catwalkStates) {
         preview.lines = static_cast<int>(std::count_if(state.catwalkStates->begin(), state.catwalkStates->end(),
                                                        [](const auto& line) { return line && line->is_active; }));
+        for (const auto& line : *state.catwalkStates)
+            if (line && line->prestige > preview.investors) preview.investors = line->prestige;
+    }
     const int stages = settings != nullptr && !settings->rocketStagesMilestones.empty()
                            ? static_cast<int>(settings->rocketStagesMilestones.size())
                            : kStagesWithoutSettings;
     preview.rocketStages = state.rocketStageCount < 0 ? stages : std::min(state.rocketStageCount, stages);
     return preview;
+}
+
+SavePreview Refused(std::string error) {
+    SavePreview preview;
+    preview.error = std::move(error);
+    return preview;
+}
+
+SavePreview PreviewSet(std::string_view trimmed, std::string_view passPhrase, int64_t now,
+                       const GameSettings* settings) {
+    using nlohmann::json;
+    const json doc = json::parse(trimmed, nullptr, false);
+    if (doc.is_discarded() || !doc.is_object())
+        return Refused("This is not a Rocket Factory export: it is not one whole text (was it cut short?).");
+    const auto format = doc.find("rocket_factory_progress");
+    if (format == doc.end() || !format->is_number_integer() || format->get<int64_t>() < 1)
+        return Refused("This is not a Rocket Factory export.");
+    if (format->get<int64_t>() > kProgressFormat)
+        return Refused("This export comes from a newer version of Rocket Factory (its form " +
+                       std::to_string(format->get<int64_t>()) + "; this game reads form " +
+                       std::to_string(kProgressFormat) + "). Update the game to import it.");
+    const auto files = doc.find("files");
+    if (files == doc.end() || !files->is_object()) return Refused("This export holds no files.");
+    for (const auto& [name, text] : files->items()) {
+        const bool known = std::any_of(ProgressSet::kFiles.begin(), ProgressSet::kFiles.end(),
+                                       [&name](const ProgressSet::File& f) { return f.name == name; });
+        if (!known)
+            return Refused("This export holds \"" + name +
+                           "\", which this version of Rocket Factory does not know: it comes from a newer version. "
+                           "Update the game to import it.");
+        if (!text.is_string()) return Refused("This export is damaged: \"" + name + "\" is not a text.");
+    }
+    const auto text = [&](std::string_view name) -> std::optional<std::string> {
+        const auto it = files->find(std::string(name));
+        if (it == files->end()) return std::nullopt;
+        return it->get<std::string>();
+    };
+    const std::optional<std::string> save = text(LocalSaveController::kFileName);
+    if (!save) return Refused("This export holds no save.");
+    SavePreview preview = PreviewSave(Trimmed(*save), passPhrase, now, settings);
+    if (!preview.ok) return preview;
+    preview.files.launches = text(LaunchRecord::kFileName);
+    preview.files.statistics = text(GameStatistics::kFileName);
+    preview.files.prefs = text(PreferenceStore::kFileName);
+    int32_t launches = 0;
+    try {
+        if (preview.files.launches) launches = LaunchRecord::FromJson(*preview.files.launches).launches;
+        if (preview.files.statistics) GameStatistics::FromJson(*preview.files.statistics);
+    } catch (const std::exception& e) {
+        return Refused(std::string("This export is damaged:\n") + e.what() + ".");
+    }
+    if (preview.files.prefs) {
+        if (const std::string problem = PreferenceStore::Problem(*preview.files.prefs); !problem.empty())
+            return Refused("This export is damaged:\nprefs.json: " + problem + ".");
+    }
+    // Investors come only from launches, and every launch brings some.
+    if ((launches > 0) != (preview.investors > LargeNumber{}))
+        return Refused("The files of this export disagree: " +
+                       (launches > 0 ? "launches.json counts " + std::to_string(launches) +
+                                           " launches, but the save holds no investors."
+                                     : std::string("the save holds investors, but no launch is counted.")));
+    preview.run = launches + 1;
+    preview.wholeSet = true;
+    preview.text = std::string(trimmed);
+    return preview;
+}
+
+}  // namespace
+
+std::string ExportText(const ProgressTexts& files) {
+    nlohmann::json doc;
+    doc["rocket_factory_progress"] = kProgressFormat;
+    nlohmann::json& out = doc["files"];
+    out[std::string(LocalSaveController::kFileName)] = files.save;
+    if (files.launches) out[std::string(LaunchRecord::kFileName)] = *files.launches;
+    if (files.statistics) out[std::string(GameStatistics::kFileName)] = *files.statistics;
+    if (files.prefs) out[std::string(PreferenceStore::kFileName)] = *files.prefs;
+    // One line: a clipboard or a mail keeps it whole.
+    return doc.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+SavePreview Preview(std::string_view text, std::string_view passPhrase, int64_t now, const GameSettings* settings) {
+    // A byte-order mark, as some editors put before a saved text.
+    if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
+    const std::string_view trimmed = Trimmed(text);
+    if (trimmed.size() > ReadLimits::kExport) return Refused("This text is far larger than any export.");
+    if (!trimmed.empty() && trimmed.front() == '{') return PreviewSet(trimmed, passPhrase, now, settings);
+    return PreviewSave(trimmed, passPhrase, now, settings);
 }
 
 std::string ExportFileName(int64_t unixNow) {
@@ -69,13 +172,107 @@ std::string ExportFileName(int64_t unixNow) {
     return std::string("rocket-factory-save-") + date + ".txt";
 }
 
+namespace {
+
+// XDG_DOCUMENTS_DIR from user-dirs.dirs, as xdg-user-dir reads it: a line
+// XDG_DOCUMENTS_DIR="$HOME/Documents" (only $HOME is expanded). Empty when
+// it is not set, or set to the home folder itself (the folder is off).
+std::filesystem::path DocumentsDir(const std::string& home) {
+    const char* config = std::getenv("XDG_CONFIG_HOME");
+    const std::filesystem::path dirs =
+        (config != nullptr && config[0] == '/' ? std::filesystem::path(config)
+                                               : std::filesystem::path(home) / ".config") /
+        "user-dirs.dirs";
+    const FileReadResult read = SafeFile::Read(dirs.string(), ReadLimits::kConfig);
+    if (read.status != FileReadResult::Status::Ok) return {};
+    std::string_view rest = read.text;
+    constexpr std::string_view kKey = "XDG_DOCUMENTS_DIR=\"";
+    while (!rest.empty()) {
+        const std::size_t end = rest.find('\n');
+        std::string_view line = rest.substr(0, end);
+        rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
+        while (!line.empty() && IsBlank(line.front())) line.remove_prefix(1);
+        if (!line.starts_with(kKey)) continue;
+        line.remove_prefix(kKey.size());
+        const std::size_t close = line.find('"');
+        if (close == std::string_view::npos) return {};
+        std::string value(line.substr(0, close));
+        if (value.starts_with("$HOME")) value = home + value.substr(5);
+        if (value.empty() || value[0] != '/') return {};
+        const std::filesystem::path path = std::filesystem::path(value).lexically_normal();
+        if (path == std::filesystem::path(home).lexically_normal() ||
+            path == (std::filesystem::path(home) / "").lexically_normal())
+            return {};
+        return path;
+    }
+    return {};
+}
+
+int WriteExclusive(const std::filesystem::path& target, std::string_view text) {
+    const int fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd < 0) return errno;
+    std::size_t done = 0;
+    int err = 0;
+    while (done < text.size() && err == 0) {
+        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        if (n < 0 && errno != EINTR) err = errno;
+        if (n > 0) done += static_cast<std::size_t>(n);
+    }
+    if (err == 0 && ::fsync(fd) != 0) err = errno;
+    ::close(fd);
+    if (err != 0) ::unlink(target.c_str());
+    return err;
+}
+
+}  // namespace
+
 std::filesystem::path ExportFolder() {
     const char* home = std::getenv("HOME");
     if (home == nullptr || home[0] != '/') return {};
     std::error_code ec;
+    const std::filesystem::path configured = DocumentsDir(home);
+    if (!configured.empty() && std::filesystem::is_directory(configured, ec)) return configured;
     const std::filesystem::path documents = std::filesystem::path(home) / "Documents";
-    if (std::filesystem::is_directory(documents, ec)) return documents;
+    if (configured.empty() && std::filesystem::is_directory(documents, ec)) return documents;
     return home;
+}
+
+FileWriteResult WriteExport(const std::filesystem::path& folder, int64_t unixNow, std::string_view text) {
+    const std::string name = ExportFileName(unixNow);
+    const std::string stem = name.substr(0, name.size() - 4);  // without ".txt"
+    const std::filesystem::path tmp = folder / (stem + ".tmp");
+    FileWriteResult r = SafeFile::WriteAtomically(tmp.string(), text);
+    if (!r.ok) {
+        ::unlink(tmp.c_str());
+        if (r.error.find("No such file") != std::string::npos || r.error.find("Not a directory") != std::string::npos)
+            r.error = "the folder " + folder.string() + " is not there";
+        return r;
+    }
+    // A link never replaces a name that is taken: the first free one wins.
+    for (int n = 1; n < 1000; ++n) {
+        const std::filesystem::path target = folder / (n == 1 ? name : stem + "-" + std::to_string(n) + ".txt");
+        int err = ::link(tmp.c_str(), target.c_str()) == 0 ? 0 : errno;
+        if (err == EPERM || err == EOPNOTSUPP || err == ENOSYS) {
+            // No hard links there (a FAT stick): a new file made exclusively.
+            err = WriteExclusive(target, text);
+        }
+        if (err == 0) {
+            ::unlink(tmp.c_str());
+            r.path = target.string();
+            return r;
+        }
+        errno = err;
+        if (errno != EEXIST) {
+            r.ok = false;
+            r.error = "cannot write '" + target.string() + "': " + std::strerror(errno);
+            ::unlink(tmp.c_str());
+            return r;
+        }
+    }
+    ::unlink(tmp.c_str());
+    r.ok = false;
+    r.error = "a thousand exports of this day are in " + folder.string() + " already";
+    return r;
 }
 
 std::string BackupPath(const std::string& savePath, int64_t unixNow) {

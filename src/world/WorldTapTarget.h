@@ -17,12 +17,24 @@ public:
     // Switched off, taps pass to whatever lies under the object.
     void SetEnabled(bool enabled) { _enabled = enabled; }
     bool IsEnabled() const { return _enabled; }
+    // Runs once, before the next tap's own action (the tutorial's reaction
+    // to a tap on the object it points at); null takes it back.
+    void SetBeforeTap(std::function<void()> beforeTap) { _beforeTap = std::move(beforeTap); }
+    bool HasBeforeTap() const { return static_cast<bool>(_beforeTap); }
     void Tap() {
-        if (_enabled && _onTap) _onTap();
+        if (!_enabled) return;
+        if (_beforeTap) {
+            // Moved out first: it may set another.
+            std::function<void()> before = std::move(_beforeTap);
+            _beforeTap = nullptr;
+            before();
+        }
+        if (_onTap) _onTap();
     }
 
 private:
     std::function<void()> _onTap;
+    std::function<void()> _beforeTap;
     bool _enabled = true;
 };
 

@@ -67,5 +67,34 @@ TEST_F(CarrierLimitsTest, AFastLiftLeavesTheWarehouseAsTheLimit) {
     EXPECT_NEAR((Cash().TryParseToDouble() - before) / 600.0, men, 0.1 * men);
 }
 
+// In the tutorial the player keeps the lines going by tapping: a manual line
+// counts at its working rate, so a warehouse that cannot keep up with it is
+// the limit there too. Once the tutorial is over only managed income counts.
+TEST_F(CarrierLimitsTest, InTheTutorialAManualLineCountsAtItsWorkingRate) {
+    for (const bool tutorialFinished : {false, true}) {
+        SCOPED_TRACE(tutorialFinished ? "tutorial finished" : "tutorial running");
+        GameSessionOptions options = Options();
+        options.tutorialFinished = tutorialFinished;
+        game.reset();
+        Start(options);
+        game->Frame();
+        State().playerMoney.SetValue(LargeNumber(1e6));
+        ASSERT_EQ(game->Shop().UnlockLine(Line(0)), PurchaseResult::Bought);
+        Line(0).IncrementMinerCount(39);
+        for (int i = 0; i < 40; ++i) Lift().IncrementLevel();
+        game->Frame();
+        const CarrierLimits& limits = game->Limits();
+        EXPECT_FALSE(limits.lift.Limits());
+        if (tutorialFinished) {
+            EXPECT_FALSE(limits.warehouse.Limits()) << "no managed income, nothing held back";
+            continue;
+        }
+        ASSERT_TRUE(limits.warehouse.Limits());
+        const double men = limits.warehouse.carriedPerSecond.TryParseToDouble();
+        const double working = Line(0).GetAps().TryParseToDouble();
+        EXPECT_NEAR(limits.warehouse.heldBackPerSecond.TryParseToDouble(), working - men, 1e-6 * working);
+    }
+}
+
 }  // namespace
 }  // namespace rf::testing

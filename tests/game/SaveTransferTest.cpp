@@ -2,12 +2,15 @@
 
 #include <chrono>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <thread>
 
 #include "control/extras/GameExtras.h"
 #include "control/headless/HeadlessSceneManager.h"
+#include "control/launch/RocketLaunch.h"
 #include "game/GameFixture.h"
+#include "state/LaunchRecord.h"
 #include "state/SaveTransfer.h"
 
 namespace rf::testing {
@@ -23,6 +26,10 @@ int CountStartingWith(const std::filesystem::path& folder, const std::string& pr
     for (const auto& e : std::filesystem::directory_iterator(folder))
         n += e.path().filename().string().starts_with(prefix) ? 1 : 0;
     return n;
+}
+
+std::string SaveInExport(const std::string& text) {
+    return nlohmann::json::parse(text).at("files").at("saves").get<std::string>();
 }
 
 class SaveTransferTest : public GameFixture {
@@ -60,7 +67,8 @@ TEST_F(SaveTransferTest, AnExportedSaveImportsBackWithTheOldGameKept) {
     ASSERT_TRUE(exported.ok) << exported.error;
     EXPECT_EQ(std::filesystem::path(exported.path).filename(), SaveTransfer::ExportFileName(Clock::UnixNow()));
     EXPECT_EQ(ReadText(exported.path), exported.text + "\n");
-    EXPECT_EQ(ReadText(game->SavePath()), exported.text + "\n") << "the save text itself";
+    const std::string saveText = ReadText(game->SavePath());
+    EXPECT_EQ(SaveInExport(exported.text) + "\n", saveText) << "the save text itself";
 
     // The game goes on, then the exported text comes back.
     State().playerMoney.SetValue(LargeNumber(7.0, 1));
@@ -81,13 +89,133 @@ TEST_F(SaveTransferTest, AnExportedSaveImportsBackWithTheOldGameKept) {
     for (int i = 0; i < 5; ++i) game->Frame();
     game->FlushFiles();
     game->Frame();
-    EXPECT_EQ(ReadText(game->SavePath()), exported.text + "\n");
+    EXPECT_EQ(ReadText(game->SavePath()), saveText);
     ASSERT_EQ(game->Scenes().Loads().size(), 1u) << "the game reloads";
     ASSERT_TRUE(game->Data().IsDataReady().Value());
     EXPECT_EQ(State().Money(), LargeNumber(4.5, 3));
     EXPECT_FALSE((*State().catwalkStates)[1]->is_active);
     ASSERT_EQ(CountStartingWith(dir.Path(), "saves.before-import-"), 1);
     EXPECT_EQ(ReadText(SaveTransfer::BackupPath(game->SavePath().string(), Clock::UnixNow())), beforeImport);
+}
+
+// Moving a game in its third run to a new machine: the export carries the
+// whole set, and the game there plays on in run 3 with the same rocket,
+// investors, statistics and launches, its own first game kept aside.
+TEST_F(SaveTransferTest, AGameInItsThirdRunMovesWhole) {
+    const std::filesystem::path from = dir / "from";
+    const std::filesystem::path to = dir / "to";
+    std::filesystem::create_directories(from);
+    const LargeNumber investors(167.0);
+    {
+        GameState state;
+        SaveManager::CompleteState(state);
+        for (auto& line : *state.catwalkStates) line->prestige = investors;
+        (*state.catwalkStates)[0]->is_active = true;
+        state.rocketStageCount = 2;
+        state.buildRocketProgress.SetValue(LargeNumber(3.0, 2));
+        state.file_updated_time = static_cast<int32_t>(kGameStart);
+        std::ofstream(from / "saves") << StringCipher::Encrypt(SaveDocument::Write(state), kGamePassPhrase) << '\n';
+        LaunchRecord record;
+        record.launches = 2;
+        record.runSeconds = {3600, 1800};
+        record.runStartedAt = kGameStart - 600;
+        record.runEarned = LargeNumber(4.0, 2);
+        std::ofstream(from / "launches.json") << record.ToJson();
+    }
+    GameSessionOptions options = Options();
+    options.dataDir = from;
+    Start(options);
+    RunUntil([] { return false; }, 2.0);
+    ASSERT_TRUE(game->SaveAndWait());
+    const LaunchRecord launches = game->Launches().Record();
+    const int32_t stage = State().rocketStageCount;
+    const LargeNumber progress = State().buildRocketProgress.Value();
+    ASSERT_GT(progress, LargeNumber{});
+    const auto milestones = game->Settings().rocketStagesMilestones;
+    const ExportOutcome exported = Export(dir.Path());
+    ASSERT_TRUE(exported.ok) << exported.error;
+    const GameStatistics statistics = game->Extras().Statistics().Current();
+    game.reset();
+
+    options.dataDir = to;
+    Start(options);
+    ASSERT_TRUE(game->SaveAndWait());
+    EXPECT_EQ(game->Launches().Preview().run, 1);
+    const SavePreview preview = game->Extras().ImportSave(ReadText(exported.path));
+    ASSERT_TRUE(preview.ok) << preview.error;
+    EXPECT_EQ(preview.run, 3);
+    for (int i = 0; i < 10; ++i) {
+        game->Frame();
+        game->FlushFiles();
+    }
+    ASSERT_TRUE(game->Data().IsDataReady().Value());
+    EXPECT_EQ(game->Launches().Record(), launches);
+    EXPECT_EQ(game->Launches().Preview().run, 3);
+    EXPECT_EQ(game->Launches().Investors(), investors);
+    EXPECT_EQ(State().rocketStageCount, stage);
+    EXPECT_EQ(State().buildRocketProgress.Value(), progress);
+    EXPECT_EQ(game->Settings().rocketStagesMilestones, milestones) << "the rocket of run 3";
+    EXPECT_EQ(game->Extras().Statistics().Current().totalEarned, statistics.totalEarned);
+    EXPECT_EQ(game->Extras().Statistics().Current().rocketStages, statistics.rocketStages);
+
+    // A new session there reads the same set back from its files.
+    game.reset();
+    Start(options);
+    EXPECT_EQ(game->Launches().Record(), launches);
+    EXPECT_EQ(game->Settings().rocketStagesMilestones, milestones);
+    EXPECT_EQ(CountStartingWith(to, "saves.before-import-"), 1);
+}
+
+// What the import refuses before anything is touched: files that disagree,
+// a newer version's export, a file it does not know, a damaged side file.
+TEST_F(SaveTransferTest, AnExportWhoseFilesDisagreeOrComeFromANewerGameIsRefused) {
+    StartSavedWith(LargeNumber(1234.0));
+    const std::string save = ReadText(game->SavePath());
+    const std::string line = save.substr(0, save.size() - 1);
+    ProgressTexts files;
+    files.save = line;
+    files.launches = R"({"launches":2})";
+    const std::string disagree = SaveTransfer::ExportText(files);
+    nlohmann::json newer = nlohmann::json::parse(disagree);
+    newer["rocket_factory_progress"] = 7;
+    nlohmann::json unknown = nlohmann::json::parse(disagree);
+    unknown["files"].erase("launches.json");
+    unknown["files"]["wardrobe.json"] = "{}";
+    files.launches = R"({"launches":-1})";
+    const std::string damaged = SaveTransfer::ExportText(files);
+    struct Case {
+        std::string text;
+        std::string says;
+    };
+    for (const Case& c :
+         {Case{disagree, "disagree"}, Case{newer.dump(), "newer version"}, Case{unknown.dump(), "wardrobe.json"},
+          Case{damaged, "\"launches\""}, Case{disagree.substr(0, disagree.size() / 2), "cut short"}}) {
+        const SavePreview preview = game->Extras().ImportSave(c.text);
+        EXPECT_FALSE(preview.ok);
+        EXPECT_NE(preview.error.find(c.says), std::string::npos) << preview.error;
+    }
+    game->FlushFiles();
+    game->Frame();
+    EXPECT_EQ(ReadText(game->SavePath()), save);
+    EXPECT_EQ(CountStartingWith(dir.Path(), "saves.before-import-"), 0);
+
+    // With a byte-order mark before it, as an editor may save it, it is
+    // accepted; so is the save's own line (an older export).
+    files.launches.reset();
+    EXPECT_TRUE(game->Extras().PreviewImport("\xEF\xBB\xBF" + SaveTransfer::ExportText(files) + "\r\n").ok);
+    EXPECT_TRUE(game->Extras().PreviewImport("\xEF\xBB\xBF" + line).ok);
+}
+
+// Two exports of one day never overwrite each other.
+TEST_F(SaveTransferTest, EachExportIsANewFile) {
+    StartSavedWith(LargeNumber(10.0));
+    const ExportOutcome first = Export(dir.Path());
+    const ExportOutcome second = Export(dir.Path());
+    ASSERT_TRUE(first.ok && second.ok) << first.error << second.error;
+    EXPECT_NE(first.path, second.path);
+    EXPECT_EQ(std::filesystem::path(second.path).filename().string(),
+              SaveTransfer::ExportFileName(Clock::UnixNow()).replace(30, 4, "-2.txt"));
+    EXPECT_EQ(ReadText(first.path), first.text + "\n");
 }
 
 TEST_F(SaveTransferTest, ADamagedOrForeignTextIsRefusedAndChangesNothing) {

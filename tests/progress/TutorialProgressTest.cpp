@@ -136,6 +136,29 @@ TEST_F(TutorialProgressTest, TheSecondRoundWaitsForTheCash) {
     EXPECT_TRUE(Tutorial().IsAt(TutorialSteps::show_shop_manager_arrow));
 }
 
+// The cash the signal waits for is the collect quest's target in the
+// settings, not a fixed 100: with 250 there, 150 in the wallet is short and
+// the quest completes only once 250 are in.
+TEST_F(TutorialProgressTest, TheCashSignalWaitsForTheCollectTargetOfTheSettings) {
+    Begin();
+    game->Settings().questsTargets[static_cast<std::size_t>(QuestType::collect_coins_100x)] = 250;
+    auto quest = std::make_unique<QuestState>();
+    quest->questType = QuestType::collect_coins_100x;
+    quest->targetAmount = 250;
+    State().questState = std::move(quest);
+    State().playerMoney.SetValue(LargeNumber(150.0));
+    Tutorial().SetStep(TutorialSteps::activate_courier_v2);
+    Tutorial().GuidedDeliveryEnded();
+    game->Frame();
+    EXPECT_EQ(State().secondCuriersRollDelivered, 0) << "raised below the target";
+    EXPECT_EQ(game->Quests().CurrentType(), QuestType::collect_coins_100x);
+    State().playerMoney.SetValue(LargeNumber(260.0));
+    game->Frame();
+    EXPECT_EQ(State().secondCuriersRollDelivered, 1);
+    EXPECT_TRUE(RunUntil([&] { return game->Quests().CurrentType() != QuestType::collect_coins_100x; }, 1.0))
+        << "the quest completes";
+}
+
 // The hires through the highlight end the phases; the first line manager
 // ends the tutorial once.
 TEST_F(TutorialProgressTest, TheHiresEndThePhasesAndTheTutorial) {

@@ -150,7 +150,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& p) { return testing::ArgsName(p.param.args); });
 
 TEST(CalcCommandNaN, PrintsNotANumberAsAJsonString) {
-    const ToolRun run = RunTool({"calc", "0 / 0"});
+    const ToolRun run = RunTool({"calc", "sqrt(-4)"});
     EXPECT_EQ(run.status, 0);
     EXPECT_THAT(run.out, ::testing::StartsWith(R"({"coefficient":"NaN","magnitude":0,"short":")"));
     EXPECT_EQ(run.out.back(), '\n');

@@ -111,18 +111,18 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, CalcArithmetic,
     ::testing::Values(ValueCase{"999.9 + 0.2", 1.0001, 1}, ValueCase{"5M - 5M", 0, 0}, ValueCase{"1@16 + 1", 1, 16},
                       ValueCase{"1 - 1@20", -1, 20}, ValueCase{"1 / 2K", 500, -2}, ValueCase{"1500@0 * 1", 1.5, 1},
-                      ValueCase{"1500@0 + 0", 1.5, 1}, ValueCase{"1 / 0", 0, 0}, ValueCase{"3K * 2M", 6, 3},
-                      ValueCase{"pow(2, 10)", 1.024, 1}, ValueCase{"pow(5, 0)", 1, 0}, ValueCase{"pow(5, -3)", 1, 0},
-                      ValueCase{"pow(5,- 1)", 1, 0}, ValueCase{"pow(1.5K, 2)", 2.25, 2},
-                      ValueCase{"pow(2, 3) * 2", 16, 0}, ValueCase{"-pow(2, 2)", -4, 0}, ValueCase{"pow(-2, 3)", -8, 0},
+                      ValueCase{"1500@0 + 0", 1.5, 1}, ValueCase{"3K * 2M", 6, 3}, ValueCase{"pow(2, 10)", 1.024, 1},
+                      ValueCase{"pow(5, 0)", 1, 0}, ValueCase{"pow(5, -3)", 1, 0}, ValueCase{"pow(5,- 1)", 1, 0},
+                      ValueCase{"pow(1.5K, 2)", 2.25, 2}, ValueCase{"pow(2, 3) * 2", 16, 0},
+                      ValueCase{"-pow(2, 2)", -4, 0}, ValueCase{"pow(-2, 3)", -8, 0},
                       ValueCase{"pow(2, -2147483648)", 1, 0}, ValueCase{"sqrt(4M)", 2, 1},
                       ValueCase{"sqrt(40000)", 200, 0}, ValueCase{"sqrt(4@-1)", 63.245553203367586, -1},
                       ValueCase{"sqrt(9) + 1", 4, 0}, ValueCase{"sqrt (16)", 4, 0},
                       ValueCase{"sqrt(pow(3, 2) + 16)", 5, 0}),
     kByExpression);
 
-TEST(CalcArithmeticNaN, ZeroOverZeroAndNegativeRootsStayNotANumber) {
-    for (const char* expression : {"0 / 0", "sqrt(-4)", "sqrt(-4) + 1"}) {
+TEST(CalcArithmeticNaN, NegativeRootsStayNotANumber) {
+    for (const char* expression : {"sqrt(-4)", "sqrt(-4) + 1"}) {
         const CalcResult r = CalcParser::Evaluate(expression);
         ASSERT_EQ(r.kind, CalcResult::Kind::Number) << expression;
         EXPECT_TRUE(std::isnan(r.number.coefficient)) << expression;
@@ -222,6 +222,10 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"pow(2, 3", 9, "expected ')'"},
         ErrorCase{"pow(2, 2147483648)", 8, "exponent out of the range of a 32-bit integer"},
         ErrorCase{"pow(2, -2147483649)", 8, "exponent out of the range of a 32-bit integer"},
+        // Past a double the game's arithmetic gives 0; division by zero has no result.
+        ErrorCase{"pow(10, 2147483647)", 1, "result out of range: its magnitude would pass the limit of +-2147483647"},
+        ErrorCase{"1/0", 2, "division by zero"}, ErrorCase{"5 / (2 - 2)", 3, "division by zero"},
+        ErrorCase{"0 / 0", 3, "division by zero"},
         // The offending character may be wider than a byte; the column counts characters before it.
         ErrorCase{"2 \xC3\x97 3", 3, kAfterTop}),
     kByExpression);

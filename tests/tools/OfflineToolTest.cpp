@@ -11,8 +11,11 @@
 #include <vector>
 
 #include "common/TestNames.h"
+#include "control/GameSession.h"
+#include "engine/Clock.h"
 #include "engine/DataFolderLock.h"
 #include "engine/TestTempDir.h"
+#include "state/FiniteBooster.h"
 #include "state/GameConfig.h"
 #include "state/GameState.h"
 #include "state/LocalSaveController.h"
@@ -114,7 +117,7 @@ TEST(OfflineCommand, WriteSavesTheSettledGame) {
     ASSERT_NE(saved, nullptr);
     EXPECT_EQ(saved->Money(), Amount(hour.at("cash")));
     EXPECT_EQ(Amount(hour.at("cash")), cashBefore + Amount(hour.at("minedOffline")));
-    EXPECT_EQ(saved->file_updated_time, kSavedAt + 3600) << "saved at the time of the return";
+    EXPECT_EQ(saved->file_updated_time, kSavedAt) << "dated at the save's time, never ahead of it";
     EXPECT_TRUE(std::filesystem::exists(dir / "saves.bak")) << "the previous save is kept";
 
     // Settled time is not settled again.
@@ -150,6 +153,44 @@ TEST(OfflineCommand, AToolOnAFolderAGameHoldsIsTurnedAwayAndWritesNothing) {
     }
 }
 
+// The game opened right after offline --write finds the game the tool
+// printed: its cash, a booster with the time away less to run, and a save
+// that is not from the future (no repair of its time, no lost welcome back).
+TEST(OfflineCommand, AGameOpenedAfterWriteShowsThePrintedGame) {
+    TestTempDir dir;
+    const int32_t now = static_cast<int32_t>(SystemClock().UnixNow());
+    WriteFactory(dir.Path(), true, now);
+    {
+        std::unique_ptr<GameState> game = ReadSave(dir.Path());
+        auto booster = std::make_unique<FiniteBooster>();
+        booster->coof = 2.0f;
+        booster->startTime = now - 100;
+        booster->duration = 4 * 3600;
+        game->finiteBoosters.push_back(std::move(booster));
+        std::ofstream(dir / "saves", std::ios::binary | std::ios::trunc)
+            << StringCipher::Encrypt(SaveDocument::Write(*game), GameConfig::Current().savePassPhrase) << '\n';
+    }
+    const nlohmann::json settled = Settle(dir, "7200", true);
+    const auto saved = ReadSave(dir.Path());
+    ASSERT_NE(saved, nullptr);
+    EXPECT_LE(saved->file_updated_time, static_cast<int32_t>(SystemClock().UnixNow()));
+    ASSERT_EQ(saved->finiteBoosters.size(), 1u);
+    EXPECT_EQ(saved->finiteBoosters[0]->startTime, now - 100 - 7200);
+
+    GameSessionOptions options;
+    options.dataDir = dir.Path();
+    options.systemClock = true;
+    options.tutorialFinished = false;
+    GameSession game(options);
+    for (const std::string& repair : game.Saves().Controller().LastLoad().repairs)
+        EXPECT_EQ(repair.find("file_updated_time"), std::string::npos) << repair;
+    const LargeNumber printed = Amount(settled.at("cash"));
+    EXPECT_GE(game.State().Money(), printed);
+    EXPECT_LT(game.State().Money(), printed * 1.001) << "only the seconds since the tool ran are added";
+    const FiniteBooster& booster = *game.State().finiteBoosters.at(0);
+    EXPECT_EQ(booster.startTime + booster.duration - now, 4 * 3600 - 100 - 7200);
+}
+
 struct LoadFailure {
     const char* name;
     std::string saveText;  // empty: no file
@@ -170,6 +211,14 @@ TEST_P(OfflineLoadFailure, ExitsWithOneAndLeavesTheFolderAlone) {
         EXPECT_EQ(ReadFile(dir / "saves"), c.saveText);
     }
     EXPECT_EQ(dir.FileNames().size(), c.saveText.empty() ? 0u : 1u);
+}
+
+TEST(OfflineCommand, ADataDirThatIsAFileIsNamedSo) {
+    TestTempDir dir;
+    std::ofstream(dir / "file") << "x";
+    const ToolRun run = RunTool({"offline", "--data-dir", (dir / "file").string(), "--seconds", "5"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_THAT(run.err, HasSubstr("is not a folder"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Saves, OfflineLoadFailure,

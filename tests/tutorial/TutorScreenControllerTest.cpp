@@ -140,7 +140,7 @@ std::string Side(ArrowPosition side) {
 struct ArrowCase {
     ArrowPosition dir;
     float degrees;
-    Vec2 anchored;  // where the bounce starts, before any earlier offset
+    Vec2 anchored;  // where the bounce starts
     Vec2 bounceTo;
 };
 
@@ -167,20 +167,25 @@ TEST_P(TutorArrowPlacement, SitsOnItsSideTurnedToTheTargetAndBobsAlongOneAxis) {
 constexpr float kHalf = TutorArrow::kBox.x * 0.5f;
 INSTANTIATE_TEST_SUITE_P(Sides, TutorArrowPlacement,
                          ::testing::Values(ArrowCase{ArrowPosition::top, 0.0f, {0, kHalf}, {0, kHalf + 30}},
-                                           // bottom keeps the arrow's earlier offset (none here)
-                                           ArrowCase{ArrowPosition::bottom, 180.0f, {0, 0}, {0, -kHalf - 30}},
+                                           ArrowCase{ArrowPosition::bottom, 180.0f, {0, -kHalf}, {0, -kHalf - 30}},
                                            ArrowCase{ArrowPosition::left, 90.0f, {-kHalf, 0}, {-kHalf - 30, 0}},
                                            ArrowCase{ArrowPosition::right, -90.0f, {kHalf, 0}, {kHalf + 30, 0}}),
                          [](const auto& p) { return Side(p.param.dir); });
 
-TEST(TutorArrowOffsets, BottomKeepsThePreviousOffsetTheOthersResetIt) {
+// An arrow below its target that kept the offset of the side before swept
+// across the target (from above it) or stood beside it (from a side): every
+// side starts from its own anchor, whatever came before, mid-bounce too.
+TEST(TutorArrowOffsets, EverySideStartsFromItsOwnAnchorWhateverCameBefore) {
     Scene scene;
     TutorArrow arrow(scene.Canvas(), scene.Tweens());
-    arrow.SetArrowDir({}, ArrowPosition::left, "");
-    scene.Update(0.2f);
-    // A new direction rewinds the running bounce first.
-    arrow.SetArrowDir({}, ArrowPosition::bottom, "");
-    EXPECT_FLOAT_EQ(arrow.Arrow().LocalPosition().x, -kHalf);
+    for (const ArrowPosition before : {ArrowPosition::top, ArrowPosition::left, ArrowPosition::right}) {
+        SCOPED_TRACE(Side(before));
+        arrow.SetArrowDir({}, before, "");
+        scene.Update(0.2f);
+        arrow.SetArrowDir({}, ArrowPosition::bottom, "");
+        EXPECT_FLOAT_EQ(arrow.Arrow().LocalPosition().x, 0.0f);
+        EXPECT_FLOAT_EQ(arrow.Arrow().LocalPosition().y, -kHalf);
+    }
     arrow.SetArrowDir({}, ArrowPosition::right, "");
     EXPECT_FLOAT_EQ(arrow.Arrow().LocalPosition().x, kHalf);
     EXPECT_FLOAT_EQ(arrow.Arrow().LocalPosition().y, 0.0f);

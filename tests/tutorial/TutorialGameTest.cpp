@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "composition/views/ManagerAndSettingsViews.h"
@@ -452,6 +454,165 @@ TEST_F(TutorialGame, WhileAStepWaitsForCashItsTargetAndTheNextTapAreShown) {
     EXPECT_FALSE(Tutor().IsHintShown());
     EXPECT_FALSE(spot.PriceTag().ActiveInHierarchy());
     EXPECT_FLOAT_EQ(spot.ClosedState().GetComponent<Sprite>()->Alpha(), 1.0f);
+}
+
+// A node's rectangle in screen pixels.
+struct ScreenRect {
+    float left, right, top, bottom;  // y grows downwards
+    bool Overlaps(const ScreenRect& o) const {
+        return left < o.right && o.left < right && top < o.bottom && o.top < bottom;
+    }
+};
+ScreenRect RectOnScreen(Scene& scene, const Node& n) {
+    const Affine2 toScreen = scene.NodeToScreen(n);
+    const Vec2 a = toScreen.Apply(n.RectMin());
+    const Vec2 b = toScreen.Apply({n.RectMin().x + n.Size().x, n.RectMin().y + n.Size().y});
+    return {std::min(a.x, b.x), std::max(a.x, b.x), std::min(a.y, b.y), std::max(a.y, b.y)};
+}
+
+// Every step of the guided phase says in a line what its object does, and
+// the line covers neither the object nor the arrow pointing at it (which
+// never covers the object either). Between
+// them the steps name the lift, the warehouse, the delivery men and what a
+// manager is.
+TEST_F(TutorialGame, EachGuidedStepSaysALineClearOfItsTargetAndArrow) {
+    std::string said;
+    float lockedFor = 0.0f, longestLocked = 0.0f;
+    for (int guard = 0; guard < 60 && Step() != S(TutorialSteps::hard_firstpart_finish); ++guard) {
+        for (int i = 0; i < 60 * 40 && Target() == nullptr && Step() != S(TutorialSteps::hard_firstpart_finish); ++i) {
+            // Blocked with nothing to tap: a carrier on its guided trip.
+            const bool locked = Tutor().IsShown() && !Tutor().IsOpen();
+            lockedFor = locked ? lockedFor + test::PlayedGame::kFrame : 0.0f;
+            longestLocked = std::max(longestLocked, lockedFor);
+            g->Idle(1);
+        }
+        if (Step() == S(TutorialSteps::hard_firstpart_finish)) break;
+        g->Idle(30);
+        Node* target = Target();
+        ASSERT_NE(target, nullptr) << "no highlight at step " << Step();
+        const TutorLine& line = Tutor().Line();
+        ASSERT_TRUE(line.IsShown()) << "no line at step " << Step();
+        const std::string& text = line.Caption().DisplayText();
+        EXPECT_FALSE(text.empty()) << "step " << Step();
+        said += text + "\n";
+        const ScreenRect plate = RectOnScreen(GetScene(), line.Root());
+        EXPECT_FALSE(plate.Overlaps(RectOnScreen(GetScene(), *target)))
+            << "the line covers the target at step " << Step();
+        EXPECT_FALSE(plate.Overlaps(RectOnScreen(GetScene(), Tutor().Arrow().Arrow())))
+            << "the line covers the arrow at step " << Step();
+        // Nor does the arrow, through a whole bounce, cover what it points at.
+        bool covered = false;
+        for (int i = 0; i < 60; ++i, g->Idle(1))
+            covered = covered ||
+                      RectOnScreen(GetScene(), Tutor().Arrow().Arrow()).Overlaps(RectOnScreen(GetScene(), *target));
+        EXPECT_FALSE(covered) << "the arrow covers its target at step " << Step();
+        lockedFor = 0.0f;
+        TapHighlight();
+    }
+    ASSERT_EQ(Step(), S(TutorialSteps::hard_firstpart_finish));
+    for (const char* word : {"Elevator", "Warehouse", "Delivery men", "manager"})
+        EXPECT_NE(said.find(word), std::string::npos) << "never says what the " << word << " is for:\n" << said;
+    std::printf("guided phase: longest stretch blocked with nothing to tap %.1f s\n", longestLocked);
+}
+
+// A tap the overlay holds back is never silently lost: beside the target
+// the arrow pulses; while a carrier is on its guided trip (nothing to tap)
+// the step's line does.
+TEST_F(TutorialGame, ATapTheTutorialHoldsBackIsAnswered) {
+    ASSERT_TRUE(WaitForHighlight());
+    g->Idle(30);
+    const Node& arrow = Tutor().Arrow().Root();
+    const auto pulses = [&](const Node& n) {
+        float most = 0.0f;
+        for (int i = 0; i < 12; ++i) {
+            g->Idle(1);
+            most = std::max(most, n.LocalScale().x);
+        }
+        return most > 1.02f;
+    };
+    EXPECT_FALSE(pulses(arrow)) << "pulses untapped";
+    g->TapPixel({60.0f, 300.0f});  // the sky, far from the unlock sign
+    EXPECT_TRUE(pulses(arrow)) << "the arrow did not answer the tap";
+    EXPECT_EQ(Step(), S(TutorialSteps::unlock_first_line));
+
+    PlayUntil(TutorialSteps::activate_elevator);
+    TapHighlight();  // the lift sets off; nothing is highlighted on its trip
+    ASSERT_EQ(Target(), nullptr);
+    ASSERT_TRUE(Tutor().IsShown());
+    CatwalkPresenter* line = Lines().Find(0);
+    ASSERT_NE(line, nullptr);
+    g->TapPixel(CentreOf(line->TapArea()));
+    EXPECT_TRUE(pulses(Tutor().Line().Root())) << "the line did not answer the tap";
+    EXPECT_GE(Tutor().HeldBackTaps(), 2);
+    EXPECT_EQ(Tutor().UnansweredTaps(), 0);
+}
+
+// The guided hire's arrow stands clear of the "HIRE" button.
+TEST_F(TutorialGame, TheHireArrowLeavesTheButtonUncovered) {
+    PlayUntil(TutorialSteps::show_hire_button_arrow);
+    ASSERT_TRUE(WaitForHighlight());
+    g->Idle(30);
+    const Node& hire = ManagerPopup().HireButton();
+    ASSERT_EQ(Target(), &hire);
+    for (int i = 0; i < 60; ++i) {  // a whole bounce and more
+        g->Idle(1);
+        ASSERT_FALSE(RectOnScreen(GetScene(), Tutor().Arrow().Arrow()).Overlaps(RectOnScreen(GetScene(), hire)))
+            << "frame " << i;
+    }
+}
+
+// After the guided phase the lift manager's step only points: the screen
+// is never locked, the player's taps go on working the line, and a tap on
+// the spot while the cash has been spent opens the popup unguided, after
+// which the spot is pointed at again.
+TEST_F(TutorialGame, TheLiftManagersStepPointsWithoutLockingTheScreen) {
+    PlayUntil(TutorialSteps::hard_firstpart_finish);
+    DeliveryPresenter* warehouse = GetScene().World().GetComponentInChildren<ViewLink<DeliveryPresenter>>()->Get();
+    ASSERT_NE(warehouse, nullptr);
+    Node& spot = warehouse->LiftManager().GetNode();
+    MinerGenerator& lineZero = *Game().Lines().GetGenerators().front();
+    CatwalkPresenter* line = Lines().Find(0);
+    ASSERT_NE(line, nullptr);
+    const double price = Game().Settings().warehouseManagerPrice.TryParseToDouble();
+    float lockedFor = 0.0f, longestLocked = 0.0f;
+    const auto idle = [&](int frames) {
+        for (int i = 0; i < frames; ++i) {
+            const bool popup = g->root.Main()->Navigation().GetStackCount() > 0;
+            const bool locked = Tutor().IsShown() && Tutor().Overlay().IsRaycastTarget() && !popup;
+            lockedFor = locked ? lockedFor + test::PlayedGame::kFrame : 0.0f;
+            longestLocked = std::max(longestLocked, lockedFor);
+            g->Idle(1);
+        }
+    };
+
+    SetCash(price + 50);
+    ASSERT_TRUE(WaitForHighlight(2.0f));
+    ASSERT_EQ(Step(), S(TutorialSteps::show_warehouse_manager_arrow));
+    ASSERT_EQ(Target(), &spot);
+    EXPECT_NE(Tutor().Line().Caption().DisplayText().find("manager"), std::string::npos);
+    idle(60 * 5);  // a player busy elsewhere
+    for (int i = 0; i < 60 * 20 && lineZero.OnChangeActiveState().Value(); ++i) idle(1);
+    g->TapPixel(CentreOf(line->TapArea()));
+    idle(2);
+    EXPECT_TRUE(lineZero.OnChangeActiveState().Value()) << "the tap on the line was swallowed";
+    EXPECT_EQ(Target(), &spot) << "the arrow still points at the spot";
+
+    // The cash spent: the spot's popup opens without a guided hire.
+    SetCash(price * 0.5);
+    g->TapPixel(CentreOf(spot));
+    idle(40);
+    EXPECT_EQ(Step(), S(TutorialSteps::show_warehouse_manager_arrow));
+    EXPECT_GT(g->root.Main()->Navigation().GetStackCount(), 0) << "his popup opens";
+    g->Escape();
+    idle(120);
+    EXPECT_EQ(Target(), &spot) << "pointed at again";
+
+    SetCash(price + 50);
+    TapHighlight();  // the spot
+    ASSERT_EQ(Step(), S(TutorialSteps::show_hire_button_arrow));
+    TapHighlight();  // hire
+    EXPECT_EQ(Step(), S(TutorialSteps::unlock_catwalk_manager));
+    EXPECT_EQ(longestLocked, 0.0f) << "the free phase locked the screen";
 }
 
 // A player who has finished the tutorial (the other views' tests) meets no

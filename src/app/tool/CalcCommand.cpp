@@ -52,8 +52,11 @@ Errors: an EXPR that does not parse prints nothing on standard output and a
 line on standard error naming it and the column (1-based) of the problem:
   calc: expression 2, column 5: expected a number, '(' or a function name
 An operation whose result would need a magnitude beyond +-2147483647 (where
-the game's arithmetic would wrap) is such an error too, at its operator:
+the game's arithmetic would wrap) or a coefficient beyond a double (where it
+would give 0, as pow(10, 2147483647) would) is such an error too, at its
+operator, and so is a division by zero:
   calc: expression 1, column 13: result out of range: ...
+  calc: expression 1, column 2: division by zero
 The other EXPRs are still evaluated and printed. The exit status is 0 when
 every EXPR was printed and 2 when any did not parse or was out of range, or a
 flag is wrong (then nothing is evaluated).

@@ -26,8 +26,11 @@ constexpr std::string_view kOutOfRange = "result out of range: its magnitude wou
 // The game's arithmetic wraps one that does not; the calculator says so.
 bool MagnitudeFits(double c, int64_t m) {
     double a = std::fabs(c);
-    // Zero, infinity (which becomes zero) and NaN keep or drop the magnitude.
-    if (a == 0.0 || !std::isfinite(a)) return true;
+    // Zero and NaN (a negative root's) keep or drop the magnitude.
+    if (a == 0.0 || std::isnan(a)) return true;
+    // A coefficient past a double's range would become 0 in the game's
+    // arithmetic: a wrong result, so out of range too.
+    if (std::isinf(a)) return false;
     for (; a < 1.0; a *= 1000.0) --m;
     for (; a >= 1000.0; a /= 1000.0) ++m;
     return m >= std::numeric_limits<int32_t>::min() && m <= std::numeric_limits<int32_t>::max();
@@ -50,9 +53,9 @@ bool ProductFits(const LargeNumber& a, const LargeNumber& b, bool divide) {
 }
 
 bool PowerFits(const LargeNumber& a, int n) {
-    if (n <= 0) return true;
-    // The game multiplies n times; pow gives the same coefficient up to
-    // rounding, which matters only a hair from the limit.
+    if (n <= 0 || a.coefficient == 0.0) return true;
+    // The game multiplies the coefficient n times before it normalises: past
+    // a double's range (pow(10, 2147483647)) its result would be 0.
     return MagnitudeFits(std::pow(a.coefficient, n), static_cast<int64_t>(n) * a.magnitude);
 }
 
@@ -182,6 +185,9 @@ bool CalcParser::ParseProduct(LargeNumber& out) {
         LargeNumber right;
         if (!ParseUnary(right)) {
             return false;
+        }
+        if (op == '/' && right.coefficient == 0.0) {
+            return Fail(at, "division by zero");
         }
         if (!ProductFits(out, right, op == '/')) {
             return Fail(at, std::string(kOutOfRange));

@@ -19,6 +19,8 @@
 #include "control/OfflineSettlement.h"
 #include "engine/PreferenceStore.h"
 #include "numbers/Utils.h"
+#include "state/CatwalkState.h"
+#include "state/FiniteBooster.h"
 #include "state/GameConfig.h"
 #include "state/GameState.h"
 #include "state/LocalSaveController.h"
@@ -43,14 +45,19 @@ stands at the time it was saved, so nothing else is settled) and no frame is
 played before or after.
 
 Flags:
-  --data-dir DIR   the folder with the save file "saves" and "prefs.json"
-                   (required)
+  --data-dir DIR   the folder of the game's progress ("saves" and its side
+                   files; required). With --write the folder is taken as
+                   the game takes it: a game running on it turns the tool
+                   away (exit 1) and nothing is written.
   --seconds N      seconds away, a whole number from 0 to 315360000 (ten
                    years; required). The save's time plus N must stay within
                    the game's clock (2038).
   --write          saves the settled game back to DIR as the game saves it
-                   (the previous save is kept as "saves.bak"). Without it DIR
-                   is not touched: the settlement runs on a copy.
+                   (the previous save is kept as "saves.bak"), dated at the
+                   save's time: every stored time (the save's, each
+                   booster's, each line's cycle) goes back by N, so the game
+                   opened next shows the printed cash. Without it DIR is not
+                   touched: the settlement runs on a copy.
   --help, -h       this text
 
 Output: one JSON line,
@@ -212,6 +219,10 @@ int OfflineCommand::Run(std::span<const std::string_view> args, std::ostream& ou
     // The save must load as it is: the game would start a new one (or fall
     // back to its backup), which is not the game asked about.
     const std::filesystem::path dir = o.dataDir;
+    if (std::error_code ec; std::filesystem::exists(dir, ec) && !std::filesystem::is_directory(dir, ec)) {
+        err << "offline: --data-dir '" << dir.string() << "' is not a folder\n";
+        return kToolExitFailure;
+    }
     const std::filesystem::path savePath = dir / std::string(LocalSaveController::kFileName);
     const FileReadResult read = LocalStorageHelper::ReadText(savePath.string());
     if (read.status != FileReadResult::Status::Ok) {
@@ -275,6 +286,19 @@ int OfflineCommand::Run(std::span<const std::string_view> args, std::ostream& ou
     out << ResultLine(*settled, game->State()) << '\n';
     out.flush();
 
+    if (o.write) {
+        // The settled game is dated at the save's time, not N seconds on:
+        // every stored time goes back by N, so the game opened now finds
+        // the cash printed, its boosters with N less to run, and no save
+        // from the future.
+        GameState& state = game->State();
+        for (auto& booster : state.finiteBoosters)
+            if (booster) booster->startTime -= o.seconds;
+        if (state.catwalkStates)
+            for (auto& line : *state.catwalkStates)
+                if (line && line->started_at > 0) line->started_at -= static_cast<int>(o.seconds);
+        game->Clock()->Set(savedAt);
+    }
     if (o.write && !game->SaveAndWait()) {
         const std::string& why = game->Saves().Controller().Storage().LastWriteError();
         err << "offline: the settled game could not be saved to " << game->SavePath().string()

@@ -74,8 +74,8 @@ void ManagerAndSettingsViews::Arm(const std::string& text) {
         return;
     }
     _armed = preview.text;
-    _settings.SetStatus("Import " + Utils::LNToString(preview.cash, -1) + " cash, " + std::to_string(preview.lines) +
-                        " lines, " + std::to_string(preview.rocketStages) +
+    _settings.SetStatus("Import run " + std::to_string(preview.run) + ": " + Utils::LNToString(preview.cash, -1) +
+                        " cash, " + std::to_string(preview.lines) + " lines, " + std::to_string(preview.rocketStages) +
                         " rocket stages?\nTap Import again to replace this game.");
 }
 

@@ -4,10 +4,15 @@
 
 #include "control/GameController.h"
 #include "engine/Clock.h"
+#include "engine/PreferenceStore.h"
+#include "engine/ReadLimits.h"
 #include "settings/GameSettings.h"
 #include "state/GameState.h"
+#include "state/GameStatistics.h"
+#include "state/LaunchRecord.h"
 #include "state/LocalStorageHelper.h"
 #include "state/PlayerData.h"
+#include "state/PrefsHelper.h"
 
 namespace rf {
 
@@ -54,7 +59,7 @@ void GameExtras::OnDataReady(bool ready) {
 }
 
 void GameExtras::Update(double deltaSeconds) {
-    if (!_pendingImport.empty()) {
+    if (_pendingImport) {
         RunImport();
         return;
     }
@@ -88,11 +93,16 @@ void GameExtras::ExportSave(const std::filesystem::path& folder, std::function<v
     }
     _exportDone = std::move(done);
     _exportOutcome = std::make_shared<ExportOutcome>();
-    _exportOutcome->path = (folder / SaveTransfer::ExportFileName(Clock::UnixNow())).string();
-    // The newest game first; the read is queued behind its write.
+    // The newest game and records first; the read is queued behind their
+    // writes.
     _playerData.SaveCurrentData();
+    _statistics.Save();
+    if (_onExport) _onExport();
+    if (PreferenceStore* prefs = PrefsHelper::Store()) prefs->Save();
     std::weak_ptr<GameExtras*> self = _self;
-    _storage.ReadFileAsync(_savePath, [self](const FileReadResult& read) {
+    const std::filesystem::path dataDir = std::filesystem::path(_savePath).parent_path();
+    const int64_t now = Clock::UnixNow();
+    _storage.ReadFileAsync(_savePath, [self, folder, dataDir, now](const FileReadResult& read) {
         auto owner = self.lock();
         if (!owner || !*owner) return;
         GameExtras& extras = **owner;
@@ -105,9 +115,24 @@ void GameExtras::ExportSave(const std::filesystem::path& folder, std::function<v
             return;  // Update reports it
         }
         outcome->text = read.text;
-        extras._exportTask = ThreadedTask([outcome] {
-            const FileWriteResult w = LocalStorageHelper::WriteTextAtomically(outcome->path, outcome->text + "\n");
+        extras._exportTask = ThreadedTask([outcome, folder, dataDir, now] {
+            // The side files as they are on disk, each as bounded as at load.
+            ProgressTexts files;
+            files.save = outcome->text;
+            const auto side = [&](std::string_view name, std::optional<std::string>& into) {
+                const FileReadResult r = SafeFile::Read((dataDir / std::string(name)).string(), ReadLimits::kSideFile);
+                if (r.status == FileReadResult::Status::Ok) into = r.text;
+                if (r.status == FileReadResult::Status::Error || r.status == FileReadResult::Status::Unavailable)
+                    outcome->error = r.error;
+            };
+            side(LaunchRecord::kFileName, files.launches);
+            side(GameStatistics::kFileName, files.statistics);
+            side(PreferenceStore::kFileName, files.prefs);
+            if (!outcome->error.empty()) return;
+            outcome->text = SaveTransfer::ExportText(files);
+            const FileWriteResult w = SaveTransfer::WriteExport(folder, now, outcome->text + "\n");
             outcome->ok = w.ok;
+            outcome->path = w.path;
             if (!w.ok) outcome->error = w.error;
         });
     });
@@ -133,18 +158,40 @@ SavePreview GameExtras::ImportSave(std::string_view text) {
     if (!preview.ok) return preview;
     // Taken on the simulation's next frame, where a reload belongs: views
     // still running this frame keep the game they show.
-    _pendingImport = preview.text;
+    _pendingImport = std::make_unique<SavePreview>(preview);
     return preview;
 }
 
 void GameExtras::RunImport() {
-    const std::string text = std::move(_pendingImport);
-    _pendingImport.clear();
-    // The write of the new save supersedes any write of the old game still
-    // queued, and the reload drops the old game before it could ask again;
-    // the save's read is queued behind this write.
-    _statistics.Save();
-    _storage.WriteString(_savePath, text, {}, SaveTransfer::BackupPath(_savePath, Clock::UnixNow()));
+    const std::unique_ptr<SavePreview> import = std::move(_pendingImport);
+    const ProgressTexts& files = import->files;
+    const int64_t now = Clock::UnixNow();
+    const std::filesystem::path dataDir = std::filesystem::path(_savePath).parent_path();
+    // The set is replaced whole: every file of the old one is kept under
+    // "<name>.before-import-<unix time>" (a file the import lacks moves
+    // there), and nothing the old game holds in memory is written after.
+    // The writes supersede any of the old game still queued, and the
+    // reload's reads are queued behind them.
+    _statistics.Forget();
+    if (_onImport) _onImport(*import);
+    _storage.WriteString(_savePath, files.save, {}, SaveTransfer::BackupPath(_savePath, now));
+    const auto side = [&](std::string_view name, const std::optional<std::string>& text) {
+        const std::string path = (dataDir / std::string(name)).string();
+        if (text) {
+            _storage.WriteString(path, *text, {}, SaveTransfer::BackupPath(path, now));
+        } else {
+            _storage.MoveAside(path, SaveTransfer::BackupPath(path, now), {});
+        }
+    };
+    side(LaunchRecord::kFileName, files.launches);
+    side(GameStatistics::kFileName, files.statistics);
+    // The preferences live in their store: the old text is kept, the new
+    // values go in. An old export has none: this device's switches stay.
+    if (PreferenceStore* prefs = PrefsHelper::Store(); prefs != nullptr && files.prefs && !prefs->IsInMemory()) {
+        const std::string path = prefs->FilePath().string();
+        _storage.WriteString(SaveTransfer::BackupPath(path, now), prefs->Text(), {});
+        if (const std::string problem = prefs->ReplaceWith(*files.prefs); problem.empty()) prefs->Save();
+    }
     _controller.Reload();
 }
 

@@ -25,7 +25,7 @@ class PlayerData;
 struct ExportOutcome {
     bool ok = false;
     std::string path;   // the file written
-    std::string text;   // the save text it holds
+    std::string text;   // the export text it holds
     std::string error;  // why nothing was written
 };
 
@@ -49,6 +49,11 @@ public:
     void SetEarnedListener(std::function<void(const LargeNumber&)> listener) { _onEarned = std::move(listener); }
     // And after every save of the game.
     void SetSavedListener(std::function<void()> listener) { _onSaved = std::move(listener); }
+    // Before an export reads the files: the owner writes the records it keeps.
+    void SetExportListener(std::function<void()> listener) { _onExport = std::move(listener); }
+    // When an import replaces the set, before its files are written: the
+    // owner takes the imported records and writes none of the old.
+    void SetImportListener(std::function<void(const SavePreview&)> listener) { _onImport = std::move(listener); }
 
     const CashRate& Rate() const { return _rate; }
     // The income the HUD shows (measured until a line is managed).
@@ -59,14 +64,16 @@ public:
     // The video shown for the double offer ended so; returns what it paid.
     LargeNumber ClaimDouble(RewardedVideoAdsState result);
 
-    // Saves the game, then writes its save text into `folder` under
-    // SaveTransfer::ExportFileName; `done` runs on the main thread.
+    // Saves the game, then writes the whole progress (SaveTransfer::
+    // ExportText) into `folder` as a new file (SaveTransfer::WriteExport);
+    // `done` runs on the main thread.
     void ExportSave(const std::filesystem::path& folder, std::function<void(const ExportOutcome&)> done);
     // What a save text holds, or why it cannot be imported.
     SavePreview PreviewImport(std::string_view text) const;
     // Replaces the game by the text once the preview accepts it, on the next
-    // frame: the save on disk is kept as SaveTransfer::BackupPath first, then
-    // the game reloads from the new save. A refused text changes nothing.
+    // frame: every file of the progress on disk is kept as
+    // SaveTransfer::BackupPath first, then the game reloads from the new
+    // set. A refused text changes nothing.
     SavePreview ImportSave(std::string_view text);
 
 private:
@@ -89,7 +96,9 @@ private:
     std::shared_ptr<ExportOutcome> _exportOutcome;
     std::function<void(const ExportOutcome&)> _exportDone;
     std::shared_ptr<GameExtras*> _self;
-    std::string _pendingImport;
+    std::unique_ptr<SavePreview> _pendingImport;
+    std::function<void(const SavePreview&)> _onImport;
+    std::function<void()> _onExport;
     std::function<void(const LargeNumber&)> _onEarned;
     std::function<void()> _onSaved;
 };

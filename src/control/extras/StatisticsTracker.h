@@ -28,6 +28,12 @@ public:
     // The game is ready: its record is read (completion on a later frame).
     // `rocketStages`: the stages of a rocket.
     void Start(GameState& state, int rocketStages);
+    // Drops what is held without writing it (an import replaces the file);
+    // the next Start reads the file again.
+    void Forget() {
+        _loaded = false;
+        _dirty = false;
+    }
     bool IsLoaded() const { return _loaded; }
 
     // Once per frame, with the cash's measured rate per second and the

@@ -76,6 +76,12 @@ public:
     void SaveWithGame();
     // Writes the record now when it changed.
     void Save();
+    // Takes an imported record, already written: nothing of the old one is
+    // written after.
+    void Replace(LaunchRecord record) {
+        _record = std::move(record);
+        _dirty = false;
+    }
 
     // Saves the new game with the investors and the record, then has the
     // controller reload (the loading scene builds the new run). False when

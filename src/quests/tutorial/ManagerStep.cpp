@@ -15,6 +15,7 @@ namespace rf {
 namespace {
 
 constexpr int kHireStep = static_cast<int>(TutorialSteps::show_hire_button_arrow);
+constexpr int kLiftManagerStep = static_cast<int>(TutorialSteps::show_warehouse_manager_arrow);
 
 }  // namespace
 
@@ -25,7 +26,8 @@ ManagerStep::ManagerStep(TutorialContext& context, ManagerPopupPresenter* popup)
         // Only the offer the tutorial pointed at: any other popup opened
         // while the step is elsewhere stays free.
         if (_c.currentStep != kHireStep || !TutorialContext::TutorialRuns()) return;
-        _c.highlighter.Highlight(hireButton, ArrowPosition::bottom, [popup] { popup->OnHighlightedHireTap(); });
+        // Beside the button: below it the arrow's bounce reached into "HIRE".
+        _c.highlighter.Highlight(hireButton, ArrowPosition::right, [popup] { popup->OnHighlightedHireTap(); });
     };
     hooks.endHardTutorial = [this] { _c.tutor.SetIsHardTutorial(false); };
     popup->SetTutorialHooks(std::move(hooks));
@@ -33,6 +35,7 @@ ManagerStep::ManagerStep(TutorialContext& context, ManagerPopupPresenter* popup)
 
 void ManagerStep::Enter(TutorialSteps step) {
     _hireStalled = 0.0f;
+    _repoint = 0.0f;
     if (step == TutorialSteps::show_shop_manager_arrow) {
         HighlightSpot(true);
     } else if (step == TutorialSteps::show_warehouse_manager_arrow) {
@@ -50,7 +53,24 @@ void ManagerStep::HighlightSpot(bool shop) {
     _c.highlighter.ShowIfOffScreen(*spot);
     // The spot's own tap opens the manager popup after the step has moved
     // on, so the popup highlights its hire button.
-    _c.highlighter.Highlight(*spot, ArrowPosition::left, [this] { _c.progress.ManagerSpotTapped(); });
+    // A tap while the cash is short opens the popup unguided; the spot is
+    // pointed at again once it closes.
+    _c.highlighter.Highlight(*spot, ArrowPosition::left, [this] {
+        if (_c.progress.SpotOfferAffordable()) _c.progress.ManagerSpotTapped();
+    });
+    // In the free phase the arrow only points: the player's taps elsewhere
+    // go on working the line, the lift and the delivery men.
+    if (!shop) _c.tutor.SetBlocksTaps(false);
+}
+
+void ManagerStep::Update(float deltaSeconds) {
+    // The lift manager's spot was tapped while the cash was short of his
+    // price: once the popup is closed the spot is pointed at again.
+    const bool idle = _c.currentStep == kLiftManagerStep && !_c.tutor.IsOpen() && !_c.PopupOpen();
+    _repoint = idle ? _repoint + deltaSeconds : 0.0f;
+    if (_repoint <= 1.0f) return;
+    _repoint = 0.0f;
+    HighlightSpot(false);
 }
 
 bool ManagerStep::RecoverStall(float deltaSeconds) {

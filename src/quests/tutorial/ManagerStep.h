@@ -13,6 +13,7 @@ public:
     ManagerStep(TutorialContext& context, ManagerPopupPresenter* popup);
 
     void Enter(TutorialSteps step) override;
+    void Update(float deltaSeconds) override;
     bool RecoverStall(float deltaSeconds) override;
     void TargetLost() override;
 
@@ -21,6 +22,7 @@ private:
 
     bool _lastShop = true;
     float _hireStalled = 0.0f;
+    float _repoint = 0.0f;
 };
 
 }  // namespace rf

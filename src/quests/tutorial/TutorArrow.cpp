@@ -12,9 +12,10 @@ namespace rf {
 namespace {
 
 // Anchor of the arrow on the root's box (0…1 on each axis), its turn and the
-// axis it bobs along.
+// axis it bobs along. Every side starts from its own anchor: an arrow below
+// its target that kept the offset of the side before (above, or beside)
+// swept across the target it points at, or stood off to one side of it.
 struct Placement {
-    bool resetOffset;
     float degrees;
     Vec2 anchor;
     Vec2 bounce;
@@ -23,13 +24,13 @@ struct Placement {
 Placement PlacementOf(ArrowPosition dir) {
     switch (dir) {
         case ArrowPosition::top:
-            return {true, 0.0f, {0.5f, 1.0f}, {0.0f, TutorArrow::kBounce}};
+            return {0.0f, {0.5f, 1.0f}, {0.0f, TutorArrow::kBounce}};
         case ArrowPosition::bottom:
-            return {false, 180.0f, {0.5f, 0.0f}, {0.0f, -TutorArrow::kBounce}};
+            return {180.0f, {0.5f, 0.0f}, {0.0f, -TutorArrow::kBounce}};
         case ArrowPosition::left:
-            return {true, 90.0f, {0.0f, 0.5f}, {-TutorArrow::kBounce, 0.0f}};
+            return {90.0f, {0.0f, 0.5f}, {-TutorArrow::kBounce, 0.0f}};
         case ArrowPosition::right:
-            return {true, -90.0f, {1.0f, 0.5f}, {TutorArrow::kBounce, 0.0f}};
+            return {-90.0f, {1.0f, 0.5f}, {TutorArrow::kBounce, 0.0f}};
     }
     throw std::out_of_range("dir: not an arrow position");
 }
@@ -76,7 +77,7 @@ void TutorArrow::SetArrowDir(Vec3 pos, ArrowPosition dir, std::string_view text)
     _bouncing = false;
 
     const Vec2 anchor{(place.anchor.x - 0.5f) * kBox.x, (place.anchor.y - 0.5f) * kBox.y};
-    if (place.resetOffset) _arrow.SetLocalPosition(anchor.x, anchor.y);
+    _arrow.SetLocalPosition(anchor.x, anchor.y);
     _arrow.SetLocalRotation(place.degrees);
     // The bounce moves the anchored position along one axis only.
     const Vec3 start = _arrow.LocalPosition();
@@ -92,6 +93,16 @@ void TutorArrow::SetArrowDir(Vec3 pos, ArrowPosition dir, std::string_view text)
     if (Motion::Reduced()) return;
     _bouncing = true;
     _bounce = _tweens.Move(_arrow, to, kBounceSeconds, options);
+}
+
+void TutorArrow::Pulse() {
+    if (!_root.ActiveInHierarchy()) return;
+    _pulse = TweenHandle{};
+    _root.SetLocalScale(1.0f);
+    TweenOptions options;
+    options.loops = 2;
+    options.loopType = LoopType::Yoyo;
+    _pulse = _tweens.Scale(_root, {kPulseScale, kPulseScale}, kPulseSeconds, options);
 }
 
 }  // namespace rf

@@ -34,6 +34,11 @@ public:
 
     // Throws std::out_of_range naming "dir" for a value outside the four.
     void SetArrowDir(Vec3 pos, ArrowPosition dir, std::string_view text);
+    // The arrow grows and back (also under reduced motion: it is an answer,
+    // not an ornament): a tap the tutorial held back.
+    void Pulse();
+    static constexpr float kPulseScale = 1.35f;
+    static constexpr float kPulseSeconds = 0.15f;
 
     Node& Root() const { return _root; }
     Node& Arrow() const { return _arrow; }
@@ -45,6 +50,7 @@ private:
     Text& _caption;
     TweenRunner& _tweens;
     TweenHandle _bounce;
+    TweenHandle _pulse;
     // Where the running bounce started, to rewind it.
     Vec3 _bounceStart{};
     bool _bouncing = false;

@@ -104,6 +104,12 @@ Vec3 TutorHighlighter::ArrowPoint(const Node& target, ArrowPosition side) const 
     return {cx, cy, 0.0f};
 }
 
+bool TutorHighlighter::Reaches(const Node& target, float bottom, float top) const {
+    const CanvasRect r = RectOf(_scene, target);
+    const float reach = kArrowGap + TutorArrow::kBox.y + TutorArrow::kBounce;
+    return r.top + reach > bottom && r.bottom - reach < top;
+}
+
 void TutorHighlighter::Follow() {
     // Targets move (a popup scaling in, the camera gliding): the arrow keeps
     // to them.

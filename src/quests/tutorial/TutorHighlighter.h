@@ -37,6 +37,9 @@ public:
     Vec3 ArrowPoint(const Node& target, ArrowPosition side) const;
     // `side`, or the opposite one where the arrow would leave the screen.
     ArrowPosition SideThatFits(const Node& target, ArrowPosition side) const;
+    // Whether the target, or its arrow on any side, reaches into the band
+    // between `bottom` and `top` (canvas units).
+    bool Reaches(const Node& target, float bottom, float top) const;
     // Once a frame: the arrow keeps to its moving target.
     void Follow();
     // Once a frame: true when the open highlight's target has been out of

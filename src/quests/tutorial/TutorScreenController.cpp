@@ -28,6 +28,7 @@ void TutorScreenController::RegisterArt(ArtRegistry& art) {
         shapes.Rect(-size.x * 0.5f, -size.y * 0.5f, size.x, size.y, tint);
     });
     TutorArrow::RegisterArt(art);
+    TutorLine::RegisterArt(art);
 }
 
 TutorScreenController::TutorScreenController(Scene& scene, Node& rootCanvas)
@@ -36,7 +37,8 @@ TutorScreenController::TutorScreenController(Scene& scene, Node& rootCanvas)
       _overlay(rootCanvas.CreateChild("TutorScreen")),
       _image(_overlay.CreateChild("OverlayImage").AddComponent<Sprite>(std::string(kOverlayArt))),
       _arrow(_overlay, scene.Tweens()),
-      _hint(rootCanvas, scene.Tweens()) {
+      _hint(rootCanvas, scene.Tweens()),
+      _line(rootCanvas, scene.Tweens()) {
     _image.SetColor(kDim);
     _overlay.AddComponent<OverlayInput>(*this);
     _overlay.SetRaycastTarget(true);
@@ -53,6 +55,7 @@ void TutorScreenController::SetCanvasSize(Vec2 size) {
     // The canvas's origin is the screen's centre.
     _overlay.SetSize(size);
     _image.GetNode().SetSize(size);
+    _line.SetCanvasSize(size);
 }
 
 void TutorScreenController::ShowAreaHighlight(std::string_view tutorText, Vec3 pos, ArrowPosition arrowPosition,
@@ -61,7 +64,9 @@ void TutorScreenController::ShowAreaHighlight(std::string_view tutorText, Vec3 p
     _overlay.SetActive(true);
     _arrow.Root().SetActive(true);
     _overlay.SetAsLastSibling();
+    if (_line.IsShown()) _line.Root().SetAsLastSibling();
     _arrow.SetArrowDir(pos, arrowPosition, tutorText);
+    SetBlocksTaps(true);
 
     ForgetButtonSubscriptions();
     for (Node* target : buttons) {
@@ -80,6 +85,20 @@ void TutorScreenController::ShowAreaHighlight(std::string_view tutorText, Vec3 p
     _hasTargets = true;
     _open = true;
     _clickListener = std::move(clickListener);
+}
+
+void TutorScreenController::SetBlocksTaps(bool blocks) {
+    _blocksTaps = blocks;
+    _overlay.SetRaycastTarget(blocks);
+    if (blocks || !_open) return;
+    for (Node* target : _listGOButtons) {
+        if (target == nullptr || target->GetComponentInChildren<Button>() != nullptr) continue;
+        auto* tap = target->GetComponentInChildren<WorldTapTarget>();
+        if (tap == nullptr) continue;
+        Node* go = target;
+        tap->SetBeforeTap([this, go] { ButtonClicked(*go); });
+        _beforeTaps.emplace_back(tap, tap->GetNode().LifetimeToken());
+    }
 }
 
 void TutorScreenController::ShowHint(Vec3 pos, ArrowPosition arrowPosition) {
@@ -114,6 +133,7 @@ void TutorScreenController::Close() {
 }
 
 void TutorScreenController::ShowBlockingOverlay() {
+    SetBlocksTaps(true);
     _overlay.SetActive(true);
     _arrow.Root().SetActive(false);
     _isBlockingOverlay = true;
@@ -123,6 +143,7 @@ void TutorScreenController::ShowBlockingOverlay() {
 }
 
 void TutorScreenController::ShowTutorWithMessage(std::function<void()> clickListener) {
+    SetBlocksTaps(true);
     _isBlockingOverlay = false;
     _overlay.SetActive(true);
     _overlay.SetAsLastSibling();
@@ -135,10 +156,21 @@ void TutorScreenController::ShowTutorWithMessage(std::function<void()> clickList
     _clickListener = std::move(clickListener);
 }
 
+void TutorScreenController::AnswerHeldBackTap() {
+    ++_heldBack;
+    const bool arrow = _arrow.Root().ActiveInHierarchy();
+    if (!arrow && !_line.IsShown()) ++_unanswered;
+    _arrow.Pulse();
+    _line.Pulse();
+}
+
 void TutorScreenController::OnOverlayPressed(Vec2 screen) {
     // A closed highlight's target must not move the chain on a second time:
     // between highlights the overlay only blocks.
-    if (_isBlockingOverlay || !_open) return;
+    if (_isBlockingOverlay || !_open) {
+        AnswerHeldBackTap();
+        return;
+    }
     if (!_hasTargets) {
         Close();
         if (std::function<void()> listener = _clickListener) listener();
@@ -158,6 +190,7 @@ void TutorScreenController::OnOverlayPressed(Vec2 screen) {
         InvokeOwnClick(target);
         return;
     }
+    AnswerHeldBackTap();
 }
 
 void TutorScreenController::InvokeOwnClick(Node& target) {
@@ -173,6 +206,9 @@ void TutorScreenController::ForgetButtonSubscriptions() {
         if (!_compositeTokens[i].expired()) _compositeDis[i].first->RemoveListener(_compositeDis[i].second);
     _compositeDis.clear();
     _compositeTokens.clear();
+    for (const auto& [tap, token] : _beforeTaps)
+        if (!token.expired()) tap->SetBeforeTap(nullptr);
+    _beforeTaps.clear();
 }
 
 }  // namespace rf

@@ -9,12 +9,14 @@
 #include "engine/scene/Sprite.h"
 #include "quests/tutorial/ArrowPosition.h"
 #include "quests/tutorial/TutorArrow.h"
+#include "quests/tutorial/TutorLine.h"
 
 namespace rf {
 
 class ArtRegistry;
 class Button;
 class Scene;
+class WorldTapTarget;
 
 // The tutorial's full-screen overlay on the canvas. A highlight points the
 // arrow at one target and lets only that target be tapped: the tutorial's
@@ -62,8 +64,22 @@ public:
     bool IsHintShown() const { return _hint.Root().ActiveSelf(); }
     TutorArrow& Hint() { return _hint; }
 
-    // A press on the overlay, in screen pixels.
+    // A press on the overlay, in screen pixels. A press the overlay holds
+    // back is answered: the arrow and the step's line pulse.
     void OnOverlayPressed(Vec2 screen);
+    // Presses held back so far, and those of them nothing answered (no
+    // arrow and no line on screen).
+    int HeldBackTaps() const { return _heldBack; }
+    int UnansweredTaps() const { return _unanswered; }
+
+    // false: the current highlight only points; every tap goes where it
+    // lands, and a tap on a world target runs the reaction first. The next
+    // highlight blocks again.
+    void SetBlocksTaps(bool blocks);
+    bool BlocksTaps() const { return _blocksTaps; }
+
+    // The step's line of text.
+    TutorLine& Line() { return _line; }
 
     bool IsShown() const { return _overlay.ActiveSelf(); }
     // A highlight (or a message) is up and not yet closed.
@@ -78,6 +94,7 @@ private:
     class OverlayInput;
 
     void ForgetButtonSubscriptions();
+    void AnswerHeldBackTap();
     // The target's control, clicked after the reaction.
     static void InvokeOwnClick(Node& target);
 
@@ -87,6 +104,7 @@ private:
     Sprite& _image;
     TutorArrow _arrow;
     TutorArrow _hint;
+    TutorLine _line;
     std::vector<Node*> _listGOButtons;
     std::vector<std::weak_ptr<const void>> _targetTokens;
     bool _hasTargets = false;
@@ -96,9 +114,14 @@ private:
     // A highlight (or a message) is up and not yet closed.
     bool _open = false;
     bool _isHardTutorial = false;
+    bool _blocksTaps = true;
+    int _heldBack = 0;
+    int _unanswered = 0;
     // The click subscriptions of the current highlight's buttons.
     std::vector<std::pair<Button*, int>> _compositeDis;
     std::vector<std::weak_ptr<const void>> _compositeTokens;
+    // World targets whose next tap runs the reaction first (pointing only).
+    std::vector<std::pair<WorldTapTarget*, std::weak_ptr<const void>>> _beforeTaps;
 };
 
 }  // namespace rf

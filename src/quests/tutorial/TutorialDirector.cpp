@@ -41,6 +41,7 @@ TutorialDirector::~TutorialDirector() {
     _context.tutor.ShowBlockingOverlay();
     _context.tutor.SetIsHardTutorial(false);
     _context.tutor.HideHint();
+    _context.tutor.Line().Hide();
 }
 
 void TutorialDirector::OnStep(int step) {
@@ -48,7 +49,37 @@ void TutorialDirector::OnStep(int step) {
     if (step == static_cast<int>(TutorialSteps::none)) return;
     if (step != static_cast<int>(TutorialSteps::tutorial_finished) && !TutorialContext::TutorialRuns()) return;
     if (TutorialStepTable::IsGuided(step)) _context.tutor.SetIsHardTutorial(true);
+    ShowStepLine(step);
     if (TutorialStepState* state = _table->StateOf(step)) state->Enter(static_cast<TutorialSteps>(step));
+}
+
+void TutorialDirector::ShowStepLine(int step) {
+    TutorLine& line = _context.tutor.Line();
+    const std::string_view text = TutorialStepTable::TextOf(step);
+    if (text.empty()) {
+        line.Hide();
+        return;
+    }
+    line.Show(text);
+    // The free phase's lines say their word and go; the guided ones and the
+    // pointing ones stay with their step.
+    const bool pointing =
+        TutorialStepTable::IsGuided(step) || step == static_cast<int>(TutorialSteps::show_warehouse_manager_arrow);
+    _lineLeft = pointing ? -1.0f : kFreeLineSeconds;
+}
+
+void TutorialDirector::PlaceLine(float deltaSeconds) {
+    TutorLine& line = _context.tutor.Line();
+    if (!line.IsShown()) return;
+    if (_lineLeft >= 0.0f) {
+        _lineLeft -= deltaSeconds;
+        if (_lineLeft < 0.0f) {
+            line.Hide();
+            return;
+        }
+    }
+    const Node* target = _context.tutor.IsOpen() ? _highlighter.Target() : nullptr;
+    if (target != nullptr) line.SetAtTop(!_highlighter.Reaches(*target, line.Bottom(true), line.Top(true)));
 }
 
 void TutorialDirector::HideManagerSpotsOnce() {
@@ -78,6 +109,7 @@ void TutorialDirector::Update(float deltaSeconds) {
     if (!stalled && _highlighter.TargetLost(deltaSeconds) && state != nullptr) state->TargetLost();
     _cashWait->Update();
     _reminders->Update(deltaSeconds);
+    PlaceLine(deltaSeconds);
 }
 
 }  // namespace rf

@@ -51,8 +51,14 @@ public:
     // Once a frame, after the other views.
     void Update(float deltaSeconds);
 
+    // A line of a step without a highlight of its own stays this long.
+    static constexpr float kFreeLineSeconds = 10.0f;
+
 private:
     void OnStep(int step);
+    void ShowStepLine(int step);
+    // Keeps the line clear of what the arrow points at.
+    void PlaceLine(float deltaSeconds);
     // Until their steps, the transport managers stay out of sight unless
     // already hired.
     void HideManagerSpotsOnce();
@@ -65,6 +71,8 @@ private:
     Subscription _step;
     bool _initialStepSeen = false;
     bool _spotsChecked = false;
+    // Seconds a line stays up; negative: for as long as its step runs.
+    float _lineLeft = -1.0f;
 };
 
 }  // namespace rf

@@ -16,25 +16,37 @@ enum class Group { unlock, line, lift, delivery, upgrade, manager, free, count }
 struct Row {
     TutorialSteps step;
     Group group;
+    // The overlay blocks every tap but the target's. The lift manager's
+    // step comes in the free phase and only points.
     bool guided;
+    std::string_view text;
 };
 
 constexpr Row kRows[] = {
-    {TutorialSteps::unlock_first_line, Group::unlock, true},
-    {TutorialSteps::activate_first_line_3x, Group::line, true},
-    {TutorialSteps::activate_elevator, Group::lift, true},
-    {TutorialSteps::activate_courier, Group::delivery, true},
-    {TutorialSteps::show_upgradebutton_arrow, Group::upgrade, true},
-    {TutorialSteps::show_close_upgrade_popup_arrow, Group::upgrade, true},
-    {TutorialSteps::activate_first_line_v2, Group::line, true},
-    {TutorialSteps::activate_elevator_v2, Group::lift, true},
-    {TutorialSteps::activate_courier_v2, Group::delivery, true},
-    {TutorialSteps::hard_firstpart_finish, Group::free, false},
-    {TutorialSteps::show_shop_manager_arrow, Group::manager, true},
-    {TutorialSteps::show_hire_button_arrow, Group::manager, true},
-    {TutorialSteps::show_warehouse_manager_arrow, Group::manager, true},
-    {TutorialSteps::unlock_catwalk_manager, Group::free, false},
-    {TutorialSteps::tutorial_finished, Group::free, false},
+    {TutorialSteps::unlock_first_line, Group::unlock, true, "Buy your first Conveyer:\nits workers make Minions."},
+    {TutorialSteps::activate_first_line_3x, Group::line, true,
+     "Tap the worker to make Minions.\nThey wait on the line."},
+    {TutorialSteps::activate_elevator, Group::lift, true,
+     "The Elevator brings the Minions\nup to the Warehouse. Tap it."},
+    {TutorialSteps::activate_courier, Group::delivery, true,
+     "Delivery men take them from the\nWarehouse to the rocket, for cash."},
+    {TutorialSteps::show_upgradebutton_arrow, Group::upgrade, true,
+     "More workers make more Minions:\nupgrade the Conveyer."},
+    {TutorialSteps::show_close_upgrade_popup_arrow, Group::upgrade, true, "Done! Close the upgrade."},
+    {TutorialSteps::activate_first_line_v2, Group::line, true,
+     "Start the Conveyer again:\nnow two workers make Minions."},
+    {TutorialSteps::activate_elevator_v2, Group::lift, true, "Send the Elevator for them."},
+    {TutorialSteps::activate_courier_v2, Group::delivery, true, "And a delivery man to the rocket."},
+    {TutorialSteps::hard_firstpart_finish, Group::free, false,
+     "Keep all three busy to earn cash:\nthe next manager is on his way."},
+    {TutorialSteps::show_shop_manager_arrow, Group::manager, true,
+     "A manager does a job for you,\neven while you are away."},
+    {TutorialSteps::show_hire_button_arrow, Group::manager, true, "Hire him: he works on his own."},
+    {TutorialSteps::show_warehouse_manager_arrow, Group::manager, false,
+     "An Elevator manager sends the\nElevator whenever Minions wait."},
+    {TutorialSteps::unlock_catwalk_manager, Group::free, false,
+     "A Conveyer manager keeps the line\nrunning. Hire one when you can."},
+    {TutorialSteps::tutorial_finished, Group::free, false, ""},
 };
 
 const Row* RowOf(int step) {
@@ -69,6 +81,11 @@ TutorialStepState* TutorialStepTable::StateOf(int step) const {
 bool TutorialStepTable::IsGuided(int step) {
     const Row* row = RowOf(step);
     return row != nullptr && row->guided;
+}
+
+std::string_view TutorialStepTable::TextOf(int step) {
+    const Row* row = RowOf(step);
+    return row != nullptr ? row->text : std::string_view{};
 }
 
 }  // namespace rf

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "progress/TutorialSteps.h"
@@ -34,6 +35,8 @@ public:
     // Steps of the guided phase: the overlay blocks everything but the
     // target.
     static bool IsGuided(int step);
+    // The step's line of text: what its object does (empty: none).
+    static std::string_view TextOf(int step);
 
 private:
     std::vector<std::unique_ptr<TutorialStepState>> _states;
