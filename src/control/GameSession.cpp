@@ -129,8 +129,8 @@ GameSession::GameSession(GameSessionOptions options) : _options(std::move(option
                                        [](const GameSettings& g) { return g.gameType == GameType::MainGame; });
         static const std::vector<AchievementSettings> kNone;
         _achievements = std::make_unique<AchievementTracker>(main != _settings.end() ? main->achievements : kNone,
-                                                             std::move(achieved),
-                                                             _saveManager->Controller().Storage(), achievementPath);
+                                                             std::move(achieved), _saveManager->Controller().Storage(),
+                                                             achievementPath);
         _navigation = std::make_unique<RecordingNavigation>();
         _sceneManager = std::make_unique<HeadlessSceneManager>();
         _notifications = std::make_unique<HeadlessNotificationsManager>();
@@ -252,7 +252,10 @@ void GameSession::BuildMainScene() {
         _launch->SaveWithGame();
         if (_onSaved) _onSaved();
     });
-    _extras->SetExportListener([this] { _launch->Save(); });
+    _extras->SetExportListener([this] {
+        _launch->Save();
+        _achievements->Save();
+    });
     _extras->SetImportListener([this](const SavePreview& import) {
         LaunchRecord record;
         if (import.files.launches) {
@@ -263,6 +266,8 @@ void GameSession::BuildMainScene() {
         // The rocket of the imported run, from the one of the run left.
         RocketLaunch::ScaleRocket(_settings, record.launches - _launch->Record().launches);
         _launch->Replace(std::move(record));
+        _achievements->Replace(import.files.achievements ? AchievementRecord::FromJson(*import.files.achievements)
+                                                         : AchievementRecord{});
     });
 }
 
@@ -301,15 +306,17 @@ void GameSession::Frame(float deltaSeconds, bool bKeyDown) {
     _mainThreadQueue.Drain();
     _scheduler.Advance(dt);
     _controller->Update(dt, bKeyDown);
+    // Earned on the frame its condition holds, and its reward is in this
+    // frame's figures.
+    _achievements->Update(_playerData->GetCurrentState(), _extras->Statistics().Current(), _launch->Record().launches,
+                          rf::Clock::UnixNow());
+    _minerSystem->SetLastingIncomeFactor(_achievements->Rules().IncomeFactor());
     _carrierLimits = CarrierLimits::Of(*_minerSystem, *_deliverySystem, !TutorialProgress::IsFinished());
     _rocket->Update();
     _quests->Update();
     _tutorial->Update();
     _extras->Update(dt);
     _launch->Update(dt);
-    _achievements->Update(_playerData->GetCurrentState(), _extras->Statistics().Current(),
-                          _launch->Record().launches, rf::Clock::UnixNow());
-    _minerSystem->SetLastingIncomeFactor(_achievements->Rules().IncomeFactor());
 }
 
 bool GameSession::Launch() {

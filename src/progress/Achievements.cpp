@@ -35,7 +35,6 @@ int Achievements::Check(const AchievementCounts& counts, int64_t now) {
         ++found;
         _incomeFactor += a.rewardPercent / 100.0;
         _record.earned.push_back({a.id, now});
-        if (_onEarned) _onEarned(i);
     }
     return found;
 }

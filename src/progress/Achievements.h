@@ -2,7 +2,6 @@
 
 #include <array>
 #include <cstdint>
-#include <functional>
 #include <vector>
 
 #include "numbers/LargeNumber.h"
@@ -29,8 +28,9 @@ public:
     Achievements(const std::vector<AchievementSettings>& table, AchievementRecord record);
 
     // Earns every achievement whose count has reached its target; each new
-    // one is added to the record at `now` and told to the listener. Returns
-    // how many were new. Allocates only when one is earned.
+    // one is added to the end of the record at `now` (where the views find
+    // the new ones). Returns how many were new. Allocates only when one is
+    // earned.
     int Check(const AchievementCounts& counts, int64_t now);
 
     const std::vector<AchievementSettings>& Table() const { return *_table; }
@@ -44,16 +44,12 @@ public:
     // A quest was finished; counted in the record.
     void CountQuest() { ++_record.questsCompleted; }
 
-    // Told the index of each achievement as it is earned.
-    void SetEarnedListener(std::function<void(std::size_t)> listener) { _onEarned = std::move(listener); }
-
 private:
     const std::vector<AchievementSettings>* _table;
     AchievementRecord _record;
     std::vector<bool> _earned;
     int _earnedCount = 0;
     double _incomeFactor = 1.0;
-    std::function<void(std::size_t)> _onEarned;
 };
 
 }  // namespace rf

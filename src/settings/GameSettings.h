@@ -80,18 +80,18 @@ struct LaunchSettings {
 
 // What an achievement counts; the names are the asset's "kind".
 enum class AchievementKind : int {
-    lines_owned = 0,       // lines of this run
-    line_workers,          // workers on the busiest line of this run
-    lift_level,            // the lift's level in this run
-    warehouse_level,       // the delivery men's level in this run
-    managers,              // managers hired over the whole game
-    quests,                // quests finished over the whole game
-    rocket_stages,         // rocket stages finished over the whole game
-    launches,              // rockets launched
-    special_units,         // special units taken
-    earned_away,           // cash collected for time away
-    cash_earned,           // cash earned over the whole game
-    boardroom_levels,      // lasting upgrades bought with investors
+    lines_owned = 0,   // lines of this run
+    line_workers,      // workers on the busiest line of this run
+    lift_level,        // the lift's level in this run
+    warehouse_level,   // the delivery men's level in this run
+    managers,          // managers hired over the whole game
+    quests,            // quests finished over the whole game
+    rocket_stages,     // rocket stages finished over the whole game
+    launches,          // rockets launched
+    special_units,     // special units taken
+    earned_away,       // cash collected for time away
+    cash_earned,       // cash earned over the whole game
+    boardroom_levels,  // lasting upgrades bought with investors
 };
 inline constexpr int kAchievementKindCount = static_cast<int>(AchievementKind::boardroom_levels) + 1;
 // The asset's name of a kind, and the kind of a name (false: no such kind).

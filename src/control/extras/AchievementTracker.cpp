@@ -64,9 +64,8 @@ AchievementRecord AchievementTracker::ReadRecord(const std::string& path, int64_
     return {};
 }
 
-void AchievementTracker::CountsOf(const GameState* state, const GameStatistics& stats,
-                                  const AchievementRecord& record, int launches, int boardroomLevels,
-                                  AchievementCounts& out) {
+void AchievementTracker::CountsOf(const GameState* state, const GameStatistics& stats, const AchievementRecord& record,
+                                  int launches, int boardroomLevels, AchievementCounts& out) {
     int lines = 0;
     int workers = 0;
     int lift = 0;
@@ -103,6 +102,12 @@ void AchievementTracker::Update(const GameState* state, const GameStatistics& st
         _sinceTry = 0;
         Save();
     }
+}
+
+void AchievementTracker::Replace(AchievementRecord record) {
+    const std::vector<AchievementSettings>& table = _rules.Table();
+    _rules = Achievements(table, std::move(record));
+    _dirty = false;
 }
 
 void AchievementTracker::CountQuest() {

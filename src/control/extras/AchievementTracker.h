@@ -46,6 +46,9 @@ public:
     void CountQuest();
     // Once per frame.
     void Update(const GameState* state, const GameStatistics& stats, int launches, int64_t now);
+    // Takes an imported record in place of the one held, which is not
+    // written (the import writes the file).
+    void Replace(AchievementRecord record);
     // Writes the record when anything is unwritten.
     void Save();
 
