@@ -5,19 +5,24 @@
 //   - the main scene comes up (the time from the page's load is reported);
 //   - the game's own frame figures over 300 frames (reported);
 //   - touch plays the tutorial's first steps (buy the first line, start it);
-//   - after a reload the progress is still there (IndexedDB);
+//   - leaving during the tutorial's guided steps (nothing saved yet) asks;
+//   - a game left at once after a purchase comes back after a reload (its
+//     save written through to IndexedDB as the page goes);
 //   - a screenshot is the game: sky at the top, the HUD's bar over it;
 //   - a hidden-then-shown page credits the time away;
-//   - the page's files stay under 4 MB compressed.
+//   - the page's files stay under 4 MB compressed, the server sends them
+//     compressed and names a taken port plainly.
 //
 //   node scripts/web-test.mjs [build-web]      (CHROMIUM=path overrides)
 //
 // Prints one line per check and "N passed, N failed" at the end; exits 1 on
 // any failure.
-import { spawn } from "node:child_process";
+import { spawn, spawnSync } from "node:child_process";
+import { get } from "node:http";
 import { mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
-import { join } from "node:path";
+import { dirname, join } from "node:path";
+import { fileURLToPath } from "node:url";
 import { gzipSync, inflateSync } from "node:zlib";
 import { serve } from "./web-serve.mjs";
 
@@ -119,8 +124,14 @@ class Page {
     this.browser = browser;
     this.sessionId = sessionId;
     this.logs = [];
+    // The dialogs the page opened (their kinds), each answered "leave".
+    this.dialogs = [];
     browser.on((m) => {
       if (m.sessionId !== sessionId) return;
+      if (m.method === "Page.javascriptDialogOpening") {
+        this.dialogs.push(m.params.type);
+        this.send("Page.handleJavaScriptDialog", { accept: true }).catch(() => {});
+      }
       if (m.method === "Runtime.consoleAPICalled")
         this.logs.push(m.params.args.map((a) => a.value ?? a.description ?? "").join(" "));
       if (m.method === "Runtime.exceptionThrown") {
@@ -253,6 +264,24 @@ try {
   check("the page's files are under 4 MB compressed", compressed < 4 * 1024 * 1024,
         `${(compressed / 1048576).toFixed(2)} MB gzip`);
 
+  // The server sends the big files compressed, and says so plainly when its
+  // port is taken.
+  const fetched = await new Promise((done, fail) => {
+    get(`${origin}/rocket-factory.wasm`, { headers: { "Accept-Encoding": "gzip, deflate, br" } }, (res) => {
+      let bytes = 0;
+      res.on("data", (chunk) => (bytes += chunk.length));
+      res.on("end", () => done({ encoding: res.headers["content-encoding"], bytes }));
+    }).on("error", fail);
+  });
+  const wasmBytes = readFileSync(join(folder, "rocket-factory.wasm")).length;
+  check("the server sends the code compressed", fetched.encoding === "br" && fetched.bytes < wasmBytes * 0.6,
+        `${fetched.encoding || "identity"}: ${(fetched.bytes / 1048576).toFixed(2)} of ${(wasmBytes / 1048576).toFixed(2)} MB`);
+  const taken = spawnSync(process.execPath, [join(dirname(fileURLToPath(import.meta.url)), "web-serve.mjs"), folder,
+                                            String(server.address().port)], { encoding: "utf8", timeout: 10000 });
+  check("a taken port is named, without a stack trace",
+        taken.status === 2 && taken.stderr.includes("is taken") && !/\n\s+at /.test(taken.stderr),
+        `status ${taken.status}: ${taken.stderr.trim()}`);
+
   // A new player's first visit.
   await page.goto(`${origin}/?fresh-start`);
   const readyMs = await page.waitFor("window.rocketFactory && window.rocketFactory.ready && window.rocketFactory.readyAt", 20000);
@@ -309,23 +338,28 @@ try {
           wallet[0] > wallet[2] && income[1] > income[0] + 40 && income[1] > income[2] + 40,
         `sky rgb(${sky}), wallet rgb(${wallet}), income rgb(${income})`);
 
-  // Saves begin once the tutorial is over: a player past it buys the first
-  // line by touch and starts it, the page is hidden (the game saves), then
-  // reloaded: the save comes back from IndexedDB.
+  // Nothing is saved in the tutorial's first steps: leaving asks first.
+  check("the page knows the guided steps run", after.guided === true, JSON.stringify(after));
   await page.goto(`${origin}/?fresh-start&skip-tutorial`);
+  await sleep(300);
+  check("leaving during the guided steps asks first", page.dialogs.includes("beforeunload"),
+        `dialogs: ${JSON.stringify(page.dialogs)}`);
+
+  // Saves begin once the tutorial is over: a player past it buys the first
+  // line by touch and starts it and leaves at once (the game saves as the
+  // page hides, written through to IndexedDB before it goes); reloaded, the
+  // save comes back.
   await sleep(300);
   await page.waitFor("window.rocketFactory && window.rocketFactory.ready && window.rocketFactory.state", 20000);
   await sleep(500);
   await buyAndStartFirstLine(120);
   const played = JSON.parse(await state());
-  await page.eval("new Promise((r) => { document.addEventListener('visibilitychange', r, { once: true }); " +
-                  "Object.defineProperty(document, 'hidden', { configurable: true, get: () => true }); " +
-                  "document.dispatchEvent(new Event('visibilitychange')); })");
-  await page.waitFor("window.rocketFactory.background === true", 3000);
-  await sleep(500);
+  const dialogsBefore = page.dialogs.length;
   await page.goto(`${origin}/`);
   await sleep(300);
   const again = await page.waitFor("window.rocketFactory && window.rocketFactory.ready && window.rocketFactory.state", 20000);
+  check("a saved game leaves without a question", page.dialogs.length === dialogsBefore,
+        `dialogs: ${JSON.stringify(page.dialogs)}`);
   check("after a reload the progress is still there", played.lines === 1 && again && again.lines === 1 && again.lineRuns >= 1,
         again ? `before: lines ${played.lines}, runs ${played.lineRuns}; after: lines ${again.lines}, runs ${again.lineRuns}`
               : "the game did not come back");

@@ -1,8 +1,10 @@
 #include "composition/GameRoot.h"
 
+#include <chrono>
 #include <future>
 #include <string>
 #include <system_error>
+#include <thread>
 
 #include "composition/LoadingScreenPresenter.h"
 #include "composition/MainScene.h"
@@ -12,6 +14,9 @@
 #include "control/analytics/AnalyticsLogSink.h"
 #include "control/notifications/LocalNotificationsManager.h"
 #include "control/notifications/NotificationHelper.h"
+#include "control/sync/GameProgressSet.h"
+#include "control/sync/SyncRecord.h"
+#include "control/sync/SyncService.h"
 #include "engine/Clock.h"
 #include "engine/Log.h"
 #include "engine/PreferenceStore.h"
@@ -80,6 +85,12 @@ GameRoot::GameRoot(GameRootOptions options, IAudioBackend& audio)
         _notifications = std::make_unique<LocalNotificationsManager>(*_options.desktopNotifier, _projectScheduler);
         NotificationHelper(*_notifications).Initialize();
     }
+    if (_options.webDav != nullptr) {
+        _progressSet = std::make_unique<GameProgressSet>([this] { return SyncParts(_game.get()); });
+        _sync = std::make_unique<SyncService>(*_options.webDav, *_progressSet,
+                                              (_options.dataDir / std::string(SyncRecord::kFileName)).string(),
+                                              _options.deviceName, _options.secrets);
+    }
     try {
         MakeSimulation();
         // Made once for the run, after the first simulation has installed the
@@ -108,6 +119,7 @@ GameRoot::GameRoot(GameRootOptions options, IAudioBackend& audio)
 }
 
 GameRoot::~GameRoot() {
+    _sync.reset();
     _main.reset();
     _loading.reset();
     _game.reset();
@@ -138,6 +150,7 @@ void GameRoot::MakeSimulation() {
     options.sceneManager = &_scenes;
     options.notificationsManager = _notifications.get();
     _game = std::make_unique<GameSession>(options);
+    if (_sync) _game->SetSavedListener([this] { _sync->OnLocalSaved(); });
     // A fresh game is a new player's: the tutorial's progress goes with the
     // old save (not again at a reload, which keeps the game). Nothing reads
     // it before the save has loaded.
@@ -155,6 +168,7 @@ void GameRoot::Frame(float deltaSeconds, const GameInput& input, int outputWidth
         if (_game->IsMainSceneBuilt()) _game->Controller().SetScreenWidth(StageWidth());
     }
     _projectScheduler.Advance(deltaSeconds);
+    if (_sync) _sync->Update(deltaSeconds);
     if (_scenes.isSceneLoading()) FinishSceneLoad();
     // Esc closes the popup on top; with none it asks first, and Esc on that
     // question quits. The loading screen has nothing to lose.
@@ -196,10 +210,13 @@ void GameRoot::EnterMainScene() {
         std::make_unique<MainScene>(_game->GetScheduler(), _game->Tutorial(), *_navigation, *_effects, _width, _height);
     _game->SetMainScreenNavigation(&_main->Opener());
     _game->EnterMainScene();
+    _main->SetSync(_sync.get());
     _main->AttachViews(*_game);
     GlobalConstant::FreshStart = false;
     _loading.reset();
     _game->Controller().SetScreenWidth(StageWidth());
+    // The pull at start, or the end of a reload's settling.
+    if (_sync) _sync->OnGameReady();
     IEffectPlayer& effects = *_effects;
     _game->Delivery().SetPlaySound([&effects](std::string_view name) {
         if (const std::optional<Audio> audio = AudioFromName(name)) effects.PlaySound(*audio);
@@ -235,6 +252,34 @@ void GameRoot::SetBackground(bool background) {
     _background = background;
     _game->SetPaused(background);
     if (background) SaveNow();
+    if (!_sync) return;
+    if (background)
+        _sync->OnBackground();
+    else
+        _sync->OnForeground();
+}
+
+ProgressParts GameRoot::SyncParts(GameSession* game) {
+    ProgressParts parts;
+    if (game == nullptr) return parts;
+    parts.data = &game->Data();
+    parts.storage = &game->Storage();
+    parts.extras = game->IsMainSceneBuilt() ? &game->Extras() : nullptr;
+    parts.savePath = game->SavePath().string();
+    parts.passPhrase = game->PassPhrase();
+    return parts;
+}
+
+void GameRoot::SyncBeforeQuit(double seconds) {
+    if (!_sync) return;
+    _sync->OnQuit();
+    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (_sync->Busy() && std::chrono::steady_clock::now() < end) {
+        _game->FlushFiles();
+        _sync->Update(0.0);
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    _sync->FlushFiles();
 }
 
 bool GameRoot::SaveNow() {

@@ -4,10 +4,12 @@
 #include <filesystem>
 #include <memory>
 #include <random>
+#include <string>
 
 #include "composition/GameInput.h"
 #include "composition/ISocialNetwork.h"
 #include "composition/MySceneManager.h"
+#include "control/sync/GameProgressSet.h"
 #include "engine/DataFolderLock.h"
 #include "engine/Scheduler.h"
 
@@ -24,6 +26,9 @@ class OrthographicCamera;
 class SoundManager;
 
 class IDesktopNotifier;
+class ISecretStore;
+class IWebDavClient;
+class SyncService;
 class AnalyticsLogSink;
 class LocalNotificationsManager;
 
@@ -46,6 +51,13 @@ struct GameRootOptions {
     // 1) before the game starts, for runs that must not be led through it.
     // Off, a new player (and a fresh start) gets the guided first minutes.
     bool tutorialFinished = false;
+    // Sync of the progress with the player's WebDAV folder (null: none).
+    // Both must outlive the root; nothing is sent until the player turns
+    // sync on.
+    IWebDavClient* webDav = nullptr;
+    ISecretStore* secrets = nullptr;
+    // How this device is named to the player's other devices.
+    std::string deviceName = "this device";
 };
 
 // The game's composition root: the project-wide objects (settings, player
@@ -75,6 +87,13 @@ public:
     void SetBackground(bool background);
     // Saves now and waits for the file (closing the window).
     bool SaveNow();
+    // Closing: sends what was played here to the sync folder, waiting at
+    // most `seconds` (the network may be slow or gone; the next start
+    // catches up).
+    void SyncBeforeQuit(double seconds);
+    SyncService* Sync() const { return _sync.get(); }
+    // What sync reads and replaces the progress of `game` through.
+    static ProgressParts SyncParts(GameSession* game);
 
     Scenes ActiveScene() const { return _scenes.ActiveScene(); }
     bool QuitRequested() const { return _quitRequested; }
@@ -115,6 +134,8 @@ private:
     std::unique_ptr<IEffectPlayer> _effects;
     std::unique_ptr<NavigationSystem> _navigation;
     std::unique_ptr<GameSession> _game;
+    std::unique_ptr<GameProgressSet> _progressSet;
+    std::unique_ptr<SyncService> _sync;
     std::unique_ptr<LoadingScreenPresenter> _loading;
     std::unique_ptr<MainScene> _main;
     int _width = 0;

@@ -126,8 +126,8 @@ void MainScene::BuildPopups(Scheduler& scheduler) {
     _overlay = std::make_unique<NodeScreenRoot>(overlay);
 
     MainScreenNavigationSystem::Popups popups;
-    popups.upgradeElevatorPopup = &PopupView(Popup::UpgradeElevator).Screen();
-    popups.upgradeShopPopup = &PopupView(Popup::UpgradeShop).Screen();
+    popups.upgradeLiftPopup = &PopupView(Popup::UpgradeLift).Screen();
+    popups.upgradeWarehousePopup = &PopupView(Popup::UpgradeWarehouse).Screen();
     popups.upgradeCatwalkPopup = &PopupView(Popup::UpgradeCatwalk).Screen();
     popups.unlockCatwalkPopup = &PopupView(Popup::UnlockCatwalk).Screen();
     popups.managerPopup = &PopupView(Popup::Manager).Screen();
@@ -167,7 +167,7 @@ void MainScene::AttachViews(GameSession& game) {
                      _views);
     AddManagerAndSettings(context,
                           ManagerAndSettingsSim{game.Data(), game.Tutorial(), game.Extras(), game.Launches(),
-                                                game.SavePath().parent_path()},
+                                                game.SavePath().parent_path(), _sync},
                           _views);
     AddHudAndPopups(context, HudSim{game.Data(), game.Controller(), game.Extras(), game.Ads(), game.RewardedAds()},
                     _views);

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "composition/GameInput.h"
-#include "composition/MainSceneViews.h"
+#include "composition/MainSceneBuilders.h"
 #include "engine/scene/ArtRegistry.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneRenderer.h"
@@ -24,6 +24,7 @@ namespace rf {
 class ArtPainter;
 class QuitConfirmPopup;
 class GameSession;
+class SyncService;
 class IEffectPlayer;
 class IMinerSystem;
 class IRenderer;
@@ -44,7 +45,7 @@ class TutorialProgress;
 class MainScene {
 public:
     // The popups of the opener, one themed shell each for now.
-    enum class Popup { UpgradeElevator, UpgradeShop, UpgradeCatwalk, UnlockCatwalk, Manager, WelcomeBack, Info };
+    enum class Popup { UpgradeLift, UpgradeWarehouse, UpgradeCatwalk, UnlockCatwalk, Manager, WelcomeBack, Info };
     static constexpr int kPopupCount = 7;
     // A press that moves less than this many pixels stays a tap.
     static constexpr float kTapSlop = 12.0f;
@@ -59,6 +60,9 @@ public:
     // simulation's main scene is built. The group builders hand each view
     // the parts of `game` it uses; `game` outlives the views.
     void AttachViews(GameSession& game);
+    // Sync of the progress, shown in the settings (null: none). Before
+    // AttachViews.
+    void SetSync(SyncService* sync) { _sync = sync; }
 
     void SetScreenSize(int width, int height);
     // The player's comfort choices, applied at once: the canvas's scale (the
@@ -100,6 +104,7 @@ public:
     ScenePopupShell& PopupView(Popup popup) { return *_popups[static_cast<std::size_t>(popup)]; }
 
 private:
+    SyncService* _sync = nullptr;
     struct Press {
         bool down = false;
         bool overGui = false;

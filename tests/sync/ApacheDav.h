@@ -13,12 +13,18 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <stdexcept>
 #include <string>
 #include <thread>
 
+#include <gtest/gtest.h>
+
+#include "FakeSync.h"
+#include "engine/Log.h"
 #include "platform/TempDir.h"
+#include "state/GlobalConstant.h"
 
 namespace rf::test {
 
@@ -241,6 +247,24 @@ private:
     std::atomic<bool> _cut{false};
     std::string _request;
     std::thread _thread;
+};
+
+// A test with its own Apache folder, the game's globals fresh and the log's
+// lines kept (to look for the password in).
+class ApacheTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!ApacheDav::Available()) GTEST_SKIP() << "no Apache here (scripts/install-deps.sh installs it)";
+        server = std::make_unique<ApacheDav>();
+        GlobalConstant::ResetForTests();
+        Log::SetSink([this](LogLevel, std::string_view message) { logged += std::string(message) + "\n"; });
+    }
+    void TearDown() override {
+        GlobalConstant::ResetForTests();
+        LogToStderr();
+    }
+    std::unique_ptr<ApacheDav> server;
+    std::string logged;
 };
 
 }  // namespace rf::test

@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "FakeSync.h"
+#include "composition/GameRoot.h"
 #include "control/GameSession.h"
 #include "control/Purchases.h"
 #include "control/headless/HeadlessSceneManager.h"
@@ -39,16 +40,7 @@ std::string ReadFile(const std::filesystem::path& path) {
 class GameDevice {
 public:
     GameDevice(const std::filesystem::path& dataDir, const std::string& name, const std::string& folderUrl)
-        : _dataDir(dataDir), _progress([this] {
-              ProgressParts parts;
-              if (!_game) return parts;
-              parts.data = &_game->Data();
-              parts.storage = &_game->Storage();
-              parts.extras = _game->IsMainSceneBuilt() ? &_game->Extras() : nullptr;
-              parts.savePath = _game->SavePath().string();
-              parts.passPhrase = _game->PassPhrase();
-              return parts;
-          }) {
+        : _dataDir(dataDir), _progress([this] { return GameRoot::SyncParts(_game.get()); }) {
         GameSessionOptions options;
         options.dataDir = dataDir;
         options.passPhrase = kPhrase;
@@ -120,18 +112,8 @@ void ExpectSameFactory(const std::string& a, const std::string& b) {
     EXPECT_EQ(pa.rocketStages, pb.rocketStages);
 }
 
-class GameRoundTripTest : public ::testing::Test {
+class GameRoundTripTest : public test::ApacheTest {
 protected:
-    void SetUp() override {
-        if (!ApacheDav::Available()) GTEST_SKIP() << "no Apache here (scripts/install-deps.sh installs it)";
-        server = std::make_unique<ApacheDav>();
-        GlobalConstant::ResetForTests();
-        Log::SetSink([this](LogLevel, std::string_view message) { logged += std::string(message) + "\n"; });
-    }
-    void TearDown() override {
-        GlobalConstant::ResetForTests();
-        test::LogToStderr();
-    }
     // The cash set, saved and pushed as going to the background does.
     static void PlayAndPush(GameDevice& device, const LargeNumber& cash) {
         device.Game().State().playerMoney.SetValue(cash);
@@ -145,10 +127,8 @@ protected:
         if (!text.empty()) text.pop_back();
         return text;
     }
-    std::unique_ptr<ApacheDav> server;
     test::TempDir desk;
     test::TempDir laptop;
-    std::string logged;
 };
 
 TEST_F(GameRoundTripTest, AFactoryGoesToAnotherMachineAndBackAsItWas) {

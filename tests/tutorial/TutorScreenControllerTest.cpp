@@ -72,6 +72,36 @@ TEST_F(TutorScreen, AWorldTargetIsTappedThroughTheOverlay) {
     EXPECT_EQ(log, (std::vector<std::string>{"reaction", "crate"}));
 }
 
+// A highlight that only points lets every tap through; its world target's
+// own tap runs the reaction first, once. Closed untapped, it leaves the
+// target's tap as it was; the next highlight blocks again.
+TEST_F(TutorScreen, APointingHighlightLetsTapsThroughAndReactsFirstOnItsWorldTarget) {
+    WorldTapTarget& crate = *world->GetComponent<WorldTapTarget>();
+    Highlight(*world);
+    tutor.SetBlocksTaps(false);
+    Press(ScreenOf(*other));
+    EXPECT_EQ(log, (std::vector<std::string>{"other"}));
+    // As the main scene taps a world object.
+    crate.Tap();
+    crate.Tap();
+    EXPECT_EQ(log, (std::vector<std::string>{"other", "reaction", "crate", "crate"}));
+    EXPECT_EQ(tutor.HeldBackTaps(), 0);
+
+    log.clear();
+    Highlight(*world);
+    tutor.SetBlocksTaps(false);
+    tutor.Close();
+    crate.Tap();
+    EXPECT_EQ(log, (std::vector<std::string>{"crate"}));
+
+    log.clear();
+    Highlight(*target);
+    Press(ScreenOf(*other));
+    EXPECT_TRUE(log.empty());
+    EXPECT_EQ(tutor.HeldBackTaps(), 1);
+    EXPECT_EQ(tutor.UnansweredTaps(), 0) << "the arrow answers";
+}
+
 TEST_F(TutorScreen, HardPhaseKeepsANearlyClearOverlayThatBlocksEveryTap) {
     tutor.SetIsHardTutorial(true);
     Highlight(*target);

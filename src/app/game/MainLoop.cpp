@@ -104,8 +104,9 @@ uint64_t MainLoop::Run(uint64_t frames, double fixedStep) {
         if (!Step(fixedStep)) break;
         if (fixedStep <= 0.0) _platform.WaitForNextFrame(start, FrameBudget(start - _lastInput, _background));
     }
-    // Closing saves at once.
+    // Closing saves at once, then hands what was played to the sync folder.
     _root.SaveNow();
+    _root.SyncBeforeQuit(kQuitSyncSeconds);
     return _frames - first;
 }
 

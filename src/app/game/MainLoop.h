@@ -23,6 +23,8 @@ public:
     // Minimised or without the focus the game stands still (its time is
     // frozen); a few frames a second keep the window's picture and events.
     static constexpr double kBackgroundFrameSeconds = 0.25;
+    // How long closing waits for the last push to the sync folder.
+    static constexpr double kQuitSyncSeconds = 5.0;
     // A stall longer than this (a window drag, a debugger) is not played
     // as one huge frame.
     static constexpr double kMaxFrameSeconds = 0.25;

@@ -1,3 +1,5 @@
+#include <unistd.h>
+
 #include <cstdio>
 #include <exception>
 #include <fstream>
@@ -21,6 +23,8 @@
 #include "platform/SdlWindowBackend.h"
 #include "platform/UrlOpener.h"
 #include "platform/notifications/DesktopNotifier.h"
+#include "platform/sync/CurlWebDavClient.h"
+#include "platform/sync/SecretStore.h"
 #include "screens/settings/BrowserLink.h"
 #include "screens/settings/Clipboard.h"
 #include "state/ProgressSet.h"
@@ -80,11 +84,18 @@ int RunWindow(const rf::GameOptions& options, const std::filesystem::path& dataD
     rf::Clipboard::Install({rf::SdlClipboard::Set, rf::SdlClipboard::Get});
 
     rf::DesktopNotifier notifier;
+    // Sync with the player's WebDAV folder: nothing is sent until it is on.
+    rf::CurlWebDavClient webDav;
+    rf::SecretStore secrets((dataDir / "sync-password").string());
     rf::GameRootOptions rootOptions;
     rootOptions.dataDir = dataDir;
     rootOptions.freshStart = options.freshStart;
     rootOptions.tutorialFinished = options.skipTutorial;
     rootOptions.desktopNotifier = &notifier;
+    rootOptions.webDav = &webDav;
+    rootOptions.secrets = &secrets;
+    char host[256] = {};
+    if (::gethostname(host, sizeof host - 1) == 0 && host[0] != '\0') rootOptions.deviceName = host;
     rootOptions.seed = rf::StartSeed(options);
     try {
         rf::GameRoot root(rootOptions, backend.Audio());

@@ -21,6 +21,7 @@
 #include "production/MinerSystem.h"
 #include "screens/settings/BrowserLink.h"
 #include "state/GameState.h"
+#include "state/PlayerData.h"
 
 namespace {
 
@@ -63,7 +64,7 @@ void PublishState(WebGame& game) {
             if (line->started_at != 0 || !line->Money().IsZero()) ++worked;
         }
     }
-    rf::web::WebPage::PublishState(lines, worked, sim.Lines().getLastTimeSkip());
+    rf::web::WebPage::PublishState(lines, worked, sim.Lines().getLastTimeSkip(), !sim.Data().SavesGame());
 }
 
 void Fail(const std::string& message) {

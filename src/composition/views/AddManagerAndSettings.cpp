@@ -1,9 +1,10 @@
 #include <memory>
 
 #include "composition/MainScene.h"
-#include "composition/MainSceneViews.h"
+#include "composition/MainSceneBuilders.h"
 #include "composition/views/ManagerAndSettingsViews.h"
 #include "control/extras/GameExtras.h"
+#include "control/sync/SyncService.h"
 #include "numbers/Utils.h"
 #include "screens/settings/Clipboard.h"
 #include "screens/settings/CustomToggle.h"
@@ -15,7 +16,7 @@
 #include <string>
 #include "engine/scene/Scene.h"
 #include "screens/NavigationSystem.h"
-#include "screens/art/ManagerArt.h"
+#include "screens/art/ManagerPopupArt.h"
 #include "screens/settings/BrowserLink.h"
 #include "state/GameConfig.h"
 
@@ -37,7 +38,13 @@ ManagerAndSettingsViews::ManagerAndSettingsViews(MainSceneContext& context, cons
       _manager(context.main.PopupView(MainScene::Popup::Manager), sim.data, sim.tutorial, context.effects),
       _settings(context.scene.Canvas(), context.scheduler, BrowserLink::Current(),
                 GameConfig::Current().webServiceEndpoint),
-      _statistics(context.scene.Canvas(), context.scheduler, sim.extras.Statistics(), sim.launches) {
+      _statistics(context.scene.Canvas(), context.scheduler, sim.extras.Statistics(), sim.launches),
+      _toast(Toast::Create(context.scene.Canvas())),
+      _syncService(sim.sync) {
+    if (_syncService != nullptr) {
+        _sync = std::make_unique<SyncScreen>(context.scene.Canvas(), context.scheduler, *_syncService);
+        _settings.onSync = [this] { _context.navigation.Show(_sync->Screen()); };
+    }
     // This device's notation for every amount on screen.
     Utils::SetNotation(NotationFromName(DevicePrefs::Notation()));
     _settings.onUiScale = [this](int percent) { _context.main.SetUiScale(percent); };
@@ -49,7 +56,20 @@ ManagerAndSettingsViews::ManagerAndSettingsViews(MainSceneContext& context, cons
     _settings.Screen().OnShowCallback = [this](const std::any&) {
         _armed.clear();
         _settings.ShowChoices();
+        if (_syncService != nullptr && _syncService->Enabled()) _settings.SetStatus(_syncService->StatusLine());
     };
+}
+
+void ManagerAndSettingsViews::Update(float deltaSeconds) {
+    if (!_sync) return;
+    const bool conflict = _syncService->Conflict().has_value();
+    if (conflict && !_conflictShown) _context.navigation.Show(_sync->Screen());
+    _conflictShown = conflict;
+    // A few times a second, and only while it shows: its texts are built.
+    _sinceRefresh += deltaSeconds;
+    if (_sinceRefresh < 0.25f || !_sync->Shell().Root().ActiveSelf()) return;
+    _sinceRefresh = 0.0f;
+    _sync->Refresh();
 }
 
 void ManagerAndSettingsViews::Export() {
@@ -94,6 +114,7 @@ void ManagerAndSettingsViews::ToggleSoundAndMusic() {
     const bool on = !(_settings.MusicToggle().IsOn || _settings.SoundToggle().IsOn);
     _settings.MusicToggle().Toggle(on, false);
     _settings.SoundToggle().Toggle(on, false);
+    _toast.Show(on ? "Sound and music on (M)" : "Sound and music off (M)");
 }
 
 void ManagerAndSettingsViews::SetPendingImport(std::string text) {

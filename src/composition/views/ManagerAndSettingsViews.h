@@ -1,11 +1,14 @@
 #pragma once
 
-#include "composition/MainSceneViews.h"
+#include "composition/MainSceneBuilders.h"
+#include "screens/hud/Toast.h"
 #include "screens/popups/manager/ManagerPopupPresenter.h"
 #include "screens/settings/SettingsScreen.h"
 #include "screens/settings/StatisticsScreen.h"
+#include "screens/settings/SyncScreen.h"
 
 #include <filesystem>
+#include <memory>
 #include <string>
 
 namespace rf {
@@ -21,11 +24,19 @@ public:
     void SetCanvasSize(Vec2 size) override {
         _settings.SetCanvasSize(size);
         _statistics.SetCanvasSize(size);
+        _toast.SetCanvasSize(size);
+        if (_sync) _sync->SetCanvasSize(size);
     }
+    // Sync's screen: kept current while it shows, and shown when both this
+    // device and the folder changed.
+    void Update(float deltaSeconds) override;
 
     ManagerPopupPresenter& Manager() { return _manager; }
     SettingsScreen& Settings() { return _settings; }
     StatisticsScreen& Statistics() { return _statistics; }
+    const Toast& KeyToast() const { return _toast; }
+    // Null without sync.
+    SyncScreen* Sync() { return _sync.get(); }
 
     // Export: the save text to a dated file in the documents folder and the
     // clipboard. Import: the clipboard's text (or the one handed in with
@@ -36,7 +47,8 @@ public:
     static void SetPendingImport(std::string text);
     static bool HasPendingImport();
     // The M key: sound and music off while either plays, else both on,
-    // through the settings' switches so they show it.
+    // through the settings' switches so they show it, and a short line on
+    // screen says which.
     void ToggleSoundAndMusic();
     void OfferPendingImport();
 
@@ -52,6 +64,11 @@ private:
     ManagerPopupPresenter _manager;
     SettingsScreen _settings;
     StatisticsScreen _statistics;
+    Toast& _toast;
+    SyncService* _syncService;
+    std::unique_ptr<SyncScreen> _sync;
+    bool _conflictShown = false;
+    float _sinceRefresh = 0.0f;
     // The text a second tap on Import would import; empty: none asked yet.
     std::string _armed;
 };

@@ -22,22 +22,21 @@ std::string Slug(const std::string& name) {
     return out.empty() ? std::string("device") : out.substr(0, 40);
 }
 
-std::string UtcStamp(int64_t unix) {
+std::string Formatted(int64_t unix, bool utc, const char* format) {
     const auto t = static_cast<std::time_t>(unix);
-    std::tm utc{};
-    gmtime_r(&t, &utc);
+    std::tm when{};
+    if (utc)
+        gmtime_r(&t, &when);
+    else
+        localtime_r(&t, &when);
     char out[32];
-    std::strftime(out, sizeof out, "%Y%m%d-%H%M%S", &utc);
+    std::strftime(out, sizeof out, format, &when);
     return out;
 }
 
-std::string LocalClock(int64_t unix) {
-    const auto t = static_cast<std::time_t>(unix);
-    std::tm local{};
-    localtime_r(&t, &local);
-    char out[32];
-    std::strftime(out, sizeof out, "%Y-%m-%d %H:%M", &local);
-    return out;
+// Names that sort by time on every device.
+std::string UtcStamp(int64_t unix) {
+    return Formatted(unix, true, "%Y%m%d-%H%M%S");
 }
 
 std::string Trimmed(std::string_view text) {
@@ -65,8 +64,13 @@ std::vector<std::string> HrefNames(const std::string& xml) {
 
 }  // namespace
 
-SyncService::SyncService(IWebDavClient& dav, IProgressSet& progress, std::string recordPath, std::string device)
-    : _dav(dav), _progress(progress), _recordPath(std::move(recordPath)), _alive(std::make_shared<bool>(true)) {
+SyncService::SyncService(IWebDavClient& dav, IProgressSet& progress, std::string recordPath, std::string device,
+                         ISecretStore* secrets)
+    : _dav(dav),
+      _progress(progress),
+      _secrets(secrets),
+      _recordPath(std::move(recordPath)),
+      _alive(std::make_shared<bool>(true)) {
     _record.device = std::move(device);
     const FileReadResult read = LocalStorageHelper::ReadText(_recordPath, {}, 64 * 1024);
     if (read.status == FileReadResult::Status::Ok) {
@@ -82,8 +86,9 @@ SyncService::SyncService(IWebDavClient& dav, IProgressSet& progress, std::string
     } else if (read.status == FileReadResult::Status::Error) {
         Fail("The sync settings cannot be read: " + read.error + ". Sync is off.");
     }
-    DavAccount account{_record.folderUrl, _record.user, {}};
-    _dav.SetAccount(account);
+    std::string password;
+    if (_secrets != nullptr && !_record.user.empty()) password = _secrets->Load(Account());
+    SetPassword(password);
 }
 
 SyncService::~SyncService() {
@@ -96,10 +101,18 @@ std::string SyncService::Configure(const std::string& folderUrl, const std::stri
     const SyncFolderUrl url = SyncFolderUrl::Check(folderUrl);
     if (!url.error.empty()) return url.error;
     if (user.empty()) return "Enter the user name of the WebDAV folder.";
-    if (password.empty() && !_hasPassword) return "Enter the app password of the WebDAV folder.";
     // Another folder or user is another remote: what was seen there says
-    // nothing about this one.
-    if (url.url != _record.folderUrl || user != _record.user) {
+    // nothing about this one, and the password kept is another's.
+    const bool another = url.url != _record.folderUrl || user != _record.user;
+    std::string kept = password;
+    if (kept.empty() && !another && _hasPassword) kept = _password;
+    if (kept.empty() && _secrets != nullptr) kept = _secrets->Load(user + " " + url.url);
+    if (kept.empty()) return "Enter the app password of the WebDAV folder.";
+    if (!password.empty() && _secrets != nullptr) {
+        const std::string why = _secrets->Store(user + " " + url.url, password);
+        if (!why.empty()) return why;
+    }
+    if (another) {
         _record.remoteEtag.clear();
         _record.lastTextHash.clear();
         _record.lastSyncAt = 0;
@@ -109,15 +122,19 @@ std::string SyncService::Configure(const std::string& folderUrl, const std::stri
     _record.user = user;
     _record.enabled = enabled;
     _lastError.clear();
-    _dav.SetAccount({_record.folderUrl, _record.user, password});
-    if (!password.empty()) _hasPassword = true;
+    SetPassword(kept);
     SaveRecord();
     if (enabled && _started) Start();
     return {};
 }
 
+std::string SyncService::PasswordPlace() const {
+    return _secrets != nullptr ? _secrets->Where() : "The password is kept for this run only.";
+}
+
 void SyncService::SetPassword(const std::string& password) {
     _hasPassword = !password.empty();
+    _password = password;
     _dav.SetAccount({_record.folderUrl, _record.user, password});
 }
 
@@ -539,10 +556,14 @@ SyncSummary SyncService::HereSummary(const std::string& text) const {
 std::string SyncService::StatusLine() const {
     if (!_record.enabled) return "Sync is off.";
     if (_conflict) return _status;
-    if (!_lastError.empty()) return "Sync failed at " + LocalClock(_lastErrorAt) + ": " + _lastError;
+    if (!_lastError.empty()) return "Sync failed at " + LocalTime(_lastErrorAt) + ": " + _lastError;
     if (_busy) return "Syncing...";
     if (_record.lastSyncAt == 0) return "Not synced yet.";
-    return "Last synced " + LocalClock(_record.lastSyncAt) + ". " + _status;
+    return "Last synced " + LocalTime(_record.lastSyncAt) + ". " + _status;
+}
+
+std::string SyncService::LocalTime(int64_t unix) {
+    return unix <= 0 ? std::string("unknown") : Formatted(unix, false, "%Y-%m-%d %H:%M");
 }
 
 std::string SyncService::Why(const DavResponse& r, std::string_view doing) {

@@ -40,7 +40,9 @@ public:
 
     // `recordPath` is this device's SyncRecord file; `device` names this
     // device until the player has a record.
-    SyncService(IWebDavClient& dav, IProgressSet& progress, std::string recordPath, std::string device);
+    // `secrets` keeps the password between runs (null: only for this run).
+    SyncService(IWebDavClient& dav, IProgressSet& progress, std::string recordPath, std::string device,
+                ISecretStore* secrets = nullptr);
     ~SyncService();
     SyncService(const SyncService&) = delete;
     SyncService& operator=(const SyncService&) = delete;
@@ -53,6 +55,8 @@ public:
                           bool enabled);
     void SetPassword(const std::string& password);
     bool HasPassword() const { return _hasPassword; }
+    // Where the password is kept, for the settings screen.
+    std::string PasswordPlace() const;
     // Asks the folder with the configured account; `done` tells the result.
     void TestConnection(std::function<void(bool ok, const std::string& message)> done);
 
@@ -83,6 +87,8 @@ public:
     // One line for the settings and the HUD: the last sync or what failed.
     std::string StatusLine() const;
     const std::string& LastError() const { return _lastError; }
+    // "2027-01-03 06:50" in this device's time zone; "unknown" for 0.
+    static std::string LocalTime(int64_t unix);
 
 private:
     using Step = void (SyncService::*)(const DavResponse&);
@@ -110,13 +116,18 @@ private:
     SyncSummary HereSummary(const std::string& text) const;
     static std::string Why(const DavResponse& r, std::string_view doing);
 
+    std::string Account() const { return _record.user + " " + _record.folderUrl; }
+
     IWebDavClient& _dav;
     IProgressSet& _progress;
+    ISecretStore* _secrets;
     std::string _recordPath;
     SyncRecord _record;
     LocalStorageHelper _files;
     std::shared_ptr<bool> _alive;
     bool _hasPassword = false;
+    // Only for Configure's "keep the password" and the client; never written.
+    std::string _password;
 
     bool _busy = false;
     bool _again = false;

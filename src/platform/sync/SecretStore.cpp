@@ -80,7 +80,7 @@ std::string SecretStore::Store(const std::string& account, const std::string& se
 
 std::string SecretStore::Where() const {
     if (_usedFile || !ServiceAvailable())
-        return "The password is kept in " + _file + ", which only you can read (no secret service here).";
+        return "No secret service here: the password is kept in a file only you can read,\n" + _file;
     return "The password is kept in the system's secret store.";
 }
 

@@ -102,11 +102,14 @@ Button& MakeChoiceRow(Node& panel, const char* name, float y, const char* label,
     return button;
 }
 
+// Four in a row under the choices.
 Button& MakeActionButton(Node& panel, const char* name, float x, float y, const char* label) {
-    Node& node = MakeChild(panel, name, {x, y}, {270, 100});
+    Node& node = MakeChild(panel, name, {x, y}, {212, 100});
     node.AddComponent<Sprite>(std::string(UpgradePopupArt::kButton));
     Button& button = node.AddComponent<Button>();
-    MakeLabel(node, "Label", {0, 2}, {250, 80}, 42, {255, 255, 255, 255}, TextAlign::Center).SetText(label);
+    Text& text = MakeLabel(node, "Label", {0, 2}, {196, 80}, 38, {255, 255, 255, 255}, TextAlign::Center);
+    text.SetShrinkToFit(true);
+    text.SetText(label);
     return button;
 }
 
@@ -145,9 +148,10 @@ SettingsScreen::SettingsScreen(Node& canvas, Scheduler& scheduler, IUrlOpener& b
       _reduceMotion(MakeSwitchRow(_shell.Panel(), "MotionRow", 35, {}, "Reduce motion", PlayerChoices::ReduceMotion())),
       _notation(MakeChoiceRow(_shell.Panel(), "NotationRow", -85, "Numbers", _notationValue)),
       _scale(MakeChoiceRow(_shell.Panel(), "ScaleRow", -205, "Screen scale", _scaleValue)),
-      _statisticsButton(MakeActionButton(_shell.Panel(), "StatisticsButton", -290, -320, "Statistics")),
-      _exportButton(MakeActionButton(_shell.Panel(), "ExportButton", 0, -320, "Export")),
-      _importButton(MakeActionButton(_shell.Panel(), "ImportButton", 290, -320, "Import")),
+      _statisticsButton(MakeActionButton(_shell.Panel(), "StatisticsButton", -333, -320, "Statistics")),
+      _exportButton(MakeActionButton(_shell.Panel(), "ExportButton", -111, -320, "Export")),
+      _importButton(MakeActionButton(_shell.Panel(), "ImportButton", 111, -320, "Import")),
+      _syncButton(MakeActionButton(_shell.Panel(), "SyncButton", 333, -320, "Sync")),
       _status(MakeLabel(_shell.Panel(), "Status", {0, -405}, {900, 66}, 28, kHint, TextAlign::Center)),
       _legal(MakeLabel(_shell.Panel(), "Legal", {0, -462}, {880, 48}, 36, kLink, TextAlign::Center)),
       _legalText(_legal),
@@ -174,6 +178,9 @@ SettingsScreen::SettingsScreen(Node& canvas, Scheduler& scheduler, IUrlOpener& b
     });
     _importButton.AddListener([this] {
         if (onImport) onImport();
+    });
+    _syncButton.AddListener([this] {
+        if (onSync) onSync();
     });
     ShowChoices();
 }

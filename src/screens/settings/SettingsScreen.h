@@ -24,8 +24,8 @@ class Text;
 // from the stored preferences; a change is stored at once ("music_enabled_key",
 // "sound_enabled_key") and applied through the live sound manager. Below them
 // this device's comfort choices (reduced motion, the number notation, the
-// screen scale), stored at once, and the buttons to the statistics and to
-// export and import of the save, which the owner wires.
+// screen scale), stored at once, and the buttons to the statistics, to
+// export and import of the save and to sync, which the owner wires.
 //
 // The canvas (its scene) must outlive the screen.
 class SettingsScreen {
@@ -53,6 +53,7 @@ public:
     Button& StatisticsButton() const { return _statisticsButton; }
     Button& ExportButton() const { return _exportButton; }
     Button& ImportButton() const { return _importButton; }
+    Button& SyncButton() const { return _syncButton; }
     const Text& NotationText() const { return *_notationValue; }
     const Text& StatusText() const { return _status; }
     // A line under the buttons: where the export went, why an import failed.
@@ -63,6 +64,8 @@ public:
     std::function<void()> onStatistics;
     std::function<void()> onExport;
     std::function<void()> onImport;
+    // Settings -> Sync; without one the button stays inert.
+    std::function<void()> onSync;
     std::function<void(int percent)> onUiScale;
     std::function<void(bool reduce)> onReduceMotion;
     const TermsTextBehavior& Links() const { return _links; }
@@ -86,6 +89,7 @@ private:
     Button& _statisticsButton;
     Button& _exportButton;
     Button& _importButton;
+    Button& _syncButton;
     Text& _status;
     std::string _statusText;
     std::string _scaleText;

@@ -20,6 +20,7 @@ class GameController;
 class RewardedAdsHelper;
 class TestModeAdsService;
 class GameExtras;
+class SyncService;
 class HeadlessCatwalkPool;
 class IEffectPlayer;
 class MainCameraHelper;
@@ -105,6 +106,8 @@ struct ManagerAndSettingsSim {
     RocketLaunch& launches;
     // Where an export goes when the system names no documents folder.
     std::filesystem::path saveFolder;
+    // Sync with the player's WebDAV folder (null: this build has none).
+    SyncService* sync = nullptr;
 };
 
 struct HudSim {
