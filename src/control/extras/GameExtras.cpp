@@ -149,6 +149,23 @@ void GameExtras::FinishExport() {
     done(outcome);
 }
 
+std::string GameExtras::SaveProblemToTell() {
+    const int failed = _storage.FailedWriteCount();
+    const int succeeded = _storage.SucceededWriteCount();
+    if (failed == _toldFailures) return {};
+    // Told already, and nothing has been saved since: once is enough.
+    if (_toldAtSuccesses == succeeded) {
+        _toldFailures = failed;
+        return {};
+    }
+    _toldFailures = failed;
+    _toldAtSuccesses = succeeded;
+    // The system's reason only (the log has the file's path): one short line.
+    const std::string& error = _storage.LastWriteError();
+    const std::size_t colon = error.rfind(": ");
+    return "Not saved: " + (colon == std::string::npos ? error : error.substr(colon + 2)) + " (retrying)";
+}
+
 SavePreview GameExtras::PreviewImport(std::string_view text) const {
     return SaveTransfer::Preview(text, _passPhrase, Clock::UnixNow(), _playerData.GetCurrentGameSettings());
 }
