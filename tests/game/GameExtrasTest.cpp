@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 
 #include "control/extras/GameExtras.h"
@@ -105,6 +107,30 @@ TEST_F(GameExtrasTest, ADamagedRecordIsKeptAsideAndItsBackupUsed) {
     for (const auto& e : std::filesystem::directory_iterator(dir.Path()))
         aside += e.path().filename().string().starts_with("statistics.json.damaged-") ? 1 : 0;
     EXPECT_EQ(aside, 1);
+}
+
+// A folder that stops taking the saves: the player is told once, with the
+// reason, not at every failed save; a save that works again re-arms it.
+TEST_F(GameExtrasTest, ASavingFailureIsToldOnceWithItsReason) {
+    Start();
+    ASSERT_TRUE(game->SaveAndWait());
+    EXPECT_EQ(game->Extras().SaveProblemToTell(), "");
+    bool failing = true;
+    game->Saves().Controller().Storage().SetFaultHook(
+        [&failing](IoStep step, const std::string&) { return failing && step == IoStep::CreateTemp ? EACCES : 0; });
+    EXPECT_FALSE(game->SaveAndWait());
+    const std::string told = game->Extras().SaveProblemToTell();
+    EXPECT_NE(told.find(std::strerror(EACCES)), std::string::npos) << told;
+    EXPECT_EQ(told.find("Not saved"), 0u) << told;
+    EXPECT_FALSE(game->SaveAndWait());
+    EXPECT_EQ(game->Extras().SaveProblemToTell(), "") << "once";
+
+    failing = false;
+    ASSERT_TRUE(game->SaveAndWait());
+    EXPECT_EQ(game->Extras().SaveProblemToTell(), "");
+    failing = true;
+    EXPECT_FALSE(game->SaveAndWait());
+    EXPECT_NE(game->Extras().SaveProblemToTell(), "");
 }
 
 TEST_F(GameExtrasTest, DamagedRecordTextsNameWhatIsWrong) {

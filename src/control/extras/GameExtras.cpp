@@ -67,8 +67,9 @@ void GameExtras::Update(double deltaSeconds) {
     if (_exportDone && !_exportTask.keepWaiting()) FinishExport();
     _rate.Update(deltaSeconds);
     _income.Update(deltaSeconds);
-    _statistics.Update(deltaSeconds, _rate.PerSecond(), _controller.GetSpecialRolls().TakenCount(),
-                       _controller.AdsBoostersGranted() + _double.Paid());
+    // The best income is a whole minute's.
+    _statistics.Update(deltaSeconds, _rate.IsFullWindow() ? _rate.PerSecond() : LargeNumber{},
+                       _controller.GetSpecialRolls().TakenCount(), _controller.AdsBoostersGranted() + _double.Paid());
 }
 
 LargeNumber GameExtras::ClaimDouble(RewardedVideoAdsState result) {
@@ -149,6 +150,23 @@ void GameExtras::FinishExport() {
     const ExportOutcome outcome = *_exportOutcome;
     _exportOutcome.reset();
     done(outcome);
+}
+
+std::string GameExtras::SaveProblemToTell() {
+    const int failed = _storage.FailedWriteCount();
+    const int succeeded = _storage.SucceededWriteCount();
+    if (failed == _toldFailures) return {};
+    // Told already, and nothing has been saved since: once is enough.
+    if (_toldAtSuccesses == succeeded) {
+        _toldFailures = failed;
+        return {};
+    }
+    _toldFailures = failed;
+    _toldAtSuccesses = succeeded;
+    // The system's reason only (the log has the file's path): one short line.
+    const std::string& error = _storage.LastWriteError();
+    const std::size_t colon = error.rfind(": ");
+    return "Not saved: " + (colon == std::string::npos ? error : error.substr(colon + 2)) + " (retrying)";
 }
 
 SavePreview GameExtras::PreviewImport(std::string_view text) const {
