@@ -344,7 +344,8 @@ struct Size {
     // The player's screen scale, in per cent.
     int scale = 100;
 };
-const Size kSizes[] = {{450, 975},   {1080, 2340},   {600, 500},      {1920, 1080},
+// 1170x2532: a phone of 390x844 CSS pixels at 3 device pixels each.
+const Size kSizes[] = {{450, 975},   {1170, 2532},   {1080, 2340},    {600, 500},     {1920, 1080},
                        {2560, 1080}, {450, 975, 90}, {450, 975, 125}, {450, 975, 150}};
 
 std::string Name(const Size& s) {
