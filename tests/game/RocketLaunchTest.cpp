@@ -109,7 +109,7 @@ TEST_F(RocketLaunchGame, LaunchKeepsTheInvestorsAndStartsANewGame) {
 
     // The hired manager counts for the run's first quest.
     s.IncrementMoney(LargeNumber(1000.0));
-    ASSERT_EQ(game->Shop().HireShopManager(), PurchaseResult::Bought);
+    ASSERT_EQ(game->Shop().HireWarehouseManager(), PurchaseResult::Bought);
     ASSERT_TRUE(RunUntil([&] { return State().questState->questType != QuestType::hire_shop_manager_1x; }, 5.0));
     EXPECT_EQ(State().questState->questType, QuestType::collect_coins_300x);
 }

@@ -1,7 +1,7 @@
 #include <memory>
 
 #include "composition/MainScene.h"
-#include "composition/MainSceneViews.h"
+#include "composition/MainSceneBuilders.h"
 #include "composition/views/ManagerAndSettingsViews.h"
 #include "control/extras/GameExtras.h"
 #include "control/sync/SyncService.h"
@@ -16,7 +16,7 @@
 #include <string>
 #include "engine/scene/Scene.h"
 #include "screens/NavigationSystem.h"
-#include "screens/art/ManagerArt.h"
+#include "screens/art/ManagerPopupArt.h"
 #include "screens/settings/BrowserLink.h"
 #include "state/GameConfig.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "composition/MainSceneViews.h"
+#include "composition/MainSceneBuilders.h"
 #include "screens/hud/Toast.h"
 #include "screens/popups/manager/ManagerPopupPresenter.h"
 #include "screens/settings/SettingsScreen.h"
