@@ -66,8 +66,9 @@ void GameExtras::Update(double deltaSeconds) {
     if (_exportDone && !_exportTask.keepWaiting()) FinishExport();
     _rate.Update(deltaSeconds);
     _income.Update(deltaSeconds);
-    _statistics.Update(deltaSeconds, _rate.PerSecond(), _controller.GetSpecialRolls().TakenCount(),
-                       _controller.AdsBoostersGranted() + _double.Paid());
+    // The best income is a whole minute's.
+    _statistics.Update(deltaSeconds, _rate.IsFullWindow() ? _rate.PerSecond() : LargeNumber{},
+                       _controller.GetSpecialRolls().TakenCount(), _controller.AdsBoostersGranted() + _double.Paid());
 }
 
 LargeNumber GameExtras::ClaimDouble(RewardedVideoAdsState result) {
