@@ -61,6 +61,7 @@ ManagerAndSettingsViews::ManagerAndSettingsViews(MainSceneContext& context, cons
 }
 
 void ManagerAndSettingsViews::Update(float deltaSeconds) {
+    if (const std::string problem = _extras.SaveProblemToTell(); !problem.empty()) _toast.Show(problem, 8.0f);
     if (!_sync) return;
     const bool conflict = _syncService->Conflict().has_value();
     if (conflict && !_conflictShown) _context.navigation.Show(_sync->Screen());
