@@ -48,7 +48,9 @@ protected:
 
 TEST_F(GameExtrasTest, TheRecordCountsPlayAndIsKeptAcrossRuns) {
     StartWithFirstLine();
-    State().playerMoney.SetValue(LargeNumber(1.0, 3));
+    // Cash whose every unit shows in the amount's three decimals: the cash
+    // is announced only when those change.
+    State().playerMoney.SetValue(LargeNumber(20.0, 1));
     ASSERT_EQ(game->Shop().HireLineManager(Line(0)), PurchaseResult::Bought);
     ASSERT_EQ(game->Shop().HireLiftManager(), PurchaseResult::Bought);
     ASSERT_EQ(game->Shop().HireWarehouseManager(), PurchaseResult::Bought);
@@ -66,7 +68,7 @@ TEST_F(GameExtrasTest, TheRecordCountsPlayAndIsKeptAcrossRuns) {
     EXPECT_EQ(s.linesBought, 2);
     EXPECT_EQ(s.managersHired, 3);
     EXPECT_EQ(s.videosWatched, 1);
-    // Both differences of amounts near a billion: equal to well within a unit.
+    // Both differences of amounts near twenty thousand: equal to well within a unit.
     EXPECT_NEAR((s.totalEarned - earnedBefore).TryParseToDouble(), earned.TryParseToDouble(), 1e-3);
     EXPECT_GT(s.bestIncomePerSecond, LargeNumber{});
     EXPECT_NEAR(s.secondsPlayed, 60.0, 0.5);

@@ -7,6 +7,7 @@
 #include "engine/PreferenceStore.h"
 #include "engine/ReadLimits.h"
 #include "settings/GameSettings.h"
+#include "state/AchievementRecord.h"
 #include "state/GameState.h"
 #include "state/GameStatistics.h"
 #include "state/LaunchRecord.h"
@@ -129,6 +130,7 @@ void GameExtras::ExportSave(const std::filesystem::path& folder, std::function<v
             side(LaunchRecord::kFileName, files.launches);
             side(GameStatistics::kFileName, files.statistics);
             side(PreferenceStore::kFileName, files.prefs);
+            side(AchievementRecord::kFileName, files.achievements);
             if (!outcome->error.empty()) return;
             outcome->text = SaveTransfer::ExportText(files);
             const FileWriteResult w = SaveTransfer::WriteExport(folder, now, outcome->text + "\n");
@@ -203,6 +205,7 @@ void GameExtras::RunImport() {
     };
     side(LaunchRecord::kFileName, files.launches);
     side(GameStatistics::kFileName, files.statistics);
+    side(AchievementRecord::kFileName, files.achievements);
     // The preferences live in their store: the old text is kept, the new
     // values go in. An old export has none: this device's switches stay.
     if (PreferenceStore* prefs = PrefsHelper::Store(); prefs != nullptr && files.prefs && !prefs->IsInMemory()) {
