@@ -167,12 +167,9 @@ SavePreview PreviewSet(std::string_view trimmed, std::string_view passPhrase, in
         if (const std::string problem = PreferenceStore::Problem(*preview.files.prefs); !problem.empty())
             return Refused("This export is damaged:\nprefs.json: " + problem + ".");
     }
-    // Investors come only from launches, and every launch brings some.
-    if ((launches > 0) != (preview.investors > LargeNumber{}))
-        return Refused("The files of this export disagree: " +
-                       (launches > 0 ? "launches.json counts " + std::to_string(launches) +
-                                           " launches, but the save holds no investors."
-                                     : std::string("the save holds investors, but no launch is counted.")));
+    if (const std::string why = ProgressSet::Disagreement(launches, preview.investors > LargeNumber{}, false);
+        !why.empty())
+        return Refused("The files of this export disagree: " + why + ".");
     preview.run = launches + 1;
     preview.wholeSet = true;
     preview.text = std::string(trimmed);
