@@ -18,6 +18,7 @@
 #include "control/headless/HeadlessNotificationsManager.h"
 #include "control/headless/HeadlessSceneManager.h"
 #include "control/headless/RecordingNavigation.h"
+#include "control/launch/Boardroom.h"
 #include "control/launch/RocketLaunch.h"
 #include "engine/Log.h"
 #include "production/MinerGeneratorFactory.h"
@@ -103,6 +104,7 @@ GameSession::GameSession(GameSessionOptions options) : _options(std::move(option
     LaunchRecord launches = RocketLaunch::ReadRecord(launchPath, rf::Clock::UnixNow(), &launchWarning);
     if (!launchWarning.empty()) Log::Warning(launchWarning);
     RocketLaunch::ScaleRocket(_settings, launches.launches);
+    Boardroom::Apply(_settings, launches);
 
     _previousPrefs = PrefsHelper::Store();
     try {
@@ -161,6 +163,7 @@ void GameSession::TearDown() {
 void GameSession::TearDownMainScene() {
     _carrierLimits = {};
     _extras.reset();
+    _boardroom.reset();
     _purchases.reset();
     if (_deliverySystem) _deliverySystem->Dispose();
     if (_minerSystem) _minerSystem->Dispose();
@@ -227,6 +230,7 @@ void GameSession::BuildMainScene() {
     _controller->ListenTo(*_lifecycle);
     _purchases = std::make_unique<Purchases>(*_playerData, *_minerSystem, *_deliverySystem, _controller.get(),
                                              &_controller->needSpawnSpecialRoll);
+    _boardroom = std::make_unique<Boardroom>(*_playerData, *_minerSystem, *_launch);
     _extras = std::make_unique<GameExtras>(*_playerData, *_controller, _saveManager->Controller().Storage(),
                                            (_options.dataDir / std::string(GameStatistics::kFileName)).string(),
                                            _savePath.string(), _passPhrase);
@@ -245,6 +249,7 @@ void GameSession::BuildMainScene() {
         }
         // The rocket of the imported run, from the one of the run left.
         RocketLaunch::ScaleRocket(_settings, record.launches - _launch->Record().launches);
+        Boardroom::Apply(_settings, record);
         _launch->Replace(std::move(record));
     });
 }

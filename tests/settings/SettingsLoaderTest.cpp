@@ -329,6 +329,29 @@ const BrokenCase kBroken[] = {
      "missing"},
     {"LaunchFieldMisspelt", [](json& d) { Game(d)["launch"]["investorRoot"] = 0.5; }, "games[0].launch.investorRoot",
      "unknown key"},
+    {"BoardroomPriceZero", [](json& d) { Game(d)["launch"]["boardroom"]["managers"]["firstPrice"] = 0; },
+     "games[0].launch.boardroom.managers.firstPrice", "must be greater than 0"},
+    {"BoardroomPriceFalls", [](json& d) { Game(d)["launch"]["boardroom"]["liftStart"]["priceGrowth"] = 0.5; },
+     "games[0].launch.boardroom.liftStart.priceGrowth", "must be at least 1"},
+    {"BoardroomLevelsNegative", [](json& d) { Game(d)["launch"]["boardroom"]["managers"]["levels"] = -1; },
+     "games[0].launch.boardroom.managers.levels", "must be from 0 to 50"},
+    {"BoardroomLevelsBeyondTheRecord", [](json& d) { Game(d)["launch"]["boardroom"]["liftStart"]["levels"] = 51; },
+     "games[0].launch.boardroom.liftStart.levels", "must be from 0 to 50"},
+    {"FreeManagers",
+     [](json& d) {
+         json& managers = Game(d)["launch"]["boardroom"]["managers"];
+         managers["step"] = 0.25;
+         managers["levels"] = 4;
+     },
+     "games[0].launch.boardroom.managers.step", "times levels must be below 1 (got 1)"},
+    {"PartOfALiftLevel", [](json& d) { Game(d)["launch"]["boardroom"]["liftStart"]["step"] = 2.5; },
+     "games[0].launch.boardroom.liftStart.step", "must be a whole number of lift levels"},
+    {"NegativeStep", [](json& d) { Game(d)["launch"]["boardroom"]["liftStart"]["step"] = -1; },
+     "games[0].launch.boardroom.liftStart.step", "must be at least 0"},
+    {"BoardroomUpgradeMissing", [](json& d) { Game(d)["launch"]["boardroom"].erase("liftStart"); },
+     "games[0].launch.boardroom.liftStart", "missing"},
+    {"BoardroomUpgradeMisspelt", [](json& d) { Game(d)["launch"]["boardroom"]["managers"]["prices"] = 1; },
+     "games[0].launch.boardroom.managers.prices", "unknown key"},
 };
 
 INSTANTIATE_TEST_SUITE_P(EachConstraint, BrokenSettings, ::testing::ValuesIn(kBroken),
