@@ -98,7 +98,7 @@ SavePreview PreviewSet(std::string_view trimmed, std::string_view passPhrase, in
     if (files == doc.end() || !files->is_object()) return Refused("This export holds no files.");
     for (const auto& [name, text] : files->items()) {
         const bool known = std::any_of(ProgressSet::kFiles.begin(), ProgressSet::kFiles.end(),
-                                       [&name](const ProgressSet::File& f) { return f.name == name; });
+                                       [&wanted = name](const ProgressSet::File& f) { return f.name == wanted; });
         if (!known)
             return Refused("This export holds \"" + name +
                            "\", which this version of Rocket Factory does not know: it comes from a newer version. "

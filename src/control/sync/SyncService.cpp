@@ -22,8 +22,8 @@ std::string Slug(const std::string& name) {
     return out.empty() ? std::string("device") : out.substr(0, 40);
 }
 
-std::string Formatted(int64_t unix, bool utc, const char* format) {
-    const auto t = static_cast<std::time_t>(unix);
+std::string Formatted(int64_t unixSeconds, bool utc, const char* format) {
+    const auto t = static_cast<std::time_t>(unixSeconds);
     std::tm when{};
     if (utc)
         gmtime_r(&t, &when);
@@ -35,8 +35,8 @@ std::string Formatted(int64_t unix, bool utc, const char* format) {
 }
 
 // Names that sort by time on every device.
-std::string UtcStamp(int64_t unix) {
-    return Formatted(unix, true, "%Y%m%d-%H%M%S");
+std::string UtcStamp(int64_t unixSeconds) {
+    return Formatted(unixSeconds, true, "%Y%m%d-%H%M%S");
 }
 
 std::string Trimmed(std::string_view text) {
@@ -562,8 +562,8 @@ std::string SyncService::StatusLine() const {
     return "Last synced " + LocalTime(_record.lastSyncAt) + ". " + _status;
 }
 
-std::string SyncService::LocalTime(int64_t unix) {
-    return unix <= 0 ? std::string("unknown") : Formatted(unix, false, "%Y-%m-%d %H:%M");
+std::string SyncService::LocalTime(int64_t unixSeconds) {
+    return unixSeconds <= 0 ? std::string("unknown") : Formatted(unixSeconds, false, "%Y-%m-%d %H:%M");
 }
 
 std::string SyncService::Why(const DavResponse& r, std::string_view doing) {

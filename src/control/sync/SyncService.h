@@ -88,7 +88,7 @@ public:
     std::string StatusLine() const;
     const std::string& LastError() const { return _lastError; }
     // "2027-01-03 06:50" in this device's time zone; "unknown" for 0.
-    static std::string LocalTime(int64_t unix);
+    static std::string LocalTime(int64_t unixSeconds);
 
 private:
     using Step = void (SyncService::*)(const DavResponse&);
