@@ -120,6 +120,11 @@ EM_JS(void, rf_js_state, (int lines, int worked, int away), {
     game.state = { lines: lines, lineRuns: worked, secondsAway: away };
 });
 
+EM_JS(void, rf_js_scene, (int minions, int popups), {
+    var game = window.rocketFactory = window.rocketFactory || {};
+    game.holds = { minions: minions, popups: popups };
+});
+
 EM_JS(void, rf_js_error, (const char* message), {
     var game = window.rocketFactory = window.rocketFactory || {};
     game.error = UTF8ToString(message);
@@ -179,6 +184,10 @@ void WebPage::PublishFrame(double workSeconds, double frameSeconds, int canvasWi
 
 void WebPage::PublishState(int lines, int linesWorked, int secondsAway) {
     rf_js_state(lines, linesWorked, secondsAway);
+}
+
+void WebPage::PublishScene(int minions, int popups) {
+    rf_js_scene(minions, popups);
 }
 
 void WebPage::PublishError(const std::string& message) {

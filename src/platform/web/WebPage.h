@@ -42,6 +42,9 @@ public:
     // Tells the page the lines owned, those that have worked, and the seconds
     // away the last return credited.
     static void PublishState(int lines, int linesWorked, int secondsAway);
+    // What the frame holds, for the browser benchmark: the yard's minions
+    // and the popups open.
+    static void PublishScene(int minions, int popups);
     // Tells the page the game could not go on, and why.
     static void PublishError(const std::string& message);
     // Tells the page the player ended the game (it saved).
