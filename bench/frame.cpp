@@ -232,7 +232,7 @@ bool BuyFullYard(Fixture& f) {
         if (line->IsOwned().Value() && !line->IsAutoMiner()) game.Shop().HireLineManager(*line);
     }
     game.Shop().HireLiftManager();
-    game.Shop().HireShopManager();
+    game.Shop().HireWarehouseManager();
     for (int i = 0; i < 30; ++i) f.Frame();
     return game.Lines().GetCatwalks().size() >= 30;
 }

@@ -30,7 +30,7 @@ bool BuildFactory(rf::GameSession& game) {
         game.Frame();
     }
     if (game.Shop().HireLiftManager() != rf::PurchaseResult::Bought) return false;
-    if (game.Shop().HireShopManager() != rf::PurchaseResult::Bought) return false;
+    if (game.Shop().HireWarehouseManager() != rf::PurchaseResult::Bought) return false;
     game.Controller().AddBoosterToState(2.0f, 7200, false);
     return game.State().catwalkStates->size() >= 30;
 }

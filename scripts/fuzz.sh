@@ -12,7 +12,7 @@ SECONDS_EACH="${1:-30}"
 AT_ONCE="${2:-2}"
 shift $(( $# > 2 ? 2 : $# )) || true
 TARGETS=("$@")
-[ ${#TARGETS[@]} -gt 0 ] || TARGETS=(save settings calc prefs_window)
+[ ${#TARGETS[@]} -gt 0 ] || TARGETS=(save settings calc prefs_window side_files export)
 
 mkdir -p build-fuzz
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRF_FUZZ=ON \

@@ -1,5 +1,6 @@
 // Headless Chromium driven over the DevTools protocol through a pipe (no
-// extra packages), for the browser test and the browser benchmark.
+// extra packages), for the browser benchmark (the browser test keeps its
+// own copy).
 // CHROMIUM=path overrides the browser.
 import { spawn } from "node:child_process";
 import { mkdtempSync, rmSync } from "node:fs";
@@ -87,8 +88,14 @@ export class Page {
     this.browser = browser;
     this.sessionId = sessionId;
     this.logs = [];
+    // The dialogs the page opened (their kinds), each answered "leave".
+    this.dialogs = [];
     browser.on((m) => {
       if (m.sessionId !== sessionId) return;
+      if (m.method === "Page.javascriptDialogOpening") {
+        this.dialogs.push(m.params.type);
+        this.send("Page.handleJavaScriptDialog", { accept: true }).catch(() => {});
+      }
       if (m.method === "Runtime.consoleAPICalled")
         this.logs.push(m.params.args.map((a) => a.value ?? a.description ?? "").join(" "));
       if (m.method === "Runtime.exceptionThrown") {

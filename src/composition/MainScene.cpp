@@ -126,8 +126,8 @@ void MainScene::BuildPopups(Scheduler& scheduler) {
     _overlay = std::make_unique<NodeScreenRoot>(overlay);
 
     MainScreenNavigationSystem::Popups popups;
-    popups.upgradeElevatorPopup = &PopupView(Popup::UpgradeElevator).Screen();
-    popups.upgradeShopPopup = &PopupView(Popup::UpgradeShop).Screen();
+    popups.upgradeLiftPopup = &PopupView(Popup::UpgradeLift).Screen();
+    popups.upgradeWarehousePopup = &PopupView(Popup::UpgradeWarehouse).Screen();
     popups.upgradeCatwalkPopup = &PopupView(Popup::UpgradeCatwalk).Screen();
     popups.unlockCatwalkPopup = &PopupView(Popup::UnlockCatwalk).Screen();
     popups.managerPopup = &PopupView(Popup::Manager).Screen();

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "composition/GameInput.h"
-#include "composition/MainSceneViews.h"
+#include "composition/MainSceneBuilders.h"
 #include "engine/scene/ArtRegistry.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneRenderer.h"
@@ -45,7 +45,7 @@ class TutorialProgress;
 class MainScene {
 public:
     // The popups of the opener, one themed shell each for now.
-    enum class Popup { UpgradeElevator, UpgradeShop, UpgradeCatwalk, UnlockCatwalk, Manager, WelcomeBack, Info };
+    enum class Popup { UpgradeLift, UpgradeWarehouse, UpgradeCatwalk, UnlockCatwalk, Manager, WelcomeBack, Info };
     static constexpr int kPopupCount = 7;
     // A press that moves less than this many pixels stays a tap.
     static constexpr float kTapSlop = 12.0f;

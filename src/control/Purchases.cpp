@@ -216,7 +216,7 @@ PurchaseResult Purchases::HireLineManager(IMinerGenerator& line) {
     return result;
 }
 
-PurchaseQuote Purchases::QuoteShopManager() const {
+PurchaseQuote Purchases::QuoteWarehouseManager() const {
     const GameSettings* settings = Settings();
     bool allAutomatic = true;
     for (const Porter* man : _deliverySystem.DeliveryManPorters()) allAutomatic = allAutomatic && man->State().is_auto;
@@ -225,12 +225,12 @@ PurchaseQuote Purchases::QuoteShopManager() const {
                  settings != nullptr && any && !allAutomatic);
 }
 
-PurchaseResult Purchases::HireShopManager() {
-    const PurchaseQuote quote = QuoteShopManager();
+PurchaseResult Purchases::HireWarehouseManager() {
+    const PurchaseQuote quote = QuoteWarehouseManager();
     const PurchaseResult result = Check(quote);
     if (result != PurchaseResult::Bought) return result;
     Pay(quote.price);
-    _deliverySystem.ShopManagerBought();
+    _deliverySystem.WarehouseManagerBought();
     if (GameState* state = State()) state->shopManagerHired = 1;
     SendHired("shop", quote.price);
     return result;
@@ -248,7 +248,7 @@ PurchaseResult Purchases::HireLiftManager() {
     const PurchaseResult result = Check(quote);
     if (result != PurchaseResult::Bought) return result;
     Pay(quote.price);
-    _deliverySystem.WarehouseManagerBought();
+    _deliverySystem.LiftManagerBought();
     if (GameState* state = State()) state->liftManagerHired = 1;
     SendHired("warehouse", quote.price);
     return result;

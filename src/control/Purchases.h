@@ -94,8 +94,8 @@ public:
 
     // The delivery men's manager ("shop"): shopManagerPrice, until every
     // delivery man is automatic.
-    PurchaseQuote QuoteShopManager() const;
-    PurchaseResult HireShopManager();
+    PurchaseQuote QuoteWarehouseManager() const;
+    PurchaseResult HireWarehouseManager();
 
     // The lift's manager: warehouseManagerPrice, until the lift is automatic.
     PurchaseQuote QuoteLiftManager() const;

@@ -69,7 +69,7 @@ bool GreedyPlayer::BuyCheapest() {
         consider(shop.QuoteWorker(*line), Kind::Worker, id);
         consider(shop.QuoteLineManager(*line), Kind::LineManager, id);
     }
-    consider(shop.QuoteShopManager(), Kind::ShopManager, -1);
+    consider(shop.QuoteWarehouseManager(), Kind::ShopManager, -1);
     consider(shop.QuoteLiftManager(), Kind::LiftManager, -1);
     consider(shop.QuoteLiftUpgrade(), Kind::LiftLevel, -1);
     consider(shop.QuoteWarehouseUpgrade(), Kind::WarehouseLevel, -1);

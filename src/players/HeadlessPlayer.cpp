@@ -28,8 +28,8 @@ bool HeadlessPlayer::Buy(Kind kind, int line) {
             result = shop.HireLineManager(*generator);
             break;
         case Kind::ShopManager:
-            quote = shop.QuoteShopManager();
-            result = shop.HireShopManager();
+            quote = shop.QuoteWarehouseManager();
+            result = shop.HireWarehouseManager();
             break;
         case Kind::LiftManager:
             quote = shop.QuoteLiftManager();

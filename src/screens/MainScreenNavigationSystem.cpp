@@ -24,14 +24,14 @@ void MainScreenNavigationSystem::Open(ScreenPresenter* popup, const char* what, 
     _navigationSystem->Show(*popup, extraData, setAsLastSibling);
 }
 
-void MainScreenNavigationSystem::ShowUpgradeElevator() {
+void MainScreenNavigationSystem::ShowUpgradeLift() {
     _effects.PlaySound(Audio::elevator_open_alternative);
-    Open(_popups.upgradeElevatorPopup, "upgradeElevatorPopup", {}, true);
+    Open(_popups.upgradeLiftPopup, "upgradeLiftPopup", {}, true);
 }
 
-void MainScreenNavigationSystem::ShowUpgradeShop() {
+void MainScreenNavigationSystem::ShowUpgradeWarehouse() {
     _effects.PlaySound(Audio::shop_open);
-    Open(_popups.upgradeShopPopup, "upgradeShopPopup", {}, true);
+    Open(_popups.upgradeWarehousePopup, "upgradeWarehousePopup", {}, true);
 }
 
 void MainScreenNavigationSystem::ShowUpgradeModelPopup(IMinerGenerator& minerGenerator) {

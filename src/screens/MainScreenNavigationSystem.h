@@ -23,8 +23,8 @@ class MainScreenNavigationSystem final : public IMainScreenNavigation {
 public:
     // The popups of the main scene, set by the scene's builder.
     struct Popups {
-        ScreenPresenter* upgradeElevatorPopup = nullptr;
-        ScreenPresenter* upgradeShopPopup = nullptr;
+        ScreenPresenter* upgradeLiftPopup = nullptr;
+        ScreenPresenter* upgradeWarehousePopup = nullptr;
         ScreenPresenter* upgradeCatwalkPopup = nullptr;
         ScreenPresenter* unlockCatwalkPopup = nullptr;
         ScreenPresenter* managerPopup = nullptr;
@@ -39,8 +39,8 @@ public:
     MainScreenNavigationSystem(const MainScreenNavigationSystem&) = delete;
     MainScreenNavigationSystem& operator=(const MainScreenNavigationSystem&) = delete;
 
-    void ShowUpgradeElevator();
-    void ShowUpgradeShop();
+    void ShowUpgradeLift();
+    void ShowUpgradeWarehouse();
     // Brought to the front only once the first tutorial phase is over.
     void ShowUpgradeModelPopup(IMinerGenerator& minerGenerator);
     void ShowUnlockCatwalk(const MinerSettings& minerSettings);

@@ -17,10 +17,11 @@ int64_t LaunchRecord::BestSeconds() const {
 }
 
 std::string LaunchRecord::ToJson() const {
-    const RecordJson::Json doc{{"launches", launches},
-                               {"run_started_at", runStartedAt},
-                               {"run_earned", RecordJson::Amount(runEarned)},
-                               {"run_seconds", runSeconds}};
+    RecordJson::Json doc{{"launches", launches},
+                         {"run_started_at", runStartedAt},
+                         {"run_earned", RecordJson::Amount(runEarned)},
+                         {"run_seconds", runSeconds}};
+    if (runPlayedSeconds) doc["run_played_seconds"] = *runPlayedSeconds;
     return doc.dump();
 }
 
@@ -31,6 +32,8 @@ LaunchRecord LaunchRecord::FromJson(std::string_view text) {
     r.launches = RecordJson::ReadUpTo<int32_t>(kRecord, doc, "launches", kMaxLaunches);
     r.runStartedAt = RecordJson::ReadUpTo<int64_t>(kRecord, doc, "run_started_at", RecordJson::kMaxSeconds);
     r.runEarned = RecordJson::ReadAmount(kRecord, doc, "run_earned");
+    if (doc.contains("run_played_seconds"))
+        r.runPlayedSeconds = RecordJson::ReadUpTo<double>(kRecord, doc, "run_played_seconds", RecordJson::kMaxSeconds);
     if (doc.contains("run_seconds")) {
         const RecordJson::Json& runs = doc["run_seconds"];
         if (!runs.is_array()) RecordJson::Fail(kRecord, "run_seconds", "is not a list");

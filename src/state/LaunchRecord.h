@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,7 +20,11 @@ struct LaunchRecord {
     int64_t runStartedAt = 0;
     // Cash paid in over the current run (offline earnings included).
     LargeNumber runEarned;
-    // Seconds from each run's start to its launch, in order.
+    // Seconds of play (the game's clock, as the statistics' time played)
+    // in the current run; none for a record from before it was kept, whose
+    // run is timed on the Unix clock from runStartedAt.
+    std::optional<double> runPlayedSeconds;
+    // Seconds each run was played until its launch, in order.
     std::vector<int64_t> runSeconds;
 
     static constexpr std::string_view kFileName = "launches.json";

@@ -21,6 +21,8 @@
 #include "state/LaunchRecord.h"
 #include "state/LocalSaveController.h"
 #include "state/ProgressSet.h"
+#include "state/SaveDocument.h"
+#include "state/StringCipher.h"
 
 namespace rf::SaveTransfer {
 
@@ -36,6 +38,25 @@ std::string_view Trimmed(std::string_view text) {
     while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
     while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
     return text;
+}
+
+// The first key of `doc` that `known` (the same document as this game
+// writes it) lacks, as a path; empty when there is none.
+std::string UnknownKey(const nlohmann::json& doc, const nlohmann::json& known, const std::string& path) {
+    if (doc.is_object() && known.is_object()) {
+        for (auto it = doc.begin(); it != doc.end(); ++it) {
+            const std::string here = path.empty() ? it.key() : path + "." + it.key();
+            const auto match = known.find(it.key());
+            if (match == known.end()) return here;
+            if (std::string deeper = UnknownKey(it.value(), *match, here); !deeper.empty()) return deeper;
+        }
+    } else if (doc.is_array() && known.is_array()) {
+        for (std::size_t i = 0; i < doc.size() && i < known.size(); ++i)
+            if (std::string deeper = UnknownKey(doc[i], known[i], path + "[" + std::to_string(i) + "]");
+                !deeper.empty())
+                return deeper;
+    }
+    return {};
 }
 
 // The save's own line: deciphered, read and checked as the loader would.
@@ -58,6 +79,19 @@ SavePreview PreviewSave(std::string_view trimmed, std::string_view passPhrase, i
         return preview;
     }
     const GameState& state = *decoded.state;
+    // A key this game does not write comes from a newer version: importing
+    // would drop it without a word.
+    {
+        const StringCipher::DecryptResult plain = StringCipher::Decrypt(trimmed, passPhrase);
+        const nlohmann::json doc = nlohmann::json::parse(plain.text, nullptr, false);
+        const nlohmann::json known = nlohmann::json::parse(SaveDocument::Write(state), nullptr, false);
+        if (const std::string key = UnknownKey(doc, known, {}); !key.empty()) {
+            preview.error = "This save holds \"" + key +
+                            "\", which this version of Rocket Factory does not know: it comes from a newer "
+                            "version. Update the game to import it.";
+            return preview;
+        }
+    }
     preview.ok = true;
     preview.text = std::string(trimmed);
     preview.files.save = preview.text;
@@ -96,7 +130,9 @@ SavePreview PreviewSet(std::string_view trimmed, std::string_view passPhrase, in
                        std::to_string(kProgressFormat) + "). Update the game to import it.");
     const auto files = doc.find("files");
     if (files == doc.end() || !files->is_object()) return Refused("This export holds no files.");
-    for (const auto& [name, text] : files->items()) {
+    for (auto it = files->begin(); it != files->end(); ++it) {
+        const std::string& name = it.key();
+        const json& text = it.value();
         const bool known = std::any_of(ProgressSet::kFiles.begin(), ProgressSet::kFiles.end(),
                                        [&wanted = name](const ProgressSet::File& f) { return f.name == wanted; });
         if (!known)

@@ -183,7 +183,7 @@ void DeliverySystem::UpgradeMainPorterToNextLevel() {
     RefreshWarehouseView();
 }
 
-void DeliverySystem::ShopManagerBought() {
+void DeliverySystem::WarehouseManagerBought() {
     if (_suspended) {
         return;
     }
@@ -196,7 +196,7 @@ void DeliverySystem::ShopManagerBought() {
     }
 }
 
-void DeliverySystem::WarehouseManagerBought() {
+void DeliverySystem::LiftManagerBought() {
     if (_suspended || !mainPorter) {
         return;
     }
@@ -204,12 +204,12 @@ void DeliverySystem::WarehouseManagerBought() {
     mainPorter->TryToActivate(nullptr);
 }
 
-void DeliverySystem::WarehouseUpdateEnabled(bool enabled) {
-    _deliveryPresenter->SetWarehouseUpdateEnabled(enabled);
+void DeliverySystem::LiftUpdateEnabled(bool enabled) {
+    _deliveryPresenter->SetLiftUpdateEnabled(enabled);
 }
 
-void DeliverySystem::ShopUpdateEnabled(bool enabled) {
-    _deliveryPresenter->SetShopUpdateEnabled(enabled);
+void DeliverySystem::WarehouseUpdateEnabled(bool enabled) {
+    _deliveryPresenter->SetWarehouseUpdateEnabled(enabled);
 }
 
 bool DeliverySystem::TapLift(std::function<void()> onFinishCycle) {

@@ -52,10 +52,10 @@ public:
     LargeNumber CalculateNextLevelDeliveryCapacity() override;
     void UpgradeDeliveryManToNextLevel() override;
     void UpgradeMainPorterToNextLevel() override;
-    void ShopManagerBought() override;
     void WarehouseManagerBought() override;
+    void LiftManagerBought() override;
+    void LiftUpdateEnabled(bool enabled) override;
     void WarehouseUpdateEnabled(bool enabled) override;
-    void ShopUpdateEnabled(bool enabled) override;
     // The player's taps on the carriers: a resting carrier starts (its
     // TryToActivate, with the tutorial's finish callback or none). Every
     // tap counts for the analytics. TapLift is false without a lift.

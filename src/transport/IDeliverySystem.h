@@ -47,12 +47,12 @@ public:
     virtual void UpgradeDeliveryManToNextLevel() = 0;
     virtual void UpgradeMainPorterToNextLevel() = 0;
     // The delivery manager: every delivery man automatic.
-    virtual void ShopManagerBought() = 0;
-    // The lift manager: the lift automatic and started.
     virtual void WarehouseManagerBought() = 0;
+    // The lift manager: the lift automatic and started.
+    virtual void LiftManagerBought() = 0;
     // The lift's and the delivery men's level-up arrows on the warehouse view.
+    virtual void LiftUpdateEnabled(bool enabled) = 0;
     virtual void WarehouseUpdateEnabled(bool enabled) = 0;
-    virtual void ShopUpdateEnabled(bool enabled) = 0;
 
     // Runs every carrier through `getLastTimeSkip` offline seconds (the lift
     // without boosters, then each delivery man with the history). The men's

@@ -35,8 +35,8 @@ class IDeliveryPresenter {
 public:
     virtual ~IDeliveryPresenter() = default;
     virtual void SetState(DeliveryState& state) = 0;
+    virtual void SetLiftUpdateEnabled(bool enabled) = 0;
     virtual void SetWarehouseUpdateEnabled(bool enabled) = 0;
-    virtual void SetShopUpdateEnabled(bool enabled) = 0;
 };
 
 }  // namespace rf

@@ -196,10 +196,10 @@ public:
     LargeNumber CalculateNextLevelDeliveryCapacity() override { return {}; }
     void UpgradeDeliveryManToNextLevel() override {}
     void UpgradeMainPorterToNextLevel() override {}
-    void ShopManagerBought() override {}
     void WarehouseManagerBought() override {}
+    void LiftManagerBought() override {}
+    void LiftUpdateEnabled(bool) override {}
     void WarehouseUpdateEnabled(bool) override {}
-    void ShopUpdateEnabled(bool) override {}
     void DeliverOfflineMoney(int getLastTimeSkip, const std::vector<BoosterHistoryEntry>& boosterHistory,
                              std::function<void(const LargeNumber&)> onDone) override {
         runs.push_back({getLastTimeSkip, boosterHistory});

@@ -14,7 +14,7 @@ protected:
         State().playerMoney.SetValue(LargeNumber(1e6));
         ASSERT_EQ(game->Shop().HireLineManager(Line(0)), PurchaseResult::Bought);
         ASSERT_EQ(game->Shop().HireLiftManager(), PurchaseResult::Bought);
-        ASSERT_EQ(game->Shop().HireShopManager(), PurchaseResult::Bought);
+        ASSERT_EQ(game->Shop().HireWarehouseManager(), PurchaseResult::Bought);
         Line(0).IncrementMinerCount(workers - 1);
         State().playerMoney.SetValue(LargeNumber{});
     }

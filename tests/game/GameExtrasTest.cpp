@@ -49,7 +49,7 @@ TEST_F(GameExtrasTest, TheRecordCountsPlayAndIsKeptAcrossRuns) {
     State().playerMoney.SetValue(LargeNumber(1.0, 3));
     ASSERT_EQ(game->Shop().HireLineManager(Line(0)), PurchaseResult::Bought);
     ASSERT_EQ(game->Shop().HireLiftManager(), PurchaseResult::Bought);
-    ASSERT_EQ(game->Shop().HireShopManager(), PurchaseResult::Bought);
+    ASSERT_EQ(game->Shop().HireWarehouseManager(), PurchaseResult::Bought);
     game->Frame();
     ASSERT_EQ(game->Shop().UnlockLine(Line(1)), PurchaseResult::Bought);
     game->Controller().AddBoosterToState(2.0f, 7200, true);  // a video watched to the end

@@ -57,8 +57,8 @@ const PurchaseCase kCases[] = {
      [](PurchaseKindTest& t) { return t.P().QuoteLineManager(t.L(0)); },
      [](PurchaseKindTest& t) { return t.P().HireLineManager(t.L(0)); },
      [](PurchaseKindTest& t) { return t.LS(0).is_auto ? 1 : 0; }},
-    {"ShopManager", [](PurchaseKindTest&) {}, [](PurchaseKindTest& t) { return t.P().QuoteShopManager(); },
-     [](PurchaseKindTest& t) { return t.P().HireShopManager(); },
+    {"ShopManager", [](PurchaseKindTest&) {}, [](PurchaseKindTest& t) { return t.P().QuoteWarehouseManager(); },
+     [](PurchaseKindTest& t) { return t.P().HireWarehouseManager(); },
      [](PurchaseKindTest& t) { return t.Man().State().is_auto ? 1 : 0; }},
     {"LiftManager", [](PurchaseKindTest&) {}, [](PurchaseKindTest& t) { return t.P().QuoteLiftManager(); },
      [](PurchaseKindTest& t) { return t.P().HireLiftManager(); },
@@ -141,11 +141,11 @@ TEST_F(PurchasesTest, PurchasesThatDoNotExistChangeNothing) {
 
     // A manager is hired once.
     ASSERT_EQ(Shop().HireLineManager(Line(0)), PurchaseResult::Bought);
-    ASSERT_EQ(Shop().HireShopManager(), PurchaseResult::Bought);
+    ASSERT_EQ(Shop().HireWarehouseManager(), PurchaseResult::Bought);
     ASSERT_EQ(Shop().HireLiftManager(), PurchaseResult::Bought);
     const LargeNumber afterHires = Cash();
     EXPECT_EQ(Shop().HireLineManager(Line(0)), PurchaseResult::NotAvailable);
-    EXPECT_EQ(Shop().HireShopManager(), PurchaseResult::NotAvailable);
+    EXPECT_EQ(Shop().HireWarehouseManager(), PurchaseResult::NotAvailable);
     EXPECT_EQ(Shop().HireLiftManager(), PurchaseResult::NotAvailable);
     EXPECT_EQ(Cash(), afterHires);
 }
@@ -186,7 +186,7 @@ TEST_F(PurchasesTest, TheManagerPrices) {
     game->Frame();
     EXPECT_EQ(Shop().QuoteLineManager(Line(0)).price, LargeNumber(1000.0));
     EXPECT_EQ(Shop().QuoteLineManager(Line(1)).price, Line(1).GetBasePrice() * 15.0);
-    EXPECT_EQ(Shop().QuoteShopManager().price, game->Settings().shopManagerPrice);
+    EXPECT_EQ(Shop().QuoteWarehouseManager().price, game->Settings().shopManagerPrice);
     EXPECT_EQ(Shop().QuoteLiftManager().price, game->Settings().warehouseManagerPrice);
     EXPECT_EQ(Shop().QuoteUnlockLine(Line(2)).price, game->Settings().GetMinerSettings(2).rigBaseCost);
 }
@@ -223,7 +223,7 @@ TEST_F(PurchasesTest, ManagersStartTheirStations) {
 
     // The delivery manager with an empty warehouse only sets automation...
     ASSERT_TRUE(State().DeliveryState->Money().IsZero());
-    ASSERT_EQ(Shop().HireShopManager(), PurchaseResult::Bought);
+    ASSERT_EQ(Shop().HireWarehouseManager(), PurchaseResult::Bought);
     game->Frame();
     EXPECT_EQ(DeliveryMan().GetStateName(), StateNames::Idle);
     // ...and the men go by themselves once stock arrives.

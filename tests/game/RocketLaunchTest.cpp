@@ -109,9 +109,28 @@ TEST_F(RocketLaunchGame, LaunchKeepsTheInvestorsAndStartsANewGame) {
 
     // The hired manager counts for the run's first quest.
     s.IncrementMoney(LargeNumber(1000.0));
-    ASSERT_EQ(game->Shop().HireShopManager(), PurchaseResult::Bought);
+    ASSERT_EQ(game->Shop().HireWarehouseManager(), PurchaseResult::Bought);
     ASSERT_TRUE(RunUntil([&] { return State().questState->questType != QuestType::hire_shop_manager_1x; }, 5.0));
     EXPECT_EQ(State().questState->questType, QuestType::collect_coins_300x);
+}
+
+// A run is timed on the game's clock, as the statistics' time played: hours
+// away in the middle of it do not make it slower, and the quickest launch
+// is the quickest run played.
+TEST_F(RocketLaunchGame, ARunIsTimedByItsPlayNotByTheClock) {
+    Begin();
+    game->RunFor(30.0);
+    game->SpendTimeAway(8 * 3600);
+    game->RunFor(1.0);
+    FinishRocket();
+    const double played = game->GameTime();
+    ASSERT_TRUE(game->Launch());
+    const LaunchRecord& record = game->Launches().Record();
+    ASSERT_EQ(record.runSeconds.size(), 1u);
+    EXPECT_NEAR(static_cast<double>(record.runSeconds[0]), played, 2.0);
+    EXPECT_EQ(record.BestSeconds(), record.runSeconds[0]);
+    ASSERT_TRUE(record.runPlayedSeconds.has_value());
+    EXPECT_LT(*record.runPlayedSeconds, 1.0) << "the new run starts at 0";
 }
 
 TEST_F(RocketLaunchGame, TheNextStartKeepsTheLaunchAndItsInvestors) {

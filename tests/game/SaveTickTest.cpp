@@ -92,7 +92,7 @@ TEST_F(SaveTickTest, TheFrameThatSavesAManagedFactoryAllocatesLittle) {
         game->Frame();
     }
     ASSERT_EQ(game->Shop().HireLiftManager(), PurchaseResult::Bought);
-    ASSERT_EQ(game->Shop().HireShopManager(), PurchaseResult::Bought);
+    ASSERT_EQ(game->Shop().HireWarehouseManager(), PurchaseResult::Bought);
     game->Controller().AddBoosterToState(2.0f, 7200, false);
     ASSERT_GE(State().catwalkStates->size(), 30u);
     LocalStorageHelper& storage = game->Saves().Controller().Storage();

@@ -11,7 +11,9 @@
 #include "control/launch/RocketLaunch.h"
 #include "game/GameFixture.h"
 #include "state/LaunchRecord.h"
+#include "state/SaveDocument.h"
 #include "state/SaveTransfer.h"
+#include "state/StringCipher.h"
 
 namespace rf::testing {
 namespace {
@@ -183,13 +185,18 @@ TEST_F(SaveTransferTest, AnExportWhoseFilesDisagreeOrComeFromANewerGameIsRefused
     unknown["files"]["wardrobe.json"] = "{}";
     files.launches = R"({"launches":-1})";
     const std::string damaged = SaveTransfer::ExportText(files);
+    // A save a newer version wrote, with a field this one does not know.
+    nlohmann::json document = nlohmann::json::parse(SaveDocument::Write(State()));
+    document["catwalkStates"][0]["robots"] = 3;
+    const std::string newerSave = StringCipher::Encrypt(document.dump(), kGamePassPhrase);
     struct Case {
         std::string text;
         std::string says;
     };
     for (const Case& c :
          {Case{disagree, "disagree"}, Case{newer.dump(), "newer version"}, Case{unknown.dump(), "wardrobe.json"},
-          Case{damaged, "\"launches\""}, Case{disagree.substr(0, disagree.size() / 2), "cut short"}}) {
+          Case{damaged, "\"launches\""}, Case{disagree.substr(0, disagree.size() / 2), "cut short"},
+          Case{newerSave, "\"catwalkStates[0].robots\", which this version"}}) {
         const SavePreview preview = game->Extras().ImportSave(c.text);
         EXPECT_FALSE(preview.ok);
         EXPECT_NE(preview.error.find(c.says), std::string::npos) << preview.error;

@@ -68,7 +68,7 @@ protected:
         }
         ASSERT_EQ(Sim().Shop().HireLineManager(line), PurchaseResult::Bought);
         ASSERT_EQ(Sim().Shop().HireLiftManager(), PurchaseResult::Bought);
-        ASSERT_EQ(Sim().Shop().HireShopManager(), PurchaseResult::Bought);
+        ASSERT_EQ(Sim().Shop().HireWarehouseManager(), PurchaseResult::Bought);
     }
     void WatchVideo(bool toTheEnd) {
         Seconds(3.0);  // the next video loads and the helper polls it

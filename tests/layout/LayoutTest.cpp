@@ -344,7 +344,8 @@ struct Size {
     // The player's screen scale, in per cent.
     int scale = 100;
 };
-const Size kSizes[] = {{450, 975},   {1080, 2340},   {600, 500},      {1920, 1080},
+// 1170x2532: a phone of 390x844 CSS pixels at 3 device pixels each.
+const Size kSizes[] = {{450, 975},   {1170, 2532},   {1080, 2340},    {600, 500},     {1920, 1080},
                        {2560, 1080}, {450, 975, 90}, {450, 975, 125}, {450, 975, 150}};
 
 std::string Name(const Size& s) {
@@ -377,12 +378,9 @@ TEST_P(LayoutAt, TheMainScreenAndEveryPopupFit) {
         state.playerMoney.SetValue(state.Money() + LargeNumber(0.01));
         layout.game->Idle(1);
     }
-    ASSERT_NE(layout.GetScene().Find("World/Warehouse/UpgradeElevator/TimeUntil"), nullptr);
-    EXPECT_FALSE(layout.GetScene()
-                     .Find("World/Warehouse/UpgradeElevator/TimeUntil")
-                     ->GetComponent<Text>()
-                     ->DisplayText()
-                     .empty());
+    ASSERT_NE(layout.GetScene().Find("World/Warehouse/UpgradeLift/TimeUntil"), nullptr);
+    EXPECT_FALSE(
+        layout.GetScene().Find("World/Warehouse/UpgradeLift/TimeUntil")->GetComponent<Text>()->DisplayText().empty());
     EXPECT_TRUE(layout.Faults().empty()) << "the plates' times:" << Report(layout.Faults());
     layout.Shot("main-times");
 
@@ -393,7 +391,7 @@ TEST_P(LayoutAt, TheMainScreenAndEveryPopupFit) {
     for (int i = 0; i < 3; ++i) sim.Shop().UpgradeLiftLevels(BuyAmount::Ten);
     for (std::size_t i = 0; i < 3; ++i) sim.Shop().HireLineManager(*sim.Lines().GetGenerators().at(i));
     sim.Shop().HireLiftManager();
-    sim.Shop().HireShopManager();
+    sim.Shop().HireWarehouseManager();
     for (int moment = 0; moment < 40; ++moment) {
         layout.game->Idle(15);
         const std::vector<std::string> faults = layout.Faults();
@@ -432,8 +430,8 @@ TEST_P(LayoutAt, TheMainScreenAndEveryPopupFit) {
         node->GetComponent<Button>()->Click();
     };
     const std::vector<Open> popups = {
-        {"popup-lift", [&] { opener.ShowUpgradeElevator(); }},
-        {"popup-warehouse", [&] { opener.ShowUpgradeShop(); }},
+        {"popup-lift", [&] { opener.ShowUpgradeLift(); }},
+        {"popup-warehouse", [&] { opener.ShowUpgradeWarehouse(); }},
         {"popup-line", [&] { opener.ShowUpgradeModelPopup(line); }},
         {"popup-unlock", [&] { opener.ShowUnlockCatwalk(settings.GetMinerSettings(4)); }},
         {"popup-manager-line", [&] { opener.ShowManagerPopup(ManagerOffers::ForLine(sim.Shop(), line)); }},

@@ -96,7 +96,7 @@ TEST_F(CameraWiring, TheWheelScrollsDownAndStopsAtTheBottom) {
 }
 
 TEST_F(CameraWiring, APressOnAnOpenPopupNeitherDragsNorScrollsTheWorld) {
-    game.Main().Opener().ShowUpgradeShop();
+    game.Main().Opener().ShowUpgradeWarehouse();
     game.Idle(30);
     const float y = game.CameraY();
     game.DragBy(middle, -300.0f, 10);

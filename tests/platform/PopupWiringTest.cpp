@@ -103,18 +103,18 @@ TEST_F(PopupWiring, AnOpenedPopupFadesInOnTheCanvasAndItsBackdropClosesIt) {
 }
 
 TEST_F(PopupWiring, TheCloseControlClosesIt) {
-    game.Main().Opener().ShowUpgradeShop();
+    game.Main().Opener().ShowUpgradeWarehouse();
     game.Run(30);
     ASSERT_EQ(StackCount(), 1);
-    const Vec2 close = ClosePixel(Popup::UpgradeShop);
+    const Vec2 close = ClosePixel(Popup::UpgradeWarehouse);
     game.TapPixel(close);
     game.Idle(30);
     EXPECT_EQ(StackCount(), 0);
-    EXPECT_FLOAT_EQ(Group(Popup::UpgradeShop).Alpha(), 0.0f);
+    EXPECT_FLOAT_EQ(Group(Popup::UpgradeWarehouse).Alpha(), 0.0f);
 }
 
 TEST_F(PopupWiring, EscapeClosesTheTopPopupAndAsksBeforeQuitting) {
-    game.Main().Opener().ShowUpgradeShop();
+    game.Main().Opener().ShowUpgradeWarehouse();
     game.Idle(30);
     const long closed = game.TimesPlayed(Audio::popup_closed);
     game.Escape();
@@ -178,14 +178,14 @@ TEST_F(PopupWiring, TheWarehouseSignOpensItsUpgradeWithItsSound) {
     game.TapPixel(at);
     game.Idle(30);
     EXPECT_EQ(game.TimesPlayed(Audio::shop_open), opened + 1);
-    EXPECT_EQ(game.root.Navigation().Top(), &View(Popup::UpgradeShop).Screen());
-    EXPECT_EQ(View(Popup::UpgradeShop).Title().DisplayText(), "Warehouse upgrade");
+    EXPECT_EQ(game.root.Navigation().Top(), &View(Popup::UpgradeWarehouse).Screen());
+    EXPECT_EQ(View(Popup::UpgradeWarehouse).Title().DisplayText(), "Warehouse upgrade");
 }
 
 TEST_F(PopupWiring, AnOpenPopupTakesTheTapsMeantForTheWorld) {
     MinerGenerator& line = *game.root.Simulation().Lines().GetGenerators().at(0);
     ASSERT_FALSE(line.IsOwned().Value());
-    game.Main().Opener().ShowUpgradeShop();
+    game.Main().Opener().ShowUpgradeWarehouse();
     game.Idle(30);
     // The first line's row lies under the panel; the tap stays the popup's.
     game.TapPixel(game.Camera().WorldToScreen({0.0f, WorldLayout::LineY(0)}));
@@ -205,7 +205,7 @@ TEST_F(PopupWiring, TheControllersWelcomeBackOfferOpensThePopup) {
 }
 
 TEST_F(PopupWiring, AShowDuringATransitionIsDropped) {
-    game.Main().Opener().ShowUpgradeShop();
+    game.Main().Opener().ShowUpgradeWarehouse();
     game.Main().Opener().ShowWelcomeBack(Away());
     game.Idle(30);
     EXPECT_EQ(StackCount(), 1);

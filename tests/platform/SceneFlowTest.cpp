@@ -36,9 +36,9 @@ TEST(SceneFlow, AReloadGoesBackToTheLoadingSceneAndBuildsAFreshMainScene) {
     // The game was loaded again from its save.
     EXPECT_TRUE(game.root.Simulation().Lines().GetGenerators().at(0)->IsOwned().Value());
     // And the new scene's popups open through the one navigation.
-    game.Main().Opener().ShowUpgradeShop();
+    game.Main().Opener().ShowUpgradeWarehouse();
     game.Idle(30);
-    EXPECT_EQ(game.root.Navigation().Top(), &game.Main().PopupView(MainScene::Popup::UpgradeShop).Screen());
+    EXPECT_EQ(game.root.Navigation().Top(), &game.Main().PopupView(MainScene::Popup::UpgradeWarehouse).Screen());
 }
 
 TEST(SceneFlow, HiringADeliveryManPlaysTheMilestoneSound) {

@@ -41,13 +41,13 @@ struct LimitCase {
 };
 
 const LimitCase kCases[] = {
-    {"Lift", Popup::UpgradeElevator, [](MainScreenNavigationSystem& o) { o.ShowUpgradeElevator(); },
+    {"Lift", Popup::UpgradeLift, [](MainScreenNavigationSystem& o) { o.ShowUpgradeLift(); },
      [](const CarrierLimits& l) -> const CarrierLimit& { return l.lift; },
      [](const DeliveryPresenter& w) { return w.LiftLimitShown(); },
      [](const DeliveryPresenter& w) { return w.ShopLimitShown(); },
      [](const DeliveryPresenter& w) { return w.LiftLevelColor(); }, 1,
      [](GameSession& g) { return std::vector<Porter*>{g.Delivery().GetMainPorter()}; }, 41},
-    {"Warehouse", Popup::UpgradeShop, [](MainScreenNavigationSystem& o) { o.ShowUpgradeShop(); },
+    {"Warehouse", Popup::UpgradeWarehouse, [](MainScreenNavigationSystem& o) { o.ShowUpgradeWarehouse(); },
      [](const CarrierLimits& l) -> const CarrierLimit& { return l.warehouse; },
      [](const DeliveryPresenter& w) { return w.ShopLimitShown(); },
      [](const DeliveryPresenter& w) { return w.LiftLimitShown(); },
@@ -62,7 +62,7 @@ struct CarrierLimitCue : test::UpgradePopupFixture, ::testing::WithParamInterfac
         SetMoney(LargeNumber(1e9));
         ASSERT_EQ(Sim().Shop().HireLineManager(line), PurchaseResult::Bought);
         ASSERT_EQ(Sim().Shop().HireLiftManager(), PurchaseResult::Bought);
-        ASSERT_EQ(Sim().Shop().HireShopManager(), PurchaseResult::Bought);
+        ASSERT_EQ(Sim().Shop().HireWarehouseManager(), PurchaseResult::Bought);
         SetMoney(LargeNumber{});
         game.Idle(2);
     }

@@ -35,12 +35,13 @@ struct CarrierCase {
 };
 
 const CarrierCase kCases[] = {
-    {"Lift", Popup::UpgradeElevator, "Elevator upgrade", [](MainScreenNavigationSystem& o) { o.ShowUpgradeElevator(); },
+    {"Lift", Popup::UpgradeLift, "Elevator upgrade", [](MainScreenNavigationSystem& o) { o.ShowUpgradeLift(); },
      [](GameSession& g) { return std::vector<Porter*>{g.Delivery().GetMainPorter()}; },
      [](Purchases& p) { return p.QuoteLiftUpgrade(); },
      [](GameSession& g) { return g.WarehouseView().LiftArrowShown(); },
      [](GameState& s) { return static_cast<int>(s.liftUpgradeCounter); }},
-    {"Warehouse", Popup::UpgradeShop, "Warehouse upgrade", [](MainScreenNavigationSystem& o) { o.ShowUpgradeShop(); },
+    {"Warehouse", Popup::UpgradeWarehouse, "Warehouse upgrade",
+     [](MainScreenNavigationSystem& o) { o.ShowUpgradeWarehouse(); },
      [](GameSession& g) { return g.Delivery().DeliveryManPorters(); },
      [](Purchases& p) { return p.QuoteWarehouseUpgrade(); },
      [](GameSession& g) { return g.WarehouseView().ShopArrowShown(); },
@@ -144,9 +145,9 @@ using LiftPopup = test::UpgradePopupFixture;
 
 TEST_F(LiftPopup, SpeedAndLoadingShowTheirIncrease) {
     Porter& lift = *Sim().Delivery().GetMainPorter();
-    game.Main().Opener().ShowUpgradeElevator();
+    game.Main().Opener().ShowUpgradeLift();
     Settle();
-    const Popup p = Popup::UpgradeElevator;
+    const Popup p = Popup::UpgradeLift;
     const int level = lift.State().porterLevel;
     const float speed = lift.CalculateMovementSpeed(level);
     const float growth = lift.CalculateMovementSpeed(level + 1) - speed;
@@ -161,13 +162,13 @@ using WarehousePopup = test::UpgradePopupFixture;
 
 TEST_F(WarehousePopup, TheNextHiringLevelShowsOneMoreDeliveryMan) {
     // The asset hires a man at level 10.
-    const Popup p = Popup::UpgradeShop;
+    const Popup p = Popup::UpgradeWarehouse;
     const auto men = Sim().Delivery().DeliveryManPorters();
     for (Porter* man : men) {
         man->State().porterLevel = 9;
         man->RecalculateAttributes();
     }
-    game.Main().Opener().ShowUpgradeShop();
+    game.Main().Opener().ShowUpgradeWarehouse();
     Settle();
     EXPECT_EQ(TextOf(p, "Row0/Value"), std::to_string(men.size()));
     EXPECT_EQ(TextOf(p, "Row0/Delta"), "+1");

@@ -47,8 +47,8 @@ TEST_F(UpgradePopupAllocation, AWarmFrameWithAPopupOpenAllocatesNothing) {
     };
     const Opening openings[] = {
         {"line", [&] { game.Main().Opener().ShowUpgradeModelPopup(line); }},
-        {"lift", [&] { game.Main().Opener().ShowUpgradeElevator(); }},
-        {"warehouse", [&] { game.Main().Opener().ShowUpgradeShop(); }},
+        {"lift", [&] { game.Main().Opener().ShowUpgradeLift(); }},
+        {"warehouse", [&] { game.Main().Opener().ShowUpgradeWarehouse(); }},
     };
     for (const Opening& opening : openings) {
         SCOPED_TRACE(opening.name);
@@ -59,7 +59,7 @@ TEST_F(UpgradePopupAllocation, AWarmFrameWithAPopupOpenAllocatesNothing) {
         ASSERT_TRUE(Sim().Limits().lift.Limits());
         ASSERT_TRUE(Plates().LiftLimitShown());
         if (opening.name == std::string("lift")) {
-            ASSERT_TRUE(At(Popup::UpgradeElevator, "HeldBack").ActiveInHierarchy());
+            ASSERT_TRUE(At(Popup::UpgradeLift, "HeldBack").ActiveInHierarchy());
         }
         // The managed line's earnings ask for saves: a frame in which the
         // 3-second tick saved the game, known by the time it stamps, takes

@@ -152,7 +152,7 @@ TEST_P(ManagerPopupOffer, ShowsOneManagerWithTheQuotedPrice) {
     EXPECT_EQ(joined, info.description);
     const PurchaseQuote quote = type == ManagerType::catwalk ? shop.QuoteLineManager(game->Line(0))
                                 : type == ManagerType::lift  ? shop.QuoteLiftManager()
-                                                             : shop.QuoteShopManager();
+                                                             : shop.QuoteWarehouseManager();
     EXPECT_EQ(Popup().PriceText().DisplayText(), Utils::LNToString(quote.price, -1));
 }
 

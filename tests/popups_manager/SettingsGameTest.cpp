@@ -266,10 +266,12 @@ TEST(SettingsScreen, ScreenScaleAndReducedMotionApplyAtOnceAndAtTheNextStart) {
 }
 
 // M turns sound and music off while either plays, and both on again; the
-// settings' switches show it.
+// settings' switches show it, and a line on screen says it for a moment.
 TEST(SettingsScreen, TheMKeyTogglesSoundAndMusic) {
     Runs runs;
     runs.Start();
+    const Toast& toast = ManagerAndSettingsViews::Find(runs.root->Main()->Views())->KeyToast();
+    EXPECT_FALSE(toast.GetNode().ActiveInHierarchy());
     GameInput m;
     m.mKeyDown = true;
     runs.Step(m);
@@ -277,7 +279,17 @@ TEST(SettingsScreen, TheMKeyTogglesSoundAndMusic) {
     EXPECT_FALSE(runs.Settings().SoundToggle().IsOn);
     EXPECT_FALSE(runs.audio->music);
     EXPECT_EQ(PrefsHelper::Store()->GetInt("sound_enabled_key", -1), 0);
+    runs.Idle(1);
+    EXPECT_TRUE(toast.GetNode().ActiveInHierarchy());
+    EXPECT_EQ(toast.ShownText(), "Sound and music off (M)");
+    const Text* line = toast.GetNode().GetComponentInChildren<Text>();
+    ASSERT_NE(line, nullptr);
+    EXPECT_TRUE(line->DrawnBox().drawn) << "drawn on screen";
+    runs.Idle(static_cast<int>((Toast::kShownSeconds + Toast::kFadeSeconds) * 60) + 2);
+    EXPECT_FALSE(toast.GetNode().ActiveInHierarchy()) << "gone after a moment";
     runs.Step(m);
+    EXPECT_EQ(toast.ShownText(), "Sound and music on (M)");
+    EXPECT_TRUE(toast.GetNode().ActiveInHierarchy());
     EXPECT_TRUE(runs.Settings().MusicToggle().IsOn);
     EXPECT_TRUE(runs.Settings().SoundToggle().IsOn);
     EXPECT_TRUE(runs.audio->music);

@@ -12,7 +12,7 @@
 #include "progress/TutorialProgress.h"
 #include "screens/IEffectPlayer.h"
 #include "screens/adapters/ScenePopupShell.h"
-#include "screens/art/ManagerArt.h"
+#include "screens/art/ManagerPopupArt.h"
 #include "screens/popups/manager/ManagerOffers.h"
 #include "screens/popups/manager/ManagerPopupPresenter.h"
 #include "screens/settings/BrowserLink.h"

@@ -99,7 +99,7 @@ TEST_F(ProgressionGame, ANewPlayerGoesThroughTheTutorialAndTheQuestsToTheFirstRo
     RunFor(0.5);
     Tutorial().ManagerSpotTapped();
     ASSERT_TRUE(Tutorial().IsAt(TutorialSteps::show_hire_button_arrow));
-    ASSERT_EQ(game->Shop().HireShopManager(), PurchaseResult::Bought);
+    ASSERT_EQ(game->Shop().HireWarehouseManager(), PurchaseResult::Bought);
     Tutorial().ShopManagerHiredInTutorial();
     EXPECT_EQ(TutorialProgress::Phase(), 1);
 

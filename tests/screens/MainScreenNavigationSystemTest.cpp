@@ -39,8 +39,8 @@ public:
 
     MainScreenNavigationSystem::Popups Popups() {
         MainScreenNavigationSystem::Popups p;
-        p.upgradeElevatorPopup = &elevator.screen;
-        p.upgradeShopPopup = &shop.screen;
+        p.upgradeLiftPopup = &elevator.screen;
+        p.upgradeWarehousePopup = &shop.screen;
         p.upgradeCatwalkPopup = &catwalk.screen;
         p.unlockCatwalkPopup = &unlock.screen;
         p.managerPopup = &manager.screen;
@@ -92,13 +92,13 @@ TEST_P(OpenerTest, OpensItsPopupWithItsSound) {
 
 INSTANTIATE_TEST_SUITE_P(
     Popups, OpenerTest,
-    ::testing::Values(OpenCase{"UpgradeElevator",
-                               [](MainScreenNavigationTest& f) { f.opener.ShowUpgradeElevator(); },
+    ::testing::Values(OpenCase{"UpgradeLift",
+                               [](MainScreenNavigationTest& f) { f.opener.ShowUpgradeLift(); },
                                &MainScreenNavigationTest::elevator,
                                {Audio::elevator_open_alternative},
                                true},
-                      OpenCase{"UpgradeShop",
-                               [](MainScreenNavigationTest& f) { f.opener.ShowUpgradeShop(); },
+                      OpenCase{"UpgradeWarehouse",
+                               [](MainScreenNavigationTest& f) { f.opener.ShowUpgradeWarehouse(); },
                                &MainScreenNavigationTest::shop,
                                {Audio::shop_open},
                                true},
@@ -176,15 +176,15 @@ TEST_F(MainScreenNavigationTest, PopupsReceiveTheirRecords) {
 }
 
 TEST_F(MainScreenNavigationTest, TheSoundPlaysEvenWhenTheRequestIsDropped) {
-    opener.ShowUpgradeShop();
-    opener.ShowUpgradeElevator();
+    opener.ShowUpgradeWarehouse();
+    opener.ShowUpgradeLift();
     EXPECT_EQ(effects.played, (std::vector<Audio>{Audio::shop_open, Audio::elevator_open_alternative}));
     EXPECT_EQ(nav.GetStackCount(), 1);
     EXPECT_FALSE(elevator.screen.isOnPosition);
 }
 
 TEST_F(MainScreenNavigationTest, CloseCurrentScreenForceClosesWithoutSound) {
-    opener.ShowUpgradeShop();
+    opener.ShowUpgradeWarehouse();
     scheduler.Advance(0.3);
     effects.played.clear();
     opener.CloseCurrentScreen();

@@ -16,6 +16,8 @@ TEST(LaunchRecord, RoundTripsItsFields) {
     r.runEarned = LargeNumber(4.5, 3);
     r.runSeconds = {7200, 5400};
     EXPECT_EQ(LaunchRecord::FromJson(r.ToJson()), r);
+    r.runPlayedSeconds = 1234.5;
+    EXPECT_EQ(LaunchRecord::FromJson(r.ToJson()), r);
     EXPECT_EQ(r.Run(), 3);
     EXPECT_EQ(r.BestSeconds(), 5400);
     EXPECT_EQ(LaunchRecord{}.BestSeconds(), 0);
@@ -47,6 +49,8 @@ INSTANTIATE_TEST_SUITE_P(
                       DamagedCase{"LaunchesAsText", R"({"launches":"two"})", "\"launches\""},
                       DamagedCase{"RunEarnedAsList", R"({"run_earned":[1]})", "\"run_earned\""},
                       DamagedCase{"RunSecondsAsNumber", R"({"run_seconds":5})", "\"run_seconds\""},
+                      DamagedCase{"NegativeRunPlayed", R"({"run_played_seconds":-3})", "\"run_played_seconds\""},
+                      DamagedCase{"RunPlayedAsText", R"({"run_played_seconds":"1h"})", "\"run_played_seconds\""},
                       DamagedCase{"NegativeRunSeconds", R"({"launches":1,"run_seconds":[1,-2]})", "\"run_seconds\""},
                       DamagedCase{"MoreRunsThanLaunches", R"({"launches":1,"run_seconds":[1,2]})", "\"launches\""},
                       // 3^launches would overflow, Run() would wrap.

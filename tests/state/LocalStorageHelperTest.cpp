@@ -6,6 +6,9 @@
 #include <cerrno>
 #include <cstring>
 #include <future>
+#include <stdexcept>
+#include <string>
+#include <thread>
 
 #include "engine/DurableStorage.h"
 #include "engine/Scheduler.h"
@@ -276,6 +279,37 @@ TEST_F(LocalStorageTest, AFailedWriteIsRetriedByTheNextRequest) {
     EXPECT_TRUE(written);
     EXPECT_EQ(ReadAll(saves), "newer\n");
     EXPECT_TRUE(storage.LastWriteError().empty());
+}
+
+// A text made on the worker: what it makes is written; should it throw, the
+// write fails with its reason, the old file stays, and the worker goes on
+// with the next request.
+TEST_F(LocalStorageTest, AWriteWhoseTextIsMadeOnTheWorkerFailsCleanlyWhenTheMakingThrows) {
+    test::LogCapture log;
+    LocalStorageHelper storage;
+    WriteAll(saves, "old\n");
+    const std::thread::id main = std::this_thread::get_id();
+    std::thread::id madeOn = main;
+    storage.WriteMadeString(
+        saves, []() -> std::string { throw std::runtime_error("no randomness"); }, nullptr, bak);
+    RunFrames(storage);
+    EXPECT_EQ(ReadAll(saves), "old\n");
+    EXPECT_EQ(storage.FailedWriteCount(), 1);
+    EXPECT_NE(storage.LastWriteError().find("no randomness"), std::string::npos) << storage.LastWriteError();
+
+    bool written = false;
+    storage.WriteMadeString(
+        saves,
+        [&] {
+            madeOn = std::this_thread::get_id();
+            return std::string("made");
+        },
+        [&] { written = true; }, bak);
+    RunFrames(storage);
+    EXPECT_TRUE(written);
+    EXPECT_EQ(ReadAll(saves), "made\n");
+    EXPECT_EQ(ReadAll(bak), "old\n");
+    EXPECT_NE(madeOn, main) << "the text was made on the worker";
 }
 
 TEST_F(LocalStorageTest, ADamagedFileThatCouldNotBeMovedIsNeverOverwritten) {

@@ -152,7 +152,7 @@ TEST_F(DeliverySystemTest, LiftUpgradeRaisesTheLiftAndRefreshesTheWarehouse) {
 
 TEST_F(DeliverySystemTest, ShopManagerWithAnEmptyWarehouseOnlySetsAutomation) {
     DeliverySystem& s = Start();
-    s.ShopManagerBought();
+    s.WarehouseManagerBought();
     EXPECT_TRUE(Man(0).State().is_auto);
     Frames(1.0);
     EXPECT_EQ(Man(0).GetStateName(), StateNames::Idle);
@@ -165,7 +165,7 @@ TEST_F(DeliverySystemTest, ShopManagerWithAnEmptyWarehouseOnlySetsAutomation) {
 TEST_F(DeliverySystemTest, ShopManagerWithStockStartsTheMen) {
     Warehouse().IncrementMoney(LargeNumber(30.0));
     DeliverySystem& s = Start();
-    s.ShopManagerBought();
+    s.WarehouseManagerBought();
     scheduler.Advance(0.0);
     EXPECT_EQ(Man(0).GetStateName(), StateNames::Downloading);
 }
@@ -174,7 +174,7 @@ TEST_F(DeliverySystemTest, LiftManagerStartsAnIdleLiftAtOnce) {
     DeliverySystem& s = Start();
     Porter& lift = *s.GetMainPorter();
     ASSERT_EQ(lift.GetStateName(), StateNames::Idle);
-    s.WarehouseManagerBought();
+    s.LiftManagerBought();
     EXPECT_TRUE(lift.State().is_auto);
     scheduler.Advance(0.0);
     EXPECT_EQ(lift.GetStateName(), StateNames::Moving);
@@ -183,11 +183,11 @@ TEST_F(DeliverySystemTest, LiftManagerStartsAnIdleLiftAtOnce) {
 
 TEST_F(DeliverySystemTest, UpdateArrowsGoToTheWarehouseView) {
     DeliverySystem& s = Start();
+    s.LiftUpdateEnabled(true);
     s.WarehouseUpdateEnabled(true);
-    s.ShopUpdateEnabled(true);
     EXPECT_TRUE(warehouseView.warehouseArrow);
     EXPECT_TRUE(warehouseView.shopArrow);
-    s.ShopUpdateEnabled(false);
+    s.WarehouseUpdateEnabled(false);
     EXPECT_FALSE(warehouseView.shopArrow);
 }
 
@@ -238,7 +238,7 @@ TEST_F(DeliverySystemTest, ReloadReplacesTheCarriers) {
     EXPECT_FALSE(oldLift->HasState());
     Frames(0.1);
     s.UpgradeDeliveryManToNextLevel();
-    s.WarehouseManagerBought();
+    s.LiftManagerBought();
     EXPECT_TRUE(s.CalculateNextLevelDeliveryCapacity().IsZero());
     playerData->TryToSignIn();
     ASSERT_TRUE(WaitForData());

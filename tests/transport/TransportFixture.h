@@ -84,8 +84,8 @@ struct WarehouseViewRecorder final : IDeliveryPresenter {
         state = &s;
         ++setStateCalls;
     }
-    void SetWarehouseUpdateEnabled(bool enabled) override { warehouseArrow = enabled; }
-    void SetShopUpdateEnabled(bool enabled) override { shopArrow = enabled; }
+    void SetLiftUpdateEnabled(bool enabled) override { warehouseArrow = enabled; }
+    void SetWarehouseUpdateEnabled(bool enabled) override { shopArrow = enabled; }
 };
 
 // The state changes of a carrier with the game time at which they happened.

@@ -236,8 +236,8 @@ TEST_P(LevelUpArrows, BobUnlessMotionIsReduced) {
     ASSERT_NE(line, nullptr);
     Scene& scene = g.Main().GetScene();
     const Node* arrows[] = {line->GetNode().Find("UpgradeArrow"),
-                            scene.Find("World/Warehouse/UpgradeElevator/LevelUpArrow"),
-                            scene.Find("World/Warehouse/UpgradeShop/LevelUpArrow")};
+                            scene.Find("World/Warehouse/UpgradeLift/LevelUpArrow"),
+                            scene.Find("World/Warehouse/UpgradeWarehouse/LevelUpArrow")};
     for (const Node* arrow : arrows) {
         ASSERT_NE(arrow, nullptr);
         ASSERT_TRUE(arrow->ActiveSelf()) << arrow->Name() << ": the cash covers its price";

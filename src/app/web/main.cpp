@@ -24,6 +24,7 @@
 #include "screens/NavigationSystem.h"
 #include "screens/settings/BrowserLink.h"
 #include "state/GameState.h"
+#include "state/PlayerData.h"
 #include "world/yard/MinionSpawner.h"
 
 namespace {
@@ -78,7 +79,7 @@ void PublishState(WebGame& game) {
             if (line->started_at != 0 || !line->Money().IsZero()) ++worked;
         }
     }
-    rf::web::WebPage::PublishState(lines, worked, sim.Lines().getLastTimeSkip());
+    rf::web::WebPage::PublishState(lines, worked, sim.Lines().getLastTimeSkip(), !sim.Data().SavesGame());
     int minions = 0;
     if (rf::MainScene* main = game.root->Main()) {
         rf::Node* crowd = main->GetScene().Find("World/RocketYard/Minions");

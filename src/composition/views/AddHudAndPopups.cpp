@@ -2,7 +2,7 @@
 #include <string>
 
 #include "composition/MainScene.h"
-#include "composition/MainSceneViews.h"
+#include "composition/MainSceneBuilders.h"
 #include "control/Boosters.h"
 #include "control/GameController.h"
 #include "control/ads/RewardedAdsHelper.h"

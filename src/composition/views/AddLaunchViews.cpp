@@ -1,7 +1,7 @@
 #include <functional>
 #include <memory>
 
-#include "composition/MainSceneViews.h"
+#include "composition/MainSceneBuilders.h"
 #include "control/launch/ILaunchControl.h"
 #include "control/launch/RocketLaunch.h"
 #include "engine/scene/Scene.h"

@@ -1,4 +1,4 @@
-#include "composition/MainSceneViews.h"
+#include "composition/MainSceneBuilders.h"
 #include "world/lines/LineViews.h"
 
 namespace rf {

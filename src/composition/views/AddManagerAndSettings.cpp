@@ -1,7 +1,7 @@
 #include <memory>
 
 #include "composition/MainScene.h"
-#include "composition/MainSceneViews.h"
+#include "composition/MainSceneBuilders.h"
 #include "composition/views/ManagerAndSettingsViews.h"
 #include "control/extras/GameExtras.h"
 #include "control/sync/SyncService.h"
@@ -16,7 +16,7 @@
 #include <string>
 #include "engine/scene/Scene.h"
 #include "screens/NavigationSystem.h"
-#include "screens/art/ManagerArt.h"
+#include "screens/art/ManagerPopupArt.h"
 #include "screens/settings/BrowserLink.h"
 #include "state/GameConfig.h"
 
@@ -39,6 +39,7 @@ ManagerAndSettingsViews::ManagerAndSettingsViews(MainSceneContext& context, cons
       _settings(context.scene.Canvas(), context.scheduler, BrowserLink::Current(),
                 GameConfig::Current().webServiceEndpoint),
       _statistics(context.scene.Canvas(), context.scheduler, sim.extras.Statistics(), sim.launches),
+      _toast(Toast::Create(context.scene.Canvas())),
       _syncService(sim.sync) {
     if (_syncService != nullptr) {
         _sync = std::make_unique<SyncScreen>(context.scene.Canvas(), context.scheduler, *_syncService);
@@ -113,6 +114,7 @@ void ManagerAndSettingsViews::ToggleSoundAndMusic() {
     const bool on = !(_settings.MusicToggle().IsOn || _settings.SoundToggle().IsOn);
     _settings.MusicToggle().Toggle(on, false);
     _settings.SoundToggle().Toggle(on, false);
+    _toast.Show(on ? "Sound and music on (M)" : "Sound and music off (M)");
 }
 
 void ManagerAndSettingsViews::SetPendingImport(std::string text) {

@@ -1,7 +1,7 @@
 #include <memory>
 #include <random>
 
-#include "composition/MainSceneViews.h"
+#include "composition/MainSceneBuilders.h"
 #include "engine/scene/Scene.h"
 #include "production/MinerSystem.h"
 #include "quests/QuestPanelPresenter.h"

@@ -1,7 +1,7 @@
 #include <memory>
 
 #include "composition/MainScene.h"
-#include "composition/MainSceneViews.h"
+#include "composition/MainSceneBuilders.h"
 #include "engine/scene/Scene.h"
 #include "production/MinerSystem.h"
 #include "screens/MainScreenNavigationSystem.h"
@@ -25,8 +25,8 @@ public:
         : _scene(context.scene),
           _warehouse(context.scene.World(), sim.data, sim.delivery, sim.shop, context.effects,
                      DeliveryPresenter::Actions{
-                         [&opener = context.opener] { opener.ShowUpgradeElevator(); },
-                         [&opener = context.opener] { opener.ShowUpgradeShop(); },
+                         [&opener = context.opener] { opener.ShowUpgradeLift(); },
+                         [&opener = context.opener] { opener.ShowUpgradeWarehouse(); },
                          [&opener = context.opener](const ManagerInfo& info) { opener.ShowManagerPopup(info); }}),
           _lift(context.scene.World(), sim.delivery, sim.lines, context.effects),
           _men(context.scene.World(), sim.delivery, context.effects) {

@@ -2,7 +2,7 @@
 #include <utility>
 
 #include "composition/MainScene.h"
-#include "composition/MainSceneViews.h"
+#include "composition/MainSceneBuilders.h"
 #include "composition/views/ManagerAndSettingsViews.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/ViewLink.h"

@@ -1,13 +1,13 @@
 #include <memory>
 
 #include "composition/MainScene.h"
-#include "composition/MainSceneViews.h"
+#include "composition/MainSceneBuilders.h"
 #include "control/CarrierLimits.h"
 #include "screens/art/UpgradePopupArt.h"
 #include "screens/popups/upgrade/CarrierUpgradePopup.h"
 #include "screens/popups/upgrade/CatwalkUnlockPopup.h"
 #include "screens/popups/upgrade/CatwalkUpgradePopup.h"
-#include "screens/popups/upgrade/ShopUpgradeRows.h"
+#include "screens/popups/upgrade/LiftUpgradeRows.h"
 #include "screens/popups/upgrade/WarehouseUpgradeRows.h"
 #include "transport/DeliverySystem.h"
 
@@ -21,10 +21,10 @@ public:
     UpgradePopups(MainSceneContext& c, const UpgradesSim& sim)
         : line(c.main.PopupView(MainScene::Popup::UpgradeCatwalk), sim.data, sim.shop, c.effects, c.scheduler),
           unlock(c.main.PopupView(MainScene::Popup::UnlockCatwalk), sim.data, sim.lines, sim.shop, c.effects),
-          lift(c.main.PopupView(MainScene::Popup::UpgradeElevator), sim.data, sim.delivery,
-               std::make_unique<WarehouseUpgradeRows>(sim.data, sim.delivery, sim.shop), c.effects, c.scheduler),
-          shop(c.main.PopupView(MainScene::Popup::UpgradeShop), sim.data, sim.delivery,
-               std::make_unique<ShopUpgradeRows>(sim.data, sim.delivery, sim.shop), c.effects, c.scheduler) {
+          lift(c.main.PopupView(MainScene::Popup::UpgradeLift), sim.data, sim.delivery,
+               std::make_unique<LiftUpgradeRows>(sim.data, sim.delivery, sim.shop), c.effects, c.scheduler),
+          shop(c.main.PopupView(MainScene::Popup::UpgradeWarehouse), sim.data, sim.delivery,
+               std::make_unique<WarehouseUpgradeRows>(sim.data, sim.delivery, sim.shop), c.effects, c.scheduler) {
         const CashRate* rate = &sim.cashRate;
         line.SetCashRate(rate);
         lift.SetCashRate(rate);

@@ -1,6 +1,6 @@
 #include <memory>
 
-#include "composition/MainSceneViews.h"
+#include "composition/MainSceneBuilders.h"
 #include "world/art/YardArt.h"
 #include "world/yard/YardViews.h"
 

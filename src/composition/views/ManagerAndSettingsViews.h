@@ -1,6 +1,7 @@
 #pragma once
 
-#include "composition/MainSceneViews.h"
+#include "composition/MainSceneBuilders.h"
+#include "screens/hud/Toast.h"
 #include "screens/popups/manager/ManagerPopupPresenter.h"
 #include "screens/settings/SettingsScreen.h"
 #include "screens/settings/StatisticsScreen.h"
@@ -23,6 +24,7 @@ public:
     void SetCanvasSize(Vec2 size) override {
         _settings.SetCanvasSize(size);
         _statistics.SetCanvasSize(size);
+        _toast.SetCanvasSize(size);
         if (_sync) _sync->SetCanvasSize(size);
     }
     // Sync's screen: kept current while it shows, and shown when both this
@@ -32,6 +34,7 @@ public:
     ManagerPopupPresenter& Manager() { return _manager; }
     SettingsScreen& Settings() { return _settings; }
     StatisticsScreen& Statistics() { return _statistics; }
+    const Toast& KeyToast() const { return _toast; }
     // Null without sync.
     SyncScreen* Sync() { return _sync.get(); }
 
@@ -44,7 +47,8 @@ public:
     static void SetPendingImport(std::string text);
     static bool HasPendingImport();
     // The M key: sound and music off while either plays, else both on,
-    // through the settings' switches so they show it.
+    // through the settings' switches so they show it, and a short line on
+    // screen says which.
     void ToggleSoundAndMusic();
     void OfferPendingImport();
 
@@ -60,6 +64,7 @@ private:
     ManagerPopupPresenter _manager;
     SettingsScreen _settings;
     StatisticsScreen _statistics;
+    Toast& _toast;
     SyncService* _syncService;
     std::unique_ptr<SyncScreen> _sync;
     bool _conflictShown = false;

@@ -73,8 +73,8 @@ public:
         _state = &state;
         ++_refreshCount;
     }
-    void SetWarehouseUpdateEnabled(bool enabled) override { _liftArrow = enabled; }
-    void SetShopUpdateEnabled(bool enabled) override { _shopArrow = enabled; }
+    void SetLiftUpdateEnabled(bool enabled) override { _liftArrow = enabled; }
+    void SetWarehouseUpdateEnabled(bool enabled) override { _shopArrow = enabled; }
 
     DeliveryState* State() const { return _state; }
     int RefreshCount() const { return _refreshCount; }

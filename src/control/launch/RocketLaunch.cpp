@@ -74,7 +74,15 @@ LaunchRecord RocketLaunch::ReadRecord(const std::string& path, int64_t now, std:
     }
     record = {};
     record.runStartedAt = now;
+    record.runPlayedSeconds = 0.0;
     return record;
+}
+
+void RocketLaunch::Update(double deltaSeconds) {
+    _sinceWrite += deltaSeconds;
+    if (!(deltaSeconds > 0.0) || !_record.runPlayedSeconds) return;
+    *_record.runPlayedSeconds += deltaSeconds;
+    _dirty = true;
 }
 
 void RocketLaunch::ScaleRocket(std::vector<GameSettings>& settings, int launches) {
@@ -188,8 +196,16 @@ bool RocketLaunch::Launch(GameController& controller) {
 
     const int64_t now = Clock::UnixNow();
     _record.launches += 1;
-    _record.runSeconds.push_back(_record.runStartedAt > 0 ? std::max<int64_t>(0, now - _record.runStartedAt) : 0);
+    // Timed as the statistics' time played; a record from before that was
+    // kept has only the Unix clock.
+    int64_t runSeconds = 0;
+    if (_record.runPlayedSeconds)
+        runSeconds = static_cast<int64_t>(std::llround(*_record.runPlayedSeconds));
+    else if (_record.runStartedAt > 0)
+        runSeconds = std::max<int64_t>(0, now - _record.runStartedAt);
+    _record.runSeconds.push_back(runSeconds);
     _record.runStartedAt = now;
+    _record.runPlayedSeconds = 0.0;
     _record.runEarned = LargeNumber{};
     Log::Info("rocket launched: run " + std::to_string(_record.launches) + " took " +
               std::to_string(_record.runSeconds.back()) + " s; investors " + Utils::LNToString(investors, 2));

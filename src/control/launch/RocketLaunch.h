@@ -69,8 +69,8 @@ public:
 
     // Cash paid in, by the frame or offline.
     void AddEarned(const LargeNumber& amount);
-    // Once a frame.
-    void Update(double deltaSeconds) { _sinceWrite += deltaSeconds; }
+    // Once a frame of play: the run's time on the game's clock.
+    void Update(double deltaSeconds);
     // Writes the record along with a save of the game, at most once a
     // minute, so the frame path stays quiet.
     void SaveWithGame();

@@ -58,6 +58,12 @@ namespace {
 // clang-format off
 // With a folder: mounts IndexedDB there and loads it. Without: stores the
 // changes. Either way the answer goes back by number.
+//
+// Storing writes through at once: the files changed since the last store
+// are put, and those gone deleted, in one transaction issued before this
+// returns, so a save made as the page hides or closes reaches IndexedDB
+// (a plain syncfs first reads the database back, a step a closing page may
+// never get to). It falls back to syncfs until the database is open.
 EM_JS(void, rf_js_storage, (const char* folder, int id), {
     var answer = function(error) {
         var text = error ? String(error && error.message || error) : null;
@@ -65,15 +71,56 @@ EM_JS(void, rf_js_storage, (const char* folder, int id), {
         Module._rf_web_answer(id, ptr);
         if (ptr) _free(ptr);
     };
+    var lasting = Module.rfLasting = Module.rfLasting || { mount: null, known: new Map() };
+    // Every file and folder under the mount with its time stamp.
+    var walk = function(dir, out) {
+        FS.readdir(dir).forEach(function(name) {
+            if (name === "." || name === "..") return;
+            var path = dir + "/" + name;
+            var stat = FS.stat(path);
+            out.set(path, stat.mtime.getTime());
+            if (FS.isDir(stat.mode)) walk(path, out);
+        });
+        return out;
+    };
     try {
         if (folder) {
             var path = UTF8ToString(folder);
             FS.mkdirTree(path);
             FS.mount(IDBFS, {}, path);
-            FS.syncfs(true, answer);
-        } else {
-            FS.syncfs(false, answer);
+            FS.syncfs(true, function(error) {
+                if (!error) {
+                    lasting.mount = path;
+                    lasting.known = walk(path, new Map());
+                }
+                answer(error);
+            });
+            return;
         }
+        var db = lasting.mount && IDBFS.dbs[lasting.mount];
+        if (!db) {
+            FS.syncfs(false, answer);
+            return;
+        }
+        var now = walk(lasting.mount, new Map());
+        var tx = db.transaction([IDBFS.DB_STORE_NAME], "readwrite");
+        var store = tx.objectStore(IDBFS.DB_STORE_NAME);
+        now.forEach(function(time, file) {
+            if (lasting.known.get(file) === time) return;
+            IDBFS.loadLocalEntry(file, function(error, entry) {
+                if (!error) store.put(entry, file);
+            });
+        });
+        lasting.known.forEach(function(time, file) {
+            if (!now.has(file)) store.delete(file);
+        });
+        lasting.known = now;
+        tx.oncomplete = function() { answer(null); };
+        tx.onerror = function() { lasting.known = new Map(); answer(tx.error || "IndexedDB refused the write"); };
+        tx.onabort = function() { lasting.known = new Map(); answer(tx.error || "IndexedDB gave up the write"); };
+        // Sent now: a page being closed does not wait for the transaction to
+        // end by itself.
+        if (tx.commit) tx.commit();
     } catch (e) {
         answer(e);
     }
@@ -115,9 +162,9 @@ EM_JS(void, rf_js_visibility, (int hidden), {
     game.visibilityChanges = (game.visibilityChanges || 0) + 1;
 });
 
-EM_JS(void, rf_js_state, (int lines, int worked, int away), {
+EM_JS(void, rf_js_state, (int lines, int worked, int away, int guided), {
     var game = window.rocketFactory = window.rocketFactory || {};
-    game.state = { lines: lines, lineRuns: worked, secondsAway: away };
+    game.state = { lines: lines, lineRuns: worked, secondsAway: away, guided: !!guided };
 });
 
 EM_JS(void, rf_js_scene, (int minions, int popups), {
@@ -182,8 +229,8 @@ void WebPage::PublishFrame(double workSeconds, double frameSeconds, int canvasWi
     rf_js_frame(workSeconds, frameSeconds, canvasWidth, canvasHeight);
 }
 
-void WebPage::PublishState(int lines, int linesWorked, int secondsAway) {
-    rf_js_state(lines, linesWorked, secondsAway);
+void WebPage::PublishState(int lines, int linesWorked, int secondsAway, bool guided) {
+    rf_js_state(lines, linesWorked, secondsAway, guided ? 1 : 0);
 }
 
 void WebPage::PublishScene(int minions, int popups) {

@@ -19,8 +19,9 @@ public:
     // (storage refused, private mode) with the reason, and the folder then
     // lives only as long as the page.
     static void MountLastingFolder(const std::string& folder, std::function<void(const std::string& error)> ready);
-    // Copies the folder's changes to IndexedDB; `done` gets an empty error
-    // once they are stored.
+    // Copies the folder's changes to IndexedDB, issued before it returns
+    // (a page that is closing gets them); `done` gets an empty error once
+    // they are stored.
     static void SyncLastingFolder(std::function<void(const std::string& error)> done);
 
     // Hands `frame` to the browser's animation frames, which pace it, until
@@ -39,9 +40,10 @@ public:
     // Tells the page the main scene is up, and the frame times so far.
     static void PublishReady(std::string_view scene);
     static void PublishFrame(double workSeconds, double frameSeconds, int canvasWidth, int canvasHeight);
-    // Tells the page the lines owned, those that have worked, and the seconds
-    // away the last return credited.
-    static void PublishState(int lines, int linesWorked, int secondsAway);
+    // Tells the page the lines owned, those that have worked, the seconds
+    // away the last return credited, and whether the tutorial's guided first
+    // steps run (nothing is saved yet: the page asks before it unloads).
+    static void PublishState(int lines, int linesWorked, int secondsAway, bool guided);
     // What the frame holds, for the browser benchmark: the yard's minions
     // and the popups open.
     static void PublishScene(int minions, int popups);

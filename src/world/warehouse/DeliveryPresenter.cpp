@@ -64,7 +64,7 @@ DeliveryPresenter::DeliveryPresenter(Node& world, PlayerData& data, DeliverySyst
     // The sign is a second way to the warehouse's upgrade.
     sign.SetRaycastTarget(true);
     sign.AddComponent<WorldTapTarget>([this] {
-        if (_actions.openUpgradeShop) _actions.openUpgradeShop();
+        if (_actions.openUpgradeWarehouse) _actions.openUpgradeWarehouse();
     });
 
     _stockPanel = &TransportArt::AddSprite(*_root, "MoneyPanel", TransportArt::kStockPanel, {3.0f, 1.05f},
@@ -84,11 +84,11 @@ DeliveryPresenter::DeliveryPresenter(Node& world, PlayerData& data, DeliverySyst
         _bars[j]->SetActive(false);
     }
 
-    _shop = BuildUpgrade("UpgradeShop", "Warehouse", local(-4.15f, kButtonY), [this] {
-        if (_actions.openUpgradeShop) _actions.openUpgradeShop();
+    _shop = BuildUpgrade("UpgradeWarehouse", "Warehouse", local(-4.15f, kButtonY), [this] {
+        if (_actions.openUpgradeWarehouse) _actions.openUpgradeWarehouse();
     });
-    _lift = BuildUpgrade("UpgradeElevator", "Elevator", local(2.25f, kButtonY), [this] {
-        if (_actions.openUpgradeElevator) _actions.openUpgradeElevator();
+    _lift = BuildUpgrade("UpgradeLift", "Elevator", local(2.25f, kButtonY), [this] {
+        if (_actions.openUpgradeLift) _actions.openUpgradeLift();
     });
 
     const float floor = WorldLayout::kWarehouseFloor - cy;
@@ -189,8 +189,8 @@ void DeliveryPresenter::Update(float deltaSeconds, const OrthographicCamera& cam
     // it knows.
     const bool liftOn = liftQuote.available && liftQuote.affordable;
     const bool shopOn = shopQuote.available && shopQuote.affordable;
-    _delivery.WarehouseUpdateEnabled(liftOn);
-    _delivery.ShopUpdateEnabled(shopOn);
+    _delivery.LiftUpdateEnabled(liftOn);
+    _delivery.WarehouseUpdateEnabled(shopOn);
     const float bob = Motion::Bob(0.08f, _time * 5.0f);
     for (Upgrade* u : {&_lift, &_shop}) {
         const bool on = u == &_lift ? liftOn : shopOn;
@@ -281,12 +281,12 @@ void DeliveryPresenter::UpdateManagers() {
         if (spot.IsOwn()) spot.SetToCloseState();
         if (spot.Info() != nullptr || !hasStation) return;
         ManagerInfo info;
-        info.quote = [this, shop] { return shop ? _purchases.QuoteShopManager() : _purchases.QuoteLiftManager(); };
+        info.quote = [this, shop] { return shop ? _purchases.QuoteWarehouseManager() : _purchases.QuoteLiftManager(); };
         info.description = description;
         info.managerType = type;
         info.isManagerWithMicro = false;
         info.onButtonDown = [this, &spot, shop] {
-            const PurchaseResult result = shop ? _purchases.HireShopManager() : _purchases.HireLiftManager();
+            const PurchaseResult result = shop ? _purchases.HireWarehouseManager() : _purchases.HireLiftManager();
             if (result == PurchaseResult::Bought) {
                 spot.ClearInfo();
                 spot.SetToActiveState();

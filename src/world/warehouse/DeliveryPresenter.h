@@ -31,8 +31,8 @@ class Text;
 class DeliveryPresenter {
 public:
     struct Actions {
-        std::function<void()> openUpgradeElevator;
-        std::function<void()> openUpgradeShop;
+        std::function<void()> openUpgradeLift;
+        std::function<void()> openUpgradeWarehouse;
         ManagerPresenter::OpenPopup openManagerPopup;
     };
 

@@ -32,11 +32,11 @@ ManagerInfo ManagerOffers::ForLift(Purchases& purchases, std::function<void()> o
 
 ManagerInfo ManagerOffers::ForShop(Purchases& purchases, std::function<void()> onHired) {
     ManagerInfo info;
-    info.quote = [&purchases] { return purchases.QuoteShopManager(); };
+    info.quote = [&purchases] { return purchases.QuoteWarehouseManager(); };
     info.description = GlobalConstant::shop_manager_description;
     info.managerType = ManagerType::shop;
     info.onButtonDown = [&purchases, onHired = std::move(onHired)] {
-        if (purchases.HireShopManager() == PurchaseResult::Bought && onHired) onHired();
+        if (purchases.HireWarehouseManager() == PurchaseResult::Bought && onHired) onHired();
     };
     return info;
 }

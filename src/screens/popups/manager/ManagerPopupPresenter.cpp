@@ -13,7 +13,7 @@
 #include "screens/ColorManager.h"
 #include "screens/IEffectPlayer.h"
 #include "screens/adapters/ScenePopupShell.h"
-#include "screens/art/ManagerArt.h"
+#include "screens/art/ManagerPopupArt.h"
 #include "state/GameState.h"
 #include "state/PlayerData.h"
 

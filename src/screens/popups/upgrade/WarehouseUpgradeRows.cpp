@@ -10,9 +10,9 @@ namespace rf {
 namespace {
 
 constexpr CarrierUpgradeRows::Looks kRows{{
-    {UpgradePopupArt::kIconCrate, "Capacity"},
-    {UpgradePopupArt::kIconSpeed, "Speed"},
-    {UpgradePopupArt::kIconLoading, "Loading per sec"},
+    {UpgradePopupArt::kIconCourier, "Delivery men"},
+    {UpgradePopupArt::kIconCrate, "Total capacity"},
+    {UpgradePopupArt::kIconRate, "Income per sec"},
 }};
 
 }  // namespace
@@ -22,7 +22,7 @@ WarehouseUpgradeRows::WarehouseUpgradeRows(PlayerData& playerData, IDeliverySyst
     : _deliverySystem(deliverySystem), _purchases(purchases), _preview(playerData, deliverySystem) {}
 
 std::string_view WarehouseUpgradeRows::Icon() const {
-    return UpgradePopupArt::kIconElevator;
+    return UpgradePopupArt::kIconWarehouse;
 }
 
 const CarrierUpgradeRows::Looks& WarehouseUpgradeRows::RowLooks() const {
@@ -30,32 +30,33 @@ const CarrierUpgradeRows::Looks& WarehouseUpgradeRows::RowLooks() const {
 }
 
 Porter* WarehouseUpgradeRows::Carrier() const {
-    return _deliverySystem.GetMainPorter();
+    const auto& men = _deliverySystem.DeliveryManPorters();
+    return men.empty() ? nullptr : men.front();
 }
 
 const LNReactiveProperty& WarehouseUpgradeRows::Capacity() const {
-    return Carrier()->Capacity();
+    return _deliverySystem.TotalDeliveryCapacity();
 }
 
 PurchaseQuote WarehouseUpgradeRows::Quote(BuyAmount amount) const {
-    return _purchases.QuoteLiftLevels(amount);
+    return _purchases.QuoteWarehouseLevels(amount);
 }
 
 PurchaseResult WarehouseUpgradeRows::Buy(BuyAmount amount) {
-    return _purchases.UpgradeLiftLevels(amount);
+    return _purchases.UpgradeWarehouseLevels(amount);
 }
 
 void WarehouseUpgradeRows::Fill(UpgradePopupView& view, const CarrierLevelPreview& preview) {
-    UpgradeTexts::SetAmount(*view.RowAt(0).value, _capacityText, preview.capacity, -1);
-    UpgradeTexts::SetIncrease(*view.RowAt(0).delta, _capacityDelta, preview.capacityGain, -1);
-    UpgradeTexts::SetDecimal(*view.RowAt(1).value, _speed, "", preview.speed);
-    UpgradeTexts::SetDecimal(*view.RowAt(1).delta, _speedDelta, "+", preview.speedAfter - preview.speed);
-    UpgradeTexts::SetAmount(*view.RowAt(2).value, _loading, preview.income, -1);
-    UpgradeTexts::SetIncrease(*view.RowAt(2).delta, _loadingDelta, preview.incomeGain, -1);
+    UpgradeTexts::SetNumber(*view.RowAt(0).value, _amount, "", preview.carriers);
+    UpgradeTexts::SetNumber(*view.RowAt(0).delta, _amountDelta, "+", preview.hires);
+    UpgradeTexts::SetAmount(*view.RowAt(1).value, _capacityText, preview.capacity, -1);
+    UpgradeTexts::SetAmount(*view.RowAt(2).value, _aps, preview.income, 2);
+    UpgradeTexts::SetIncrease(*view.RowAt(1).delta, _capacityDelta, preview.capacityGain, -1);
+    UpgradeTexts::SetIncrease(*view.RowAt(2).delta, _apsDelta, preview.incomeGain, 2);
 }
 
 void WarehouseUpgradeRows::UpdateArrow() {
-    _deliverySystem.WarehouseUpdateEnabled(_purchases.QuoteLiftUpgrade().affordable);
+    _deliverySystem.WarehouseUpdateEnabled(_purchases.QuoteWarehouseUpgrade().affordable);
 }
 
 }  // namespace rf

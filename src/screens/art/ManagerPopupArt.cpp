@@ -1,4 +1,4 @@
-#include "screens/art/ManagerArt.h"
+#include "screens/art/ManagerPopupArt.h"
 
 #include <array>
 #include <string>

@@ -1,0 +1,66 @@
+#include "screens/hud/Toast.h"
+
+#include <algorithm>
+
+#include "engine/scene/CanvasGroup.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Sprite.h"
+#include "engine/scene/Text.h"
+#include "screens/art/HudArt.h"
+
+namespace rf {
+
+namespace {
+constexpr Vec2 kSize{620.0f, 96.0f};
+constexpr float kFontSize = 44.0f;
+// Above the quest panel and the bottom controls.
+constexpr float kBottomGap = 420.0f;
+}  // namespace
+
+Toast& Toast::Create(Node& canvas) {
+    Node& node = canvas.CreateChild("Toast");
+    node.SetSize(kSize);
+    node.AddComponent<Sprite>(std::string(HudArt::kWallet));
+    Toast& toast = node.AddComponent<Toast>();
+    toast._group = &node.AddComponent<CanvasGroup>();
+    Node& label = node.CreateChild("Text");
+    label.SetSize({kSize.x - 40.0f, kSize.y});
+    toast._text = &label.AddComponent<Text>();
+    toast._text->SetFontSize(kFontSize);
+    toast._text->SetColor({255, 255, 255, 255});
+    toast._text->SetAlignment(TextAlign::Center);
+    toast._text->SetShrinkToFit(true);
+    node.SetActive(false);
+    return toast;
+}
+
+void Toast::Show(std::string_view text) {
+    _text->SetText(text);
+    _left = kShownSeconds + kFadeSeconds;
+    _group->SetAlpha(1.0f);
+    GetNode().SetAsLastSibling();
+    GetNode().SetActive(true);
+}
+
+bool Toast::IsShown() const {
+    return GetNode().ActiveSelf();
+}
+
+const std::string& Toast::ShownText() const {
+    return _text->DisplayText();
+}
+
+void Toast::SetCanvasSize(Vec2 size) {
+    GetNode().SetLocalPosition(0.0f, -size.y * 0.5f + kBottomGap);
+}
+
+void Toast::Update(float dt) {
+    _left -= dt;
+    if (_left <= 0.0f) {
+        GetNode().SetActive(false);
+        return;
+    }
+    _group->SetAlpha(std::min(1.0f, _left / kFadeSeconds));
+}
+
+}  // namespace rf

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "engine/render/IRenderer.h"
+#include "engine/scene/Component.h"
+
+namespace rf {
+
+class CanvasGroup;
+class Node;
+class Text;
+
+// A short line on a dark plate low on the canvas that says what a key just
+// did (the M key's sound and music), shown for a moment and faded out.
+class Toast final : public Component {
+public:
+    static constexpr float kShownSeconds = 1.6f;
+    static constexpr float kFadeSeconds = 0.4f;
+
+    // Builds its node on `canvas`, hidden.
+    static Toast& Create(Node& canvas);
+
+    void Show(std::string_view text);
+    bool IsShown() const;
+    const std::string& ShownText() const;
+    // Above the canvas's bottom edge, over everything else.
+    void SetCanvasSize(Vec2 size);
+    void Update(float dt) override;
+
+private:
+    Text* _text = nullptr;
+    CanvasGroup* _group = nullptr;
+    float _left = 0.0f;
+};
+
+}  // namespace rf
