@@ -69,6 +69,20 @@ TEST_F(CashRateTest, ReportsEveryRiseOfTheCash) {
     EXPECT_EQ(earned, LargeNumber(28.0));
 }
 
+// A rate is a whole minute's only once a minute has been measured: a lump in
+// the first seconds reads as a burst until then.
+TEST_F(CashRateTest, OnlyAWholeMinuteIsAMinutesRate) {
+    state.IncrementMoney(LargeNumber(6000.0));
+    Earn(10, 1.0);
+    EXPECT_FALSE(rate.IsFullWindow());
+    EXPECT_GT(rate.PerSecond(), LargeNumber(500.0));
+    Earn(49, 1.0);
+    EXPECT_FALSE(rate.IsFullWindow());
+    Earn(1, 1.0);
+    EXPECT_TRUE(rate.IsFullWindow());
+    EXPECT_LT(rate.PerSecond(), LargeNumber(110.0));
+}
+
 // The HUD's income: the earned rate, refreshed once a second, until a line is
 // managed; then the managed income at once, and the rate again without one.
 TEST_F(CashRateTest, TheHudIncomeIsTheRateUntilThereIsAManagedIncome) {

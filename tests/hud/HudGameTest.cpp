@@ -14,6 +14,7 @@
 #include "control/GameSession.h"
 #include "control/Purchases.h"
 #include "control/WelcomeBackData.h"
+#include "control/extras/AchievementTracker.h"
 #include "control/extras/GameExtras.h"
 #include "engine/Clock.h"
 #include "engine/scene/Node.h"
@@ -330,13 +331,19 @@ TEST_F(HudGame, AWarmFrameWithTheHudAllocatesNothing) {
     g.audio.played.reserve(g.audio.played.size() + 100000);
     // Over a minute: the booster caption's text changes on the way. A frame
     // in which the controller's 3-second tick saved, known by the save time
-    // it stamps, takes no more than a save does.
+    // it stamps, takes no more than a save does; so does one in which an
+    // achievement was earned (its record is written).
     const int frames = 62 * kFramesPerSecond;
     long mallocs = 0;
     int saveFrames = 0;
     for (int i = 0; i < frames; ++i) {
         const int32_t savedAt = State().file_updated_time;
+        const std::size_t earned = Sim().Achievements().Rules().Record().earned.size();
         const long m = test::MallocsDuring(frame);
+        if (Sim().Achievements().Rules().Record().earned.size() != earned) {
+            EXPECT_LT(m, test::kSaveFrameMallocs) << "the earning frame";
+            continue;
+        }
         if (State().file_updated_time != savedAt) {
             ++saveFrames;
             EXPECT_LT(m, test::kSaveFrameMallocs) << "the saving frame";

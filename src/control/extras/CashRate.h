@@ -32,6 +32,9 @@ public:
 
     // Cash per second over the window; zero while none came in.
     LargeNumber PerSecond() const;
+    // A whole minute has been measured: the rate is a minute's, not a few
+    // seconds' (a golden unit's lump in a short window reads far above it).
+    bool IsFullWindow() const { return _measured >= kWindowSeconds; }
     // Whole seconds until the cash covers `price` at that rate: 0 when it
     // does already, -1 while the cash is not growing. Saturates at INT32_MAX.
     int64_t SecondsUntil(const LargeNumber& price) const;

@@ -63,7 +63,9 @@ void StatisticsScreen::Describe(const GameStatistics& s, int currentStages, cons
     Row(names, values, "Cash earned", Utils::LNToString(s.totalEarned, -1));
     Row(names, values, "Earned while away", Utils::LNToString(s.earnedAway, -1));
     Row(names, values, "Time played", Utils::GenerateLongTimeTextDays(static_cast<int>(s.secondsPlayed)));
-    Row(names, values, "Best income", Utils::LNToString(s.bestIncomePerSecond, 2) + "/s");
+    // The cash earned in the best minute so far, boosters and special units
+    // included: not the HUD's managed income, so it says which it is.
+    Row(names, values, "Best minute's income", Utils::LNToString(s.bestIncomePerSecond, 2) + "/s");
     Row(names, values, "Lines bought", std::to_string(s.linesBought));
     Row(names, values, "Managers hired", std::to_string(s.managersHired));
     Row(names, values, "Special units taken", std::to_string(s.specialUnitsTaken));
