@@ -5,6 +5,8 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "../engine/MallocCounter.h"
 #include "common/TimeUntilText.h"
@@ -20,6 +22,8 @@
 #include "engine/render/IRenderer.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SpineAnimation.h"
+#include "engine/scene/Sprite.h"
+#include "engine/scene/Text.h"
 #include "numbers/Utils.h"
 #include "platform/PlayedGame.h"
 #include "production/MinerGenerator.h"
@@ -107,6 +111,23 @@ TEST_F(LinesGame, ATappedGoldenUnitPaysTenCyclesAndShowsTheBadge) {
     EXPECT_FALSE(carrier->IsSpecialLookShown());
     EXPECT_TRUE(Views().Badge().IsShown());
     EXPECT_EQ(Views().Badge().AmountText(), "+" + Utils::LNToString(expected, -1));
+    // Its words are drawn over everything on the lines, their plates included
+    // (drawing order: sorting layer, then order in layer).
+    const auto key = [](const Node& n) { return std::pair{n.SortingLayer(), n.OrderInLayer()}; };
+    std::pair<int, int> highest{0, 0};
+    std::vector<const Node*> stack{&Views().Find(0)->GetNode()};
+    while (!stack.empty()) {
+        const Node* n = stack.back();
+        stack.pop_back();
+        for (std::size_t i = 0; i < n->ChildCount(); ++i) stack.push_back(&n->Child(i));
+        if (n->GetComponent<Sprite>() != nullptr || n->GetComponent<Text>() != nullptr)
+            highest = std::max(highest, key(*n));
+    }
+    for (const char* part : {"Shadow", "Amount"}) {
+        const Node* word = Views().Badge().GetNode().Find(part);
+        ASSERT_NE(word, nullptr) << part;
+        EXPECT_GT(key(*word), highest) << part << " is drawn under the line's plates";
+    }
 }
 
 struct SpecialSoundCase {
