@@ -31,7 +31,10 @@
 #include "screens/NavigationSystem.h"
 #include "state/CatwalkState.h"
 #include "state/GameState.h"
+#include "state/LocalSaveController.h"
+#include "state/LocalStorageHelper.h"
 #include "state/PlayerData.h"
+#include "state/SaveManager.h"
 #include "world/WorldLayout.h"
 #include "world/WorldTapTarget.h"
 #include "world/lines/LineViews.h"
@@ -312,8 +315,10 @@ TEST_F(LinesGame, AWarmFrameWithManyLinesOnScreenAllocatesNothing) {
 
     // Left out: frames in which the simulation created a new offer or effect
     // record, which is not the views' frame path. A frame in which the
-    // 3-second tick saved the game takes no more than a save does.
+    // 3-second tick saved the game, or a finished write was handed over,
+    // takes no more than a save does.
     constexpr int kFrames = 600;
+    const LocalStorageHelper& storage = Sim().Saves().Controller().Storage();
     int measured = 0;
     long mallocs = 0;
     std::string where;
@@ -321,10 +326,15 @@ TEST_F(LinesGame, AWarmFrameWithManyLinesOnScreenAllocatesNothing) {
     for (int f = 0; f < kFrames; ++f) {
         const bool needSave = Sim().Controller().NeedSave();
         const int32_t savedAt = Sim().Data().GetLastSaveTime();
+        const int written = storage.SucceededWriteCount();
         const void* offer = rolls.CurrentOffer();
         const void* effect = rolls.CurrentEffect();
         const long n = test::MallocsDuring(frame);
-        const bool saved = (needSave && !Sim().Controller().NeedSave()) || Sim().Data().GetLastSaveTime() != savedAt;
+        // A finished write handed over (and the next queued one started on
+        // its thread) is the save's work too, wherever the worker's timing
+        // puts it.
+        const bool saved = (needSave && !Sim().Controller().NeedSave()) || Sim().Data().GetLastSaveTime() != savedAt ||
+                           storage.SucceededWriteCount() != written;
         const bool created = (rolls.CurrentOffer() != nullptr && rolls.CurrentOffer() != offer) ||
                              (rolls.CurrentEffect() != nullptr && rolls.CurrentEffect() != effect);
         if (created) continue;
