@@ -12,6 +12,7 @@
 #include "control/Purchases.h"
 #include "control/ads/RewardedAdsHelper.h"
 #include "control/ads/TestModeAdsService.h"
+#include "control/extras/AchievementTracker.h"
 #include "control/extras/GameExtras.h"
 #include "control/headless/HeadlessCatwalkPool.h"
 #include "control/headless/HeadlessDeliveryViews.h"
@@ -121,10 +122,23 @@ GameSession::GameSession(GameSessionOptions options) : _options(std::move(option
             std::make_unique<LocalSaveController>(passPhrase, _options.dataDir.string(), &_scheduler));
         _playerData = std::make_unique<PlayerData>(_settings, *_saveManager);
         _launch = std::make_unique<RocketLaunch>(*_playerData, *_saveManager, std::move(launches), launchPath);
+        const std::string achievementPath = (_options.dataDir / std::string(AchievementRecord::kFileName)).string();
+        std::string achievementWarning;
+        AchievementRecord achieved =
+            AchievementTracker::ReadRecord(achievementPath, rf::Clock::UnixNow(), &achievementWarning);
+        if (!achievementWarning.empty()) Log::Warning(achievementWarning);
+        const auto main = std::find_if(_settings.begin(), _settings.end(),
+                                       [](const GameSettings& g) { return g.gameType == GameType::MainGame; });
+        static const std::vector<AchievementSettings> kNone;
+        _achievements = std::make_unique<AchievementTracker>(main != _settings.end() ? main->achievements : kNone,
+                                                             std::move(achieved), _saveManager->Controller().Storage(),
+                                                             achievementPath);
+        _achievements->SetBoardroomLevels([this] { return _launch->Record().BoardroomLevels(); });
         _navigation = std::make_unique<RecordingNavigation>();
         _sceneManager = std::make_unique<HeadlessSceneManager>();
         _notifications = std::make_unique<HeadlessNotificationsManager>();
         _quests = std::make_unique<QuestTracker>(*_playerData);
+        _questCount = _quests->Completed().Subscribe([this](const QuestCompletion&) { _achievements->CountQuest(); });
         _rocket = std::make_unique<RocketBuild>(*_playerData);
         _tutorial = std::make_unique<TutorialProgress>(*_playerData, *_quests);
 
@@ -146,11 +160,13 @@ void GameSession::TearDown() {
     // Their last records are written with the rest.
     _extras.reset();
     _launch.reset();
+    _achievements.reset();
     // Pending writes finish before the folder's owner gets it back.
     if (_saveManager) _saveManager->Controller().Storage().Flush();
     TearDownMainScene();
     _tutorial.reset();
     _rocket.reset();
+    _questCount.Dispose();
     _quests.reset();
     _catwalkPool.reset();
     _deliveryManPool.reset();
@@ -208,6 +224,8 @@ void GameSession::BuildMainScene() {
     _deliveryPresenter = std::make_unique<HeadlessDeliveryPresenter>();
 
     _minerSystem = std::make_unique<MinerSystem>(*_playerData, *_minerFactory, *_catwalkPool);
+    // Before the lines are built, so the time away is paid at it too.
+    _minerSystem->SetLastingIncomeFactor(_achievements->Rules().IncomeFactor());
     _minerSystem->Construct();
 
     _controller = std::make_unique<GameController>(_scheduler, _frameTime, _random);
@@ -239,7 +257,10 @@ void GameSession::BuildMainScene() {
         _launch->SaveWithGame();
         if (_onSaved) _onSaved();
     });
-    _extras->SetExportListener([this] { _launch->Save(); });
+    _extras->SetExportListener([this] {
+        _launch->Save();
+        _achievements->Save();
+    });
     _extras->SetImportListener([this](const SavePreview& import) {
         LaunchRecord record;
         if (import.files.launches) {
@@ -251,6 +272,8 @@ void GameSession::BuildMainScene() {
         RocketLaunch::ScaleRocket(_settings, record.launches - _launch->Record().launches);
         Boardroom::Apply(_settings, record);
         _launch->Replace(std::move(record));
+        _achievements->Replace(import.files.achievements ? AchievementRecord::FromJson(*import.files.achievements)
+                                                         : AchievementRecord{});
     });
 }
 
@@ -289,6 +312,11 @@ void GameSession::Frame(float deltaSeconds, bool bKeyDown) {
     _mainThreadQueue.Drain();
     _scheduler.Advance(dt);
     _controller->Update(dt, bKeyDown);
+    // Earned on the frame its condition holds, and its reward is in this
+    // frame's figures.
+    _achievements->Update(_playerData->GetCurrentState(), _extras->Statistics().Current(), _launch->Record().launches,
+                          rf::Clock::UnixNow());
+    _minerSystem->SetLastingIncomeFactor(_achievements->Rules().IncomeFactor());
     _carrierLimits = CarrierLimits::Of(*_minerSystem, *_deliverySystem, !TutorialProgress::IsFinished());
     _rocket->Update();
     _quests->Update();

@@ -14,12 +14,14 @@
 #include "engine/FrameTime.h"
 #include "engine/MainThreadQueue.h"
 #include "engine/PreferenceStore.h"
+#include "engine/Reactive.h"
 #include "engine/Scheduler.h"
 #include "settings/GameSettings.h"
 
 namespace rf {
 
 class DeliverySystem;
+class AchievementTracker;
 class GameController;
 class GameExtras;
 class GameState;
@@ -186,6 +188,8 @@ public:
     RocketBuild& Rocket() { return *_rocket; }
     TutorialProgress& Tutorial() { return *_tutorial; }
     RocketLaunch& Launches() { return *_launch; }
+    // The achievements and their record; live as long as the session.
+    AchievementTracker& Achievements() { return *_achievements; }
     Scheduler& GetScheduler() { return _scheduler; }
     FrameTime& Time() { return _frameTime; }
     MainThreadQueue& Queue() { return _mainThreadQueue; }
@@ -259,6 +263,8 @@ private:
     std::unique_ptr<RocketBuild> _rocket;
     std::unique_ptr<TutorialProgress> _tutorial;
     std::unique_ptr<RocketLaunch> _launch;
+    std::unique_ptr<AchievementTracker> _achievements;
+    Subscription _questCount;
 
     // Main scene.
     std::unique_ptr<MinerGeneratorFactory> _minerFactory;

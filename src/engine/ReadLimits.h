@@ -15,7 +15,7 @@ inline constexpr std::size_t kSave = 4u << 20;
 // the preferences.
 inline constexpr std::size_t kSideFile = 1u << 20;
 // An export: the save and every side file in one text.
-inline constexpr std::size_t kExport = kSave + 4 * kSideFile;
+inline constexpr std::size_t kExport = kSave + 5 * kSideFile;
 // The configuration and the secrets file.
 inline constexpr std::size_t kConfig = 64u << 10;
 // The window's placement.

@@ -356,6 +356,13 @@ void MinerGenerator::AddNewExternalAPSCoef(int key, double coef) {
     CalculateAPS();
 }
 
+void MinerGenerator::SetExternalAPSCoef(int key, double coef) {
+    auto [it, added] = externalAPSCoefs.try_emplace(key, coef);
+    if (!added && it->second == coef) return;
+    it->second = coef;
+    CalculateAPS();
+}
+
 void MinerGenerator::RemoveExternalAPSCoef(int key) {
     if (externalAPSCoefs.erase(key) > 0) {
         CalculateAPS();

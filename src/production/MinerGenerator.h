@@ -87,6 +87,9 @@ public:
     void RemoveExternalPeriodCoef(std::string_view key);
     void AddNewExternalAPSCoef(int key, double coef);
     void RemoveExternalAPSCoef(int key);
+    // Puts `coef` under `key`, replacing what was there; recalculates only
+    // when it changes.
+    void SetExternalAPSCoef(int key, double coef);
 
     void SetNewEarningFraction(float fraction) { _minerSettings->EarningReceiveFraction = fraction; }
     void Reset() { onMined.SetValue(LargeNumber{}); }

@@ -85,6 +85,12 @@ void MinerSystem::CreateGenerators() {
     SaveState();
 }
 
+void MinerSystem::SetLastingIncomeFactor(double factor) {
+    if (factor == _lastingIncomeFactor) return;
+    _lastingIncomeFactor = factor;
+    for (auto& generator : _generators) generator->SetExternalAPSCoef(kLastingIncomeKey, factor);
+}
+
 MinerGenerator& MinerSystem::CreateNewGenerator(MinerSettings& settings) {
     GameState& game = *_playerData->GetCurrentState();
     if (!game.catwalkStates) {
@@ -110,6 +116,7 @@ MinerGenerator& MinerSystem::CreateNewGenerator(MinerSettings& settings) {
     // Investors from launched rockets live in the line's prestige; a game
     // that never launched has none and keeps the switch off.
     if (state->prestige > LargeNumber{}) generator.EnableInvestor(true);
+    if (_lastingIncomeFactor != 1.0) generator.SetExternalAPSCoef(kLastingIncomeKey, _lastingIncomeFactor);
     _compDisposable += SubscribeWhere(
         generator.GetMinedAmount(), [](const LargeNumber& amount) { return !amount.IsZero(); },
         [this](const LargeNumber&) { needSave.SetValueAndForceNotify(true); });

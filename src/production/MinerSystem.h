@@ -83,6 +83,13 @@ public:
 
     static float GetCatwalkYPos(int id) { return static_cast<float>(id) * kCatwalkStep + kCatwalkTop; }
 
+    // Every line's income is multiplied by this lasting factor (the
+    // achievements' rewards), also while the time away is settled: set it
+    // before Construct, and again whenever it changes.
+    void SetLastingIncomeFactor(double factor);
+    double LastingIncomeFactor() const { return _lastingIncomeFactor; }
+    static constexpr int kLastingIncomeKey = 2;
+
     // The lines in id order (empty until the data is ready).
     const std::vector<std::unique_ptr<MinerGenerator>>& GetGenerators() const { return _generators; }
     // The line with this id, or null.
@@ -111,6 +118,7 @@ private:
     LNReactiveProperty _idleApsSum;
     LargeNumber _apsScratch;
     bool _built = false;
+    double _lastingIncomeFactor = 1.0;
 };
 
 }  // namespace rf

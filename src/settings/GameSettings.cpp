@@ -1,12 +1,37 @@
 #include "settings/GameSettings.h"
 
+#include <array>
 #include <cmath>
+#include <cstddef>
 
 namespace rf {
 
 PorterSettings::PorterSettings() : porterMilestones(SettingsUtils::CreatePorterCapacityMilestones()) {}
 
 DeliveryManSettings::DeliveryManSettings() : capacityMilestones(SettingsUtils::CreatePorterCapacityMilestones()) {}
+
+namespace {
+
+constexpr std::array<const char*, kAchievementKindCount> kAchievementKindNames{
+    "lines_owned",   "line_workers", "lift_level",    "warehouse_level", "managers",    "quests",
+    "rocket_stages", "launches",     "special_units", "earned_away",     "cash_earned", "boardroom_levels"};
+
+}  // namespace
+
+const char* AchievementKindName(AchievementKind kind) {
+    const auto i = static_cast<std::size_t>(kind);
+    return i < kAchievementKindNames.size() ? kAchievementKindNames[i] : "unknown";
+}
+
+bool AchievementKindOf(const std::string& name, AchievementKind& kind) {
+    for (std::size_t i = 0; i < kAchievementKindNames.size(); ++i) {
+        if (name == kAchievementKindNames[i]) {
+            kind = static_cast<AchievementKind>(i);
+            return true;
+        }
+    }
+    return false;
+}
 
 namespace {
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <deque>
+#include <string>
 #include <vector>
 
 #include "numbers/LargeNumber.h"
@@ -92,6 +93,36 @@ struct LaunchSettings {
     static constexpr int kMaxUpgradeLevels = 50;
 };
 
+// What an achievement counts; the names are the asset's "kind".
+enum class AchievementKind : int {
+    lines_owned = 0,   // lines of this run
+    line_workers,      // workers on the busiest line of this run
+    lift_level,        // the lift's level in this run
+    warehouse_level,   // the delivery men's level in this run
+    managers,          // managers hired over the whole game
+    quests,            // quests finished over the whole game
+    rocket_stages,     // rocket stages finished over the whole game
+    launches,          // rockets launched
+    special_units,     // special units taken
+    earned_away,       // cash collected for time away
+    cash_earned,       // cash earned over the whole game
+    boardroom_levels,  // lasting upgrades bought with investors
+};
+inline constexpr int kAchievementKindCount = static_cast<int>(AchievementKind::boardroom_levels) + 1;
+// The asset's name of a kind, and the kind of a name (false: no such kind).
+const char* AchievementKindName(AchievementKind kind);
+bool AchievementKindOf(const std::string& name, AchievementKind& kind);
+
+// One achievement: earned once, when its count reaches the target, and from
+// then on every line's income is rewardPercent higher (the rewards add up).
+struct AchievementSettings {
+    std::string id;
+    std::string title;
+    AchievementKind kind = AchievementKind::lines_owned;
+    LargeNumber target;
+    double rewardPercent = 0.0;
+};
+
 struct GameSettings {
     GameType gameType = GameType::MainGame;
     PorterSettings porterSettings;
@@ -113,6 +144,8 @@ struct GameSettings {
     // Built in code from the boardroom's levels, not read from the asset:
     // what every manager's price is multiplied by.
     double managerPriceScale = 1.0;
+    // Optional in the asset; none when absent.
+    std::vector<AchievementSettings> achievements;
 
     static constexpr int kLineCount = 30;
 

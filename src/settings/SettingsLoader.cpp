@@ -101,7 +101,7 @@ public:
 
     void RejectUnknown() const {
         for (auto it = _json.begin(); it != _json.end(); ++it) {
-            if (_used.count(it.key()) != 0) {
+            if (_used.contains(it.key())) {
                 continue;
             }
             auto runtime = _runtimeOnly.find(it.key());
@@ -161,8 +161,35 @@ private:
 
         g.rocketStagesMilestones = ReadList<LargeNumber>(f, "rocketStagesMilestones", &AssetReader::Large);
         if (const json* launch = f.Find("launch")) g.launch = ReadLaunch(*launch, f.PathOf("launch"));
+        if (f.Find("achievements") != nullptr)
+            g.achievements = ReadList<AchievementSettings>(f, "achievements", &AssetReader::ReadAchievement);
         f.RejectUnknown();
         return g;
+    }
+
+    AchievementSettings ReadAchievement(const json& j, const std::string& path) {
+        ObjectFields f(_r, j, path);
+        AchievementSettings a;
+        a.id = Text(f.Get("id"), f.PathOf("id"));
+        a.title = Text(f.Get("title"), f.PathOf("title"));
+        const std::string kind = Text(f.Get("kind"), f.PathOf("kind"));
+        if (!AchievementKindOf(kind, a.kind)) {
+            std::string known;
+            for (int k = 0; k < kAchievementKindCount; ++k)
+                known += std::string(k == 0 ? "" : ", ") + AchievementKindName(static_cast<AchievementKind>(k));
+            _r.Fail(f.PathOf("kind"), "unknown kind \"" + kind + "\" (known: " + known + ")");
+        }
+        a.target = Large(f.Get("target"), f.PathOf("target"));
+        a.rewardPercent = Number(f.Get("rewardPercent"), f.PathOf("rewardPercent"));
+        f.RejectUnknown();
+        return a;
+    }
+
+    std::string Text(const json& j, const std::string& path) {
+        if (!j.is_string()) {
+            _r.Fail(path, std::string("expected a text (got ") + j.type_name() + " " + Sample(j) + ")");
+        }
+        return j.get<std::string>();
     }
 
     LaunchSettings ReadLaunch(const json& j, const std::string& path) {
@@ -403,6 +430,31 @@ private:
         }
         CheckPorter(g.porterSettings, path + ".porterSettings");
         CheckDeliveryMan(g.deliveryManSettings, path + ".deliveryManSettings");
+        CheckAchievements(g.achievements, path + ".achievements");
+    }
+
+    void CheckAchievements(const std::vector<AchievementSettings>& list, const std::string& path) {
+        std::set<std::string> ids;
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            const AchievementSettings& a = list[i];
+            const std::string at = Index(path, i);
+            // The id is the achievement's key in the player's record.
+            const bool plain = !a.id.empty() && a.id.size() <= SettingsLoader::kMaxAchievementIdLength &&
+                               a.id.find_first_not_of("abcdefghijklmnopqrstuvwxyz0123456789_") == std::string::npos;
+            if (!plain) {
+                _r.Fail(at + ".id", "must be 1 to " + std::to_string(SettingsLoader::kMaxAchievementIdLength) +
+                                        " of a-z, 0-9 and _ (got \"" + a.id + "\")");
+            }
+            if (!ids.insert(a.id).second) _r.Fail(at + ".id", "\"" + a.id + "\" is used by an earlier achievement");
+            if (a.title.empty()) _r.Fail(at + ".title", "must not be empty");
+            Positive(a.target, at + ".target");
+            GreaterThan(a.rewardPercent, 0.0, at + ".rewardPercent");
+            if (a.rewardPercent > SettingsLoader::kMaxAchievementRewardPercent) {
+                _r.Fail(at + ".rewardPercent", "must be at most " +
+                                                   FormatDouble(SettingsLoader::kMaxAchievementRewardPercent) +
+                                                   " (got " + FormatDouble(a.rewardPercent) + ")");
+            }
+        }
     }
 
     void CheckUpgrade(const LaunchSettings::Upgrade& u, const std::string& path) {

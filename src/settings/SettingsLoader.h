@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -22,6 +24,9 @@ public:
     static constexpr int kMaxRollNumber = 5;
     static constexpr int kLastMilestoneLevel = MinerSettings::kMaxLevel;
     static constexpr int kMaxCarrierLevel = 1500;
+    // An achievement's id is a short key; its reward a small lasting one.
+    static constexpr std::size_t kMaxAchievementIdLength = 40;
+    static constexpr double kMaxAchievementRewardPercent = 100.0;
     // The fullest valid asset (800 milestones, 1499 hiring levels) is well
     // under 200 KB even laid out generously; a longer file is refused unread.
     static constexpr std::size_t kMaxFileBytes = 4u << 20;

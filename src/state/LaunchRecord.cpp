@@ -16,6 +16,12 @@ int64_t LaunchRecord::BestSeconds() const {
     return runSeconds.empty() ? 0 : *std::min_element(runSeconds.begin(), runSeconds.end());
 }
 
+int32_t LaunchRecord::BoardroomLevels() const {
+    int32_t levels = 0;
+    for (const int32_t level : boardroom) levels += level;
+    return levels;
+}
+
 std::string LaunchRecord::ToJson() const {
     RecordJson::Json doc{{"launches", launches},
                          {"run_started_at", runStartedAt},

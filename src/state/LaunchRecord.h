@@ -41,6 +41,8 @@ struct LaunchRecord {
     static constexpr std::array<std::string_view, 2> kBoardroomKeys{"managers", "lift_start"};
 
     int32_t Run() const { return launches + 1; }
+    // The boardroom's levels bought, over every upgrade.
+    int32_t BoardroomLevels() const;
     // The quickest launch so far; 0 before the first.
     int64_t BestSeconds() const;
 

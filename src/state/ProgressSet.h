@@ -10,6 +10,7 @@
 #include "engine/PreferenceStore.h"
 #include "engine/ReadLimits.h"
 #include "engine/SafeFile.h"
+#include "state/AchievementRecord.h"
 #include "state/GameStatistics.h"
 #include "state/LaunchRecord.h"
 #include "state/LocalSaveController.h"
@@ -29,11 +30,12 @@ struct File {
 
 inline constexpr std::string_view kBackupSuffix = ".bak";
 
-inline constexpr std::array<File, 4> kFiles{{
+inline constexpr std::array<File, 5> kFiles{{
     {LocalSaveController::kFileName, ReadLimits::kSave},
     {LaunchRecord::kFileName, ReadLimits::kSideFile},
     {GameStatistics::kFileName, ReadLimits::kSideFile},
     {PreferenceStore::kFileName, ReadLimits::kSideFile},
+    {AchievementRecord::kFileName, ReadLimits::kSideFile},
 }};
 
 // A progress file is out of reach: the game keeps every file as it is and

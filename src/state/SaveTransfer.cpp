@@ -15,6 +15,7 @@
 #include "engine/PreferenceStore.h"
 #include "engine/ReadLimits.h"
 #include "settings/GameSettings.h"
+#include "state/AchievementRecord.h"
 #include "state/CatwalkState.h"
 #include "state/GameState.h"
 #include "state/GameStatistics.h"
@@ -134,7 +135,7 @@ SavePreview PreviewSet(std::string_view trimmed, std::string_view passPhrase, in
         const std::string& name = it.key();
         const json& text = it.value();
         const bool known = std::any_of(ProgressSet::kFiles.begin(), ProgressSet::kFiles.end(),
-                                       [&name](const ProgressSet::File& f) { return f.name == name; });
+                                       [&key = name](const ProgressSet::File& f) { return f.name == key; });
         if (!known)
             return Refused("This export holds \"" + name +
                            "\", which this version of Rocket Factory does not know: it comes from a newer version. "
@@ -153,6 +154,7 @@ SavePreview PreviewSet(std::string_view trimmed, std::string_view passPhrase, in
     preview.files.launches = text(LaunchRecord::kFileName);
     preview.files.statistics = text(GameStatistics::kFileName);
     preview.files.prefs = text(PreferenceStore::kFileName);
+    preview.files.achievements = text(AchievementRecord::kFileName);
     int32_t launches = 0;
     bool boardroomBought = false;
     try {
@@ -162,6 +164,7 @@ SavePreview PreviewSet(std::string_view trimmed, std::string_view passPhrase, in
             boardroomBought = record.boardroom != decltype(record.boardroom){};
         }
         if (preview.files.statistics) GameStatistics::FromJson(*preview.files.statistics);
+        if (preview.files.achievements) AchievementRecord::FromJson(*preview.files.achievements);
     } catch (const std::exception& e) {
         return Refused(std::string("This export is damaged:\n") + e.what() + ".");
     }
@@ -197,6 +200,7 @@ std::string ExportText(const ProgressTexts& files) {
     if (files.launches) out[std::string(LaunchRecord::kFileName)] = *files.launches;
     if (files.statistics) out[std::string(GameStatistics::kFileName)] = *files.statistics;
     if (files.prefs) out[std::string(PreferenceStore::kFileName)] = *files.prefs;
+    if (files.achievements) out[std::string(AchievementRecord::kFileName)] = *files.achievements;
     // One line: a clipboard or a mail keeps it whole.
     return doc.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }

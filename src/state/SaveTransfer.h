@@ -20,6 +20,7 @@ struct ProgressTexts {
     std::optional<std::string> launches;
     std::optional<std::string> statistics;
     std::optional<std::string> prefs;
+    std::optional<std::string> achievements;
 };
 
 // What a save text holds, for the question before it replaces the game.

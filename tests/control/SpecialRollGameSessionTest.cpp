@@ -36,17 +36,27 @@ TEST(SpecialRollGameSessionTest, AManagedLineGetsARollAndItsTapActsOnTheLine) {
     EXPECT_FLOAT_EQ(roll->catwalkPosition.y, MinerSystem::GetCatwalkYPos(0));
 
     const SpecialRollType type = roll->type;
+    const double lastingBefore = game.Lines().LastingIncomeFactor();
     const LargeNumber profit = line.GetProfitPerPeriod().Value();
     const double period = line.GetCurrentPeriod().Value();
     const LargeNumber cash = game.State().Money();
     const SpecialRollUse use = rolls.UseSpecialRoll();
+    const LargeNumber cashAfterUse = game.State().Money();
+    game.Frame();
+    // Play may earn achievements meanwhile (taking the unit is one), whose
+    // rewards the line's profit carries from then on.
+    const auto profitIs = [&](double times) {
+        const double lasting = game.Lines().LastingIncomeFactor() / lastingBefore;
+        EXPECT_NEAR(line.GetProfitPerPeriod().Value().TryParseToDouble(), profit.TryParseToDouble() * times * lasting,
+                    1e-9 * profit.TryParseToDouble() * times);
+    };
     ASSERT_EQ(use.type, type);
     switch (type) {
         case SpecialRollType::golden:
-            EXPECT_EQ(game.State().Money(), cash + profit * 10.0);
+            EXPECT_EQ(cashAfterUse, cash + profit * 10.0);
             break;
         case SpecialRollType::green:
-            EXPECT_EQ(line.GetProfitPerPeriod().Value(), profit * 2.0);
+            profitIs(2.0);
             break;
         case SpecialRollType::blue:
             EXPECT_DOUBLE_EQ(line.GetCurrentPeriod().Value(), period * 0.5);
@@ -56,7 +66,7 @@ TEST(SpecialRollGameSessionTest, AManagedLineGetsARollAndItsTapActsOnTheLine) {
     }
     game.RunFor(11.0);
     EXPECT_EQ(rolls.CurrentEffect(), nullptr);
-    EXPECT_EQ(line.GetProfitPerPeriod().Value(), profit);
+    profitIs(1.0);
     EXPECT_DOUBLE_EQ(line.GetCurrentPeriod().Value(), period);
     GlobalConstant::ResetForTests();
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 
 #include "control/extras/GameExtras.h"
@@ -46,7 +48,9 @@ protected:
 
 TEST_F(GameExtrasTest, TheRecordCountsPlayAndIsKeptAcrossRuns) {
     StartWithFirstLine();
-    State().playerMoney.SetValue(LargeNumber(1.0, 3));
+    // Cash whose every unit shows in the amount's three decimals: the cash
+    // is announced only when those change.
+    State().playerMoney.SetValue(LargeNumber(20.0, 1));
     ASSERT_EQ(game->Shop().HireLineManager(Line(0)), PurchaseResult::Bought);
     ASSERT_EQ(game->Shop().HireLiftManager(), PurchaseResult::Bought);
     ASSERT_EQ(game->Shop().HireWarehouseManager(), PurchaseResult::Bought);
@@ -64,7 +68,7 @@ TEST_F(GameExtrasTest, TheRecordCountsPlayAndIsKeptAcrossRuns) {
     EXPECT_EQ(s.linesBought, 2);
     EXPECT_EQ(s.managersHired, 3);
     EXPECT_EQ(s.videosWatched, 1);
-    // Both differences of amounts near a billion: equal to well within a unit.
+    // Both differences of amounts near twenty thousand: equal to well within a unit.
     EXPECT_NEAR((s.totalEarned - earnedBefore).TryParseToDouble(), earned.TryParseToDouble(), 1e-3);
     EXPECT_GT(s.bestIncomePerSecond, LargeNumber{});
     EXPECT_NEAR(s.secondsPlayed, 60.0, 0.5);
@@ -103,6 +107,30 @@ TEST_F(GameExtrasTest, ADamagedRecordIsKeptAsideAndItsBackupUsed) {
     for (const auto& e : std::filesystem::directory_iterator(dir.Path()))
         aside += e.path().filename().string().starts_with("statistics.json.damaged-") ? 1 : 0;
     EXPECT_EQ(aside, 1);
+}
+
+// A folder that stops taking the saves: the player is told once, with the
+// reason, not at every failed save; a save that works again re-arms it.
+TEST_F(GameExtrasTest, ASavingFailureIsToldOnceWithItsReason) {
+    Start();
+    ASSERT_TRUE(game->SaveAndWait());
+    EXPECT_EQ(game->Extras().SaveProblemToTell(), "");
+    bool failing = true;
+    game->Saves().Controller().Storage().SetFaultHook(
+        [&failing](IoStep step, const std::string&) { return failing && step == IoStep::CreateTemp ? EACCES : 0; });
+    EXPECT_FALSE(game->SaveAndWait());
+    const std::string told = game->Extras().SaveProblemToTell();
+    EXPECT_NE(told.find(std::strerror(EACCES)), std::string::npos) << told;
+    EXPECT_EQ(told.find("Not saved"), 0u) << told;
+    EXPECT_FALSE(game->SaveAndWait());
+    EXPECT_EQ(game->Extras().SaveProblemToTell(), "") << "once";
+
+    failing = false;
+    ASSERT_TRUE(game->SaveAndWait());
+    EXPECT_EQ(game->Extras().SaveProblemToTell(), "");
+    failing = true;
+    EXPECT_FALSE(game->SaveAndWait());
+    EXPECT_NE(game->Extras().SaveProblemToTell(), "");
 }
 
 TEST_F(GameExtrasTest, DamagedRecordTextsNameWhatIsWrong) {

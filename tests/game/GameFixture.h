@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -9,10 +10,12 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "control/GameController.h"
 #include "control/GameSession.h"
 #include "control/Purchases.h"
+#include "control/extras/GameExtras.h"
 #include "control/headless/HeadlessCatwalkPool.h"
 #include "control/headless/HeadlessDeliveryViews.h"
 #include "control/headless/HeadlessNotificationsManager.h"
@@ -101,6 +104,24 @@ protected:
         if (!text.empty() && text.back() == '\n') text.pop_back();
         DecodedSave decoded = LocalSaveController::Decode(text, kGamePassPhrase, kGameStart);
         return decoded.status == DecodedSave::Status::Ok ? std::move(decoded.state) : nullptr;
+    }
+
+    // Exports the progress into `folder` as the settings' button does.
+    ExportOutcome Export(const std::filesystem::path& folder) {
+        ExportOutcome got;
+        bool done = false;
+        game->Extras().ExportSave(folder, [&](const ExportOutcome& o) {
+            got = o;
+            done = true;
+        });
+        // The file is written on a thread of its own, in real time.
+        for (int i = 0; i < 2000 && !done; ++i) {
+            game->FlushFiles();
+            game->Frame();
+            if (!done) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        EXPECT_TRUE(done);
+        return got;
     }
 
     // Writes `state` as this folder's save file.

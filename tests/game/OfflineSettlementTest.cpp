@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 
 #include "control/SpecialRolls.h"
 #include "game/GameFixture.h"
@@ -125,6 +126,9 @@ protected:
         }
         saved->file_updated_time = static_cast<int32_t>(kGameStart);
         WriteSave(*saved);
+        // Each game starts with no achievements, whatever the last earned.
+        std::filesystem::remove(dir / "achievements.json");
+        std::filesystem::remove(dir / "achievements.json.bak");
         Start();
         game->RunFor(1.0);
         if (effect != SpecialRollType::empty) {
@@ -138,7 +142,12 @@ protected:
         game->SetPaused(true);
         game->Clock()->Advance(secondsAway);
         game->SetPaused(false);
-        return LineState(0).Money() - before;
+        // Without the achievements' reward (taking the unit may earn one).
+        return (LineState(0).Money() - before) / game->Lines().LastingIncomeFactor();
+    }
+
+    static bool Near(const LargeNumber& a, const LargeNumber& b) {
+        return std::fabs((a / b).TryParseToDouble() - 1.0) < 1e-9;
     }
 };
 
@@ -149,15 +158,15 @@ TEST_P(EffectAwayTest, TheTimeAwayIsMinedWithoutTheEffect) {
     const EffectCase& c = GetParam();
     const LargeNumber plain = GainAway(SpecialRollType::empty, c.secondsAway);
     MinerGenerator& line = Line(0);
-    const LargeNumber profit = line.GetProfitPerPeriod().Value();
+    const LargeNumber profit = line.GetProfitPerPeriod().Value() / game->Lines().LastingIncomeFactor();
     const double period = line.GetCurrentPeriod().Value();
 
     const LargeNumber withEffect = GainAway(c.effect, c.secondsAway);
     EXPECT_FALSE(plain.IsZero());
-    EXPECT_EQ(withEffect, plain);
+    EXPECT_TRUE(Near(withEffect, plain)) << withEffect.TryParseToDouble() << " " << plain.TryParseToDouble();
 
     game->Frame();
-    const bool doubled = Line(0).GetProfitPerPeriod().Value() == profit * 2.0;
+    const bool doubled = Near(Line(0).GetProfitPerPeriod().Value() / game->Lines().LastingIncomeFactor(), profit * 2.0);
     const bool halved = Line(0).GetCurrentPeriod().Value() == period * 0.5;
     EXPECT_EQ(doubled, c.runningOnReturn && c.effect == SpecialRollType::green);
     EXPECT_EQ(halved, c.runningOnReturn && c.effect == SpecialRollType::blue);

@@ -31,8 +31,9 @@ protected:
             g["rocketStagesMilestones"].push_back({{"coefficient", target}, {"magnitude", 0}});
         g["launch"] = {{"investorsFactor", 1.0}, {"investorsRoot", 0.5}, {"rocketGrowth", 2.0}};
         // Managers a quarter cheaper a level; a lift 4 levels up a level.
-        g["launch"]["boardroom"] = {{"managers", {{"firstPrice", 2}, {"priceGrowth", 3}, {"levels", 2}, {"step", 0.25}}},
-                                    {"liftStart", {{"firstPrice", 1}, {"priceGrowth", 1}, {"levels", 3}, {"step", 4}}}};
+        g["launch"]["boardroom"] = {
+            {"managers", {{"firstPrice", 2}, {"priceGrowth", 3}, {"levels", 2}, {"step", 0.25}}},
+            {"liftStart", {{"firstPrice", 1}, {"priceGrowth", 1}, {"levels", 3}, {"step", 4}}}};
         settingsFile = dir.Path() / "small-rocket.json";
         std::ofstream(settingsFile) << asset.dump();
     }
@@ -102,14 +103,16 @@ TEST_F(RocketLaunchGame, LaunchKeepsTheInvestorsAndStartsANewGame) {
     EXPECT_TRUE(record.runEarned.IsZero());
 
     // The second run's income: the design's profit times 1 + prestige x
-    // prestigeCoef, paid so into the line's stock.
+    // prestigeCoef (and the achievements' lasting factor), paid so into the
+    // line's stock.
     ASSERT_EQ(game->Shop().UnlockLine(Line(0)), PurchaseResult::Bought);
-    const double factor = 1.0 + investors * prestigeCoef;
+    const double factor = (1.0 + investors * prestigeCoef) * game->Lines().LastingIncomeFactor();
     const LargeNumber expected = game->Settings().GetMinerSettings(0).initialRevenue * factor;
-    EXPECT_EQ(Line(0).GetProfitPerPeriod().Value(), expected);
+    EXPECT_NEAR(Line(0).GetProfitPerPeriod().Value().TryParseToDouble(), expected.TryParseToDouble(),
+                1e-9 * expected.TryParseToDouble());
     ASSERT_TRUE(game->TapLine(0));
     ASSERT_TRUE(RunUntil([&] { return !Line(0).IsActivated(); }, 30.0));
-    EXPECT_EQ(LineState(0).catwalkMoney.Value(), expected);
+    EXPECT_EQ(LineState(0).catwalkMoney.Value(), Line(0).GetProfitPerPeriod().Value());
 
     // The hired manager counts for the run's first quest.
     s.IncrementMoney(LargeNumber(1000.0));
@@ -150,8 +153,10 @@ TEST_F(RocketLaunchGame, TheNextStartKeepsTheLaunchAndItsInvestors) {
     EXPECT_EQ(game->Launches().Preview().run, 2);
     EXPECT_EQ(game->Settings().rocketStagesMilestones.front(), LargeNumber(200.0));
     ASSERT_EQ(game->Shop().UnlockLine(Line(0)), PurchaseResult::Bought);
-    const double factor = 1.0 + investors.TryParseToDouble() * game->Settings().prestigeCoef;
-    EXPECT_EQ(Line(0).GetProfitPerPeriod().Value(), game->Settings().GetMinerSettings(0).initialRevenue * factor);
+    const double factor =
+        (1.0 + investors.TryParseToDouble() * game->Settings().prestigeCoef) * game->Lines().LastingIncomeFactor();
+    const double expected = (game->Settings().GetMinerSettings(0).initialRevenue * factor).TryParseToDouble();
+    EXPECT_NEAR(Line(0).GetProfitPerPeriod().Value().TryParseToDouble(), expected, 1e-9 * expected);
 }
 
 // A game older than its record (or whose record was lost) still earns
@@ -209,8 +214,10 @@ TEST_F(RocketLaunchGame, TheBoardroomSpendsInvestorsOnWhatTheSettingsSay) {
     EXPECT_EQ(game->Shop().QuoteWarehouseManager().price, shopManager * 0.75);
     // The running lines earn at the lowered factor at once.
     ASSERT_EQ(game->Shop().UnlockLine(Line(0)), PurchaseResult::Bought);
-    EXPECT_EQ(Line(0).GetProfitPerPeriod().Value(),
-              game->Settings().GetMinerSettings(0).initialRevenue * managers.factorAfter);
+    const double expected =
+        (game->Settings().GetMinerSettings(0).initialRevenue * managers.factorAfter).TryParseToDouble() *
+        game->Lines().LastingIncomeFactor();
+    EXPECT_NEAR(Line(0).GetProfitPerPeriod().Value().TryParseToDouble(), expected, 1e-9 * expected);
 
     ASSERT_EQ(game->Board().Buy(BoardroomUpgrade::LiftStart), PurchaseResult::Bought);
     const LargeNumber left = game->Launches().Investors();

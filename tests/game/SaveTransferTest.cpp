@@ -42,23 +42,6 @@ protected:
         State().playerMoney.SetValue(cash);
         ASSERT_TRUE(game->SaveAndWait());
     }
-
-    ExportOutcome Export(const std::filesystem::path& folder) {
-        ExportOutcome got;
-        bool done = false;
-        game->Extras().ExportSave(folder, [&](const ExportOutcome& o) {
-            got = o;
-            done = true;
-        });
-        // The file is written on a thread of its own, in real time.
-        for (int i = 0; i < 2000 && !done; ++i) {
-            game->FlushFiles();
-            game->Frame();
-            if (!done) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        EXPECT_TRUE(done);
-        return got;
-    }
 };
 
 TEST_F(SaveTransferTest, AnExportedSaveImportsBackWithTheOldGameKept) {

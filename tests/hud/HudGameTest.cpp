@@ -14,6 +14,7 @@
 #include "control/GameSession.h"
 #include "control/Purchases.h"
 #include "control/WelcomeBackData.h"
+#include "control/extras/AchievementTracker.h"
 #include "control/extras/GameExtras.h"
 #include "engine/Clock.h"
 #include "engine/scene/Node.h"
@@ -99,6 +100,25 @@ TEST_F(HudGame, TheWalletFollowsTheCashAndSoundsOnGains) {
         EXPECT_EQ(TextAt("Canvas/Hud/Wallet/Amount").DisplayText(), Utils::LNToString(LargeNumber(amounts[i]), -1));
         EXPECT_EQ(g.TimesPlayed(Audio::coin) - coins, expectedCoins[i]) << amounts[i];
     }
+}
+
+// The booster's white caption stands on something dark, so it reads over
+// the clouds drifting behind it: the pixels around its letters are dark.
+TEST_F(HudGame, TheBoosterCaptionReadsOverTheSky) {
+    g.Run(2);
+    const Text::Box& box = TextAt("Canvas/Hud/Booster/Caption").DrawnBox();
+    ASSERT_TRUE(box.drawn);
+    double light = 0.0;
+    int n = 0;
+    // Just above and below the letters: the caption's background.
+    for (const float y : {box.y0 - 2.0f, box.y1 + 2.0f})
+        for (float x = box.x0; x <= box.x1; x += 1.0f) {
+            const Color c = g.backend.PixelAt(static_cast<int>(x), static_cast<int>(y));
+            light += (0.299 * c.r + 0.587 * c.g + 0.114 * c.b) / 255.0;
+            ++n;
+        }
+    ASSERT_GT(n, 0);
+    EXPECT_LT(light / n, 0.5) << "white letters on a light background";
 }
 
 TEST_F(HudGame, AFinishedVideoDoublesTheIncomeAndASkippedOneGrantsNothing) {
@@ -330,13 +350,19 @@ TEST_F(HudGame, AWarmFrameWithTheHudAllocatesNothing) {
     g.audio.played.reserve(g.audio.played.size() + 100000);
     // Over a minute: the booster caption's text changes on the way. A frame
     // in which the controller's 3-second tick saved, known by the save time
-    // it stamps, takes no more than a save does.
+    // it stamps, takes no more than a save does; so does one in which an
+    // achievement was earned (its record is written).
     const int frames = 62 * kFramesPerSecond;
     long mallocs = 0;
     int saveFrames = 0;
     for (int i = 0; i < frames; ++i) {
         const int32_t savedAt = State().file_updated_time;
+        const std::size_t earned = Sim().Achievements().Rules().Record().earned.size();
         const long m = test::MallocsDuring(frame);
+        if (Sim().Achievements().Rules().Record().earned.size() != earned) {
+            EXPECT_LT(m, test::kSaveFrameMallocs) << "the earning frame";
+            continue;
+        }
         if (State().file_updated_time != savedAt) {
             ++saveFrames;
             EXPECT_LT(m, test::kSaveFrameMallocs) << "the saving frame";

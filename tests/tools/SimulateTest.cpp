@@ -62,7 +62,11 @@ void ExpectReportShape(const nlohmann::json& r) {
     EXPECT_GE(r.at("run").get<int>(), 1);
     EXPECT_TRUE(r.at("investors").is_string());
     EXPECT_GE(r.at("factor").get<double>(), 1.0);
-    EXPECT_EQ(r.size(), 19u) << "no field beyond the documented ones: " << r;
+    const nlohmann::json& achievements = r.at("achievements");
+    EXPECT_LE(achievements.at("earned").get<int>(), achievements.at("of").get<int>());
+    EXPECT_GE(achievements.at("incomeFactor").get<double>(), 1.0);
+    EXPECT_EQ(achievements.size(), 3u) << achievements;
+    EXPECT_EQ(r.size(), 20u) << "no field beyond the documented ones: " << r;
 }
 
 TEST(SimulateCommand, GreedyRunReportsEveryIntervalAndSavesTheGame) {

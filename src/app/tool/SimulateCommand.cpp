@@ -18,6 +18,7 @@
 #include "control/CarrierLimits.h"
 #include "control/GameController.h"
 #include "control/GameSession.h"
+#include "control/extras/AchievementTracker.h"
 #include "control/launch/RocketLaunch.h"
 #include "numbers/Utils.h"
 #include "players/GreedyPlayer.h"
@@ -102,7 +103,9 @@ multiple of T:
    "longestWithoutPurchase":12.5,"linesBought":2,"workers":[12,1],"liftLevel":3,"warehouseLevel":10,
    "managers":{"lines":1,"lift":false,"shop":true},
    "quest":{"type":13,"name":"Build Rocket Stage #1","current":"120",
-   "target":"1K","completed":1},"rocketProgress":"120","rocketStage":0}
+   "target":"1K","completed":1},"rocketProgress":"120","rocketStage":0,
+   "run":1,"investors":"0","factor":1,
+   "achievements":{"earned":9,"of":57,"incomeFactor":1.09}}
 time is in seconds since the run began, time away included (an absence over
 several report times gives one line, after the return); cash and
 managedIncomePerSecond are shown as the game shows them (the HUD's figure: the
@@ -127,10 +130,13 @@ completed in this run; rocketProgress is the income counted toward the rocket
 and rocketStage the stage under construction (-1 once the rocket is
 complete). run is the run being played (1 before the first launch),
 investors the investors held and factor the income factor they give
-(1 + investors x prestigeCoef). The player's first purchase of each line and each manager hire are
+(1 + investors x prestigeCoef). achievements counts those earned so far of the
+settings' list and the factor their rewards multiply every line's income by.
+The player's first purchase of each line and each manager hire are
 reported on standard error as they happen, and so are every completed quest,
-every absence with the cash it brought, the tutorial's end and every launch
-(with the run's time and the investors it brought).
+every absence with the cash it brought, the tutorial's end, every launch
+(with the run's time and the investors it brought) and every achievement
+earned.
 
 The save is written at the end with the real time, not the game time played
 ahead of it, so the next start credits only the time really spent away. A
@@ -422,7 +428,11 @@ std::string SimulateCommand::ReportLine(GameSession& game, double time, const In
     } else {
         JsonWriter::AppendString(s, Utils::LNToString(launch.factor, -1));
     }
-    s += "}";
+    const Achievements& achievements = game.Achievements().Rules();
+    s += ",\"achievements\":{\"earned\":" + std::to_string(achievements.EarnedCount()) +
+         ",\"of\":" + std::to_string(achievements.Table().size()) + ",\"incomeFactor\":";
+    JsonWriter::AppendNumber(s, std::round(achievements.IncomeFactor() * 1000.0) / 1000.0);
+    s += "}}";
     return s;
 }
 
@@ -519,6 +529,7 @@ int SimulateCommand::Run(std::span<const std::string_view> args, std::ostream& o
     if (const int signal = signals.Received()) return stopped(signal);
     std::size_t reported = 0;
     std::size_t launchesReported = 0;
+    std::size_t achievementsReported = game->Achievements().Rules().Record().earned.size();
     bool tutorialEndReported = false;
 
     // The run's time in whole frames (played) and whole seconds (away), so
@@ -569,6 +580,11 @@ int SimulateCommand::Run(std::span<const std::string_view> args, std::ostream& o
         interval.shown = interval.shown + shown * static_cast<double>(GameSession::kFrameSeconds);
         earnWhile([&] { game->Frame(GameSession::kFrameSeconds); });
         ++now;
+        for (const auto& earned = game->Achievements().Rules().Record().earned; achievementsReported < earned.size();
+             ++achievementsReported) {
+            err << "simulate: " << FormatSeconds(static_cast<double>(now) / fps) << " s: earned achievement \""
+                << earned[achievementsReported].id << "\"\n";
+        }
         if (player) {
             const std::size_t had = player->History().size();
             player->Act();

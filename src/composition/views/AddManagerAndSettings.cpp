@@ -44,6 +44,8 @@ ManagerAndSettingsViews::ManagerAndSettingsViews(MainSceneContext& context, cons
     if (_syncService != nullptr) {
         _sync = std::make_unique<SyncScreen>(context.scene.Canvas(), context.scheduler, *_syncService);
         _settings.onSync = [this] { _context.navigation.Show(_sync->Screen()); };
+    } else {
+        _settings.onSync = [this] { _settings.SetStatus("Sync is not available in this version of the game yet."); };
     }
     // This device's notation for every amount on screen.
     Utils::SetNotation(NotationFromName(DevicePrefs::Notation()));
@@ -61,6 +63,7 @@ ManagerAndSettingsViews::ManagerAndSettingsViews(MainSceneContext& context, cons
 }
 
 void ManagerAndSettingsViews::Update(float deltaSeconds) {
+    if (const std::string problem = _extras.SaveProblemToTell(); !problem.empty()) _toast.Show(problem, 8.0f);
     if (!_sync) return;
     const bool conflict = _syncService->Conflict().has_value();
     if (conflict && !_conflictShown) _context.navigation.Show(_sync->Screen());

@@ -7,6 +7,7 @@
 #include "engine/PreferenceStore.h"
 #include "engine/ReadLimits.h"
 #include "settings/GameSettings.h"
+#include "state/AchievementRecord.h"
 #include "state/GameState.h"
 #include "state/GameStatistics.h"
 #include "state/LaunchRecord.h"
@@ -129,6 +130,7 @@ void GameExtras::ExportSave(const std::filesystem::path& folder, std::function<v
             side(LaunchRecord::kFileName, files.launches);
             side(GameStatistics::kFileName, files.statistics);
             side(PreferenceStore::kFileName, files.prefs);
+            side(AchievementRecord::kFileName, files.achievements);
             if (!outcome->error.empty()) return;
             outcome->text = SaveTransfer::ExportText(files);
             const FileWriteResult w = SaveTransfer::WriteExport(folder, now, outcome->text + "\n");
@@ -148,6 +150,23 @@ void GameExtras::FinishExport() {
     const ExportOutcome outcome = *_exportOutcome;
     _exportOutcome.reset();
     done(outcome);
+}
+
+std::string GameExtras::SaveProblemToTell() {
+    const int failed = _storage.FailedWriteCount();
+    const int succeeded = _storage.SucceededWriteCount();
+    if (failed == _toldFailures) return {};
+    // Told already, and nothing has been saved since: once is enough.
+    if (_toldAtSuccesses == succeeded) {
+        _toldFailures = failed;
+        return {};
+    }
+    _toldFailures = failed;
+    _toldAtSuccesses = succeeded;
+    // The system's reason only (the log has the file's path): one short line.
+    const std::string& error = _storage.LastWriteError();
+    const std::size_t colon = error.rfind(": ");
+    return "Not saved: " + (colon == std::string::npos ? error : error.substr(colon + 2)) + " (retrying)";
 }
 
 SavePreview GameExtras::PreviewImport(std::string_view text) const {
@@ -186,6 +205,7 @@ void GameExtras::RunImport() {
     };
     side(LaunchRecord::kFileName, files.launches);
     side(GameStatistics::kFileName, files.statistics);
+    side(AchievementRecord::kFileName, files.achievements);
     // The preferences live in their store: the old text is kept, the new
     // values go in. An old export has none: this device's switches stay.
     if (PreferenceStore* prefs = PrefsHelper::Store(); prefs != nullptr && files.prefs && !prefs->IsInMemory()) {

@@ -68,6 +68,11 @@ public:
     // ExportText) into `folder` as a new file (SaveTransfer::WriteExport);
     // `done` runs on the main thread.
     void ExportSave(const std::filesystem::path& folder, std::function<void(const ExportOutcome&)> done);
+    // Once when saving starts to fail (and again only after a save has
+    // succeeded since): one short line for the player with the system's
+    // reason ("Not saved: Permission denied (retrying)"). Empty else.
+    std::string SaveProblemToTell();
+
     // What a save text holds, or why it cannot be imported.
     SavePreview PreviewImport(std::string_view text) const;
     // Replaces the game by the text once the preview accepts it, on the next
@@ -99,6 +104,9 @@ private:
     std::unique_ptr<SavePreview> _pendingImport;
     std::function<void(const SavePreview&)> _onImport;
     std::function<void()> _onExport;
+    // The storage's counts when the player was last told of a failure.
+    int _toldFailures = 0;
+    int _toldAtSuccesses = -1;
     std::function<void(const LargeNumber&)> _onEarned;
     std::function<void()> _onSaved;
 };

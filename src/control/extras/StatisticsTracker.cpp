@@ -18,14 +18,16 @@ namespace {
 
 constexpr std::string_view kBackupSuffix = ".bak";
 
-int OwnedLines(const GameState& state) {
+}  // namespace
+
+int StatisticsTracker::OwnedLines(const GameState& state) {
     if (!state.catwalkStates) return 0;
     return static_cast<int>(std::count_if(state.catwalkStates->begin(), state.catwalkStates->end(),
                                           [](const auto& line) { return line && line->is_active; }));
 }
 
 // Line managers, the lift's, and the delivery men's (hired for all at once).
-int Managers(const GameState& state) {
+int StatisticsTracker::Managers(const GameState& state) {
     int n = 0;
     if (state.catwalkStates)
         for (const auto& line : *state.catwalkStates) n += line && line->is_active && line->is_auto ? 1 : 0;
@@ -35,8 +37,6 @@ int Managers(const GameState& state) {
         ++n;
     return n;
 }
-
-}  // namespace
 
 StatisticsTracker::StatisticsTracker(LocalStorageHelper& storage, std::string path)
     : _storage(storage), _path(std::move(path)), _self(std::make_shared<StatisticsTracker*>(this)) {}

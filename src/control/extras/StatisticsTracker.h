@@ -43,6 +43,10 @@ public:
     void AddEarnedAway(const LargeNumber& amount);
 
     const GameStatistics& Current() const { return _stats; }
+    // The lines the game owns, and its managers: the lines', the lift's and
+    // the delivery men's (hired for all at once).
+    static int OwnedLines(const GameState& state);
+    static int Managers(const GameState& state);
     // The current rocket's stages the record has counted: the last entries
     // of its stages (every launched rocket's come before them).
     int CountedStages() const { return _lastStages; }

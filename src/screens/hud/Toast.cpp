@@ -34,9 +34,9 @@ Toast& Toast::Create(Node& canvas) {
     return toast;
 }
 
-void Toast::Show(std::string_view text) {
+void Toast::Show(std::string_view text, float seconds) {
     _text->SetText(text);
-    _left = kShownSeconds + kFadeSeconds;
+    _left = seconds + kFadeSeconds;
     _group->SetAlpha(1.0f);
     GetNode().SetAsLastSibling();
     GetNode().SetActive(true);

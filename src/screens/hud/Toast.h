@@ -22,7 +22,9 @@ public:
     // Builds its node on `canvas`, hidden.
     static Toast& Create(Node& canvas);
 
-    void Show(std::string_view text);
+    void Show(std::string_view text) { Show(text, kShownSeconds); }
+    // For a line that takes longer to read.
+    void Show(std::string_view text, float seconds);
     bool IsShown() const;
     const std::string& ShownText() const;
     // Above the canvas's bottom edge, over everything else.
