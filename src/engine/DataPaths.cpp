@@ -58,7 +58,7 @@ std::filesystem::path DataPaths::Resolve() {
 }
 
 std::filesystem::path DataPaths::DataDir() {
-    const std::filesystem::path dir = Resolve();
+    std::filesystem::path dir = Resolve();
     std::error_code ec;
     if (std::filesystem::is_directory(dir, ec)) {
         return dir;

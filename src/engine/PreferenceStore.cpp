@@ -229,7 +229,7 @@ std::string PreferenceStore::Fill(const void* parsed) {
     if (auto strings = doc.find("strings"); strings != doc.end() && strings->is_object()) {
         for (const auto& [key, value] : strings->items()) {
             if (value.is_string()) {
-                if (!_ints.count(key)) {
+                if (!_ints.contains(key)) {
                     _strings[key] = value.get<std::string>();
                 } else {
                     note("key '" + key + "' is both an int and a string");

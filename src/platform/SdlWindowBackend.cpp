@@ -77,7 +77,7 @@ std::string SoftwareGl(SDL_Renderer* renderer) {
     constexpr unsigned int kGlRenderer = 0x1F01;
     const unsigned char* name = getString(kGlRenderer);
     if (name == nullptr) return {};
-    const std::string text(reinterpret_cast<const char*>(name));
+    std::string text(reinterpret_cast<const char*>(name));
     for (const char* soft : {"llvmpipe", "softpipe", "swrast", "Software Rasterizer"})
         if (text.find(soft) != std::string::npos) return text;
     return {};

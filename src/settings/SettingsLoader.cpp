@@ -101,7 +101,7 @@ public:
 
     void RejectUnknown() const {
         for (auto it = _json.begin(); it != _json.end(); ++it) {
-            if (_used.count(it.key()) != 0) {
+            if (_used.contains(it.key())) {
                 continue;
             }
             auto runtime = _runtimeOnly.find(it.key());

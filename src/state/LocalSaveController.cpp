@@ -96,7 +96,8 @@ void LocalSaveController::LoadSaveFile(std::function<void(std::unique_ptr<GameSt
 
 void LocalSaveController::ReadCandidate(std::shared_ptr<Load> load, bool backup) {
     const std::string path = backup ? GetBackupPath() : GetCurrentSavePath();
-    _storage.ReadFileAsync(path, [this, load, backup](const FileReadResult& read) { Evaluate(load, backup, read); });
+    _storage.ReadFileAsync(
+        path, [this, load = std::move(load), backup](const FileReadResult& read) { Evaluate(load, backup, read); });
 }
 
 void LocalSaveController::KeepAside(const std::string& path, const std::string& why) {

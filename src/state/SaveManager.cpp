@@ -18,7 +18,7 @@ SaveManager::SaveManager(std::unique_ptr<LocalSaveController> controller) : _con
 
 void SaveManager::RetrieveLocalSave(std::function<void(std::unique_ptr<GameState>)> onSuccess,
                                     GameSettings& gameSetting, std::function<void(const std::string&)> onUnavailable) {
-    auto finish = [onSuccess, &gameSetting](std::unique_ptr<GameState> state) {
+    auto finish = [onSuccess = std::move(onSuccess), &gameSetting](std::unique_ptr<GameState> state) {
         ValidateInfo(*state, gameSetting);
         if (onSuccess) onSuccess(std::move(state));
     };
@@ -27,7 +27,7 @@ void SaveManager::RetrieveLocalSave(std::function<void(std::unique_ptr<GameState
             // The loaded file stays on disk; the next save keeps it as the backup.
             finish(GlobalConstant::FreshStart ? std::make_unique<GameState>() : std::move(loaded));
         },
-        [this, finish, onUnavailable](const std::string&) {
+        [this, finish, onUnavailable = std::move(onUnavailable)](const std::string&) {
             if (const std::string& why = _controller->LastLoad().unavailable; !why.empty()) {
                 if (onUnavailable) onUnavailable(why);
                 return;

@@ -135,7 +135,7 @@ SavePreview PreviewSet(std::string_view trimmed, std::string_view passPhrase, in
         const std::string& name = it.key();
         const json& text = it.value();
         const bool known = std::any_of(ProgressSet::kFiles.begin(), ProgressSet::kFiles.end(),
-                                       [&name](const ProgressSet::File& f) { return f.name == name; });
+                                       [&key = name](const ProgressSet::File& f) { return f.name == key; });
         if (!known)
             return Refused("This export holds \"" + name +
                            "\", which this version of Rocket Factory does not know: it comes from a newer version. "

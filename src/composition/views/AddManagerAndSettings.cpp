@@ -51,6 +51,8 @@ ManagerAndSettingsViews::ManagerAndSettingsViews(MainSceneContext& context, cons
     if (_syncService != nullptr) {
         _sync = std::make_unique<SyncScreen>(context.scene.Canvas(), context.scheduler, *_syncService);
         _settings.onSync = [this] { _context.navigation.Show(_sync->Screen()); };
+    } else {
+        _settings.onSync = [this] { _settings.SetStatus("Sync is not available in this version of the game yet."); };
     }
     // This device's notation for every amount on screen.
     Utils::SetNotation(NotationFromName(DevicePrefs::Notation()));

@@ -33,7 +33,7 @@ void Tappable(Node& node, std::function<void()> onTap) {
 
 }  // namespace
 
-AmbientViews::AmbientViews(Scene& scene, IEffectPlayer& effects, AmbientRandom random) {
+AmbientViews::AmbientViews(Scene& scene, IEffectPlayer& effects, const AmbientRandom& random) {
     Node& world = scene.World();
 
     _window = &Place(world, "Window", {kWindowX, kWindowY}, {1.6f, 1.0f});

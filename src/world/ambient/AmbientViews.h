@@ -23,7 +23,7 @@ public:
     static constexpr float kWindowY = -2.85f;
     static constexpr int kWindowOrder = 40;
 
-    AmbientViews(Scene& scene, IEffectPlayer& effects, AmbientRandom random);
+    AmbientViews(Scene& scene, IEffectPlayer& effects, const AmbientRandom& random);
     AmbientViews(const AmbientViews&) = delete;
     AmbientViews& operator=(const AmbientViews&) = delete;
 

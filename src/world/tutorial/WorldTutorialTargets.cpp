@@ -154,7 +154,7 @@ void WorldTutorialTargets::SetReminderShown(TutorialTarget target, int index, bo
 void WorldTutorialTargets::OnCameToRest(TutorialTarget carrier, int index, std::function<void()> callback) {
     if (carrier == TutorialTarget::lift && _v.lift != nullptr)
         _v.lift->onCameToRest = [callback = std::move(callback)](PorterPresenter&) { callback(); };
-    if (carrier == TutorialTarget::deliveryMan) {
+    else if (carrier == TutorialTarget::deliveryMan) {
         if (DeliveryManPresenter* man = Man(index))
             man->onCameToRest = [callback = std::move(callback)](DeliveryManPresenter&) { callback(); };
     }

@@ -57,7 +57,6 @@ void CarrierUpgradePopup::OnDataReady(bool ready) {
     _money.Dispose();
     GameState* state = _playerData.GetCurrentState();
     if (!ready || state == nullptr) return;
-    if (const int top = _rows->TopLevel(); top > 0) maxLevel = top;
     if (const Porter* carrier = _rows->Carrier()) currentLevel = carrier->State().porterLevel;
     _money = state->playerMoney.Subscribe([this](const LargeNumber& money) { CheckButton(money); });
 }
@@ -69,7 +68,6 @@ void CarrierUpgradePopup::ConfigureViews(const LargeNumber& /*newCapacity*/) {
     if (!preview.exists) return;
     const int level = preview.level;
     currentLevel = level;
-    if (preview.topLevel > 0) maxLevel = preview.topLevel;
     _view.SetDeltasVisible(true);
     _shownLevels = quote.levels;
     _rows->Fill(_view, preview);
@@ -80,22 +78,23 @@ void CarrierUpgradePopup::ConfigureViews(const LargeNumber& /*newCapacity*/) {
 
     _view.ShowBoost(preview.boost.hasNext, preview.boost.nextLevel, preview.boost.progress, _milestone);
 
-    if (level >= maxLevel) _view.ShowMaxLevel(level, _level);
+    if (level >= preview.topLevel) _view.ShowMaxLevel(level, _level);
     if (const GameState* state = _playerData.GetCurrentState()) CheckButton(state->playerMoney.Value());
 }
 
 void CarrierUpgradePopup::CheckButton(const LargeNumber& /*playerMoney*/) {
     const Porter* carrier = _rows->Carrier();
     if (carrier == nullptr) return;
-    // At the top the arrow is the warehouse view's to keep hidden.
-    if (carrier->State().porterLevel >= maxLevel) {
+    const PurchaseQuote quote = _rows->Quote(_view.Amount());
+    // At the top nothing is for sale; the arrow is the warehouse view's to
+    // keep hidden.
+    if (!quote.available) {
         _view.SetActionVisible(false);
         return;
     }
     _view.SetActionVisible(true);
     // The quotes read the same cash the notification carries.
     _rows->UpdateArrow();
-    const PurchaseQuote quote = _rows->Quote(_view.Amount());
     // Max follows the cash: another span changes every figure.
     if (quote.levels != _shownLevels) {
         Refresh();

@@ -80,8 +80,8 @@ public:
     // simulation; null shows nothing.
     void SetLimit(const CarrierLimit* limit) { _limit = limit; }
 
-    // The preview's top level, once the settings are loaded.
-    int maxLevel = 1500;
+    // The level purchases stop at (the preview's; 0 until the settings load).
+    int MaxLevel() const { return _rows->TopLevel(); }
     // The carrier's level at the last refresh.
     int currentLevel = 0;
     const LargeNumber& NextUpgradeCost() const { return _nextUpgradeCost; }
