@@ -70,8 +70,8 @@ void AchievementsScreen::Describe(const Achievements& rules, const AchievementCo
             values += "earned\n";
             continue;
         }
-        values += Utils::LNToString(std::min(counts[a.kind], a.target), -1) + " / " + Utils::LNToString(a.target, -1) +
-                  "\n";
+        values +=
+            Utils::LNToString(std::min(counts[a.kind], a.target), -1) + " / " + Utils::LNToString(a.target, -1) + "\n";
     }
 }
 

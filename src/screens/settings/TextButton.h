@@ -14,8 +14,8 @@ inline Button& MakeTextButton(Node& panel, std::string_view name, Vec2 at, Vec2 
     Node& node = MakeChild(panel, name, at, size);
     node.AddComponent<Sprite>(std::string(UpgradePopupArt::kButton));
     Button& button = node.AddComponent<Button>();
-    Text& text = MakeLabel(node, "Label", {0, 2}, {size.x - 20, size.y - 14}, 36, {255, 255, 255, 255},
-                           TextAlign::Center);
+    Text& text =
+        MakeLabel(node, "Label", {0, 2}, {size.x - 20, size.y - 14}, 36, {255, 255, 255, 255}, TextAlign::Center);
     text.SetShrinkToFit(true);
     text.SetText(label);
     return button;
