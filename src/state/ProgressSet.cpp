@@ -17,11 +17,14 @@ Disagreeing::Disagreeing(const std::string& why)
                               "together (saves, launches.json and the rest of its folder, with their .bak "
                               "files), or import an export of it, and start the game again.") {}
 
-std::string Disagreement(int32_t launches, bool saveHasInvestors, bool countMayRestart) {
-    if (launches > 0 && !saveHasInvestors)
-        return std::string(LaunchRecord::kFileName) + " counts " + std::to_string(launches) +
+std::string Disagreement(const LaunchRecord& record, bool saveHasInvestors, bool countMayRestart) {
+    const bool boardroomBought = record.boardroom != decltype(record.boardroom){};
+    if (record.launches <= 0 && boardroomBought)
+        return std::string(LaunchRecord::kFileName) + " holds boardroom levels, but no launch is counted";
+    if (record.launches > 0 && !saveHasInvestors && !boardroomBought)
+        return std::string(LaunchRecord::kFileName) + " counts " + std::to_string(record.launches) +
                " launches, but the save holds no investors";
-    if (launches <= 0 && saveHasInvestors && !countMayRestart)
+    if (record.launches <= 0 && saveHasInvestors && !countMayRestart)
         return "the save holds investors, but no launch is counted";
     return {};
 }

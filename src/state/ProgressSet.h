@@ -57,13 +57,13 @@ public:
     explicit Disagreeing(const std::string& why);
 };
 
-// Why a save with (or without) investors and a launch record counting
-// `launches` cannot be one game's, or empty when they can: investors come
-// only from launches, and every launch brings some. `countMayRestart`: the
-// count may have started again while the save kept its investors (a save
-// imported alone, a launch record lost to damage), so only a count with no
-// investors disagrees.
-std::string Disagreement(int32_t launches, bool saveHasInvestors, bool countMayRestart);
+// Why a save with (or without) investors and `record` cannot be one game's,
+// or empty when they can: investors come only from launches, every launch
+// brings some, and the boardroom may have spent them all. `countMayRestart`:
+// the count may have started again while the save kept its investors (a
+// save imported alone, a launch record lost to damage), so investors with
+// no count do not disagree.
+std::string Disagreement(const LaunchRecord& record, bool saveHasInvestors, bool countMayRestart);
 
 // The one line a player is told; `why` names the file and the reason.
 std::string UnavailableMessage(const std::string& why);

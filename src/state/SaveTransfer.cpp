@@ -155,9 +155,9 @@ SavePreview PreviewSet(std::string_view trimmed, std::string_view passPhrase, in
     preview.files.statistics = text(GameStatistics::kFileName);
     preview.files.prefs = text(PreferenceStore::kFileName);
     preview.files.achievements = text(AchievementRecord::kFileName);
-    int32_t launches = 0;
+    LaunchRecord record;
     try {
-        if (preview.files.launches) launches = LaunchRecord::FromJson(*preview.files.launches).launches;
+        if (preview.files.launches) record = LaunchRecord::FromJson(*preview.files.launches);
         if (preview.files.statistics) GameStatistics::FromJson(*preview.files.statistics);
         if (preview.files.achievements) AchievementRecord::FromJson(*preview.files.achievements);
     } catch (const std::exception& e) {
@@ -167,10 +167,10 @@ SavePreview PreviewSet(std::string_view trimmed, std::string_view passPhrase, in
         if (const std::string problem = PreferenceStore::Problem(*preview.files.prefs); !problem.empty())
             return Refused("This export is damaged:\nprefs.json: " + problem + ".");
     }
-    if (const std::string why = ProgressSet::Disagreement(launches, preview.investors > LargeNumber{}, false);
+    if (const std::string why = ProgressSet::Disagreement(record, preview.investors > LargeNumber{}, false);
         !why.empty())
         return Refused("The files of this export disagree: " + why + ".");
-    preview.run = launches + 1;
+    preview.run = record.launches + 1;
     preview.wholeSet = true;
     preview.text = std::string(trimmed);
     return preview;
