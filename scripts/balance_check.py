@@ -8,7 +8,8 @@ its figure. It models nothing itself. With --markdown it prints the tables of
 docs/balancing.md instead.
 
 Usage: scripts/balance_check.py [--tool PATH] [--settings FILE] [--markdown]
-       [--week]   (also a greedy week for the earned-versus-shown table)
+       [--week]   (also a greedy week: the earned-versus-shown table and the
+                   achievements still unearned)
 
 Exit status: 0 when every target holds, 1 when one does not.
 """
@@ -105,6 +106,7 @@ def main():
     longest = max(waits, key=lambda r: r["longestWithoutPurchase"])
     g_stages, r_stages, t_stages = greedy.stage_times(), returning.stage_times(), tutorial.stage_times()
     tutorial_end = tutorial.first("the tutorial has ended")
+    earned = [t for t, what in greedy.events if what.startswith("earned achievement")]
 
     checks = [
         ("greedy 8 h: earned/s >= 90 % of the HUD's at every 5-minute report after 5 min",
@@ -121,7 +123,15 @@ def main():
          "longest %.0f s (at %s)" % (longest["longestWithoutPurchase"], clock(longest["time"]))),
         ("tutorial played promptly ends in under 5 min", tutorial_end is not None and tutorial_end < 300,
          clock(tutorial_end)),
+        ("greedy: first achievement within 2 min", bool(earned) and earned[0] <= 120,
+         "%.0f s" % earned[0] if earned else "none"),
+        ("greedy: at least 10 achievements in the first hour", sum(1 for t in earned if t <= 3600) >= 10,
+         "%d" % sum(1 for t in earned if t <= 3600)),
     ]
+    if week:
+        last = week.reports[-1]["achievements"]
+        checks.append(("greedy week: at least 5 achievements still unearned", last["of"] - last["earned"] >= 5,
+                       "%d of %d unearned" % (last["of"] - last["earned"], last["of"])))
 
     if not a.markdown:
         for name, ok, figure in checks:

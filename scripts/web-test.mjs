@@ -10,6 +10,7 @@
 //     save written through to IndexedDB as the page goes);
 //   - a screenshot is the game: sky at the top, the HUD's bar over it;
 //   - a hidden-then-shown page credits the time away;
+//   - a second tab says the game is open elsewhere and starts no game;
 //   - the page's files stay under 4 MB compressed, the server sends them
 //     compressed and names a taken port plainly.
 //
@@ -381,6 +382,15 @@ try {
     })()`);
   check("a hidden-then-shown page credits the time away", credited && credited.secondsAway >= 7200 - 5,
         credited ? `${credited.secondsAway} s away` : "no state");
+
+  // A second tab on the same storage does not start a second game.
+  const second = await Page.open(browser);
+  await second.goto(`${origin}/`);
+  const elsewhere = await second.waitFor("window.rocketFactory && window.rocketFactory.openElsewhere", 8000);
+  const secondStatus = await second.eval("document.getElementById('status').textContent");
+  const secondRan = await second.eval("!!(window.rocketFactory && window.rocketFactory.ready)");
+  check("a second tab says the game is open elsewhere and does not start it", elsewhere && !secondRan,
+        secondStatus);
 } catch (e) {
   check("the browser test ran to its end", false, String(e && e.stack || e) + (page ? "\n" + page.logs.slice(-10).join("\n") : ""));
 } finally {

@@ -5,6 +5,8 @@
 #   scripts/web.sh            # build
 #   scripts/web.sh --serve    # build, then serve until Ctrl-C
 #   scripts/web.sh --test     # build, then play it in headless Chromium (CI)
+#   scripts/web.sh --bench    # build, then time prepared factories in
+#                             # headless Chromium (scripts/web-bench.mjs)
 #
 # Everything comes from Debian: emscripten compiles, the libraries are built
 # from Debian's source packages by scripts/web-deps.sh (cached outside the
@@ -14,17 +16,19 @@ cd "$(dirname "$0")/.."
 
 serve=false
 test=false
+bench=false
 port=8080
 while [ $# -gt 0 ]; do
   case "$1" in
     --serve) serve=true ;;
     --test) test=true ;;
+    --bench) bench=true ;;
     --port)
       port="${2:?--port needs a number}"
       shift
       ;;
     -h | --help)
-      sed -n '2,11p' "$0"
+      sed -n '2,13p' "$0"
       exit 0
       ;;
     *)
@@ -36,7 +40,7 @@ while [ $# -gt 0 ]; do
 done
 
 extra="emscripten nodejs dpkg-dev"
-$test && extra="$extra chromium"
+{ $test || $bench; } && extra="$extra chromium"
 RF_EXTRA_PACKAGES="$extra" scripts/install-deps.sh
 # Debian's emcc finds its JavaScript tools among Debian's node modules.
 export NODE_PATH="${NODE_PATH:-/usr/share/nodejs}"
@@ -70,6 +74,15 @@ echo "web.sh: built $out/ ($(du -ch "$out"/rocket-factory.* | tail -n1 | cut -f1
 
 if $test; then
   node scripts/web-test.mjs "$out"
+fi
+if $bench; then
+  # The factories come from the native frame benchmark (a Release build).
+  cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+  cmake --build build-release --target bench_frame -j "${RF_JOBS:-$(nproc)}"
+  rm -rf build-release/bench-factories
+  RF_BENCH_EXPORT="$PWD/build-release/bench-factories" RF_BENCH_FRAMES=1 \
+    build-release/bench/bench_frame --benchmark_filter=BM_FactoryFrames >/dev/null
+  node scripts/web-bench.mjs "$out" build-release/bench-factories
 fi
 if $serve; then
   echo "web.sh: serving on http://127.0.0.1:$port/ (Ctrl-C stops)"

@@ -167,7 +167,7 @@ void MainScene::AttachViews(GameSession& game) {
                      _views);
     AddManagerAndSettings(context,
                           ManagerAndSettingsSim{game.Data(), game.Tutorial(), game.Extras(), game.Launches(),
-                                                game.SavePath().parent_path(), _sync},
+                                                game.Achievements(), game.SavePath().parent_path(), _sync},
                           _views);
     AddHudAndPopups(context, HudSim{game.Data(), game.Controller(), game.Extras(), game.Ads(), game.RewardedAds()},
                     _views);

@@ -10,6 +10,8 @@
 
 namespace rf {
 
+class AchievementTracker;
+
 class ArtRegistry;
 class CameraShake;
 struct CarrierLimits;
@@ -104,6 +106,8 @@ struct ManagerAndSettingsSim {
     // The statistics, the export and the import.
     GameExtras& extras;
     RocketLaunch& launches;
+    // The achievements: their screen, and a toast as each is earned.
+    const AchievementTracker& achievements;
     // Where an export goes when the system names no documents folder.
     std::filesystem::path saveFolder;
     // Sync with the player's WebDAV folder (null: this build has none).

@@ -33,6 +33,7 @@ constexpr std::array<std::string_view, kAudioCount> kNames = {
     "special_blue",
     "quest_completed",
     "quest_new",
+    "achievement_earned",
 };
 
 }  // namespace

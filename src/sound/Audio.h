@@ -33,9 +33,11 @@ enum class Audio : int32_t {
     special_blue = 21,
     quest_completed = 22,
     quest_new = 23,
+    // Ours: an achievement earned.
+    achievement_earned = 24,
 };
 
-inline constexpr int kAudioCount = 24;
+inline constexpr int kAudioCount = 25;
 inline constexpr int kMinionSoundCount = 7;
 
 std::string_view AudioName(Audio audio);

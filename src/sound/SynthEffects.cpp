@@ -383,6 +383,21 @@ std::vector<int16_t> QuestCompleted(uint32_t seed) {
     return b.ToPcm(kEffectPeak);
 }
 
+// An achievement: a quick rising arpeggio ending on a held bell, brighter
+// and shorter than a quest's "ta-daa" so the two are told apart.
+std::vector<int16_t> AchievementEarned(uint32_t seed) {
+    auto b = SynthBuffer::OneShot(seed);
+    const double run[] = {76, 79, 83, 88};
+    for (std::size_t i = 0; i < std::size(run); ++i) {
+        Tone t = Pluck(Wave::Triangle, 0.06 * static_cast<double>(i), run[i], 0.12, 0.2);
+        t.lowpassHz = 5000.0;
+        b.Add(t);
+    }
+    Bell(b, 0.24, 95, 0.5, 0.2);
+    Bell(b, 0.24, 88, 0.5, 0.12);
+    return b.ToPcm(kEffectPeak);
+}
+
 // A new quest: a soft rising fourth, like a note pinned to a board.
 std::vector<int16_t> QuestNew(uint32_t seed) {
     auto b = SynthBuffer::OneShot(seed);
@@ -507,6 +522,7 @@ void AddEffectClips(ClipBank& bank, uint32_t seed) {
     bank.Add("special_blue", SpecialBlue(next()));
     bank.Add("quest_completed", QuestCompleted(next()));
     bank.Add("quest_new", QuestNew(next()));
+    bank.Add("achievement_earned", AchievementEarned(next()));
 }
 
 }  // namespace rf

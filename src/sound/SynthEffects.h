@@ -12,7 +12,7 @@ class ClipBank;
 // "elevator_open_alternative", "coin", "character_tap", "line_unlocked",
 // "stage_build", the minion voices "minion_1" to "minion_7", the special
 // rolls' "special_golden", "special_green", "special_blue" and the quests'
-// "quest_completed" and "quest_new".
+// "quest_completed", "quest_new" and "achievement_earned".
 void AddEffectClips(ClipBank& bank, uint32_t seed);
 
 }  // namespace rf

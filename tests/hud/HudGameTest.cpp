@@ -102,6 +102,25 @@ TEST_F(HudGame, TheWalletFollowsTheCashAndSoundsOnGains) {
     }
 }
 
+// The booster's white caption stands on something dark, so it reads over
+// the clouds drifting behind it: the pixels around its letters are dark.
+TEST_F(HudGame, TheBoosterCaptionReadsOverTheSky) {
+    g.Run(2);
+    const Text::Box& box = TextAt("Canvas/Hud/Booster/Caption").DrawnBox();
+    ASSERT_TRUE(box.drawn);
+    double light = 0.0;
+    int n = 0;
+    // Just above and below the letters: the caption's background.
+    for (const float y : {box.y0 - 2.0f, box.y1 + 2.0f})
+        for (float x = box.x0; x <= box.x1; x += 1.0f) {
+            const Color c = g.backend.PixelAt(static_cast<int>(x), static_cast<int>(y));
+            light += (0.299 * c.r + 0.587 * c.g + 0.114 * c.b) / 255.0;
+            ++n;
+        }
+    ASSERT_GT(n, 0);
+    EXPECT_LT(light / n, 0.5) << "white letters on a light background";
+}
+
 TEST_F(HudGame, AFinishedVideoDoublesTheIncomeAndASkippedOneGrantsNothing) {
     HireEveryManager();
     Seconds(1.0);

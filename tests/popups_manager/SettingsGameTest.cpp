@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -14,6 +15,8 @@
 #include "composition/MainScene.h"
 #include "composition/views/ManagerAndSettingsViews.h"
 #include "control/GameSession.h"
+#include "control/Purchases.h"
+#include "control/extras/AchievementTracker.h"
 #include "control/extras/GameExtras.h"
 #include "control/extras/StatisticsTracker.h"
 #include "control/launch/RocketLaunch.h"
@@ -26,6 +29,7 @@
 #include "platform/HeadlessBackend.h"
 #include "platform/PlayedGame.h"
 #include "platform/TempDir.h"
+#include "production/MinerSystem.h"
 #include "screens/NavigationSystem.h"
 #include "screens/settings/BrowserLink.h"
 #include "screens/settings/Clipboard.h"
@@ -352,6 +356,77 @@ TEST(SettingsScreen, TheStatisticsShowTheRunAndTheInvestors) {
     EXPECT_EQ(StatisticsValue(*statistics, "Rocket stages"), "none yet");
     EXPECT_EQ(StatisticsValue(*statistics, "Rocket stage 1"), "");
     EXPECT_GE(runs.root->Simulation().Extras().Statistics().Current().rocketStages.size(), 5u);
+    runs.Stop();
+}
+
+}  // namespace
+}  // namespace rf
+
+namespace rf {
+namespace {
+
+long TimesPlayed(Runs& runs, Audio effect) {
+    for (const AudioData& d : runs.root->Sound()->audioDataList())
+        if (d.CurrentAudio == effect && d.AudioPointer)
+            return std::count(runs.audio->played.begin(), runs.audio->played.end(), *d.AudioPointer);
+    return -1;
+}
+
+// An achievement earned in play: a toast names it with its reward and its
+// sound plays once; the statistics count it, and their button opens the list
+// where it is marked earned and the others show their progress.
+TEST(SettingsScreen, AnEarnedAchievementIsToldCountedAndListed) {
+    Runs runs;
+    runs.Start();
+    GameSession& game = runs.root->Simulation();
+    const AchievementTracker& tracker = game.Achievements();
+    // The cash for two lines, and line 0 (what these earn comes first).
+    game.State().IncrementMoney(LargeNumber(1.0, 3));
+    MinerGenerator& first = *game.Lines().FindGenerator(0);
+    if (!first.IsOwned().Value()) {
+        ASSERT_EQ(game.Shop().UnlockLine(first), PurchaseResult::Bought);
+    }
+    runs.Idle(200);
+    const int before = tracker.Rules().EarnedCount();
+    const long sounded = TimesPlayed(runs, Audio::achievement_earned);
+    // A second line: the lines-owned achievement with the lowest target.
+    ASSERT_EQ(game.Shop().UnlockLine(*game.Lines().FindGenerator(1)), PurchaseResult::Bought);
+    runs.Idle(2);
+    ASSERT_EQ(tracker.Rules().EarnedCount(), before + 1);
+    const std::string& id = tracker.Rules().Record().earned.back().id;
+    const auto& table = tracker.Rules().Table();
+    const auto row = std::find_if(table.begin(), table.end(), [&](const auto& a) { return a.id == id; });
+    ASSERT_NE(row, table.end());
+    EXPECT_EQ(row->kind, AchievementKind::lines_owned);
+    const Toast& toast = ManagerAndSettingsViews::Find(runs.root->Main()->Views())->AchievementToast();
+    ASSERT_TRUE(toast.IsShown());
+    EXPECT_EQ(toast.ShownText(), row->title + "\nAchievement: +1% income");
+    EXPECT_EQ(TimesPlayed(runs, Audio::achievement_earned), sounded + 1);
+
+    runs.Open();
+    runs.Tap(runs.Centre(runs.Settings().StatisticsButton().GetNode()));
+    runs.Idle(30);
+    EXPECT_EQ(StatisticsValue(runs.Statistics(), "Achievements"),
+              std::to_string(before + 1) + " of " + std::to_string(table.size()));
+    runs.Tap(runs.Centre(runs.Statistics().AchievementsButton().GetNode()));
+    runs.Idle(30);
+    AchievementsScreen& list = ManagerAndSettingsViews::Find(runs.root->Main()->Views())->AchievementsList();
+    ASSERT_TRUE(list.Shell().Root().ActiveSelf());
+    EXPECT_NE(list.Summary().DisplayText().find(std::to_string(before + 1) + " of "), std::string::npos);
+    // Its page lists it earned; a row not earned shows count / target.
+    const std::size_t index = static_cast<std::size_t>(row - table.begin());
+    ASSERT_LT(index, AchievementsScreen::kRowsPerPage) << "on the first page";
+    std::istringstream names(list.Names().DisplayText());
+    std::istringstream values(list.Values().DisplayText());
+    std::string n, v;
+    bool listed = false;
+    bool progress = false;
+    while (std::getline(names, n) && std::getline(values, v)) {
+        if (n == row->title) listed = v.ends_with("earned");
+        if (v.find(" / ") != std::string::npos) progress = true;
+    }
+    EXPECT_TRUE(listed) << list.Values().DisplayText();
+    EXPECT_TRUE(progress) << list.Values().DisplayText();
     runs.Stop();
 }
 

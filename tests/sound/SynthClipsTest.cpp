@@ -92,6 +92,7 @@ constexpr ClipCase kClips[] = {
     {"special_blue", 0.6, 1.2},
     {"quest_completed", 0.6, 1.3},
     {"quest_new", 0.3, 0.8},
+    {"achievement_earned", 0.4, 1.0},
     {"main_music", 16.0, 30.0},
 };
 

@@ -5,6 +5,8 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "../engine/MallocCounter.h"
 #include "common/TimeUntilText.h"
@@ -20,6 +22,8 @@
 #include "engine/render/IRenderer.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SpineAnimation.h"
+#include "engine/scene/Sprite.h"
+#include "engine/scene/Text.h"
 #include "numbers/Utils.h"
 #include "platform/PlayedGame.h"
 #include "production/MinerGenerator.h"
@@ -27,7 +31,10 @@
 #include "screens/NavigationSystem.h"
 #include "state/CatwalkState.h"
 #include "state/GameState.h"
+#include "state/LocalSaveController.h"
+#include "state/LocalStorageHelper.h"
 #include "state/PlayerData.h"
+#include "state/SaveManager.h"
 #include "world/WorldLayout.h"
 #include "world/WorldTapTarget.h"
 #include "world/lines/LineViews.h"
@@ -107,6 +114,23 @@ TEST_F(LinesGame, ATappedGoldenUnitPaysTenCyclesAndShowsTheBadge) {
     EXPECT_FALSE(carrier->IsSpecialLookShown());
     EXPECT_TRUE(Views().Badge().IsShown());
     EXPECT_EQ(Views().Badge().AmountText(), "+" + Utils::LNToString(expected, -1));
+    // Its words are drawn over everything on the lines, their plates included
+    // (drawing order: sorting layer, then order in layer).
+    const auto key = [](const Node& n) { return std::pair{n.SortingLayer(), n.OrderInLayer()}; };
+    std::pair<int, int> highest{0, 0};
+    std::vector<const Node*> stack{&Views().Find(0)->GetNode()};
+    while (!stack.empty()) {
+        const Node* n = stack.back();
+        stack.pop_back();
+        for (std::size_t i = 0; i < n->ChildCount(); ++i) stack.push_back(&n->Child(i));
+        if (n->GetComponent<Sprite>() != nullptr || n->GetComponent<Text>() != nullptr)
+            highest = std::max(highest, key(*n));
+    }
+    for (const char* part : {"Shadow", "Amount"}) {
+        const Node* word = Views().Badge().GetNode().Find(part);
+        ASSERT_NE(word, nullptr) << part;
+        EXPECT_GT(key(*word), highest) << part << " is drawn under the line's plates";
+    }
 }
 
 struct SpecialSoundCase {
@@ -291,8 +315,10 @@ TEST_F(LinesGame, AWarmFrameWithManyLinesOnScreenAllocatesNothing) {
 
     // Left out: frames in which the simulation created a new offer or effect
     // record, which is not the views' frame path. A frame in which the
-    // 3-second tick saved the game takes no more than a save does.
+    // 3-second tick saved the game, or a finished write was handed over,
+    // takes no more than a save does.
     constexpr int kFrames = 600;
+    const LocalStorageHelper& storage = Sim().Saves().Controller().Storage();
     int measured = 0;
     long mallocs = 0;
     std::string where;
@@ -300,10 +326,15 @@ TEST_F(LinesGame, AWarmFrameWithManyLinesOnScreenAllocatesNothing) {
     for (int f = 0; f < kFrames; ++f) {
         const bool needSave = Sim().Controller().NeedSave();
         const int32_t savedAt = Sim().Data().GetLastSaveTime();
+        const int written = storage.SucceededWriteCount();
         const void* offer = rolls.CurrentOffer();
         const void* effect = rolls.CurrentEffect();
         const long n = test::MallocsDuring(frame);
-        const bool saved = (needSave && !Sim().Controller().NeedSave()) || Sim().Data().GetLastSaveTime() != savedAt;
+        // A finished write handed over (and the next queued one started on
+        // its thread) is the save's work too, wherever the worker's timing
+        // puts it.
+        const bool saved = (needSave && !Sim().Controller().NeedSave()) || Sim().Data().GetLastSaveTime() != savedAt ||
+                           storage.SucceededWriteCount() != written;
         const bool created = (rolls.CurrentOffer() != nullptr && rolls.CurrentOffer() != offer) ||
                              (rolls.CurrentEffect() != nullptr && rolls.CurrentEffect() != effect);
         if (created) continue;

@@ -11,17 +11,21 @@
 #include "app/game/GameOptions.h"
 #include "app/game/MainLoop.h"
 #include "composition/GameRoot.h"
+#include "composition/MainScene.h"
 #include "control/GameSession.h"
 #include "engine/DataPaths.h"
 #include "engine/DurableStorage.h"
 #include "engine/Log.h"
 #include "engine/ThreadedTask.h"
+#include "engine/scene/Node.h"
 #include "platform/SdlWindowBackend.h"
 #include "platform/web/WebPage.h"
 #include "production/MinerSystem.h"
+#include "screens/NavigationSystem.h"
 #include "screens/settings/BrowserLink.h"
 #include "state/GameState.h"
 #include "state/PlayerData.h"
+#include "world/yard/MinionSpawner.h"
 
 namespace {
 
@@ -47,9 +51,20 @@ struct WebGame {
     bool ready = false;
     bool hidden = false;
     bool ended = false;
+    bool keepYardFull = false;
 };
 
 WebGame* gGame = nullptr;
+
+void FillYard(WebGame& game) {
+    rf::MainScene* main = game.root->Main();
+    rf::Node* crowd = main != nullptr ? main->GetScene().Find("World/RocketYard/Minions") : nullptr;
+    auto* spawner = crowd != nullptr ? crowd->GetComponent<rf::MinionSpawner>() : nullptr;
+    if (spawner == nullptr) return;
+    const int out = static_cast<int>(spawner->ActiveCount()) + spawner->PendingSpawns();
+    const int pool = static_cast<int>(rf::MinionSpawner::kPoolSize);
+    if (out < pool) spawner->SpawnMinions(pool - out);
+}
 
 // What the page (and the browser test) can read of the game: the lines
 // owned, those that have worked, and the seconds the last return credited.
@@ -65,6 +80,13 @@ void PublishState(WebGame& game) {
         }
     }
     rf::web::WebPage::PublishState(lines, worked, sim.Lines().getLastTimeSkip(), !sim.Data().SavesGame());
+    int minions = 0;
+    if (rf::MainScene* main = game.root->Main()) {
+        rf::Node* crowd = main->GetScene().Find("World/RocketYard/Minions");
+        if (auto* spawner = crowd != nullptr ? crowd->GetComponent<rf::MinionSpawner>() : nullptr)
+            minions = static_cast<int>(spawner->ActiveCount());
+    }
+    rf::web::WebPage::PublishScene(minions, game.root->Navigation().GetStackCount());
 }
 
 void Fail(const std::string& message) {
@@ -76,6 +98,7 @@ void Frame(void*) {
     WebGame& game = *gGame;
     if (game.ended || game.hidden) return;
     try {
+        if (game.keepYardFull) FillYard(game);
         const double start = game.backend->Seconds();
         if (!game.loop->Step()) {
             // Esc on the last popup: in a page that is a save, not an exit.
@@ -153,6 +176,13 @@ __attribute__((used)) void rf_page_visibility(int hidden) {
     if (game.hidden) rf::web::WebPage::SyncLastingFolder(nullptr);
     rf::web::WebPage::PublishVisibility(game.hidden);
     PublishState(game);
+}
+
+// The browser benchmark's hook: from now on the yard holds every minion it
+// can, as the native benchmark keeps it (the deliveries fill it ten at a
+// time and the minions go home after their work).
+__attribute__((used)) void rf_bench_keep_yard_full() {
+    if (gGame != nullptr) gGame->keepYardFull = true;
 }
 
 }  // extern "C"

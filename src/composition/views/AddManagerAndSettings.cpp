@@ -3,14 +3,17 @@
 #include "composition/MainScene.h"
 #include "composition/MainSceneBuilders.h"
 #include "composition/views/ManagerAndSettingsViews.h"
+#include "control/extras/AchievementTracker.h"
 #include "control/extras/GameExtras.h"
 #include "control/sync/SyncService.h"
 #include "numbers/Utils.h"
+#include "progress/TutorialProgress.h"
 #include "screens/settings/Clipboard.h"
 #include "screens/settings/CustomToggle.h"
 #include "state/DevicePrefs.h"
 #include "state/SaveTransfer.h"
 
+#include <algorithm>
 #include <any>
 #include <filesystem>
 #include <string>
@@ -38,8 +41,12 @@ ManagerAndSettingsViews::ManagerAndSettingsViews(MainSceneContext& context, cons
       _manager(context.main.PopupView(MainScene::Popup::Manager), sim.data, sim.tutorial, context.effects),
       _settings(context.scene.Canvas(), context.scheduler, BrowserLink::Current(),
                 GameConfig::Current().webServiceEndpoint),
-      _statistics(context.scene.Canvas(), context.scheduler, sim.extras.Statistics(), sim.launches),
+      _statistics(context.scene.Canvas(), context.scheduler, sim.extras.Statistics(), sim.launches, sim.achievements),
+      _achievements(sim.achievements),
+      _achievementsScreen(context.scene.Canvas(), context.scheduler, sim.achievements),
+      _achievementsTold(sim.achievements.Rules().Record().earned.size()),
       _toast(Toast::Create(context.scene.Canvas())),
+      _achievementToast(Toast::Create(context.scene.Canvas(), "AchievementToast", {960.0f, 150.0f}, 580.0f)),
       _syncService(sim.sync) {
     if (_syncService != nullptr) {
         _sync = std::make_unique<SyncScreen>(context.scene.Canvas(), context.scheduler, *_syncService);
@@ -52,6 +59,7 @@ ManagerAndSettingsViews::ManagerAndSettingsViews(MainSceneContext& context, cons
     _settings.onUiScale = [this](int percent) { _context.main.SetUiScale(percent); };
     _settings.onReduceMotion = [this](bool reduce) { _context.main.SetReduceMotion(reduce); };
     _settings.onStatistics = [this] { _context.navigation.Show(_statistics.Screen()); };
+    _statistics.onAchievements = [this] { _context.navigation.Show(_achievementsScreen.Screen()); };
     _settings.onExport = [this] { Export(); };
     _settings.onImport = [this] { Import(); };
     // A new showing asks again before an import.
@@ -64,6 +72,7 @@ ManagerAndSettingsViews::ManagerAndSettingsViews(MainSceneContext& context, cons
 
 void ManagerAndSettingsViews::Update(float deltaSeconds) {
     if (const std::string problem = _extras.SaveProblemToTell(); !problem.empty()) _toast.Show(problem, 8.0f);
+    TellAchievements();
     if (!_sync) return;
     const bool conflict = _syncService->Conflict().has_value();
     if (conflict && !_conflictShown) _context.navigation.Show(_sync->Screen());
@@ -73,6 +82,27 @@ void ManagerAndSettingsViews::Update(float deltaSeconds) {
     if (_sinceRefresh < 0.25f || !_sync->Shell().Root().ActiveSelf()) return;
     _sinceRefresh = 0.0f;
     _sync->Refresh();
+}
+
+void ManagerAndSettingsViews::TellAchievements() {
+    const auto& earned = _achievements.Rules().Record().earned;
+    if (earned.size() < _achievementsTold) _achievementsTold = earned.size();
+    // The tutorial's steps are not covered: what it earns is told after.
+    if (earned.size() == _achievementsTold || !TutorialProgress::IsFinished()) return;
+    // Several at once: the last one is named, with how many more.
+    const std::size_t count = earned.size() - _achievementsTold;
+    const std::string& id = earned.back().id;
+    const auto& table = _achievements.Rules().Table();
+    const auto row = std::find_if(table.begin(), table.end(), [&](const auto& a) { return a.id == id; });
+    _achievementText = row != table.end() ? row->title : id;
+    if (count > 1) {
+        _achievementText += "\nand " + std::to_string(count - 1) + " more achievement" + (count > 2 ? "s" : "");
+    } else if (row != table.end()) {
+        _achievementText += "\nAchievement: +" + Utils::LNToString(LargeNumber(row->rewardPercent), 1) + "% income";
+    }
+    _achievementToast.Show(_achievementText, kAchievementToastSeconds);
+    _context.effects.PlaySound(Audio::achievement_earned);
+    _achievementsTold = earned.size();
 }
 
 void ManagerAndSettingsViews::Export() {

@@ -3,6 +3,7 @@
 #include "composition/MainSceneBuilders.h"
 #include "screens/hud/Toast.h"
 #include "screens/popups/manager/ManagerPopupPresenter.h"
+#include "screens/settings/AchievementsScreen.h"
 #include "screens/settings/SettingsScreen.h"
 #include "screens/settings/StatisticsScreen.h"
 #include "screens/settings/SyncScreen.h"
@@ -20,21 +21,27 @@ class GameExtras;
 class ManagerAndSettingsViews final : public MainSceneViews {
 public:
     ManagerAndSettingsViews(MainSceneContext& context, const ManagerAndSettingsSim& sim);
+    static constexpr float kAchievementToastSeconds = 3.0f;
 
     void SetCanvasSize(Vec2 size) override {
         _settings.SetCanvasSize(size);
         _statistics.SetCanvasSize(size);
+        _achievementsScreen.SetCanvasSize(size);
         _toast.SetCanvasSize(size);
+        _achievementToast.SetCanvasSize(size);
         if (_sync) _sync->SetCanvasSize(size);
     }
-    // Sync's screen: kept current while it shows, and shown when both this
-    // device and the folder changed.
+    // A toast and a sound for each achievement earned; sync's screen: kept
+    // current while it shows, and shown when both this device and the folder
+    // changed.
     void Update(float deltaSeconds) override;
 
     ManagerPopupPresenter& Manager() { return _manager; }
     SettingsScreen& Settings() { return _settings; }
     StatisticsScreen& Statistics() { return _statistics; }
+    AchievementsScreen& AchievementsList() { return _achievementsScreen; }
     const Toast& KeyToast() const { return _toast; }
+    const Toast& AchievementToast() const { return _achievementToast; }
     // Null without sync.
     SyncScreen* Sync() { return _sync.get(); }
 
@@ -57,6 +64,7 @@ public:
 
 private:
     void Arm(const std::string& text);
+    void TellAchievements();
 
     MainSceneContext& _context;
     GameExtras& _extras;
@@ -64,7 +72,15 @@ private:
     ManagerPopupPresenter _manager;
     SettingsScreen _settings;
     StatisticsScreen _statistics;
+    const AchievementTracker& _achievements;
+    AchievementsScreen _achievementsScreen;
+    // The achievements told so far (the record's list only grows, but an
+    // import replaces it).
+    std::size_t _achievementsTold = 0;
+    std::string _achievementText;
     Toast& _toast;
+    // Above the key toast: "Achievement: <title>" over its reward.
+    Toast& _achievementToast;
     SyncService* _syncService;
     std::unique_ptr<SyncScreen> _sync;
     bool _conflictShown = false;

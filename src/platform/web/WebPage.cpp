@@ -167,6 +167,11 @@ EM_JS(void, rf_js_state, (int lines, int worked, int away, int guided), {
     game.state = { lines: lines, lineRuns: worked, secondsAway: away, guided: !!guided };
 });
 
+EM_JS(void, rf_js_scene, (int minions, int popups), {
+    var game = window.rocketFactory = window.rocketFactory || {};
+    game.holds = { minions: minions, popups: popups };
+});
+
 EM_JS(void, rf_js_error, (const char* message), {
     var game = window.rocketFactory = window.rocketFactory || {};
     game.error = UTF8ToString(message);
@@ -226,6 +231,10 @@ void WebPage::PublishFrame(double workSeconds, double frameSeconds, int canvasWi
 
 void WebPage::PublishState(int lines, int linesWorked, int secondsAway, bool guided) {
     rf_js_state(lines, linesWorked, secondsAway, guided ? 1 : 0);
+}
+
+void WebPage::PublishScene(int minions, int popups) {
+    rf_js_scene(minions, popups);
 }
 
 void WebPage::PublishError(const std::string& message) {

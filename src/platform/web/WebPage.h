@@ -44,6 +44,9 @@ public:
     // away the last return credited, and whether the tutorial's guided first
     // steps run (nothing is saved yet: the page asks before it unloads).
     static void PublishState(int lines, int linesWorked, int secondsAway, bool guided);
+    // What the frame holds, for the browser benchmark: the yard's minions
+    // and the popups open.
+    static void PublishScene(int minions, int popups);
     // Tells the page the game could not go on, and why.
     static void PublishError(const std::string& message);
     // Tells the page the player ended the game (it saved).

@@ -58,6 +58,13 @@ Button& RoundButton(Node& parent, const char* name, Vec2 at, Color tint, std::st
     return node.AddComponent<Button>();
 }
 
+// A dark plate under the booster's caption, so its white letters read over
+// the clouds; returns the button's node for the caption itself.
+Node& CaptionPlate(Node& button) {
+    Picture(button, "CaptionBack", HudArt::kWallet, {-10.0f, -kButtonSize * 0.62f}, {200.0f, 56.0f});
+    return button;
+}
+
 }  // namespace
 
 HeaderPresenter::HeaderPresenter(Node& canvas, IEffectPlayer& effects)
@@ -73,8 +80,8 @@ HeaderPresenter::HeaderPresenter(Node& canvas, IEffectPlayer& effects)
       _income(Label(Picture(_root, "Income", HudArt::kIncome, {kCoinSize * 0.3f, kWalletY - 112.0f}, kIncomeSize),
                     "Text", {0, 0}, kIncomeSize, 46.0f, {255, 255, 255, 255})),
       _booster(RoundButton(_root, "Booster", {-kButtonX, kWalletY}, kBoosterTint, HudArt::kBoosterIcon, 0.7f)),
-      _boosterCaption(
-          Label(_booster.GetNode(), "Caption", {-10.0f, -kButtonSize * 0.62f}, {200.0f, 50.0f}, 32.0f, kCaption)),
+      _boosterCaption(Label(CaptionPlate(_booster.GetNode()), "Caption", {-10.0f, -kButtonSize * 0.62f},
+                            {200.0f, 50.0f}, 32.0f, kCaption)),
       _settings(RoundButton(_root, "Settings", {kButtonX, kWalletY}, kSettingsTint, HudArt::kGear, 0.62f)) {
     // The HUD lies under every popup.
     _root.SetAsFirstSibling();

@@ -11,20 +11,18 @@
 namespace rf {
 
 namespace {
-constexpr Vec2 kSize{620.0f, 96.0f};
 constexpr float kFontSize = 44.0f;
-// Above the quest panel and the bottom controls.
-constexpr float kBottomGap = 420.0f;
 }  // namespace
 
-Toast& Toast::Create(Node& canvas) {
-    Node& node = canvas.CreateChild("Toast");
-    node.SetSize(kSize);
+Toast& Toast::Create(Node& canvas, std::string_view name, Vec2 size, float bottomGap) {
+    Node& node = canvas.CreateChild(std::string(name));
+    node.SetSize(size);
     node.AddComponent<Sprite>(std::string(HudArt::kWallet));
     Toast& toast = node.AddComponent<Toast>();
     toast._group = &node.AddComponent<CanvasGroup>();
+    toast._bottomGap = bottomGap;
     Node& label = node.CreateChild("Text");
-    label.SetSize({kSize.x - 40.0f, kSize.y});
+    label.SetSize({size.x - 40.0f, size.y});
     toast._text = &label.AddComponent<Text>();
     toast._text->SetFontSize(kFontSize);
     toast._text->SetColor({255, 255, 255, 255});
@@ -51,7 +49,7 @@ const std::string& Toast::ShownText() const {
 }
 
 void Toast::SetCanvasSize(Vec2 size) {
-    GetNode().SetLocalPosition(0.0f, -size.y * 0.5f + kBottomGap);
+    GetNode().SetLocalPosition(0.0f, -size.y * 0.5f + _bottomGap);
 }
 
 void Toast::Update(float dt) {

@@ -19,8 +19,10 @@ public:
     static constexpr float kShownSeconds = 1.6f;
     static constexpr float kFadeSeconds = 0.4f;
 
-    // Builds its node on `canvas`, hidden.
-    static Toast& Create(Node& canvas);
+    // Builds its node on `canvas`, hidden: `name` of `size` (two lines of
+    // text fit a plate 150 high), `bottomGap` above the canvas's bottom edge.
+    static Toast& Create(Node& canvas, std::string_view name = "Toast", Vec2 size = {620.0f, 96.0f},
+                         float bottomGap = 420.0f);
 
     void Show(std::string_view text) { Show(text, kShownSeconds); }
     // For a line that takes longer to read.
@@ -35,6 +37,7 @@ private:
     Text* _text = nullptr;
     CanvasGroup* _group = nullptr;
     float _left = 0.0f;
+    float _bottomGap = 0.0f;
 };
 
 }  // namespace rf

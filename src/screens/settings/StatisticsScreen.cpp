@@ -4,12 +4,15 @@
 #include <any>
 #include <ctime>
 
+#include "control/extras/AchievementTracker.h"
 #include "control/extras/StatisticsTracker.h"
 #include "control/launch/RocketLaunch.h"
+#include "engine/scene/Button.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/NodeBuild.h"
 #include "engine/scene/Text.h"
 #include "numbers/Utils.h"
+#include "screens/settings/TextButton.h"
 #include "state/GameStatistics.h"
 
 namespace rf {
@@ -39,19 +42,25 @@ void Row(std::string& names, std::string& values, const std::string& name, const
 }  // namespace
 
 StatisticsScreen::StatisticsScreen(Node& canvas, Scheduler& scheduler, const StatisticsTracker& statistics,
-                                   const RocketLaunch& launches)
+                                   const RocketLaunch& launches, const AchievementTracker& achievements)
     : _shell(canvas, "StatisticsPopup", scheduler),
       _statistics(statistics),
       _launches(launches),
-      _names(MakeLabel(_shell.Panel(), "Names", {-190, -60}, {460, 760}, 40, kLabel, TextAlign::Left)),
-      _values(MakeLabel(_shell.Panel(), "Values", {230, -60}, {380, 760}, 40, kValue, TextAlign::Right)) {
+      _achievements(achievements),
+      _names(MakeLabel(_shell.Panel(), "Names", {-190, -20}, {460, 700}, 38, kLabel, TextAlign::Left)),
+      _values(MakeLabel(_shell.Panel(), "Values", {230, -20}, {380, 700}, 38, kValue, TextAlign::Right)),
+      _achievementsButton(MakeTextButton(_shell.Panel(), "AchievementsButton", {0, -415}, {300, 90}, "Achievements")) {
+    _achievementsButton.AddListener([this] {
+        if (onAchievements) onAchievements();
+    });
     _shell.SetTitle("Statistics");
     _shell.SetBody("");
     _shell.Screen().OnShowCallback = [this](const std::any&) { Fill(); };
 }
 
 void StatisticsScreen::Describe(const GameStatistics& s, int currentStages, const LaunchPreview& launch,
-                                const LaunchRecord& launches, std::string& names, std::string& values) {
+                                const LaunchRecord& launches, const AchievementTracker& achievements,
+                                std::string& names, std::string& values) {
     names.clear();
     values.clear();
     Row(names, values, "Run", std::to_string(launch.run));
@@ -70,6 +79,9 @@ void StatisticsScreen::Describe(const GameStatistics& s, int currentStages, cons
     Row(names, values, "Managers hired", std::to_string(s.managersHired));
     Row(names, values, "Special units taken", std::to_string(s.specialUnitsTaken));
     Row(names, values, "Videos watched", std::to_string(s.videosWatched));
+    Row(names, values, "Achievements",
+        std::to_string(achievements.Rules().EarnedCount()) + " of " +
+            std::to_string(achievements.Rules().Table().size()));
     // Only the rocket being built: every run builds one, and the screen holds
     // one rocket's rows.
     const std::size_t shown = std::min(s.rocketStages.size(), static_cast<std::size_t>(std::max(0, currentStages)));
@@ -80,8 +92,8 @@ void StatisticsScreen::Describe(const GameStatistics& s, int currentStages, cons
 }
 
 void StatisticsScreen::Fill() {
-    Describe(_statistics.Current(), _statistics.CountedStages(), _launches.Preview(), _launches.Record(), _namesText,
-             _valuesText);
+    Describe(_statistics.Current(), _statistics.CountedStages(), _launches.Preview(), _launches.Record(), _achievements,
+             _namesText, _valuesText);
     _names.SetText(_namesText);
     _values.SetText(_valuesText);
 }

@@ -13,13 +13,17 @@ SpecialGoldenTextPresenter& SpecialGoldenTextPresenter::Create(Node& parent) {
     node.SetSize({3.0f, 0.8f});
     node.SetSorting(2, 0);
     auto& badge = node.AddComponent<SpecialGoldenTextPresenter>();
+    // Each node draws by its own sorting: the words, not only their node, go
+    // over the lines' plates.
     Node& shadow = node.CreateChild("Shadow");
+    shadow.SetSorting(2, 1);
     shadow.SetSize({3.0f, 0.8f});
     shadow.SetLocalPosition(0.04f, -0.04f);
     auto& shadowText = shadow.AddComponent<Text>();
     shadowText.SetFontSize(0.62f);
     shadowText.SetColor({120, 72, 0, 255});
     Node& label = node.CreateChild("Amount");
+    label.SetSorting(2, 2);
     label.SetSize({3.0f, 0.8f});
     badge._goldenAmountText = &label.AddComponent<Text>();
     badge._goldenAmountText->SetFontSize(0.62f);

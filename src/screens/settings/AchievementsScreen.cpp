@@ -1,0 +1,89 @@
+#include "screens/settings/AchievementsScreen.h"
+
+#include <algorithm>
+#include <any>
+#include <cmath>
+
+#include "control/extras/AchievementTracker.h"
+#include "engine/scene/Button.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/NodeBuild.h"
+#include "engine/scene/Sprite.h"
+#include "engine/scene/Text.h"
+#include "numbers/Utils.h"
+#include "screens/settings/TextButton.h"
+
+namespace rf {
+
+namespace {
+
+constexpr Color kLabel{150, 100, 60, 255};
+constexpr Color kValue{93, 52, 24, 255};
+constexpr Color kEarned{46, 125, 50, 255};
+
+std::string Percent(double percent) {
+    const double rounded = std::round(percent * 10.0) / 10.0;
+    std::string text = Utils::LNToString(LargeNumber(rounded), 1);
+    return text + "%";
+}
+
+}  // namespace
+
+AchievementsScreen::AchievementsScreen(Node& canvas, Scheduler& scheduler, const AchievementTracker& achievements)
+    : _shell(canvas, "AchievementsPopup", scheduler),
+      _achievements(achievements),
+      _summary(MakeLabel(_shell.Panel(), "Summary", {0, 300}, {900, 60}, 36, kEarned, TextAlign::Center)),
+      _names(MakeLabel(_shell.Panel(), "Names", {-120, -40}, {640, 600}, 30, kLabel, TextAlign::Left)),
+      _values(MakeLabel(_shell.Panel(), "Values", {320, -40}, {240, 600}, 30, kValue, TextAlign::Right)),
+      _pageButton(MakeTextButton(_shell.Panel(), "PageButton", {0, -415}, {300, 90}, "")),
+      _pageLabel(*_pageButton.GetNode().GetComponentInChildren<Text>()) {
+    _shell.SetTitle("Achievements");
+    _shell.SetBody("");
+    _summary.SetShrinkToFit(true);
+    _shell.Screen().OnShowCallback = [this](const std::any&) {
+        _page = 0;
+        Fill();
+    };
+    _pageButton.AddListener([this] {
+        _page = (_page + 1) % PageCount(_achievements.Rules());
+        Fill();
+    });
+}
+
+std::size_t AchievementsScreen::PageCount(const Achievements& rules) {
+    return std::max<std::size_t>(1, (rules.Table().size() + kRowsPerPage - 1) / kRowsPerPage);
+}
+
+void AchievementsScreen::Describe(const Achievements& rules, const AchievementCounts& counts, std::size_t page,
+                                  std::string& summary, std::string& names, std::string& values) {
+    const auto& table = rules.Table();
+    summary = std::to_string(rules.EarnedCount()) + " of " + std::to_string(table.size()) + " earned: income +" +
+              Percent((rules.IncomeFactor() - 1.0) * 100.0);
+    names.clear();
+    values.clear();
+    const std::size_t first = page * kRowsPerPage;
+    for (std::size_t i = first; i < table.size() && i < first + kRowsPerPage; ++i) {
+        const AchievementSettings& a = table[i];
+        names += a.title + "\n";
+        values += "+" + Percent(a.rewardPercent) + "  ";
+        if (rules.IsEarned(i)) {
+            values += "earned\n";
+            continue;
+        }
+        values +=
+            Utils::LNToString(std::min(counts[a.kind], a.target), -1) + " / " + Utils::LNToString(a.target, -1) + "\n";
+    }
+}
+
+void AchievementsScreen::Fill() {
+    const Achievements& rules = _achievements.Rules();
+    Describe(rules, _achievements.Counts(), _page, _summaryText, _namesText, _valuesText);
+    _summary.SetText(_summaryText);
+    _names.SetText(_namesText);
+    _values.SetText(_valuesText);
+    const std::size_t pages = PageCount(rules);
+    _pageLabel.SetText("Page " + std::to_string(_page + 1) + " of " + std::to_string(pages));
+    _pageButton.GetNode().SetActive(pages > 1);
+}
+
+}  // namespace rf
