@@ -19,6 +19,7 @@
 #include "control/headless/HeadlessNotificationsManager.h"
 #include "control/headless/HeadlessSceneManager.h"
 #include "control/headless/RecordingNavigation.h"
+#include "control/launch/Boardroom.h"
 #include "control/launch/RocketLaunch.h"
 #include "engine/Log.h"
 #include "production/MinerGeneratorFactory.h"
@@ -104,6 +105,7 @@ GameSession::GameSession(GameSessionOptions options) : _options(std::move(option
     LaunchRecord launches = RocketLaunch::ReadRecord(launchPath, rf::Clock::UnixNow(), &launchWarning);
     if (!launchWarning.empty()) Log::Warning(launchWarning);
     RocketLaunch::ScaleRocket(_settings, launches.launches);
+    Boardroom::Apply(_settings, launches);
 
     _previousPrefs = PrefsHelper::Store();
     try {
@@ -131,6 +133,7 @@ GameSession::GameSession(GameSessionOptions options) : _options(std::move(option
         _achievements = std::make_unique<AchievementTracker>(main != _settings.end() ? main->achievements : kNone,
                                                              std::move(achieved), _saveManager->Controller().Storage(),
                                                              achievementPath);
+        _achievements->SetBoardroomLevels([this] { return _launch->Record().BoardroomLevels(); });
         _navigation = std::make_unique<RecordingNavigation>();
         _sceneManager = std::make_unique<HeadlessSceneManager>();
         _notifications = std::make_unique<HeadlessNotificationsManager>();
@@ -176,6 +179,7 @@ void GameSession::TearDown() {
 void GameSession::TearDownMainScene() {
     _carrierLimits = {};
     _extras.reset();
+    _boardroom.reset();
     _purchases.reset();
     if (_deliverySystem) _deliverySystem->Dispose();
     if (_minerSystem) _minerSystem->Dispose();
@@ -244,6 +248,7 @@ void GameSession::BuildMainScene() {
     _controller->ListenTo(*_lifecycle);
     _purchases = std::make_unique<Purchases>(*_playerData, *_minerSystem, *_deliverySystem, _controller.get(),
                                              &_controller->needSpawnSpecialRoll);
+    _boardroom = std::make_unique<Boardroom>(*_playerData, *_minerSystem, *_launch);
     _extras = std::make_unique<GameExtras>(*_playerData, *_controller, _saveManager->Controller().Storage(),
                                            (_options.dataDir / std::string(GameStatistics::kFileName)).string(),
                                            _savePath.string(), _passPhrase);
@@ -265,6 +270,7 @@ void GameSession::BuildMainScene() {
         }
         // The rocket of the imported run, from the one of the run left.
         RocketLaunch::ScaleRocket(_settings, record.launches - _launch->Record().launches);
+        Boardroom::Apply(_settings, record);
         _launch->Replace(std::move(record));
         _achievements->Replace(import.files.achievements ? AchievementRecord::FromJson(*import.files.achievements)
                                                          : AchievementRecord{});

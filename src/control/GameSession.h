@@ -48,6 +48,7 @@ class RocketBuild;
 class TutorialProgress;
 class RecordingNavigation;
 class RocketLaunch;
+class Boardroom;
 class SaveManager;
 
 struct GameSessionOptions {
@@ -176,6 +177,7 @@ public:
     DeliverySystem& Delivery() { return *_deliverySystem; }
     GameController& Controller() { return *_controller; }
     Purchases& Shop() { return *_purchases; }
+    Boardroom& Board() { return *_boardroom; }
     GameExtras& Extras() { return *_extras; }
     // The save's file operations, in request order.
     LocalStorageHelper& Storage();
@@ -276,6 +278,7 @@ private:
     std::unique_ptr<DeliverySystem> _deliverySystem;
     std::unique_ptr<AppLifecycle> _lifecycle;
     std::unique_ptr<Purchases> _purchases;
+    std::unique_ptr<Boardroom> _boardroom;
     std::unique_ptr<GameExtras> _extras;
     CarrierLimits _carrierLimits;
     std::function<void()> _onSaved;

@@ -110,6 +110,11 @@ Porter* Purchases::FirstDeliveryMan() const {
     return men.empty() ? nullptr : men.front();
 }
 
+double Purchases::ManagerPriceScale() const {
+    const GameSettings* settings = Settings();
+    return settings != nullptr ? settings->managerPriceScale : 1.0;
+}
+
 int Purchases::MaxCarrierLevel() const {
     const GameSettings* settings = Settings();
     if (settings == nullptr || settings->porterSettings.porterMilestones.empty()) return 0;
@@ -197,7 +202,7 @@ PurchaseQuote Purchases::QuoteLineManager(IMinerGenerator& line) const {
     const LargeNumber price = line.GetMinerId() == 0
                                   ? LargeNumber(1.0, 1)
                                   : LargeNumber::MulDoubleNonAlloc({}, line.GetBasePrice(), kLineManagerPriceFactor);
-    return Quote(price, line.IsOwned().Value() && !line.IsAutoMiner());
+    return Quote(price * ManagerPriceScale(), line.IsOwned().Value() && !line.IsAutoMiner());
 }
 
 PurchaseResult Purchases::HireLineManager(IMinerGenerator& line) {
@@ -221,7 +226,7 @@ PurchaseQuote Purchases::QuoteWarehouseManager() const {
     bool allAutomatic = true;
     for (const Porter* man : _deliverySystem.DeliveryManPorters()) allAutomatic = allAutomatic && man->State().is_auto;
     const bool any = !_deliverySystem.DeliveryManPorters().empty();
-    return Quote(settings != nullptr ? settings->shopManagerPrice : LargeNumber{},
+    return Quote(settings != nullptr ? settings->shopManagerPrice * settings->managerPriceScale : LargeNumber{},
                  settings != nullptr && any && !allAutomatic);
 }
 
@@ -239,7 +244,7 @@ PurchaseResult Purchases::HireWarehouseManager() {
 PurchaseQuote Purchases::QuoteLiftManager() const {
     const GameSettings* settings = Settings();
     const Porter* lift = Lift();
-    return Quote(settings != nullptr ? settings->warehouseManagerPrice : LargeNumber{},
+    return Quote(settings != nullptr ? settings->warehouseManagerPrice * settings->managerPriceScale : LargeNumber{},
                  settings != nullptr && lift != nullptr && !lift->State().is_auto);
 }
 

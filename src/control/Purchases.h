@@ -92,6 +92,7 @@ public:
     PurchaseQuote QuoteLineManager(IMinerGenerator& line) const;
     PurchaseResult HireLineManager(IMinerGenerator& line);
 
+    // Every manager's price is times the settings' managerPriceScale.
     // The delivery men's manager ("shop"): shopManagerPrice, until every
     // delivery man is automatic.
     PurchaseQuote QuoteWarehouseManager() const;
@@ -128,6 +129,8 @@ private:
     Porter* Lift() const;
     Porter* FirstDeliveryMan() const;
     int MaxCarrierLevel() const;
+    // The boardroom's discount on every manager.
+    double ManagerPriceScale() const;
     PurchaseQuote Quote(const LargeNumber& price, bool available) const;
     PurchaseResult Check(const PurchaseQuote& quote) const;
     // The worker count a line's purchases stop at.

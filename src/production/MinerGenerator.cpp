@@ -320,6 +320,12 @@ void MinerGenerator::IncrementPrestigeLevel(const LargeNumber& delta) {
     CalculateAPS();
 }
 
+void MinerGenerator::SetPrestige(const LargeNumber& prestige) {
+    _prestige = prestige;
+    if (_currentState != nullptr) _currentState->prestige = _prestige;
+    CalculateAPS();
+}
+
 void MinerGenerator::EnableInvestor(bool enable) {
     _enableInvestor = enable;
     CalculateAPS();

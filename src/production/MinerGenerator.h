@@ -77,6 +77,8 @@ public:
 
     void IncrementUpgradeLevel(int delta);
     void IncrementPrestigeLevel(const LargeNumber& delta);
+    // The investors the line carries, as the boardroom leaves them.
+    void SetPrestige(const LargeNumber& prestige);
     void EnableInvestor(bool enable);
 
     // Fail with std::invalid_argument when the key is already present;

@@ -76,6 +76,21 @@ struct LaunchSettings {
     double investorsFactor = 1.0;
     double investorsRoot = 0.5;
     double rocketGrowth = 1.0;
+    // The boardroom's lasting upgrades, bought with investors. Level n + 1
+    // costs firstPrice x priceGrowth^n investors; each level adds `step` to the
+    // effect. None (levels 0) when the asset has no "boardroom".
+    struct Upgrade {
+        double firstPrice = 1.0;
+        double priceGrowth = 1.0;
+        int levels = 0;
+        double step = 0.0;
+    };
+    // Every manager costs (1 - step x level) of its price.
+    Upgrade managers;
+    // A new run's lift starts at 1 + step x level (a whole number per level).
+    Upgrade liftStart;
+
+    static constexpr int kMaxUpgradeLevels = 50;
 };
 
 // What an achievement counts; the names are the asset's "kind".
@@ -126,6 +141,9 @@ struct GameSettings {
     std::vector<LargeNumber> rocketStagesMilestones;
     // Optional in the asset; these defaults when absent.
     LaunchSettings launch;
+    // Built in code from the boardroom's levels, not read from the asset:
+    // what every manager's price is multiplied by.
+    double managerPriceScale = 1.0;
     // Optional in the asset; none when absent.
     std::vector<AchievementSettings> achievements;
 

@@ -198,8 +198,25 @@ private:
         l.investorsFactor = Number(f.Get("investorsFactor"), f.PathOf("investorsFactor"));
         l.investorsRoot = Number(f.Get("investorsRoot"), f.PathOf("investorsRoot"));
         l.rocketGrowth = Number(f.Get("rocketGrowth"), f.PathOf("rocketGrowth"));
+        if (const json* boardroom = f.Find("boardroom")) {
+            ObjectFields b(_r, *boardroom, f.PathOf("boardroom"));
+            l.managers = ReadUpgrade(b.Get("managers"), b.PathOf("managers"));
+            l.liftStart = ReadUpgrade(b.Get("liftStart"), b.PathOf("liftStart"));
+            b.RejectUnknown();
+        }
         f.RejectUnknown();
         return l;
+    }
+
+    LaunchSettings::Upgrade ReadUpgrade(const json& j, const std::string& path) {
+        ObjectFields f(_r, j, path);
+        LaunchSettings::Upgrade u;
+        u.firstPrice = Number(f.Get("firstPrice"), f.PathOf("firstPrice"));
+        u.priceGrowth = Number(f.Get("priceGrowth"), f.PathOf("priceGrowth"));
+        u.levels = Int(f.Get("levels"), f.PathOf("levels"));
+        u.step = Number(f.Get("step"), f.PathOf("step"));
+        f.RejectUnknown();
+        return u;
     }
 
     GameType ReadGameType(const json& j, const std::string& path) {
@@ -399,6 +416,18 @@ private:
                     "must be at most 1 (got " + FormatDouble(g.launch.investorsRoot) + ")");
         }
         AtLeast(g.launch.rocketGrowth, 1.0, path + ".launch.rocketGrowth");
+        CheckUpgrade(g.launch.managers, path + ".launch.boardroom.managers");
+        CheckUpgrade(g.launch.liftStart, path + ".launch.boardroom.liftStart");
+        // A manager never becomes free.
+        if (g.launch.managers.step * g.launch.managers.levels >= 1.0) {
+            _r.Fail(path + ".launch.boardroom.managers.step",
+                    "times levels must be below 1 (got " +
+                        FormatDouble(g.launch.managers.step * g.launch.managers.levels) + ")");
+        }
+        if (g.launch.liftStart.step != std::floor(g.launch.liftStart.step)) {
+            _r.Fail(path + ".launch.boardroom.liftStart.step",
+                    "must be a whole number of lift levels (got " + FormatDouble(g.launch.liftStart.step) + ")");
+        }
         CheckPorter(g.porterSettings, path + ".porterSettings");
         CheckDeliveryMan(g.deliveryManSettings, path + ".deliveryManSettings");
         CheckAchievements(g.achievements, path + ".achievements");
@@ -426,6 +455,16 @@ private:
                                                    " (got " + FormatDouble(a.rewardPercent) + ")");
             }
         }
+    }
+
+    void CheckUpgrade(const LaunchSettings::Upgrade& u, const std::string& path) {
+        GreaterThan(u.firstPrice, 0.0, path + ".firstPrice");
+        AtLeast(u.priceGrowth, 1.0, path + ".priceGrowth");
+        if (u.levels < 0 || u.levels > LaunchSettings::kMaxUpgradeLevels) {
+            _r.Fail(path + ".levels", "must be from 0 to " + std::to_string(LaunchSettings::kMaxUpgradeLevels) +
+                                          " (got " + std::to_string(u.levels) + ")");
+        }
+        AtLeast(u.step, 0.0, path + ".step");
     }
 
     void CheckMiner(const MinerSettings& m, const std::string& path) {

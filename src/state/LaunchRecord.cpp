@@ -16,12 +16,24 @@ int64_t LaunchRecord::BestSeconds() const {
     return runSeconds.empty() ? 0 : *std::min_element(runSeconds.begin(), runSeconds.end());
 }
 
+int32_t LaunchRecord::BoardroomLevels() const {
+    int32_t levels = 0;
+    for (const int32_t level : boardroom) levels += level;
+    return levels;
+}
+
 std::string LaunchRecord::ToJson() const {
     RecordJson::Json doc{{"launches", launches},
                          {"run_started_at", runStartedAt},
                          {"run_earned", RecordJson::Amount(runEarned)},
                          {"run_seconds", runSeconds}};
     if (runPlayedSeconds) doc["run_played_seconds"] = *runPlayedSeconds;
+    // Only once bought, so a record without it reads as before.
+    if (boardroom != decltype(boardroom){}) {
+        RecordJson::Json levels = RecordJson::Json::object();
+        for (std::size_t i = 0; i < boardroom.size(); ++i) levels[std::string(kBoardroomKeys[i])] = boardroom[i];
+        doc["boardroom"] = levels;
+    }
     return doc.dump();
 }
 
@@ -34,6 +46,19 @@ LaunchRecord LaunchRecord::FromJson(std::string_view text) {
     r.runEarned = RecordJson::ReadAmount(kRecord, doc, "run_earned");
     if (doc.contains("run_played_seconds"))
         r.runPlayedSeconds = RecordJson::ReadUpTo<double>(kRecord, doc, "run_played_seconds", RecordJson::kMaxSeconds);
+    if (doc.contains("boardroom")) {
+        const RecordJson::Json& levels = doc["boardroom"];
+        if (!levels.is_object()) RecordJson::Fail(kRecord, "boardroom", "is not an object");
+        for (const auto& [key, value] : levels.items()) {
+            const auto* known = std::find(kBoardroomKeys.begin(), kBoardroomKeys.end(), key);
+            if (known == kBoardroomKeys.end()) RecordJson::Fail(kRecord, "boardroom." + key, "is not an upgrade");
+        }
+        for (std::size_t i = 0; i < r.boardroom.size(); ++i) {
+            const std::string key(kBoardroomKeys[i]);
+            if (levels.contains(key))
+                r.boardroom[i] = RecordJson::ReadUpTo<int32_t>(kRecord, levels, key.c_str(), kMaxBoardroomLevel);
+        }
+    }
     if (doc.contains("run_seconds")) {
         const RecordJson::Json& runs = doc["run_seconds"];
         if (!runs.is_array()) RecordJson::Fail(kRecord, "run_seconds", "is not a list");

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "control/launch/Boardroom.h"
 #include "control/launch/RocketLaunch.h"
 #include "game/GameFixture.h"
 #include "players/GreedyPlayer.h"
@@ -29,6 +30,10 @@ protected:
         for (int target : {100, 200, 300, 400, 500})
             g["rocketStagesMilestones"].push_back({{"coefficient", target}, {"magnitude", 0}});
         g["launch"] = {{"investorsFactor", 1.0}, {"investorsRoot", 0.5}, {"rocketGrowth", 2.0}};
+        // Managers a quarter cheaper a level; a lift 4 levels up a level.
+        g["launch"]["boardroom"] = {
+            {"managers", {{"firstPrice", 2}, {"priceGrowth", 3}, {"levels", 2}, {"step", 0.25}}},
+            {"liftStart", {{"firstPrice", 1}, {"priceGrowth", 1}, {"levels", 3}, {"step", 4}}}};
         settingsFile = dir.Path() / "small-rocket.json";
         std::ofstream(settingsFile) << asset.dump();
     }
@@ -174,6 +179,67 @@ TEST_F(RocketLaunchGame, AGameThatNeverLaunchedEarnsAsTheDesignSays) {
     game.reset();
     EXPECT_FALSE(std::filesystem::exists(dir / std::string(LaunchRecord::kFileName)))
         << "nothing earned, nothing to keep";
+}
+
+// The boardroom: nothing for sale and nothing applied before a launch; after
+// it, each level costs and does what the settings say, and paying lowers the
+// income factor to what the quote showed.
+TEST_F(RocketLaunchGame, TheBoardroomSpendsInvestorsOnWhatTheSettingsSay) {
+    Begin();
+    const LargeNumber shopManager = game->Settings().shopManagerPrice;
+    for (BoardroomUpgrade upgrade : kBoardroomUpgrades) {
+        EXPECT_FALSE(game->Board().Quote(upgrade).purchase.available);
+        EXPECT_EQ(game->Board().Buy(upgrade), PurchaseResult::NotAvailable);
+    }
+    EXPECT_EQ(game->Shop().QuoteWarehouseManager().price, shopManager);
+
+    FinishRocket();
+    ASSERT_TRUE(game->Launch());
+    const double coef = game->Settings().prestigeCoef;
+    const LargeNumber investors = game->Launches().Investors();
+    ASSERT_GE(investors, LargeNumber(4.0)) << "enough for a manager level and a lift level";
+    EXPECT_EQ(State().porterState->porterLevel, 1) << "no lift level bought before this launch";
+
+    const BoardroomQuote managers = game->Board().Quote(BoardroomUpgrade::Managers);
+    EXPECT_EQ(managers.purchase.price, LargeNumber(2.0));
+    EXPECT_TRUE(managers.purchase.affordable);
+    EXPECT_EQ(managers.level, 0);
+    EXPECT_DOUBLE_EQ(managers.effect, 1.0);
+    EXPECT_DOUBLE_EQ(managers.effectAfter, 0.75);
+    EXPECT_DOUBLE_EQ(managers.factor.TryParseToDouble(), 1.0 + investors.TryParseToDouble() * coef);
+    EXPECT_DOUBLE_EQ(managers.factorAfter.TryParseToDouble(), 1.0 + (investors.TryParseToDouble() - 2.0) * coef);
+    ASSERT_EQ(game->Board().Buy(BoardroomUpgrade::Managers), PurchaseResult::Bought);
+    EXPECT_EQ(game->Launches().Investors(), investors - LargeNumber(2.0));
+    EXPECT_EQ(game->Board().Quote(BoardroomUpgrade::Managers).purchase.price, LargeNumber(6.0)) << "2 x 3^1";
+    EXPECT_EQ(game->Shop().QuoteWarehouseManager().price, shopManager * 0.75);
+    // The running lines earn at the lowered factor at once.
+    ASSERT_EQ(game->Shop().UnlockLine(Line(0)), PurchaseResult::Bought);
+    const double expected =
+        (game->Settings().GetMinerSettings(0).initialRevenue * managers.factorAfter).TryParseToDouble() *
+        game->Lines().LastingIncomeFactor();
+    EXPECT_NEAR(Line(0).GetProfitPerPeriod().Value().TryParseToDouble(), expected, 1e-9 * expected);
+
+    ASSERT_EQ(game->Board().Buy(BoardroomUpgrade::LiftStart), PurchaseResult::Bought);
+    const LargeNumber left = game->Launches().Investors();
+    EXPECT_EQ(left, investors - LargeNumber(3.0));
+
+    // A restart keeps the levels, the investors left and the discount.
+    game.reset();
+    Begin();
+    EXPECT_EQ(game->Board().Quote(BoardroomUpgrade::Managers).level, 1);
+    EXPECT_EQ(game->Board().Quote(BoardroomUpgrade::LiftStart).level, 1);
+    EXPECT_EQ(game->Launches().Investors(), left);
+    EXPECT_EQ(game->Shop().QuoteWarehouseManager().price, shopManager * 0.75);
+
+    // The next run's lift starts 4 levels up.
+    FinishRocket();
+    ASSERT_TRUE(game->Launch());
+    EXPECT_EQ(State().porterState->porterLevel, 5);
+    EXPECT_EQ(game->Shop().QuoteWarehouseManager().price, shopManager * 0.75);
+    while (game->Board().Quote(BoardroomUpgrade::LiftStart).purchase.affordable)
+        ASSERT_EQ(game->Board().Buy(BoardroomUpgrade::LiftStart), PurchaseResult::Bought);
+    EXPECT_EQ(game->Board().Quote(BoardroomUpgrade::LiftStart).level, 3);
+    EXPECT_EQ(game->Board().Buy(BoardroomUpgrade::LiftStart), PurchaseResult::NotAvailable) << "the top level";
 }
 
 }  // namespace

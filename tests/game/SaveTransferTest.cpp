@@ -105,6 +105,7 @@ TEST_F(SaveTransferTest, AGameInItsThirdRunMovesWhole) {
         record.runSeconds = {3600, 1800};
         record.runStartedAt = kGameStart - 600;
         record.runEarned = LargeNumber(4.0, 2);
+        record.boardroom = {2, 1};
         std::ofstream(from / "launches.json") << record.ToJson();
     }
     GameSessionOptions options = Options();
@@ -117,6 +118,8 @@ TEST_F(SaveTransferTest, AGameInItsThirdRunMovesWhole) {
     const LargeNumber progress = State().buildRocketProgress.Value();
     ASSERT_GT(progress, LargeNumber{});
     const auto milestones = game->Settings().rocketStagesMilestones;
+    const double managerPriceScale = game->Settings().managerPriceScale;
+    EXPECT_LT(managerPriceScale, 1.0);
     const ExportOutcome exported = Export(dir.Path());
     ASSERT_TRUE(exported.ok) << exported.error;
     const GameStatistics statistics = game->Extras().Statistics().Current();
@@ -140,6 +143,7 @@ TEST_F(SaveTransferTest, AGameInItsThirdRunMovesWhole) {
     EXPECT_EQ(State().rocketStageCount, stage);
     EXPECT_EQ(State().buildRocketProgress.Value(), progress);
     EXPECT_EQ(game->Settings().rocketStagesMilestones, milestones) << "the rocket of run 3";
+    EXPECT_EQ(game->Settings().managerPriceScale, managerPriceScale) << "the boardroom's levels";
     EXPECT_EQ(game->Extras().Statistics().Current().totalEarned, statistics.totalEarned);
     EXPECT_EQ(game->Extras().Statistics().Current().rocketStages, statistics.rocketStages);
 
@@ -148,6 +152,7 @@ TEST_F(SaveTransferTest, AGameInItsThirdRunMovesWhole) {
     Start(options);
     EXPECT_EQ(game->Launches().Record(), launches);
     EXPECT_EQ(game->Settings().rocketStagesMilestones, milestones);
+    EXPECT_EQ(game->Settings().managerPriceScale, managerPriceScale);
     EXPECT_EQ(CountStartingWith(to, "saves.before-import-"), 1);
 }
 
@@ -166,6 +171,10 @@ TEST_F(SaveTransferTest, AnExportWhoseFilesDisagreeOrComeFromANewerGameIsRefused
     nlohmann::json unknown = nlohmann::json::parse(disagree);
     unknown["files"].erase("launches.json");
     unknown["files"]["wardrobe.json"] = "{}";
+    files.launches = R"({"launches":0,"boardroom":{"managers":1}})";
+    const std::string spentUnlaunched = SaveTransfer::ExportText(files);
+    files.launches = R"({"launches":1,"boardroom":{"managers":51}})";
+    const std::string boardroomBeyond = SaveTransfer::ExportText(files);
     files.launches = R"({"launches":-1})";
     const std::string damaged = SaveTransfer::ExportText(files);
     // A save a newer version wrote, with a field this one does not know.
@@ -178,7 +187,8 @@ TEST_F(SaveTransferTest, AnExportWhoseFilesDisagreeOrComeFromANewerGameIsRefused
     };
     for (const Case& c :
          {Case{disagree, "disagree"}, Case{newer.dump(), "newer version"}, Case{unknown.dump(), "wardrobe.json"},
-          Case{damaged, "\"launches\""}, Case{disagree.substr(0, disagree.size() / 2), "cut short"},
+          Case{damaged, "\"launches\""}, Case{spentUnlaunched, "boardroom levels, but no launch"},
+          Case{boardroomBeyond, "\"managers\" is beyond"}, Case{disagree.substr(0, disagree.size() / 2), "cut short"},
           Case{newerSave, "\"catwalkStates[0].robots\", which this version"}}) {
         const SavePreview preview = game->Extras().ImportSave(c.text);
         EXPECT_FALSE(preview.ok);

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "control/GameController.h"
+#include "control/launch/Boardroom.h"
 #include "engine/Clock.h"
 #include "engine/Log.h"
 #include "numbers/Utils.h"
@@ -164,6 +165,12 @@ void RocketLaunch::Write() {
         _path, [record = _record] { return record.ToJson(); }, {}, _path + kBackupSuffix);
 }
 
+void RocketLaunch::RaiseBoardroom(std::size_t index) {
+    _record.boardroom.at(index) += 1;
+    _dirty = true;
+    Write();
+}
+
 bool RocketLaunch::Launch(GameController& controller) {
     if (!CanLaunch()) return false;
     GameState& current = *_playerData.GetCurrentState();
@@ -196,6 +203,8 @@ bool RocketLaunch::Launch(GameController& controller) {
 
     const int64_t now = Clock::UnixNow();
     _record.launches += 1;
+    // The boardroom's head start for the lift (the record counts this launch).
+    next.porterState->porterLevel = Boardroom::LiftStartLevel(settings, _record);
     // Timed as the statistics' time played; a record from before that was
     // kept has only the Unix clock.
     int64_t runSeconds = 0;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -82,6 +83,9 @@ public:
         _record = std::move(record);
         _dirty = false;
     }
+
+    // One more level of the boardroom's upgrade `index`, written now.
+    void RaiseBoardroom(std::size_t index);
 
     // Saves the new game with the investors and the record, then has the
     // controller reload (the loading scene builds the new run). False when

@@ -1,5 +1,7 @@
 #include "screens/popups/booster/BoosterPopupPresenter.h"
 
+#include <array>
+#include <cstdio>
 #include <string>
 
 #include "control/Boosters.h"
@@ -41,6 +43,33 @@ Node& BarFrame(Node& panel) {
     return MakePicture(panel, "Bar", HudArt::kBarFrame, {0, kBarY}, kBarSize);
 }
 
+// "12h": the bar's scale, in whole hours where it is whole.
+std::string HoursText(int64_t seconds) {
+    if (seconds % 3600 == 0) return std::to_string(seconds / 3600) + "h";
+    return Utils::GenerateShotTimeTextHours(static_cast<int>(seconds));
+}
+
+// What one video gives, as the simulation grants it: "double your income
+// for two hours".
+std::string TermsText(const VideoBoosterQuote& terms) {
+    static constexpr std::array<const char*, 13> kWords{"zero",  "one",   "two",  "three", "four",   "five",  "six",
+                                                        "seven", "eight", "nine", "ten",   "eleven", "twelve"};
+    std::string factor = "double";
+    if (terms.factor != 2.0f) {
+        char buffer[32];
+        std::snprintf(buffer, sizeof buffer, "multiply by %g", static_cast<double>(terms.factor));
+        factor = buffer;
+    }
+    const int64_t hours = terms.seconds / 3600;
+    std::string length;
+    if (terms.seconds % 3600 != 0 || hours >= static_cast<int64_t>(kWords.size())) {
+        length = Utils::GenerateShotTimeTextHours(static_cast<int>(terms.seconds));
+    } else {
+        length = std::string(kWords[static_cast<std::size_t>(hours)]) + (hours == 1 ? " hour" : " hours");
+    }
+    return "Watch a short video to\n" + factor + " your income\nfor " + length + "!";
+}
+
 }  // namespace
 
 BoosterPopupPresenter::BoosterPopupPresenter(ScenePopupShell& shell, RewardedAdsHelper& rewardAdsHelper,
@@ -70,10 +99,11 @@ BoosterPopupPresenter::BoosterPopupPresenter(ScenePopupShell& shell, RewardedAds
     body.SetLocalPosition(0.0f, 225.0f);
     body.SetSize({860.0f, 200.0f});
     body.GetComponent<Text>()->SetFontSize(54.0f);
-    shell.SetBody("Watch a short video to\ndouble your income\nfor two hours!");
+    const VideoBoosterQuote terms = _boosters.QuoteVideoBooster();
+    shell.SetBody(TermsText(terms));
     MakePicture(_progressTexts, "Clock", HudArt::kClock, {-230.0f, 50.0f}, {84.0f, 84.0f});
     MakeLabel(_progressTexts, "Max", {kBarSize.x * 0.5f - 40.0f, kBarY - 80.0f}, {160.0f, 60.0f}, 42.0f, kInk)
-        .SetText("12h");
+        .SetText(HoursText(terms.maxSeconds));
     MakeLabel(_progressTexts, "Min", {-kBarSize.x * 0.5f + 30.0f, kBarY - 80.0f}, {160.0f, 60.0f}, 42.0f, kInk)
         .SetText("0h");
     // The bars start at once, so no redraw before their first frame is lost.
