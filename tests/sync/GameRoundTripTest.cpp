@@ -4,23 +4,38 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
+#include <sstream>
 #include <thread>
 
 #include "FakeSync.h"
 #include "composition/GameRoot.h"
 #include "control/GameSession.h"
 #include "control/Purchases.h"
+#include "control/extras/AchievementTracker.h"
 #include "control/headless/HeadlessSceneManager.h"
+#include "control/launch/RocketLaunch.h"
 #include "control/sync/GameProgressSet.h"
 #include "control/sync/SyncService.h"
 #include "engine/Log.h"
+#include "engine/PreferenceStore.h"
+#include "numbers/Utils.h"
 #include "platform/TempDir.h"
 #include "platform/sync/CurlWebDavClient.h"
 #include "production/MinerSystem.h"
+#include "state/AchievementRecord.h"
 #include "state/GameState.h"
+#include "state/GameStatistics.h"
 #include "state/GlobalConstant.h"
+#include "state/LaunchRecord.h"
+#include "state/LocalSaveController.h"
 #include "state/PlayerData.h"
+#include "state/PrefsHelper.h"
+#include "state/QuestState.h"
+#include "state/SaveDocument.h"
+#include "state/SaveManager.h"
 #include "state/SaveTransfer.h"
+#include "state/StringCipher.h"
 #include "sync/ApacheDav.h"
 
 namespace rf {
@@ -87,10 +102,21 @@ public:
 
     GameSession& Game() { return *_game; }
     SyncService& Sync() { return *_sync; }
-    std::string SaveText() const {
-        std::string text = ReadFile(_dataDir / "saves");
-        while (!text.empty() && text.back() == '\n') text.pop_back();
-        return text;
+    // The progress set on disk, as an export carries it.
+    std::string LocalSet() {
+        _game->FlushFiles();
+        const auto file = [this](std::string_view name) -> std::optional<std::string> {
+            if (!std::filesystem::exists(_dataDir / std::string(name))) return std::nullopt;
+            return ReadFile(_dataDir / std::string(name));
+        };
+        ProgressTexts files;
+        files.save = file("saves").value_or("");
+        while (!files.save.empty() && files.save.back() == '\n') files.save.pop_back();
+        files.launches = file(LaunchRecord::kFileName);
+        files.statistics = file(GameStatistics::kFileName);
+        files.prefs = file(PreferenceStore::kFileName);
+        files.achievements = file(AchievementRecord::kFileName);
+        return SaveTransfer::ExportText(files);
     }
 
 private:
@@ -102,14 +128,57 @@ private:
     std::unique_ptr<SyncService> _sync;
 };
 
-void ExpectSameFactory(const std::string& a, const std::string& b) {
-    const SavePreview pa = SaveTransfer::Preview(a, kPhrase, 1'700'000'000);
-    const SavePreview pb = SaveTransfer::Preview(b, kPhrase, 1'700'000'000);
-    ASSERT_TRUE(pa.ok) << pa.error;
-    ASSERT_TRUE(pb.ok) << pb.error;
-    EXPECT_EQ(pa.cash, pb.cash);
-    EXPECT_EQ(pa.lines, pb.lines);
-    EXPECT_EQ(pa.rocketStages, pb.rocketStages);
+// Everything of a factory that must travel, from the whole set's export
+// text: one line to compare, readable when it differs.
+std::string Factory(const std::string& exportText) {
+    const SavePreview set = SaveTransfer::Preview(exportText, kPhrase, 1'700'000'000);
+    if (!set.ok) return "refused: " + set.error;
+    std::ostringstream out;
+    out << "run " << set.run << ", investors " << Utils::LNToString(set.investors, 2) << ", cash "
+        << Utils::LNToString(set.cash, 2) << ", lines " << set.lines << ", stages " << set.rocketStages;
+    const DecodedSave save = LocalSaveController::Decode(set.files.save, kPhrase, 1'700'000'000);
+    if (save.state && save.state->questState)
+        out << ", quest " << static_cast<int>(save.state->questState->questType) << " at "
+            << save.state->questState->currentAmount;
+    if (set.files.launches) {
+        const LaunchRecord launches = LaunchRecord::FromJson(*set.files.launches);
+        out << ", launches " << launches.launches << " in";
+        for (const int64_t seconds : launches.runSeconds) out << " " << seconds << "s";
+    }
+    if (set.files.achievements) {
+        const AchievementRecord record = AchievementRecord::FromJson(*set.files.achievements);
+        out << ", quests done " << record.questsCompleted << ", earned";
+        for (const auto& e : record.earned) out << " " << e.id;
+    }
+    if (set.files.statistics) {
+        const GameStatistics stats = GameStatistics::FromJson(*set.files.statistics);
+        out << ", lines bought " << stats.linesBought << ", stages finished " << stats.rocketStages.size();
+    }
+    return out.str();
+}
+
+// A game in its third run: investors on every line, two launches behind
+// it, a quest under way, achievements earned.
+void SeedThirdRun(const std::filesystem::path& dir) {
+    GameState state;
+    SaveManager::CompleteState(state);
+    for (auto& line : *state.catwalkStates) line->prestige = LargeNumber(167.0);
+    state.rocketStageCount = 2;
+    state.playerMoney.SetValue(LargeNumber(1.0, 4));
+    state.questState = std::make_unique<QuestState>();
+    state.questState->questType = QuestType::collect_coins_100x;
+    state.questState->currentAmount = 3;
+    state.file_updated_time = 1'700'000'000;
+    std::ofstream(dir / "saves") << StringCipher::Encrypt(SaveDocument::Write(state), kPhrase) << '\n';
+    LaunchRecord launches;
+    launches.launches = 2;
+    launches.runSeconds = {3600, 1800};
+    launches.runStartedAt = 1'700'000'000 - 600;
+    std::ofstream(dir / std::string(LaunchRecord::kFileName)) << launches.ToJson();
+    AchievementRecord achievements;
+    achievements.earned = {{"first_hands", 1'699'990'000}, {"crew", 1'699'995'000}};
+    achievements.questsCompleted = 4;
+    std::ofstream(dir / std::string(AchievementRecord::kFileName)) << achievements.ToJson();
 }
 
 class GameRoundTripTest : public test::ApacheTest {
@@ -127,20 +196,32 @@ protected:
         if (!text.empty()) text.pop_back();
         return text;
     }
+    // The whole set the folder holds, out of its envelope.
+    std::string RemoteSet() const {
+        const StringCipher::DecryptResult plain = StringCipher::Decrypt(RemoteText(), kPhrase);
+        EXPECT_TRUE(plain.ok) << "the folder's text is enciphered as the save is: " << plain.error;
+        return plain.text;
+    }
     test::TempDir desk;
     test::TempDir laptop;
 };
 
 TEST_F(GameRoundTripTest, AFactoryGoesToAnotherMachineAndBackAsItWas) {
+    SeedThirdRun(desk.Path());
     std::string pushed;
     {
         GameDevice device(desk.Path(), "desk", server->FolderUrl());
+        // Past the tutorial's first phase the records are written too.
+        PrefsHelper::SaveTutorPhaseFinished(1);
         device.PlayOn(3.0);
         ASSERT_EQ(device.Game().Shop().UnlockLine(*device.Game().Lines().FindGenerator(0)), PurchaseResult::Bought);
         PlayAndPush(device, LargeNumber(4.5, 3));
+        EXPECT_EQ(Factory(device.LocalSet()), Factory(RemoteSet()));
     }
-    pushed = RemoteText();
-
+    pushed = RemoteSet();
+    // The seeded run with what was played on it, not a fresh game's.
+    for (const char* part : {"run 3, investors 167, cash ", "launches 2 in 3600s 1800s", "earned first_hands crew "})
+        EXPECT_NE(Factory(pushed).find(part), std::string::npos) << part << " in " << Factory(pushed);
     {
         GameDevice device(laptop.Path(), "laptop", server->FolderUrl());
         // A machine with a game of its own is asked first.
@@ -149,8 +230,11 @@ TEST_F(GameRoundTripTest, AFactoryGoesToAnotherMachineAndBackAsItWas) {
         device.Sync().TakeRemote();
         device.Settle();
         ASSERT_EQ(device.Sync().LastError(), "");
-        ExpectSameFactory(device.SaveText(), pushed);
+        EXPECT_EQ(Factory(device.LocalSet()), Factory(pushed));
         EXPECT_TRUE((*device.Game().State().catwalkStates)[0]->is_active);
+        EXPECT_EQ(device.Game().Launches().Preview().run, 3);
+        EXPECT_EQ(device.Game().Launches().Investors(), LargeNumber(167.0));
+        EXPECT_TRUE(device.Game().Achievements().Rules().Record().Has("crew"));
     }
     {
         // The laptop again later, played this time.
@@ -159,15 +243,16 @@ TEST_F(GameRoundTripTest, AFactoryGoesToAnotherMachineAndBackAsItWas) {
         device.PlayOn(3.0);
         PlayAndPush(device, LargeNumber(9.0, 6));
     }
-    pushed = RemoteText();
+    pushed = RemoteSet();
 
     // The desk did nothing since: it takes the laptop's factory unasked.
     GameDevice device(desk.Path(), "desk", server->FolderUrl());
     EXPECT_FALSE(device.Sync().Conflict());
     ASSERT_EQ(device.Sync().LastError(), "");
-    ExpectSameFactory(device.SaveText(), pushed);
+    EXPECT_EQ(Factory(device.LocalSet()), Factory(pushed));
+    EXPECT_NE(Factory(pushed).find("cash " + Utils::LNToString(LargeNumber(9.0, 6), 2) + ","), std::string::npos)
+        << Factory(pushed);
     EXPECT_TRUE((*device.Game().State().catwalkStates)[0]->is_active);
-    EXPECT_EQ(SaveTransfer::Preview(pushed, kPhrase, 1'700'000'000).cash, LargeNumber(9.0, 6));
     // What the desk had is kept beside the save.
     bool backup = false;
     for (const auto& e : std::filesystem::directory_iterator(desk.Path()))

@@ -88,6 +88,13 @@ LargeNumber GameExtras::ClaimDouble(RewardedVideoAdsState result) {
 
 namespace rf {
 
+void GameExtras::SaveProgress() {
+    _playerData.SaveCurrentData();
+    _statistics.Save();
+    if (_onExport) _onExport();
+    if (PreferenceStore* prefs = PrefsHelper::Store()) prefs->Save();
+}
+
 void GameExtras::ExportSave(const std::filesystem::path& folder, std::function<void(const ExportOutcome&)> done) {
     if (_exportDone) {
         done({false, {}, {}, "An export is being written already."});
@@ -97,10 +104,7 @@ void GameExtras::ExportSave(const std::filesystem::path& folder, std::function<v
     _exportOutcome = std::make_shared<ExportOutcome>();
     // The newest game and records first; the read is queued behind their
     // writes.
-    _playerData.SaveCurrentData();
-    _statistics.Save();
-    if (_onExport) _onExport();
-    if (PreferenceStore* prefs = PrefsHelper::Store()) prefs->Save();
+    SaveProgress();
     std::weak_ptr<GameExtras*> self = _self;
     const std::filesystem::path dataDir = std::filesystem::path(_savePath).parent_path();
     const int64_t now = Clock::UnixNow();

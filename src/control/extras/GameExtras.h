@@ -64,6 +64,9 @@ public:
     // The video shown for the double offer ended so; returns what it paid.
     LargeNumber ClaimDouble(RewardedVideoAdsState result);
 
+    // Writes the game and every record of the progress set as they are now;
+    // reads queued on the storage after this see them.
+    void SaveProgress();
     // Saves the game, then writes the whole progress (SaveTransfer::
     // ExportText) into `folder` as a new file (SaveTransfer::WriteExport);
     // `done` runs on the main thread.

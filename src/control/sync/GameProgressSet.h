@@ -23,7 +23,10 @@ struct ProgressParts {
 };
 
 // The progress of the game being played, as sync reads and replaces it:
-// today the save's text through the export's and the import's own paths.
+// the whole set as the export writes it, that text enciphered as the save
+// is (the statistics and records are not left readable on the server),
+// and the import's checks and replacement. A remote text holding only the
+// save's line (or a plain export) is still read.
 class GameProgressSet final : public IProgressSet {
 public:
     explicit GameProgressSet(std::function<ProgressParts()> parts);
