@@ -144,6 +144,7 @@ GameSession::GameSession(GameSessionOptions options) : _options(std::move(option
 
         if (_options.waitForSave) {
             LoadSave();
+            RequireAgreeingSet();
             BuildMainScene();
         }
     } catch (...) {
@@ -212,7 +213,15 @@ void GameSession::PumpLoading() {
 void GameSession::EnterMainScene() {
     if (IsMainSceneBuilt()) throw std::logic_error("game session: the main scene is built already");
     if (!_playerData->IsDataReady().Value()) throw std::logic_error("game session: the save has not loaded yet");
+    RequireAgreeingSet();
     BuildMainScene();
+}
+
+void GameSession::RequireAgreeingSet() const {
+    // A save imported alone or a launch record lost to damage starts the
+    // count again under the save's investors: that set is still one game.
+    const std::string why = ProgressSet::Disagreement(_launch->Record(), _launch->Investors() > LargeNumber{}, true);
+    if (!why.empty()) throw ProgressSet::Disagreeing(why);
 }
 
 void GameSession::BuildMainScene() {

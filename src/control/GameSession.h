@@ -102,8 +102,9 @@ public:
 
     // Throws SettingsError for a broken settings asset, FolderInUse when
     // another process holds the folder, ProgressSet::Unavailable when a file
-    // of the progress cannot be opened (nothing is then written), and
-    // std::runtime_error when the save cannot be loaded in time or the
+    // of the progress cannot be opened (nothing is then written), its
+    // ProgressSet::Disagreeing when the save and the launch record cannot be
+    // one game's (nothing written either), and std::runtime_error when the save cannot be loaded in time or the
     // folder is unusable.
     explicit GameSession(GameSessionOptions options);
     ~GameSession();
@@ -219,6 +220,9 @@ public:
 private:
     // The loading scene: waits for the player data.
     void LoadSave();
+    // Throws ProgressSet::Disagreeing for a loaded save and launch record
+    // that cannot be one game's.
+    void RequireAgreeingSet() const;
     void BuildMainScene();
     // Takes the main scene down for a reload (the project-wide pieces stay).
     void TearDownMainScene();

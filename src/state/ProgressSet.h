@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <stdexcept>
 #include <string>
@@ -43,7 +44,26 @@ inline constexpr std::array<File, 5> kFiles{{
 class Unavailable : public std::runtime_error {
 public:
     explicit Unavailable(const std::string& why);
+
+protected:
+    struct Told {};
+    Unavailable(Told, const std::string& message) : std::runtime_error(message) {}
 };
+
+// The files of the set cannot be one game's: playing them would hand out a
+// launch or lose one. Refused as a file out of reach is: nothing is written.
+class Disagreeing : public Unavailable {
+public:
+    explicit Disagreeing(const std::string& why);
+};
+
+// Why a save with (or without) investors and `record` cannot be one game's,
+// or empty when they can: investors come only from launches, every launch
+// brings some, and the boardroom may have spent them all. `countMayRestart`:
+// the count may have started again while the save kept its investors (a
+// save imported alone, a launch record lost to damage), so investors with
+// no count do not disagree.
+std::string Disagreement(const LaunchRecord& record, bool saveHasInvestors, bool countMayRestart);
 
 // The one line a player is told; `why` names the file and the reason.
 std::string UnavailableMessage(const std::string& why);

@@ -155,14 +155,9 @@ SavePreview PreviewSet(std::string_view trimmed, std::string_view passPhrase, in
     preview.files.statistics = text(GameStatistics::kFileName);
     preview.files.prefs = text(PreferenceStore::kFileName);
     preview.files.achievements = text(AchievementRecord::kFileName);
-    int32_t launches = 0;
-    bool boardroomBought = false;
+    LaunchRecord record;
     try {
-        if (preview.files.launches) {
-            const LaunchRecord record = LaunchRecord::FromJson(*preview.files.launches);
-            launches = record.launches;
-            boardroomBought = record.boardroom != decltype(record.boardroom){};
-        }
+        if (preview.files.launches) record = LaunchRecord::FromJson(*preview.files.launches);
         if (preview.files.statistics) GameStatistics::FromJson(*preview.files.statistics);
         if (preview.files.achievements) AchievementRecord::FromJson(*preview.files.achievements);
     } catch (const std::exception& e) {
@@ -172,19 +167,10 @@ SavePreview PreviewSet(std::string_view trimmed, std::string_view passPhrase, in
         if (const std::string problem = PreferenceStore::Problem(*preview.files.prefs); !problem.empty())
             return Refused("This export is damaged:\nprefs.json: " + problem + ".");
     }
-    // Investors come only from launches, and every launch brings some; the
-    // boardroom may have spent them all.
-    if (launches == 0 && boardroomBought)
-        return Refused(
-            "The files of this export disagree: launches.json holds boardroom levels, but no launch is "
-            "counted.");
-    const bool investors = preview.investors > LargeNumber{};
-    if ((launches == 0 && investors) || (launches > 0 && !investors && !boardroomBought))
-        return Refused("The files of this export disagree: " +
-                       (launches > 0 ? "launches.json counts " + std::to_string(launches) +
-                                           " launches, but the save holds no investors."
-                                     : std::string("the save holds investors, but no launch is counted.")));
-    preview.run = launches + 1;
+    if (const std::string why = ProgressSet::Disagreement(record, preview.investors > LargeNumber{}, false);
+        !why.empty())
+        return Refused("The files of this export disagree: " + why + ".");
+    preview.run = record.launches + 1;
     preview.wholeSet = true;
     preview.text = std::string(trimmed);
     return preview;

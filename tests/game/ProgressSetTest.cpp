@@ -103,6 +103,61 @@ TEST_F(ProgressSetGame, ASaveThatCannotBeOpenedKeepsEveryFileAndWritesNothing) {
     EXPECT_EQ(TestTempDir::Read(dir / "saves"), save);
 }
 
+// The save and launches.json as a start finds them. A count with no
+// investors would play a later run's rocket for nothing; investors with no
+// count are what a save imported alone leaves, and still one game.
+TEST_F(ProgressSetGame, AStartOnFilesThatDisagreeWritesNothingAndNamesThem) {
+    struct Case {
+        const char* name;
+        bool save;
+        bool investors;
+        int32_t launches;
+        bool refused;
+    };
+    for (const Case& c :
+         {Case{"count without investors", true, false, 2, true}, Case{"count without a save", false, false, 3, true},
+          Case{"investors without a count", true, true, 0, false}, Case{"one run's set", true, true, 1, false}}) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(dir.Path());
+        std::filesystem::create_directories(dir.Path());
+        if (c.save) {
+            GameState state;
+            SaveManager::CompleteState(state);
+            if (c.investors)
+                for (auto& line : *state.catwalkStates) line->prestige = LargeNumber(40.0);
+            state.file_updated_time = static_cast<int32_t>(kGameStart);
+            WriteSave(state);
+        }
+        LaunchRecord record;
+        record.launches = c.launches;
+        std::ofstream(dir / std::string(LaunchRecord::kFileName)) << record.ToJson();
+        const auto before = Names(dir.Path());
+        const std::string launches = TestTempDir::Read(dir / std::string(LaunchRecord::kFileName));
+
+        if (!c.refused) {
+            EXPECT_NO_THROW(Start());
+            EXPECT_EQ(game->Launches().Record().launches, c.launches);
+            game.reset();
+            continue;
+        }
+        // A start as the player's own (the tutorial's progress is theirs to write).
+        GameSessionOptions options = Options();
+        options.tutorialFinished = false;
+        try {
+            Start(options);
+            ADD_FAILURE() << "the game played the mixed set";
+        } catch (const ProgressSet::Disagreeing& e) {
+            const std::string what = e.what();
+            EXPECT_NE(what.find("launches.json counts " + std::to_string(c.launches) + " launches"), std::string::npos)
+                << what;
+            EXPECT_NE(what.find("the save holds no investors"), std::string::npos) << what;
+            EXPECT_NE(what.find("wrote nothing"), std::string::npos) << what;
+        }
+        EXPECT_EQ(Names(dir.Path()), before);
+        EXPECT_EQ(TestTempDir::Read(dir / std::string(LaunchRecord::kFileName)), launches);
+    }
+}
+
 // One game per folder: the second says who holds it and writes nothing;
 // once the first is gone the folder is free again.
 TEST_F(ProgressSetGame, ASecondSessionOnTheFolderIsTurnedAwayNamingTheFirst) {

@@ -33,7 +33,10 @@ struct LaunchGame : ::testing::Test {
         game.TapPixel(MainScene().NodeToScreen(*node).Apply({0, 0}));
     }
     void FinishRocket() {
-        game.root.Simulation().State().rocketStageCount = -1;
+        GameSession& sim = game.root.Simulation();
+        // As a played rocket: its cost earned, so the launch brings investors.
+        sim.State().buildRocketProgress.SetValue(sim.Settings().rocketStagesMilestones.back());
+        sim.State().rocketStageCount = -1;
         game.Run(1);
     }
 };
