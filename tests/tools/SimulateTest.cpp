@@ -62,11 +62,14 @@ void ExpectReportShape(const nlohmann::json& r) {
     EXPECT_GE(r.at("run").get<int>(), 1);
     EXPECT_TRUE(r.at("investors").is_string());
     EXPECT_GE(r.at("factor").get<double>(), 1.0);
+    EXPECT_GE(r.at("boardroom").at("managers").get<int>(), 0);
+    EXPECT_GE(r.at("boardroom").at("liftStart").get<int>(), 0);
+    EXPECT_EQ(r.at("boardroom").size(), 2u);
     const nlohmann::json& achievements = r.at("achievements");
     EXPECT_LE(achievements.at("earned").get<int>(), achievements.at("of").get<int>());
     EXPECT_GE(achievements.at("incomeFactor").get<double>(), 1.0);
     EXPECT_EQ(achievements.size(), 3u) << achievements;
-    EXPECT_EQ(r.size(), 20u) << "no field beyond the documented ones: " << r;
+    EXPECT_EQ(r.size(), 21u) << "no field beyond the documented ones: " << r;
 }
 
 TEST(SimulateCommand, GreedyRunReportsEveryIntervalAndSavesTheGame) {
@@ -153,28 +156,31 @@ TEST_P(SimulateBadFlag, ExitsWithTwoAndSaysWhatIsWrong) {
 
 INSTANTIATE_TEST_SUITE_P(
     Flags, SimulateBadFlag,
-    ::testing::Values(BadFlag{{}, "--seconds is required"}, BadFlag{{"--seconds"}, "--seconds needs a value"},
-                      BadFlag{{"--seconds", "0"}, "--seconds expects a positive number of seconds, got '0'"},
-                      BadFlag{{"--seconds", "ten"}, "got 'ten'"}, BadFlag{{"--seconds", "nan"}, "got 'nan'"},
-                      BadFlag{{"--seconds", "5", "--strategy", "lazy"},
-                              "--strategy expects idle, greedy, greedy-launch, returning or tutorial, got 'lazy'"},
-                      BadFlag{{"--seconds", "5", "--strategy", "returning", "--away", "0"},
-                              "--away expects whole seconds from 1 to 31536000, got '0'"},
-                      BadFlag{{"--seconds", "5", "--strategy", "returning", "--away", "1.5"}, "got '1.5'"},
-                      BadFlag{{"--seconds", "5", "--strategy", "returning", "--away", "1e9"}, "got '1e9'"},
-                      BadFlag{{"--seconds", "5", "--strategy", "returning", "--session=-2"},
-                              "--session expects a positive number of seconds, got '-2'"},
-                      BadFlag{{"--seconds", "5", "--away", "60"}, "--away is for --strategy returning"},
-                      BadFlag{{"--seconds", "5", "--strategy", "greedy", "--session", "60"},
-                              "--session is for --strategy returning"},
-                      BadFlag{{"--seconds", "5", "--seed", "-1"}, "--seed expects a whole number"},
-                      BadFlag{{"--seconds", "5", "--report-every", "-3"}, "--report-every expects a positive number"},
-                      BadFlag{{"--seconds", "5", "--data-dir="}, "--data-dir needs a path"},
-                      BadFlag{{"--seconds", "5", "--fast"}, "unknown flag '--fast'"},
-                      BadFlag{{"--seconds", "5", "extra"}, "unknown argument 'extra'"},
-                      BadFlag{{"--seconds", "1e20"}, "--seconds 1e20 is more than the longest run, 2678400 (31 days)"},
-                      BadFlag{{"--seconds", "2678400.5"}, "is more than the longest run"},
-                      BadFlag{{"--seconds", "5", "--report-every", "1e300"}, "up to 2678400, got '1e300'"}),
+    ::testing::Values(
+        BadFlag{{}, "--seconds is required"}, BadFlag{{"--seconds"}, "--seconds needs a value"},
+        BadFlag{{"--seconds", "0"}, "--seconds expects a positive number of seconds, got '0'"},
+        BadFlag{{"--seconds", "ten"}, "got 'ten'"}, BadFlag{{"--seconds", "nan"}, "got 'nan'"},
+        BadFlag{{"--seconds", "5", "--strategy", "lazy"},
+                "--strategy expects idle, greedy, greedy-launch, returning or tutorial, got 'lazy'"},
+        BadFlag{{"--seconds", "5", "--strategy", "returning", "--away", "0"},
+                "--away expects whole seconds from 1 to 31536000, got '0'"},
+        BadFlag{{"--seconds", "5", "--strategy", "returning", "--away", "1.5"}, "got '1.5'"},
+        BadFlag{{"--seconds", "5", "--strategy", "returning", "--away", "1e9"}, "got '1e9'"},
+        BadFlag{{"--seconds", "5", "--strategy", "returning", "--session=-2"},
+                "--session expects a positive number of seconds, got '-2'"},
+        BadFlag{{"--seconds", "5", "--away", "60"}, "--away is for --strategy returning"},
+        BadFlag{{"--seconds", "5", "--boardroom-share", "0.5"}, "--boardroom-share is for --strategy greedy-launch"},
+        BadFlag{{"--seconds", "5", "--strategy", "greedy-launch", "--boardroom-share", "1.5"},
+                "--boardroom-share expects a share more than 0 and at most 1, got '1.5'"},
+        BadFlag{{"--seconds", "5", "--strategy", "greedy", "--session", "60"}, "--session is for --strategy returning"},
+        BadFlag{{"--seconds", "5", "--seed", "-1"}, "--seed expects a whole number"},
+        BadFlag{{"--seconds", "5", "--report-every", "-3"}, "--report-every expects a positive number"},
+        BadFlag{{"--seconds", "5", "--data-dir="}, "--data-dir needs a path"},
+        BadFlag{{"--seconds", "5", "--fast"}, "unknown flag '--fast'"},
+        BadFlag{{"--seconds", "5", "extra"}, "unknown argument 'extra'"},
+        BadFlag{{"--seconds", "1e20"}, "--seconds 1e20 is more than the longest run, 2678400 (31 days)"},
+        BadFlag{{"--seconds", "2678400.5"}, "is more than the longest run"},
+        BadFlag{{"--seconds", "5", "--report-every", "1e300"}, "up to 2678400, got '1e300'"}),
     [](const auto& p) { return testing::ArgsName(p.param.args); });
 
 TEST(SimulateCommand, AnEndlessSettingsFileIsRefusedNotReadForEver) {
@@ -311,10 +317,13 @@ TEST(SimulateCommand, GreedyLaunchLaunchesEachFinishedRocketAndPlaysOn) {
     nlohmann::json asset = nlohmann::json::parse(in);
     asset["games"][0]["rocketStagesMilestones"] = nlohmann::json::array({100, 200, 300, 400, 500});
     asset["games"][0]["launch"] = {{"investorsFactor", 1}, {"investorsRoot", 0.5}, {"rocketGrowth", 2}};
+    asset["games"][0]["launch"]["boardroom"] = {
+        {"managers", {{"firstPrice", 1}, {"priceGrowth", 2}, {"levels", 3}, {"step", 0.1}}},
+        {"liftStart", {{"firstPrice", 1}, {"priceGrowth", 2}, {"levels", 3}, {"step", 2}}}};
     std::ofstream(dir / "small-rocket.json") << asset.dump();
-    const ToolRun run =
-        RunTool({"simulate", "--seconds", "600", "--report-every", "300", "--strategy", "greedy-launch", "--settings",
-                 (dir / "small-rocket.json").string(), "--data-dir", (dir / "game").string()});
+    const ToolRun run = RunTool({"simulate", "--seconds", "600", "--report-every", "300", "--strategy", "greedy-launch",
+                                 "--boardroom-share", "0.25", "--settings", (dir / "small-rocket.json").string(),
+                                 "--data-dir", (dir / "game").string()});
     ASSERT_EQ(run.status, 0) << run.err;
     const auto lines = JsonLines(run.out);
     ASSERT_EQ(lines.size(), 2u) << run.out;
@@ -324,7 +333,9 @@ TEST(SimulateCommand, GreedyLaunchLaunchesEachFinishedRocketAndPlaysOn) {
     const auto& last = lines.back();
     EXPECT_GE(last.at("run").get<int>(), 3) << last;
     EXPECT_NE(last.at("investors"), "0");
-    EXPECT_GT(last.at("factor").get<double>(), 1.0);
+    EXPECT_GT(last.at("factor").get<double>(), 1.0) << "a quarter at most is spent on a level";
+    EXPECT_GT(last.at("boardroom").at("managers").get<int>() + last.at("boardroom").at("liftStart").get<int>(), 0)
+        << last;
     EXPECT_TRUE(std::filesystem::exists(dir / "game" / "launches.json"));
 }
 

@@ -49,6 +49,7 @@ constexpr std::string_view kHelp =
                                   [--strategy idle|greedy|greedy-launch|returning|tutorial]
                                   [--away A] [--session P] [--seed S]
                                   [--report-every T] [--settings FILE]
+                                  [--boardroom-share F]
 
 Plays the game without a window: the real line system, lift, delivery men and
 game controller, frame by frame at 60 frames per second of game time, as fast
@@ -93,6 +94,10 @@ Flags:
   --report-every T   seconds between report lines (more than 0, at most
                      2678400; default 60)
   --settings FILE    balancing asset to play with (default: the shipped one)
+  --boardroom-share F  greedy-launch: right after each launch, buys the
+                     boardroom's cheapest level again and again while it costs
+                     at most F of the investors held (more than 0, at most 1;
+                     default: spends nothing)
   --help, -h         this text
 
 Output: one JSON line per report interval, and one at the end when N is not a
@@ -104,7 +109,7 @@ multiple of T:
    "managers":{"lines":1,"lift":false,"shop":true},
    "quest":{"type":13,"name":"Build Rocket Stage #1","current":"120",
    "target":"1K","completed":1},"rocketProgress":"120","rocketStage":0,
-   "run":1,"investors":"0","factor":1,
+   "run":1,"investors":"0","factor":1,"boardroom":{"managers":0,"liftStart":0},
    "achievements":{"earned":9,"of":57,"incomeFactor":1.09}}
 time is in seconds since the run began, time away included (an absence over
 several report times gives one line, after the return); cash and
@@ -130,7 +135,8 @@ completed in this run; rocketProgress is the income counted toward the rocket
 and rocketStage the stage under construction (-1 once the rocket is
 complete). run is the run being played (1 before the first launch),
 investors the investors held and factor the income factor they give
-(1 + investors x prestigeCoef). achievements counts those earned so far of the
+(1 + investors x prestigeCoef); boardroom the levels bought of each
+upgrade. achievements counts those earned so far of the
 settings' list and the factor their rewards multiply every line's income by.
 The player's first purchase of each line and each manager hire are
 reported on standard error as they happen, and so are every completed quest,
@@ -261,7 +267,8 @@ std::optional<SimulateCommand::Options> SimulateCommand::Parse(std::span<const s
             inlineValue = true;
         }
         const bool known = name == "--seconds" || name == "--data-dir" || name == "--strategy" || name == "--seed" ||
-                           name == "--report-every" || name == "--settings" || name == "--away" || name == "--session";
+                           name == "--report-every" || name == "--settings" || name == "--away" ||
+                           name == "--session" || name == "--boardroom-share";
         if (!known) {
             err << "simulate: unknown " << (arg.starts_with("-") ? "flag" : "argument") << " '" << arg << "'"
                 << kSeeHelp;
@@ -313,6 +320,12 @@ std::optional<SimulateCommand::Options> SimulateCommand::Parse(std::span<const s
                     << "'" << kSeeHelp;
                 return std::nullopt;
             }
+        } else if (name == "--boardroom-share") {
+            if (!ParseNumber(value, o.boardroomShare) || !(o.boardroomShare > 0.0) || o.boardroomShare > 1.0) {
+                err << "simulate: --boardroom-share expects a share more than 0 and at most 1, got '" << value << "'"
+                    << kSeeHelp;
+                return std::nullopt;
+            }
         } else if (name == "--away") {
             // A year at most: the clock's seconds stay far inside their range.
             double away = 0.0;
@@ -339,6 +352,10 @@ std::optional<SimulateCommand::Options> SimulateCommand::Parse(std::span<const s
     }
     if (!haveSeconds) {
         err << "simulate: --seconds is required" << kSeeHelp;
+        return std::nullopt;
+    }
+    if (o.boardroomShare > 0.0 && o.strategy != Strategy::GreedyLaunch) {
+        err << "simulate: --boardroom-share is for --strategy greedy-launch" << kSeeHelp;
         return std::nullopt;
     }
     if (!returningFlag.empty() && o.strategy != Strategy::Returning) {
@@ -428,6 +445,9 @@ std::string SimulateCommand::ReportLine(GameSession& game, double time, const In
     } else {
         JsonWriter::AppendString(s, Utils::LNToString(launch.factor, -1));
     }
+    const LaunchRecord& record = game.Launches().Record();
+    s += ",\"boardroom\":{\"managers\":" + std::to_string(record.boardroom[0]) +
+         ",\"liftStart\":" + std::to_string(record.boardroom[1]) + "}";
     const Achievements& achievements = game.Achievements().Rules();
     s += ",\"achievements\":{\"earned\":" + std::to_string(achievements.EarnedCount()) +
          ",\"of\":" + std::to_string(achievements.Table().size()) + ",\"incomeFactor\":";
@@ -499,7 +519,7 @@ int SimulateCommand::Run(std::span<const std::string_view> args, std::ostream& o
             player = std::make_unique<GreedyPlayer>(*game);
             break;
         case Strategy::GreedyLaunch: {
-            auto launching = std::make_unique<LaunchingPlayer>(*game);
+            auto launching = std::make_unique<LaunchingPlayer>(*game, o.boardroomShare);
             launchingPlayer = launching.get();
             player = std::move(launching);
             break;

@@ -30,6 +30,8 @@ public:
         double sessionSeconds = 300.0;
         uint32_t seed = 0;
         double reportEvery = 60.0;
+        // greedy-launch: the share of the investors a boardroom level may cost.
+        double boardroomShare = 0.0;
         std::string settingsFile;  // empty: the shipped asset
         bool help = false;
     };
