@@ -1,7 +1,9 @@
 #include "engine/DataFolderLock.h"
 
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -23,11 +25,35 @@ std::string HolderOf(int fd) {
     return text.empty() ? "another process" : text;
 }
 
+// Said when the lock file cannot be opened for want of permission: the
+// folder (or its lock) is another user's, nearly always root's after a start
+// with sudo, and only giving it back helps.
+std::string NotYours(const std::filesystem::path& dir, const std::string& path, int err) {
+    const passwd* me = ::getpwuid(::geteuid());
+    const std::string user = me != nullptr && me->pw_name != nullptr ? me->pw_name : std::to_string(::geteuid());
+    std::string owner;
+    struct stat st {};
+    if (::stat(dir.c_str(), &st) == 0 && st.st_uid != ::geteuid()) {
+        const passwd* pw = ::getpwuid(st.st_uid);
+        owner = std::string(" (it belongs to ") +
+                (pw != nullptr && pw->pw_name != nullptr ? pw->pw_name : std::to_string(st.st_uid)) + ")";
+    }
+    return "the game cannot open your saved game's folder " + dir.string() + owner + ": cannot open '" + path +
+           "': " + std::strerror(err) +
+           ". Nothing was written. If the game was once started with sudo, give the folder back to your user: "
+           "sudo chown -R " +
+           user + ": '" + dir.string() + "', then start the game again.";
+}
+
 }  // namespace
 
 DataFolderLock::DataFolderLock(const std::filesystem::path& dir, std::string_view holder) {
     const std::string path = (dir / std::string(kFileName)).string();
     const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
+    if (fd < 0 && (errno == EACCES || errno == EPERM)) {
+        const int err = errno;
+        throw FolderUnavailable(NotYours(dir, path, err));
+    }
     if (fd < 0)
         throw std::runtime_error("cannot lock the data folder " + dir.string() + ": cannot open '" + path +
                                  "': " + std::strerror(errno));

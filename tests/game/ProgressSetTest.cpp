@@ -1,5 +1,6 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <pwd.h>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -18,6 +19,7 @@
 #include "engine/DataFolderLock.h"
 #include "game/GameFixture.h"
 #include "numbers/Utils.h"
+#include "state/GameConfig.h"
 #include "state/LaunchRecord.h"
 #include "state/ProgressSet.h"
 #include "state/SaveRepair.h"
@@ -39,8 +41,9 @@ std::vector<std::string> Names(const std::filesystem::path& dir) {
 class ProgressSetGame : public GameFixture {
 protected:
     // A played game in the folder with every file of the set and its backup.
-    void PlayAndSaveTwice() {
-        Start();
+    void PlayAndSaveTwice() { PlayAndSaveTwice(Options()); }
+    void PlayAndSaveTwice(const GameSessionOptions& options) {
+        Start(options);
         game->RunFor(2.0);
         ASSERT_TRUE(game->SaveAndWait());
         game->Launches().Save();
@@ -154,6 +157,51 @@ TEST_F(ProgressSetGame, ASaveThatCannotBeOpenedKeepsEveryFileAndWritesNothing) {
     EXPECT_EQ(Names(dir.Path()), before);
     EXPECT_EQ(TestTempDir::Read(dir / "saves"), save);
     EXPECT_EQ(TestTempDir::Read(dir / "saves.bak"), backup);
+}
+
+// The folder a start with sudo left: root's, with root's lock in it. The
+// start says it cannot open the folder and how to give it back, and writes
+// nothing.
+TEST_F(ProgressSetGame, AFolderOfAnotherUserIsRefusedSayingHowToGiveItBack) {
+    // In the built tool's own cipher: it reads the save before the lock.
+    GameSessionOptions options = Options();
+    options.passPhrase = GameConfig::Current().savePassPhrase;
+    PlayAndSaveTwice(options);
+    const auto before = Names(dir.Path());
+    const std::string save = TestTempDir::Read(dir / "saves");
+    const std::string lock = (dir / std::string(DataFolderLock::kFileName)).string();
+    std::string message;
+    std::string user;
+    if (::geteuid() != 0) {
+        // Nearest a non-root user gets: a folder and a lock they may not write.
+        ASSERT_EQ(::chmod(lock.c_str(), 0444), 0);
+        ASSERT_EQ(::chmod(dir.Path().c_str(), 0555), 0);
+        try {
+            Start();
+            ADD_FAILURE() << "the game started";
+        } catch (const FolderUnavailable& e) {
+            message = e.what();
+        }
+        ::chmod(dir.Path().c_str(), 0755);
+        ::chmod(lock.c_str(), 0644);
+        user = ::getpwuid(::geteuid())->pw_name;
+    } else {
+        ASSERT_EQ(::chmod(dir.Path().c_str(), 0755), 0);
+        const TestTempDir logs;
+        const OtherUserRun run =
+            ToolAsNobody({"simulate", "--data-dir", dir.Path().string(), "--seconds", "5"}, logs / "err");
+        EXPECT_EQ(run.status, 1) << run.err;
+        message = run.err;
+        user = "nobody";
+        EXPECT_NE(message.find("(it belongs to root)"), std::string::npos) << message;
+    }
+    EXPECT_NE(message.find("the game cannot open your saved game's folder " + dir.Path().string()), std::string::npos)
+        << message;
+    EXPECT_NE(message.find("cannot open '" + lock + "': Permission denied"), std::string::npos) << message;
+    EXPECT_NE(message.find("Nothing was written"), std::string::npos) << message;
+    EXPECT_NE(message.find("sudo chown -R " + user + ": '" + dir.Path().string() + "'"), std::string::npos) << message;
+    EXPECT_EQ(Names(dir.Path()), before);
+    EXPECT_EQ(TestTempDir::Read(dir / "saves"), save);
 }
 
 // The save and launches.json as a start finds them. A count with no

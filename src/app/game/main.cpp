@@ -104,6 +104,9 @@ int RunWindow(const rf::GameOptions& options, const std::filesystem::path& dataD
     } catch (const rf::ProgressSet::Unavailable& e) {
         rf::ShowErrorPopup("Rocket Factory cannot open your game", e.what());
         throw;
+    } catch (const rf::FolderUnavailable& e) {
+        rf::ShowErrorPopup("Rocket Factory cannot open your game", e.what());
+        throw;
     } catch (const rf::FolderInUse& e) {
         rf::ShowErrorPopup("Rocket Factory is open already", e.what());
         throw;
