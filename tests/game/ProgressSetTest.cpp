@@ -1,9 +1,13 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <spawn.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -17,6 +21,8 @@
 #include "state/LaunchRecord.h"
 #include "state/ProgressSet.h"
 #include "state/SaveRepair.h"
+
+extern char** environ;
 
 namespace rf::testing {
 namespace {
@@ -86,21 +92,68 @@ INSTANTIATE_TEST_SUITE_P(Kinds, ProgressSetUnreadable,
                          ::testing::Values(Blocker{"Fifo", true}, Blocker{"DevZero", false}),
                          [](const auto& p) { return std::string(p.param.name); });
 
+struct OtherUserRun {
+    int status = -1;
+    std::string err;
+};
+
+// The built tool as the user nobody, as a player meets files a start with
+// sudo left behind (root reads any file, so only another user shows it).
+OtherUserRun ToolAsNobody(const std::vector<std::string>& toolArgs, const std::filesystem::path& errFile) {
+    std::vector<std::string> args{"setpriv", "--reuid=nobody", "--regid=nogroup", "--clear-groups", RF_TOOL_PATH};
+    args.insert(args.end(), toolArgs.begin(), toolArgs.end());
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    OtherUserRun run;
+    const int spawned = posix_spawnp(&pid, "setpriv", &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0) {
+        run.err = std::string("setpriv: ") + std::strerror(spawned);
+        return run;
+    }
+    int wstatus = 0;
+    ::waitpid(pid, &wstatus, 0);
+    run.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus);
+    run.err = TestTempDir::Read(errFile);
+    return run;
+}
+
 // The save read whole by an earlier start, now out of reach (another
 // user's file, or the disk failing): the set stays as it is.
 TEST_F(ProgressSetGame, ASaveThatCannotBeOpenedKeepsEveryFileAndWritesNothing) {
     PlayAndSaveTwice();
     const auto before = Names(dir.Path());
     const std::string save = TestTempDir::Read(dir / "saves");
-    ASSERT_EQ(::chmod((dir / "saves").c_str(), 0), 0);
-    if (::geteuid() == 0) {
+    const std::string backup = TestTempDir::Read(dir / "saves.bak");
+    if (::geteuid() != 0) {
+        ASSERT_EQ(::chmod((dir / "saves").c_str(), 0), 0);
+        EXPECT_THROW(Start(), ProgressSet::Unavailable);
         ::chmod((dir / "saves").c_str(), 0644);
-        GTEST_SKIP() << "root reads any file";
+        EXPECT_EQ(Names(dir.Path()), before);
+        EXPECT_EQ(TestTempDir::Read(dir / "saves"), save);
+        return;
     }
-    EXPECT_THROW(Start(), ProgressSet::Unavailable);
-    ::chmod((dir / "saves").c_str(), 0644);
+    // Root's save and backup in a folder the player may write.
+    for (const char* name : {"saves", "saves.bak"}) ASSERT_EQ(::chmod((dir / name).c_str(), 0600), 0);
+    ASSERT_EQ(::chmod(dir.Path().c_str(), 0777), 0);
+    for (const auto& e : std::filesystem::directory_iterator(dir.Path()))
+        if (e.path().filename() != "saves" && e.path().filename() != "saves.bak") ::chmod(e.path().c_str(), 0666);
+    const TestTempDir logs;
+    const OtherUserRun run =
+        ToolAsNobody({"simulate", "--data-dir", dir.Path().string(), "--seconds", "5"}, logs / "err");
+    EXPECT_EQ(run.status, 1) << run.err;
+    EXPECT_NE(run.err.find("cannot open '" + (dir / "saves").string() + "': Permission denied"), std::string::npos)
+        << run.err;
+    EXPECT_NE(run.err.find("nothing was"), std::string::npos) << run.err;
     EXPECT_EQ(Names(dir.Path()), before);
     EXPECT_EQ(TestTempDir::Read(dir / "saves"), save);
+    EXPECT_EQ(TestTempDir::Read(dir / "saves.bak"), backup);
 }
 
 // The save and launches.json as a start finds them. A count with no
