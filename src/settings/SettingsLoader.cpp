@@ -458,8 +458,12 @@ private:
     }
 
     void CheckUpgrade(const LaunchSettings::Upgrade& u, const std::string& path) {
-        GreaterThan(u.firstPrice, 0.0, path + ".firstPrice");
+        // Whole investors: a price below 1 would round down to a free level.
+        AtLeast(u.firstPrice, 1.0, path + ".firstPrice");
+        AtMost(u.firstPrice, 1e12, path + ".firstPrice");
         AtLeast(u.priceGrowth, 1.0, path + ".priceGrowth");
+        // So the top level's price stays a finite number.
+        AtMost(u.priceGrowth, 10.0, path + ".priceGrowth");
         if (u.levels < 0 || u.levels > LaunchSettings::kMaxUpgradeLevels) {
             _r.Fail(path + ".levels", "must be from 0 to " + std::to_string(LaunchSettings::kMaxUpgradeLevels) +
                                           " (got " + std::to_string(u.levels) + ")");
@@ -582,6 +586,12 @@ private:
     void GreaterThan(double v, double limit, const std::string& path) {
         if (!(v > limit)) {
             _r.Fail(path, "must be greater than " + FormatDouble(limit) + " (got " + FormatDouble(v) + ")");
+        }
+    }
+
+    void AtMost(double v, double limit, const std::string& path) {
+        if (!(v <= limit)) {
+            _r.Fail(path, "must be at most " + FormatDouble(limit) + " (got " + FormatDouble(v) + ")");
         }
     }
 
