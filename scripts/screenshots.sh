@@ -17,7 +17,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 build="${BUILD_DIR:-build}"
 cmake -S . -B "$build" -G Ninja >/dev/null
-cmake --build "$build" --target rocket-factory rocket-factory-tool test_hud test_layout -j "$(nproc)"
+cmake --build "$build" --target rocket-factory rocket-factory-tool test_screens_hud test_layout -j "$(nproc)"
 game="$build/rocket-factory"
 tool="$build/rocket-factory-tool"
 out="$build/screenshots"
@@ -159,9 +159,9 @@ size=450x975 suffix="" shots
 size=1920x1080 suffix="-1920x1080" shots
 
 # The info popup, which no flow of the game opens, from the test that shows it.
-RF_POPUP_SHOTS="$out" "$build/tests/test_hud" --gtest_filter='HudGame.TheInfoPopup*' >/dev/null
+RF_POPUP_SHOTS="$out" "$build/tests/test_screens_hud" --gtest_filter='HudGame.TheInfoPopup*' >/dev/null
 # The welcome back collected: its coins on their way to the wallet.
-RF_POPUP_SHOTS="$out" "$build/tests/test_hud" --gtest_filter='HudGame.CollectingTheWelcomeBack*' >/dev/null
+RF_POPUP_SHOTS="$out" "$build/tests/test_screens_hud" --gtest_filter='HudGame.CollectingTheWelcomeBack*' >/dev/null
 # Every popup (the unused unlock popup and the quit question too), every
 # step of the tutorial and its wait for the lift manager's price, as the
 # layout test checks them.

@@ -5,8 +5,8 @@
 #include <iterator>
 #include <string>
 
-#include "../engine/MallocCounter.h"
 #include "control/SpecialRolls.h"
+#include "engine/MallocCounter.h"
 #include "game/GameFixture.h"
 
 namespace rf::testing {

@@ -5,12 +5,12 @@
 #include <array>
 #include <cmath>
 
-#include "../engine/MallocCounter.h"
 #include "TempDir.h"
 #include "app/game/MainLoop.h"
 #include "composition/GameRoot.h"
 #include "composition/MainScene.h"
 #include "control/WelcomeBackData.h"
+#include "engine/MallocCounter.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 #include "platform/HeadlessBackend.h"

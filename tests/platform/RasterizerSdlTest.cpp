@@ -14,10 +14,10 @@
 #include <vector>
 
 #define RF_MALLOC_COUNTER_ELSEWHERE
-#include "../engine/MallocCounter.h"
 #include "TempDir.h"
 #include "app/game/MainLoop.h"
 #include "composition/GameRoot.h"
+#include "engine/MallocCounter.h"
 #include "engine/render/Shapes.h"
 #include "platform/FontLocator.h"
 #include "platform/HeadlessBackend.h"

@@ -3,8 +3,8 @@
 
 #include <memory>
 
-#include "../engine/MallocCounter.h"
 #include "control/GameSession.h"
+#include "engine/MallocCounter.h"
 #include "engine/scene/Text.h"
 #include "platform/PlayedGame.h"
 #include "settings/GameSettings.h"

@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "../engine/MallocCounter.h"
 #include "common/CountingRenderer.h"
 #include "composition/GameRoot.h"
 #include "composition/MainScene.h"
 #include "control/GameSession.h"
 #include "control/Purchases.h"
+#include "engine/MallocCounter.h"
 #include "platform/PlayedGame.h"
 #include "platform/TempDir.h"
 #include "production/MinerGenerator.h"

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "../engine/MallocCounter.h"
 #include "common/CountingRenderer.h"
 #include "control/GameSession.h"
+#include "engine/MallocCounter.h"
 #include "engine/scene/ArtRegistry.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneRenderer.h"

@@ -8,7 +8,6 @@
 #include <utility>
 #include <vector>
 
-#include "../engine/MallocCounter.h"
 #include "common/TimeUntilText.h"
 #include "composition/GameInput.h"
 #include "composition/MainScene.h"
@@ -19,6 +18,7 @@
 #include "control/extras/CashRate.h"
 #include "control/extras/GameExtras.h"
 #include "control/headless/HeadlessCatwalkPresenter.h"
+#include "engine/MallocCounter.h"
 #include "engine/render/IRenderer.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SpineAnimation.h"
@@ -38,10 +38,10 @@
 #include "world/WorldLayout.h"
 #include "world/WorldTapTarget.h"
 #include "world/lines/LineViews.h"
+#include "world/lines/LinesGame.h"
 #include "world/lines/ToiletRollPresenter.h"
 #include "world/lines/UnlockNextCatwalkPresenter.h"
 #include "world/specialrolls/SpecialGoldenTextPresenter.h"
-#include "world_lines/LinesGame.h"
 
 namespace rf {
 namespace {

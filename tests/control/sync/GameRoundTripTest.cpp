@@ -15,6 +15,7 @@
 #include "control/extras/AchievementTracker.h"
 #include "control/headless/HeadlessSceneManager.h"
 #include "control/launch/RocketLaunch.h"
+#include "control/sync/ApacheDav.h"
 #include "control/sync/GameProgressSet.h"
 #include "control/sync/SyncService.h"
 #include "engine/Log.h"
@@ -36,7 +37,6 @@
 #include "state/SaveManager.h"
 #include "state/SaveTransfer.h"
 #include "state/StringCipher.h"
-#include "sync/ApacheDav.h"
 
 namespace rf {
 namespace {

@@ -4,10 +4,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "../engine/MallocCounter.h"
 #include "TransportFixture.h"
 #include "control/GameSession.h"
 #include "control/Purchases.h"
+#include "engine/MallocCounter.h"
 #include "engine/scene/SceneRenderer.h"
 #include "engine/scene/Text.h"
 #include "platform/PlayedGame.h"

@@ -6,8 +6,8 @@
 #include "engine/scene/Sprite.h"
 #include "screens/IEffectPlayer.h"
 #include "world/WorldTapTarget.h"
+#include "world/lines/LinesGame.h"
 #include "world/managers/ManagerPresenter.h"
-#include "world_lines/LinesGame.h"
 
 namespace rf {
 namespace {

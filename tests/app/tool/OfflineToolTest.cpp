@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/tool/ToolProcess.h"
 #include "common/TestNames.h"
 #include "control/GameSession.h"
 #include "engine/Clock.h"
@@ -22,7 +23,6 @@
 #include "state/SaveDocument.h"
 #include "state/SaveManager.h"
 #include "state/StringCipher.h"
-#include "tools/ToolProcess.h"
 
 namespace rf {
 namespace {

@@ -7,9 +7,9 @@
 #include "engine/scene/Scene.h"
 #include "world/WorldTapTarget.h"
 #include "world/art/SpecialRollArt.h"
+#include "world/lines/LinesGame.h"
 #include "world/specialrolls/RadialProgressImage.h"
 #include "world/specialrolls/SpecialRollsPanelPresenter.h"
-#include "world_lines/LinesGame.h"
 
 namespace rf {
 namespace {

@@ -9,7 +9,6 @@
 #include <optional>
 #include <string>
 
-#include "../engine/MallocCounter.h"
 #include "control/GameController.h"
 #include "control/GameSession.h"
 #include "control/Purchases.h"
@@ -17,6 +16,7 @@
 #include "control/extras/AchievementTracker.h"
 #include "control/extras/GameExtras.h"
 #include "engine/Clock.h"
+#include "engine/MallocCounter.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Text.h"

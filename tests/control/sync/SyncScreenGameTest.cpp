@@ -10,6 +10,7 @@
 #include "composition/GameRoot.h"
 #include "composition/MainScene.h"
 #include "composition/views/ManagerAndSettingsViews.h"
+#include "control/sync/ApacheDav.h"
 #include "control/sync/SyncService.h"
 #include "engine/audio/IAudioBackend.h"
 #include "engine/scene/Button.h"
@@ -21,7 +22,6 @@
 #include "platform/sync/SecretStore.h"
 #include "screens/settings/Clipboard.h"
 #include "state/GlobalConstant.h"
-#include "sync/ApacheDav.h"
 
 namespace rf {
 namespace {

@@ -10,6 +10,7 @@
 #include "FakeSync.h"
 #include "control/GameSession.h"
 #include "control/Purchases.h"
+#include "control/sync/ApacheDav.h"
 #include "control/sync/GameProgressSet.h"
 #include "control/sync/SyncService.h"
 #include "engine/Clock.h"
@@ -20,7 +21,6 @@
 #include "state/GameState.h"
 #include "state/GlobalConstant.h"
 #include "state/PlayerData.h"
-#include "sync/ApacheDav.h"
 
 namespace rf {
 namespace {

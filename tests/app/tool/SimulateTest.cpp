@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "app/tool/ToolProcess.h"
 #include "common/TestNames.h"
 #include "engine/TestTempDir.h"
-#include "tools/ToolProcess.h"
 
 namespace rf {
 namespace {

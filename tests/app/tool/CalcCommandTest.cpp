@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "app/tool/ToolProcess.h"
 #include "common/TestNames.h"
-#include "tools/ToolProcess.h"
 
 namespace rf {
 namespace {

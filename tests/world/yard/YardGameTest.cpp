@@ -4,9 +4,9 @@
 #include <cmath>
 #include <memory>
 
-#include "../engine/MallocCounter.h"
 #include "control/GameSession.h"
 #include "control/Purchases.h"
+#include "engine/MallocCounter.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/ParticleEffect.h"
 #include "platform/PlayedGame.h"

@@ -5,9 +5,9 @@
 #include <functional>
 #include <string>
 
-#include "../engine/MallocCounter.h"
 #include "UpgradePopupFixture.h"
 #include "control/Purchases.h"
+#include "engine/MallocCounter.h"
 
 namespace rf {
 namespace {

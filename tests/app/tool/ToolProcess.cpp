@@ -1,4 +1,4 @@
-#include "tools/ToolProcess.h"
+#include "app/tool/ToolProcess.h"
 
 #include <poll.h>
 #include <spawn.h>
