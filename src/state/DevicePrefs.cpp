@@ -12,7 +12,7 @@ constexpr const char* kNotation = "number_notation_key";
 constexpr const char* kUiScale = "ui_scale_key";
 constexpr const char* kReduceMotion = "reduce_motion_key";
 
-// Without a store (a test of one view) the design's behaviour holds.
+// Without a store (a test of one view) every choice keeps its default.
 int ReadInt(const char* key, int fallback) {
     PreferenceStore* store = PrefsHelper::Store();
     return store != nullptr ? store->GetInt(key, fallback) : fallback;

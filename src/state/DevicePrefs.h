@@ -5,9 +5,9 @@
 namespace rf {
 
 // This device's comfort choices, kept in the preference store beside the
-// design's keys (never in the save): the upgrade popups' bulk amount, the
+// game's own keys (never in the save): the upgrade popups' bulk amount, the
 // number notation, the canvas scale and reduced motion. Absent keys read as
-// the design's behaviour.
+// the defaults.
 namespace DevicePrefs {
 
 // 0: x1, 1: x10, 2: x50, 3: Max.

@@ -102,7 +102,7 @@ TEST_F(RocketLaunchGame, LaunchKeepsTheInvestorsAndStartsANewGame) {
     EXPECT_NEAR(static_cast<double>(record.runSeconds[0]), launchedAt, 2.0);
     EXPECT_TRUE(record.runEarned.IsZero());
 
-    // The second run's income: the design's profit times 1 + prestige x
+    // The second run's income: the line's base profit times 1 + prestige x
     // prestigeCoef (and the achievements' lasting factor), paid so into the
     // line's stock.
     ASSERT_EQ(game->Shop().UnlockLine(Line(0)), PurchaseResult::Bought);

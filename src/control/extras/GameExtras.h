@@ -29,7 +29,7 @@ struct ExportOutcome {
     std::string error;  // why nothing was written
 };
 
-// What the game keeps beside the design's own rules: the cash's measured
+// What the game keeps beside the core loop's rules: the cash's measured
 // growth (time until a price is affordable, the HUD's income before a line
 // is managed), the statistics record, the
 // welcome-back double offer, and export and import of the save text. Built

@@ -40,7 +40,7 @@ struct LaunchPreview {
 // Launching the finished rocket: the run's cash buys investors, and the
 // factory starts again as a new game whose lines all carry them as their
 // prestige, with the investor switched on, so every line's income is
-// (1 + prestige x prestigeCoef) times the design's. The launches, the run
+// (1 + prestige x prestigeCoef) times its base income. The launches, the run
 // times and the run's cash live in their own record beside the save, written
 // through the save's storage (atomic replace with a backup, on its worker).
 class RocketLaunch {
