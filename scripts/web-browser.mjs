@@ -1,6 +1,5 @@
 // Headless Chromium driven over the DevTools protocol through a pipe (no
-// extra packages), for the browser benchmark (the browser test keeps its
-// own copy).
+// extra packages), for the browser test and the browser benchmark.
 // CHROMIUM=path overrides the browser.
 import { spawn } from "node:child_process";
 import { mkdtempSync, rmSync } from "node:fs";
