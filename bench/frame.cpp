@@ -146,6 +146,21 @@ BENCHMARK(BM_MainSceneFrame)
     ->Args({450, 975, 0})
     ->Unit(benchmark::kMillisecond);
 
+// With cash to spare, the 30 lines bought one a frame, as a player's taps would.
+void BuyAllLines(Fixture& f) {
+    rf::GameSession& game = f.root.Simulation();
+    game.State().playerMoney.SetValue(rf::LargeNumber(1.0, 40));
+    for (int guard = 0; guard < 200 && game.Lines().GetCatwalks().size() < 30; ++guard) {
+        for (const auto& line : game.Lines().GetGenerators()) {
+            if (!line->IsOwned().Value()) {
+                game.Shop().UnlockLine(*line);
+                break;
+            }
+        }
+        f.Frame();
+    }
+}
+
 // The busy end of the game at the reference size: 30 lines bought and the
 // yard full, 150 minions walking and working while the camera looks at it.
 void BM_FullYardFrame(benchmark::State& state) {
@@ -159,16 +174,7 @@ void BM_FullYardFrame(benchmark::State& state) {
             return;
         }
         rf::GameSession& game = f.root.Simulation();
-        game.State().playerMoney.SetValue(rf::LargeNumber(1.0, 40));
-        for (int guard = 0; guard < 200 && game.Lines().GetCatwalks().size() < 30; ++guard) {
-            for (const auto& line : game.Lines().GetGenerators()) {
-                if (!line->IsOwned().Value()) {
-                    game.Shop().UnlockLine(*line);
-                    break;
-                }
-            }
-            f.Frame();
-        }
+        BuyAllLines(f);
         rf::Node* crowd = f.root.Main()->GetScene().Find("World/RocketYard/Minions");
         auto* spawner = crowd != nullptr ? crowd->GetComponent<rf::MinionSpawner>() : nullptr;
         if (game.Lines().GetCatwalks().size() < 30 || spawner == nullptr) {
@@ -218,16 +224,7 @@ const char* FactoryName(Factory f) {
 // managers hired; false when the game would not sell them.
 bool BuyFullYard(Fixture& f) {
     rf::GameSession& game = f.root.Simulation();
-    game.State().playerMoney.SetValue(rf::LargeNumber(1.0, 40));
-    for (int guard = 0; guard < 200 && game.Lines().GetCatwalks().size() < 30; ++guard) {
-        for (const auto& line : game.Lines().GetGenerators()) {
-            if (!line->IsOwned().Value()) {
-                game.Shop().UnlockLine(*line);
-                break;
-            }
-        }
-        f.Frame();
-    }
+    BuyAllLines(f);
     for (const auto& line : game.Lines().GetGenerators()) {
         if (line->IsOwned().Value() && !line->IsAutoMiner()) game.Shop().HireLineManager(*line);
     }
