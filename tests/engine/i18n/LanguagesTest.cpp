@@ -71,7 +71,8 @@ INSTANTIATE_TEST_SUITE_P(
         SystemCase{"LanguageUnderC", {{"LANGUAGE", "fr"}, {"LANG", "C"}}, {"C"}, "en"},
         SystemCase{"LanguageWithoutLocale", {{"LANGUAGE", "fr"}}, {}, "en"},
         SystemCase{"EmptyLcAllSkipped", {{"LC_ALL", ""}, {"LANG", "ru_RU.UTF-8"}}, {"ru_RU.UTF-8"}, "ru"},
-        SystemCase{"NothingSet", {}, {}, "en"}, SystemCase{"Unshipped", {{"LANG", "sv_SE.UTF-8"}}, {"sv_SE.UTF-8"}, "en"}),
+        SystemCase{"NothingSet", {}, {}, "en"},
+        SystemCase{"Unshipped", {{"LANG", "sv_SE.UTF-8"}}, {"sv_SE.UTF-8"}, "en"}),
     [](const auto& p) { return std::string(p.param.name); });
 
 TEST(LanguageList, EnglishFirstAndEveryCodeFound) {
