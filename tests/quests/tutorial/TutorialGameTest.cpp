@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -623,9 +624,11 @@ TEST_F(TutorialGame, TheLiftManagersStepPointsWithoutLockingTheScreen) {
 TEST_F(TutorialGame, AReloadShowsThePiecesAsItsStepsLeftThem) {
     PlayUntil(TutorialSteps::hard_firstpart_finish);
     SetCash(Game().Settings().warehouseManagerPrice.TryParseToDouble() * 0.2);
+    // What is in sight, by name; and whether the lift manager's price tag
+    // lies over the lift's plate.
     struct Pieces {
-        bool liftPlate, warehousePlate, stock, liftSpot, shopSpot, lineSpot, tag;
-        bool overlap;
+        std::map<std::string, bool> shown;
+        bool overlap = false;
     };
     const auto look = [&] {
         g->Idle(30);
@@ -634,19 +637,20 @@ TEST_F(TutorialGame, AReloadShowsThePiecesAsItsStepsLeftThem) {
         if (warehouse == nullptr || line == nullptr) throw std::runtime_error("no warehouse or line view");
         const Node& plate = warehouse->ElevatorButton();
         const Node& tag = warehouse->LiftManager().PriceTag();
-        Pieces p{plate.ActiveInHierarchy(),
-                 warehouse->ShopButton().ActiveInHierarchy(),
-                 warehouse->StockPanel().ActiveInHierarchy(),
-                 warehouse->LiftManager().GetNode().ActiveInHierarchy(),
-                 warehouse->ShopManager().GetNode().ActiveInHierarchy(),
-                 line->Manager().GetNode().ActiveInHierarchy(),
-                 tag.ActiveInHierarchy(),
-                 false};
-        p.overlap = p.liftPlate && p.tag && RectOnScreen(GetScene(), plate).Overlaps(RectOnScreen(GetScene(), tag));
+        Pieces p;
+        p.shown = {{"lift plate", plate.ActiveInHierarchy()},
+                   {"warehouse plate", warehouse->ShopButton().ActiveInHierarchy()},
+                   {"stock", warehouse->StockPanel().ActiveInHierarchy()},
+                   {"lift manager", warehouse->LiftManager().GetNode().ActiveInHierarchy()},
+                   {"warehouse manager", warehouse->ShopManager().GetNode().ActiveInHierarchy()},
+                   {"line manager", line->Manager().GetNode().ActiveInHierarchy()},
+                   {"price tag", tag.ActiveInHierarchy()}};
+        p.overlap = plate.ActiveInHierarchy() && tag.ActiveInHierarchy() &&
+                    RectOnScreen(GetScene(), plate).Overlaps(RectOnScreen(GetScene(), tag));
         return p;
     };
     const Pieces played = look();
-    EXPECT_TRUE(played.tag) << "the lift manager's spot waits with its price";
+    EXPECT_TRUE(played.shown.at("price tag")) << "the lift manager's spot waits with its price";
     EXPECT_FALSE(played.overlap);
 
     Game().SaveAndWait();
@@ -656,13 +660,7 @@ TEST_F(TutorialGame, AReloadShowsThePiecesAsItsStepsLeftThem) {
     for (int i = 0; i < 600 && g->root.ActiveScene() != Scenes::MainScene; ++i) g->Run(1);
     ASSERT_NE(g->root.Main(), nullptr);
     const Pieces reloaded = look();
-    EXPECT_EQ(reloaded.liftPlate, played.liftPlate);
-    EXPECT_EQ(reloaded.warehousePlate, played.warehousePlate);
-    EXPECT_EQ(reloaded.stock, played.stock);
-    EXPECT_EQ(reloaded.liftSpot, played.liftSpot);
-    EXPECT_EQ(reloaded.shopSpot, played.shopSpot);
-    EXPECT_EQ(reloaded.lineSpot, played.lineSpot);
-    EXPECT_EQ(reloaded.tag, played.tag);
+    EXPECT_EQ(reloaded.shown, played.shown);
     EXPECT_FALSE(reloaded.overlap) << "the manager's price lies over the lift's plate";
 }
 
