@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "engine/i18n/Translate.h"
 #include "engine/Reactive.h"
 #include "progress/QuestTracker.h"
 #include "quests/QuestPanelHooks.h"
@@ -72,6 +73,7 @@ private:
     bool _drawnValid = false;
     Drawn _drawn;
     bool _nameShown = false;
+    I18n::LanguageWatch _language;
     QuestType _shownName = QuestType::undefined;
 };
 

@@ -37,7 +37,7 @@ LaunchAnimation::LaunchAnimation(Scene& scene, ILaunchControl& launch, IEffectPl
       _overlay(MakeChild(scene.Canvas(), "LaunchOverlay", {0, 0}, {1125.0f, 2436.0f})),
       _count(MakeLabel(_overlay, "Count", {0, 300.0f}, {600.0f, 420.0f}, 360.0f, kCountColor)),
       _skipHint(MakeLabel(_overlay, "SkipHint", {0, -900.0f}, {900.0f, 90.0f}, 48.0f, kHintColor)) {
-    _skipHint.SetText("Tap to skip");
+    _skipHint.SetText(Msg("Tap to skip"));
     _overlay.AddComponent<Button>().AddListener([this] { Skip(); });
     _overlay.SetActive(false);
     _rocket = scene.Find("World/RocketYard/Rocket");
