@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "engine/i18n/TextFormat.h"
-#include "engine/i18n/Translate.h"
 #include "composition/ArtPainter.h"
 #include "composition/ISocialNetwork.h"
 #include "composition/MySceneManager.h"
+#include "engine/i18n/TextFormat.h"
+#include "engine/i18n/Translate.h"
 #include "engine/render/IRenderer.h"
 #include "engine/scene/Stage.h"
 

@@ -10,8 +10,8 @@ namespace {
 // can change a byte. U+E10D and U+E107 are private-use characters the
 // notification font draws as emoji.
 constexpr NotificationText kHeyBossTitle{"\U0001F30E", Msg("Hey Boss!"), "\uE10D"};
-constexpr NotificationText kAsleepBody{"\U0001F634", Msg("Minions fell asleep. Hire managers to automate your business!"),
-                                       "\U0001F477\u200D\u2640\uFE0F"};
+constexpr NotificationText kAsleepBody{
+    "\U0001F634", Msg("Minions fell asleep. Hire managers to automate your business!"), "\U0001F477\u200D\u2640\uFE0F"};
 constexpr NotificationText kCollectedBody{"\U0001F4B0", Msg("We've collected a lot of money for you!"), "\U0001F911"};
 constexpr NotificationText kNewLineTitle{"\U0001F9A0", Msg("New line unlocked!"), "\U0001F513"};
 constexpr NotificationText kNewLineBody{"\U0001F911", Msg("Claim money and build the rocket!"), "\U0001F4B0"};

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <optional>
 
-#include "engine/i18n/Translate.h"
 #include "engine/Reactive.h"
+#include "engine/i18n/Translate.h"
 #include "progress/QuestTracker.h"
 #include "quests/QuestPanelHooks.h"
 #include "quests/QuestProgress.h"

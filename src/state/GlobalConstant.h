@@ -3,8 +3,8 @@
 #include <map>
 #include <string>
 
-#include "engine/i18n/Translate.h"
 #include "engine/Reactive.h"
+#include "engine/i18n/Translate.h"
 #include "state/QuestType.h"
 
 namespace rf {
@@ -22,9 +22,12 @@ public:
     static inline const std::string next_boost_at_level = Msg("Next boost at level %d").id;
     static inline const std::string max_level_reached = Msg("You've reached MAX Level!").id;
     // English; the manager popup shows them translated.
-    static inline const std::string shop_manager_description = Msg("Hire a manager to run the Warehouse automatically.").id;
-    static inline const std::string warehouse_manager_description = Msg("Hire a manager to run the Elevator automatically.").id;
-    static inline const std::string catwalk_manager_description = Msg("Hire a manager to run this Conveyer automatically.").id;
+    static inline const std::string shop_manager_description =
+        Msg("Hire a manager to run the Warehouse automatically.").id;
+    static inline const std::string warehouse_manager_description =
+        Msg("Hire a manager to run the Elevator automatically.").id;
+    static inline const std::string catwalk_manager_description =
+        Msg("Hire a manager to run this Conveyer automatically.").id;
 
     static const std::map<QuestType, std::string> questNames;
 

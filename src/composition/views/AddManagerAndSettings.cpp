@@ -44,6 +44,7 @@ ManagerAndSettingsViews::ManagerAndSettingsViews(MainSceneContext& context, cons
       _settings(context.scene.Canvas(), context.scheduler, BrowserLink::Current(),
                 GameConfig::Current().webServiceEndpoint),
       _statistics(context.scene.Canvas(), context.scheduler, sim.extras.Statistics(), sim.launches, sim.achievements),
+      _languages(context.scene.Canvas(), context.scheduler),
       _achievements(sim.achievements),
       _achievementsScreen(context.scene.Canvas(), context.scheduler, sim.achievements),
       _achievementsTold(sim.achievements.Rules().Record().earned.size()),
@@ -54,13 +55,16 @@ ManagerAndSettingsViews::ManagerAndSettingsViews(MainSceneContext& context, cons
         _sync = std::make_unique<SyncScreen>(context.scene.Canvas(), context.scheduler, *_syncService);
         _settings.onSync = [this] { _context.navigation.Show(_sync->Screen()); };
     } else {
-        _settings.onSync = [this] { _settings.SetStatus(Tr("Sync is not available in this version of the game yet.")); };
+        _settings.onSync = [this] {
+            _settings.SetStatus(Tr("Sync is not available in this version of the game yet."));
+        };
     }
     // This device's notation for every amount on screen.
     Utils::SetNotation(NotationFromName(DevicePrefs::Notation()));
     _settings.onUiScale = [this](int percent) { _context.main.SetUiScale(percent); };
     _settings.onReduceMotion = [this](bool reduce) { _context.main.SetReduceMotion(reduce); };
     _settings.onStatistics = [this] { _context.navigation.Show(_statistics.Screen()); };
+    _settings.onLanguage = [this] { _context.navigation.Show(_languages.Screen()); };
     _statistics.onAchievements = [this] { _context.navigation.Show(_achievementsScreen.Screen()); };
     _settings.onExport = [this] { Export(); };
     _settings.onImport = [this] { Import(); };
@@ -73,6 +77,13 @@ ManagerAndSettingsViews::ManagerAndSettingsViews(MainSceneContext& context, cons
 }
 
 void ManagerAndSettingsViews::Update(float deltaSeconds) {
+    // A new language: the settings' composed lines are written again (the
+    // labels follow by themselves).
+    if (_language.Changed()) {
+        _settings.ShowChoices();
+        _settings.ResetStatus();
+        if (_sync) _sync->Refresh();
+    }
     if (const std::string problem = _extras.SaveProblemToTell(); !problem.empty()) _toast.Show(problem, 8.0f);
     TellAchievements();
     if (!_sync) return;

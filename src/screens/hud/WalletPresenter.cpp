@@ -101,7 +101,8 @@ void WalletPresenter::ShowIncome() {
     const bool measured = _measuredValue != nullptr && _measuredValue->Value();
     // TRANSLATORS: an income per second ("1.2M/s"); "earned" when it is the
     // income measured over the last minute rather than the managers'.
-    AppendFormat(_incomeText, measured ? Tr("%s/s earned") : Tr("%s/s"), {Utils::LNToString(_incomeValue->Value(), -1)});
+    AppendFormat(_incomeText, measured ? Tr("%s/s earned") : Tr("%s/s"),
+                 {Utils::LNToString(_incomeValue->Value(), -1)});
     idleCashText.SetText(_incomeText);
 }
 

@@ -91,8 +91,7 @@ void StatisticsScreen::Describe(const GameStatistics& s, int currentStages, cons
     const std::size_t shown = std::min(s.rocketStages.size(), static_cast<std::size_t>(std::max(0, currentStages)));
     if (shown == 0) Row(names, values, Tr("Rocket stages"), Tr("none yet"));
     for (std::size_t i = s.rocketStages.size() - shown; i < s.rocketStages.size(); ++i)
-        Row(names, values, Format(Tr("Rocket stage %d"), s.rocketStages[i].stage),
-            Date(s.rocketStages[i].finishedAt));
+        Row(names, values, Format(Tr("Rocket stage %d"), s.rocketStages[i].stage), Date(s.rocketStages[i].finishedAt));
 }
 
 void StatisticsScreen::Fill() {

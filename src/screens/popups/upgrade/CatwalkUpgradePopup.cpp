@@ -2,8 +2,8 @@
 
 #include <any>
 
-#include "engine/i18n/TextFormat.h"
 #include "engine/Log.h"
+#include "engine/i18n/TextFormat.h"
 #include "engine/scene/Button.h"
 #include "engine/scene/ViewLink.h"
 #include "numbers/StringBuilderExtensions.h"

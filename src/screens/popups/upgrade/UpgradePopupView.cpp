@@ -258,7 +258,8 @@ void UpgradePopupView::SetAffordable(bool affordable) {
 
 void UpgradePopupView::ShowBoost(bool hasNext, int nextLevel, float progress, std::string& buffer) {
     _milestone.GetNode().SetActive(hasNext);
-    if (hasNext) UpgradeTexts::SetFormatted(_milestone, buffer, Tr(GlobalConstant::next_boost_at_level.c_str()), nextLevel);
+    if (hasNext)
+        UpgradeTexts::SetFormatted(_milestone, buffer, Tr(GlobalConstant::next_boost_at_level.c_str()), nextLevel);
     SetProgress(progress);
 }
 
