@@ -11,23 +11,16 @@
 #include "screens/NavigationSystem.h"
 #include "screens/art/HudArt.h"
 #include "screens/hud/HudLayout.h"
+#include "screens/popups/launch/LaunchLook.h"
 
 namespace rf {
 
 namespace {
 
-constexpr Color kInk{93, 52, 24, 255};
-constexpr Color kAmount{230, 120, 0, 255};
-constexpr Color kWhite{255, 255, 255, 255};
-constexpr Color kGreen{67, 160, 71, 255};
+using LaunchLook::kAmount;
+using LaunchLook::kInk;
+using LaunchLook::Pill;
 constexpr Color kCard{255, 248, 225, 240};
-
-Button& Pill(Node& parent, const char* name, Vec2 at, Vec2 size, float font, const char* caption) {
-    Node& node = MakeChild(parent, name, at, size);
-    node.AddComponent<Sprite>(std::string(HudArt::kPillButton)).SetColor(kGreen);
-    MakeLabel(node, "Text", {0, 4.0f}, {size.x - 20.0f, size.y}, font, kWhite).SetText(caption);
-    return node.AddComponent<Button>();
-}
 
 }  // namespace
 
