@@ -68,7 +68,7 @@ DeliveryPresenter::DeliveryPresenter(Node& world, PlayerData& data, DeliverySyst
     // Between the rivets.
     Text& signTitle = TransportArt::AddText(sign, "Title", {kSignWidth - 0.74f, 0.6f}, {0.0f, 0.0f}, 0.46f, kGold);
     signTitle.SetShrinkToFit(true);
-    signTitle.SetText("Warehouse");
+    signTitle.SetText(Msg("Warehouse"));
     // The sign is a second way to the warehouse's upgrade.
     sign.SetRaycastTarget(true);
     sign.AddComponent<WorldTapTarget>([this] {
