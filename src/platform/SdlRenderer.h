@@ -42,7 +42,8 @@ public:
     void SetTextLanguage(std::string_view language) override { _text.SetLanguage(language); }
     void SetClip(RectI rect) override;
     // Kept pictures are our rasteriser's: on SDL's geometry the caller draws.
-    bool DrawPicture(uint64_t key, const Affine2& toPixels, Vec2 extent, PictureSource& source) override;
+    bool DrawPicture(uint64_t key, const Affine2& toPixels, Vec2 extent, PictureSource& source,
+                     KeptPlace place) override;
 
     // Called by the backend at the start of every frame.
     void BeginFrame();
