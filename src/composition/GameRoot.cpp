@@ -12,6 +12,7 @@
 #include "composition/views/ManagerAndSettingsViews.h"
 #include "control/GameController.h"
 #include "control/GameSession.h"
+#include "control/PlayerChoices.h"
 #include "control/analytics/AnalyticsLogSink.h"
 #include "control/notifications/LocalNotificationsManager.h"
 #include "control/notifications/NotificationHelper.h"
@@ -153,6 +154,8 @@ void GameRoot::MakeSimulation(bool loadingScreen) {
     options.sceneManager = &_scenes;
     options.notificationsManager = _notifications.get();
     _game = std::make_unique<GameSession>(options);
+    // The player's language (or the system's) from the first screen on.
+    PlayerChoices::ApplyLanguage();
     if (_sync) _game->SetSavedListener([this] { _sync->OnLocalSaved(); });
     // A fresh game is a new player's: the tutorial's progress goes with the
     // old save (not again at a reload, which keeps the game). Nothing reads

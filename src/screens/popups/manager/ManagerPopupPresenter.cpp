@@ -77,7 +77,7 @@ Node& MakeHireButton(Node& panel) {
     node.AddComponent<Sprite>(std::string(ManagerPopupArt::kHireButton));
     node.AddComponent<Button>();
     Text& label = MakeLabel(node, "Label", {0, 6}, {440, 120}, 70, kWhite);
-    label.SetText("HIRE");
+    label.SetText(MsgC("manager", "HIRE"));
     return node;
 }
 
