@@ -157,14 +157,15 @@ void SdlRenderer::DrawText(std::string_view utf8, Vec2 position, float pixelSize
     SDL_RenderCopy(_renderer, entry->texture, nullptr, &dst);
 }
 
-bool SdlRenderer::DrawPicture(uint64_t key, const Affine2& toPixels, Vec2 extent, PictureSource& source) {
+bool SdlRenderer::DrawPicture(uint64_t key, const Affine2& toPixels, Vec2 extent, PictureSource& source,
+                              KeptPlace place) {
     if (!BeginDirect()) return false;
-    const PictureCache::Image* image = _pictures.Get(key, toPixels, extent, _rasterizer.Target().layout, source);
+    const PictureCache::Image* image = _pictures.Get(key, toPixels, extent, _rasterizer.Target().layout, source, place);
     if (image != nullptr) {
-        // The picture's origin on the nearest whole pixel.
-        const int x = static_cast<int>(std::lround(toPixels.tx)) + image->left;
-        const int y = static_cast<int>(std::lround(toPixels.ty)) + image->top;
-        _rasterizer.DrawPremultiplied(x, y, image->pixels.data(), image->width, image->height, image->width);
+        int x = 0, y = 0;
+        PictureCache::Origin(toPixels, place, x, y);
+        _rasterizer.DrawPremultipliedRuns(x + image->left, y + image->top, image->pixels.data(), image->width,
+                                          image->height, image->width, image->runs, image->rowStarts);
     }
     EndDirect();
     return image != nullptr;

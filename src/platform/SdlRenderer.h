@@ -42,7 +42,8 @@ public:
     char32_t MissingGlyph(std::string_view utf8, float pixelSize) override;
     void SetClip(RectI rect) override;
     // Kept pictures are our rasteriser's: on SDL's geometry the caller draws.
-    bool DrawPicture(uint64_t key, const Affine2& toPixels, Vec2 extent, PictureSource& source) override;
+    bool DrawPicture(uint64_t key, const Affine2& toPixels, Vec2 extent, PictureSource& source,
+                     KeptPlace place) override;
 
     // Called by the backend at the start of every frame; takes up a change
     // of the game's language (its CJK face first).
