@@ -10,8 +10,8 @@ namespace rf {
 
 GameLanguage::GameLanguage(std::filesystem::path localeDir) : _translator(std::move(localeDir)) {
     // Read before the translator sets LANGUAGE for its lookups.
-    I18n::SetSystemLanguage(
-        Languages::FirstMatch(Languages::SystemRequests([](const char* name) -> const char* { return std::getenv(name); })));
+    I18n::SetSystemLanguage(Languages::FirstMatch(
+        Languages::SystemRequests([](const char* name) -> const char* { return std::getenv(name); })));
     I18n::SetTranslator(&_translator);
     // The preferences are read when the session opens them; until then the
     // system's.

@@ -4,7 +4,6 @@
 
 #include "composition/GameRoot.h"
 #include "engine/Log.h"
-#include "engine/i18n/Translate.h"
 #include "engine/render/IRenderer.h"
 #include "platform/IPlatformBackend.h"
 
@@ -91,9 +90,6 @@ bool MainLoop::Step(double fixedStep) {
 
     IRenderer& renderer = _platform.Renderer();
     _root.Frame(static_cast<float>(dt), _input, renderer.OutputWidth(), renderer.OutputHeight());
-    // The faces follow the language on screen (its forms of the characters
-    // Chinese, Japanese and Korean share).
-    if (_language.Changed()) renderer.SetTextLanguage(I18n::Language());
     _root.Draw(renderer);
     _lastWorkSeconds = _platform.Seconds() - start;
     _platform.Present();

@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "composition/GameInput.h"
-#include "engine/i18n/Translate.h"
 #include "platform/PlatformEvent.h"
 
 namespace rf {
@@ -64,8 +63,6 @@ private:
     double _lastInput = 0.0;
     double _lastWorkSeconds = 0.0;
     uint64_t _frames = 0;
-    // Changed at the first frame: the language is the game's from then on.
-    I18n::LanguageWatch _language{-1};
 };
 
 }  // namespace rf

@@ -58,9 +58,6 @@ int Revision();
 // Tells a view once that the language changed since it last asked.
 class LanguageWatch {
 public:
-    LanguageWatch() = default;
-    // Seen at `revision` (-1: changed at the first ask).
-    explicit LanguageWatch(int revision) : _seen(revision) {}
     bool Changed() {
         if (_seen == Revision()) return false;
         _seen = Revision();

@@ -70,8 +70,13 @@ void StatisticsScreen::Describe(const GameStatistics& s, int currentStages, cons
     Row(names, values, TrC("statistic", "Run"), std::to_string(launch.run));
     Row(names, values, TrC("statistic", "Investors"),
         Format(Tr("%s (income x%s)"), Utils::LNToString(launch.investors, -1), Utils::LNToString(launch.factor, 2)));
+    // The run's own time beside the quickest run: "Time played" counts every
+    // run.
+    if (launches.runPlayedSeconds)
+        Row(names, values, Tr("This run"),
+            Utils::GenerateLongTimeTextDays(static_cast<int>(*launches.runPlayedSeconds)));
     if (launches.launches > 0)
-        Row(names, values, Tr("Quickest launch"),
+        Row(names, values, Tr("Quickest run"),
             Utils::GenerateLongTimeTextDays(static_cast<int>(launches.BestSeconds())));
     Row(names, values, Tr("Cash earned"), Utils::LNToString(s.totalEarned, -1));
     Row(names, values, Tr("Earned while away"), Utils::LNToString(s.earnedAway, -1));

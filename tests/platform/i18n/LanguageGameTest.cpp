@@ -17,6 +17,7 @@
 #include "control/GameSession.h"
 #include "engine/Clock.h"
 #include "engine/IDesktopNotifier.h"
+#include "engine/PreferenceStore.h"
 #include "engine/i18n/Languages.h"
 #include "engine/i18n/Translate.h"
 #include "engine/scene/Button.h"
@@ -29,7 +30,6 @@
 #include "screens/hud/Toast.h"
 #include "screens/settings/LanguageScreen.h"
 #include "state/PrefsHelper.h"
-#include "engine/PreferenceStore.h"
 
 namespace rf {
 namespace {
