@@ -257,7 +257,7 @@ void GameSession::BuildMainScene() {
     _controller->ListenTo(*_lifecycle);
     _purchases = std::make_unique<Purchases>(*_playerData, *_minerSystem, *_deliverySystem, _controller.get(),
                                              &_controller->needSpawnSpecialRoll);
-    _boardroom = std::make_unique<Boardroom>(*_playerData, *_minerSystem, *_launch);
+    _boardroom = std::make_unique<Boardroom>(*_playerData, *_minerSystem, *_deliverySystem, *_launch);
     _extras = std::make_unique<GameExtras>(*_playerData, *_controller, _saveManager->Controller().Storage(),
                                            (_options.dataDir / std::string(GameStatistics::kFileName)).string(),
                                            _savePath.string(), _passPhrase);

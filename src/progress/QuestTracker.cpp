@@ -1,7 +1,9 @@
 #include "progress/QuestTracker.h"
 
+#include <algorithm>
 #include <utility>
 
+#include "state/CatwalkState.h"
 #include "state/GameState.h"
 #include "state/PlayerData.h"
 
@@ -30,6 +32,11 @@ constexpr SignalWatch kSignals[] = {
 bool FollowsCash(QuestType type) {
     return type == QuestType::collect_coins_300x || type == QuestType::collect_coins_1000x ||
            type == QuestType::collect_coins_2000x;
+}
+
+bool SecondLineOwned(const GameState& state) {
+    return state.catwalkStates && state.catwalkStates->size() > 1 && (*state.catwalkStates)[1] &&
+           (*state.catwalkStates)[1]->is_active;
 }
 
 }  // namespace
@@ -167,7 +174,10 @@ void QuestTracker::WatchSignals() {
     }
     for (const SignalWatch& watch : kSignals) {
         if (watch.type != quest->questType) continue;
-        const int32_t value = (*_state).*watch.signal;
+        int32_t value = (*_state).*watch.signal;
+        // The flag is not saved: a second line bought before a restart, or
+        // standing bought from a run's start, counts as unlocked too.
+        if (watch.type == QuestType::unlock_line_2_1x && SecondLineOwned(*_state)) value = std::max(value, 1);
         if (value > quest->currentAmount) {
             if (watch.savesAtNextQuest) _needSaveState = true;
             quest->currentAmount = value;
