@@ -110,21 +110,26 @@ sdl_files=("$s"/*.c "$s"/atomic/*.c "$s"/audio/*.c "$s"/audio/{dummy,disk,emscri
 compile libSDL2 -I"$src/include" -- "${sdl_files[@]}"
 cp "$src"/include/*.h "$prefix/include/SDL2/"
 
-# FreeType's TrueType driver and smooth rasteriser only, without zlib.
+# FreeType's TrueType and CFF drivers (DejaVu; the Noto CJK subsets) and
+# smooth rasteriser only, without zlib.
 src="$(fetch freetype)"
 cfg="$work/ft-config"
 mkdir -p "$cfg"
 sed 's|^#define FT_CONFIG_OPTION_USE_ZLIB|/* no zlib */|' "$src/include/freetype/config/ftoption.h" >"$cfg/rf-ftoption.h"
 cat >"$cfg/rf-ftmodule.h" <<'MODULES'
 FT_USE_MODULE( FT_Driver_ClassRec, tt_driver_class )
+FT_USE_MODULE( FT_Driver_ClassRec, cff_driver_class )
 FT_USE_MODULE( FT_Module_Class, sfnt_module_class )
 FT_USE_MODULE( FT_Renderer_Class, ft_smooth_renderer_class )
+FT_USE_MODULE( FT_Module_Class, psaux_module_class )
+FT_USE_MODULE( FT_Module_Class, pshinter_module_class )
 FT_USE_MODULE( FT_Module_Class, psnames_module_class )
 MODULES
 f="$src/src"
 compile libfreetype -DFT2_BUILD_LIBRARY -I"$cfg" -I"$src/include" '-DFT_CONFIG_OPTIONS_H=<rf-ftoption.h>' \
   '-DFT_CONFIG_MODULES_H=<rf-ftmodule.h>' -- "$f"/base/{ftsystem,ftinit,ftdebug,ftbase,ftbbox,ftbitmap,ftglyph,ftstroke,ftsynth,ftmm}.c \
-  "$f"/truetype/truetype.c "$f"/sfnt/sfnt.c "$f"/smooth/smooth.c "$f"/psnames/psnames.c
+  "$f"/truetype/truetype.c "$f"/cff/cff.c "$f"/psaux/psaux.c "$f"/pshinter/pshinter.c "$f"/sfnt/sfnt.c \
+  "$f"/smooth/smooth.c "$f"/psnames/psnames.c
 mkdir -p "$prefix/include/freetype2"
 cp -r "$src"/include/* "$prefix/include/freetype2/"
 cp "$cfg"/*.h "$prefix/include/freetype2/"

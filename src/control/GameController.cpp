@@ -261,7 +261,7 @@ void GameController::ScheduleReturnNotification() {
     }
 }
 
-void GameController::Reload() {
+void GameController::Reload(ReloadKind kind) {
     if (!_playerData) {
         return;
     }
@@ -271,9 +271,11 @@ void GameController::Reload() {
     if (_tutorial != nullptr) _tutorial->Reset();
     _playerData->ClearState();
     _playerData->TryToSignIn();
-    if (_mySceneManager) {
+    if (_mySceneManager == nullptr) return;
+    if (kind == ReloadKind::NextRun)
+        _mySceneManager->RebuildMainScene();
+    else
         _mySceneManager->LoadScene(Scenes::LoadingScene, true, true);
-    }
 }
 
 float GameController::GetScreenScaleCoef() const {

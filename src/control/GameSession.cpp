@@ -22,6 +22,7 @@
 #include "control/launch/Boardroom.h"
 #include "control/launch/RocketLaunch.h"
 #include "engine/Log.h"
+#include "production/MinerGenerator.h"
 #include "production/MinerGeneratorFactory.h"
 #include "production/MinerSystem.h"
 #include "progress/QuestTracker.h"
@@ -179,6 +180,7 @@ void GameSession::TearDown() {
 
 void GameSession::TearDownMainScene() {
     _carrierLimits = {};
+    _firstLineRunning = false;
     _extras.reset();
     _boardroom.reset();
     _purchases.reset();
@@ -328,6 +330,12 @@ void GameSession::Frame(float deltaSeconds, bool bKeyDown) {
     _minerSystem->SetLastingIncomeFactor(_achievements->Rules().IncomeFactor());
     _carrierLimits = CarrierLimits::Of(*_minerSystem, *_deliverySystem, !TutorialProgress::IsFinished());
     _rocket->Update();
+    // The first line's cycle ends, which a run after a launch counts for
+    // its first quest.
+    const MinerGenerator* firstLine = _minerSystem->FindGenerator(0);
+    const bool firstLineRunning = firstLine != nullptr && firstLine->OnChangeActiveState().Value();
+    if (_firstLineRunning && !firstLineRunning) _tutorial->FirstLineCycleEnded();
+    _firstLineRunning = firstLineRunning;
     _quests->Update();
     _tutorial->Update();
     _extras->Update(dt);

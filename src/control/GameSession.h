@@ -285,6 +285,7 @@ private:
     std::unique_ptr<Boardroom> _boardroom;
     std::unique_ptr<GameExtras> _extras;
     CarrierLimits _carrierLimits;
+    bool _firstLineRunning = false;
     std::function<void()> _onSaved;
 };
 

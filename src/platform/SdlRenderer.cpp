@@ -172,6 +172,10 @@ Vec2 SdlRenderer::MeasureText(std::string_view utf8, float pixelSize) {
     return _text.Measure(utf8, SdlTextCache::ClampPixelSize(pixelSize));
 }
 
+char32_t SdlRenderer::MissingGlyph(std::string_view utf8, float pixelSize) {
+    return _text.MissingGlyph(utf8, SdlTextCache::ClampPixelSize(pixelSize));
+}
+
 void SdlRenderer::SetClip(RectI rect) {
     _rasterizer.SetClip(rect);
     if (rect.w <= 0 || rect.h <= 0) {

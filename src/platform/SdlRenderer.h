@@ -38,6 +38,8 @@ public:
     void DrawTriangles(std::span<const Vertex> vertices, std::span<const int> indices) override;
     void DrawText(std::string_view utf8, Vec2 position, float pixelSize, Color color, TextAlign align) override;
     Vec2 MeasureText(std::string_view utf8, float pixelSize) override;
+    char32_t MissingGlyph(std::string_view utf8, float pixelSize) override;
+    void SetTextLanguage(std::string_view language) override { _text.SetLanguage(language); }
     void SetClip(RectI rect) override;
     // Kept pictures are our rasteriser's: on SDL's geometry the caller draws.
     bool DrawPicture(uint64_t key, const Affine2& toPixels, Vec2 extent, PictureSource& source) override;

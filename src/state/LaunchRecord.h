@@ -28,6 +28,10 @@ struct LaunchRecord {
     std::optional<double> runPlayedSeconds;
     // Seconds each run was played until its launch, in order.
     std::vector<int64_t> runSeconds;
+    // The last launched run's cash earned and the investors it brought, for
+    // the summary the next run opens with.
+    LargeNumber lastRunEarned;
+    LargeNumber lastRunInvestors;
     // The boardroom's levels bought, by BoardroomUpgrade.
     std::array<int32_t, 6> boardroom{};
 

@@ -104,7 +104,7 @@ TEST_F(RocketLaunchGame, LaunchKeepsTheInvestorsAndStartsANewGame) {
     EXPECT_TRUE(s.buildRocketProgress.Value().IsZero());
     EXPECT_EQ(s.rocketStageCount, 0);
     ASSERT_NE(s.questState, nullptr);
-    EXPECT_EQ(s.questState->questType, QuestType::hire_shop_manager_1x);
+    EXPECT_EQ(s.questState->questType, QuestType::produce_rolls_3x) << "a new factory needs a line first";
     EXPECT_EQ(game->Settings().rocketStagesMilestones.back(), LargeNumber(1000.0));
     const LaunchRecord& record = game->Launches().Record();
     EXPECT_EQ(record.launches, 1);
@@ -124,8 +124,23 @@ TEST_F(RocketLaunchGame, LaunchKeepsTheInvestorsAndStartsANewGame) {
     ASSERT_TRUE(RunUntil([&] { return !Line(0).IsActivated(); }, 30.0));
     EXPECT_EQ(LineState(0).catwalkMoney.Value(), Line(0).GetProfitPerPeriod().Value());
 
-    // The hired manager counts for the run's first quest.
-    s.IncrementMoney(LargeNumber(1000.0));
+    // The run's first quest counts the line's cycles, without the tutorial
+    // the first run had; then the first manager's quest follows.
+    game->Frame();
+    ASSERT_EQ(State().questState->questType, QuestType::produce_rolls_3x);
+    EXPECT_EQ(State().questState->currentAmount, 1);
+    for (int cycle = 2; cycle <= 3; ++cycle) {
+        ASSERT_TRUE(game->TapLine(0));
+        ASSERT_TRUE(RunUntil([&] { return !Line(0).IsActivated(); }, 30.0));
+    }
+    ASSERT_TRUE(RunUntil([&] { return State().questState->questType != QuestType::produce_rolls_3x; }, 5.0));
+    EXPECT_EQ(State().questState->questType, QuestType::hire_shop_manager_1x);
+    // More cycles count for nothing now.
+    ASSERT_TRUE(game->TapLine(0));
+    ASSERT_TRUE(RunUntil([&] { return !Line(0).IsActivated(); }, 30.0));
+    EXPECT_EQ(State().questState->currentAmount, 0);
+
+    State().IncrementMoney(LargeNumber(1000.0));
     ASSERT_EQ(game->Shop().HireWarehouseManager(), PurchaseResult::Bought);
     ASSERT_TRUE(RunUntil([&] { return State().questState->questType != QuestType::hire_shop_manager_1x; }, 5.0));
     EXPECT_EQ(State().questState->questType, QuestType::collect_coins_300x);

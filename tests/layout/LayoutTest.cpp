@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <any>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -228,6 +229,7 @@ struct Layout {
                         static_cast<float>(s.y + s.h)};
         std::vector<std::string> faults;
         const auto fault = [&](const std::string& what) { faults.push_back(what); };
+        IRenderer& renderer = game->backend.Renderer();
         std::vector<const DrawnText*> shown;
         for (const DrawnText& t : texts) {
             // Only what stands on screen; the world runs far past it.
@@ -236,6 +238,12 @@ struct Layout {
             shown.push_back(&t);
             t.frame = FrameOf(scene, *t.node);
             const std::string name = PathOf(*t.node) + " \"" + t.text->DisplayText() + "\"";
+            // A character no font has would be drawn as a box.
+            if (const char32_t missing = renderer.MissingGlyph(t.text->DisplayText(), 32.0f); missing != 0) {
+                char code[16];
+                std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(missing));
+                fault(name + " has no glyph for " + code);
+            }
             // A panel sliding in or out takes its words along.
             const bool frameShown = t.frame == nullptr || Inside(ScreenBox(scene, *t.frame), stage, kSlack);
             if (t.layer != &scene.World() && frameShown && !Inside(t.box, stage, kSlack))
@@ -510,6 +518,25 @@ TEST_P(LayoutAt, EveryTutorialStepFits) {
     // Every highlighted step of the chain, up to the lift manager's hire.
     EXPECT_GE(checked, 14);
     EXPECT_TRUE(waitingChecked);
+}
+
+// The check itself: a character no font has, planted in a label.
+TEST(MissingGlyph, ACharacterNoFontHasFailsTheLayout) {
+    Layout layout(450, 975, true);
+    const auto noGlyph = [](const std::vector<std::string>& faults) {
+        return std::count_if(faults.begin(), faults.end(),
+                             [](const std::string& f) { return f.find("has no glyph") != std::string::npos; });
+    };
+    EXPECT_EQ(noGlyph(layout.Faults()), 0) << Report(layout.Faults());
+    Node& planted = layout.GetScene().Canvas().CreateChild("Planted");
+    planted.SetSize({300, 60});
+    planted.AddComponent<Text>("Rocket \xEE\x80\x80");
+    const std::vector<std::string> faults = layout.Faults();
+    EXPECT_EQ(noGlyph(faults), 1) << Report(faults);
+    const bool named = std::any_of(faults.begin(), faults.end(), [](const std::string& f) {
+        return f.find("Canvas/Planted \"Rocket \xEE\x80\x80\" has no glyph for U+E000") != std::string::npos;
+    });
+    EXPECT_TRUE(named) << Report(faults);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, LayoutAt, ::testing::ValuesIn(kSizes), [](const auto& row) { return Name(row.param); });

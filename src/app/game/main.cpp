@@ -1,6 +1,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <fstream>
 #include <iterator>
@@ -16,12 +17,15 @@
 #include "engine/DataPaths.h"
 #include "engine/ReadLimits.h"
 #include "engine/SafeFile.h"
+#include "engine/i18n/Languages.h"
+#include "engine/i18n/Translate.h"
 #include "platform/DisplayCheck.h"
 #include "platform/ErrorPopup.h"
 #include "platform/HeadlessBackend.h"
 #include "platform/SdlClipboard.h"
 #include "platform/SdlWindowBackend.h"
 #include "platform/UrlOpener.h"
+#include "platform/i18n/GettextTranslator.h"
 #include "platform/notifications/DesktopNotifier.h"
 #include "platform/sync/CurlWebDavClient.h"
 #include "platform/sync/SecretStore.h"
@@ -135,6 +139,14 @@ int main(int argc, char** argv) {
         std::printf("rocket-factory %s\n", RF_VERSION);
         return 0;
     }
+    // The system's language until the player picks one in the settings.
+    rf::I18n::SetSystemLanguage(rf::Languages::FirstMatch(
+        rf::Languages::SystemRequests([](const char* name) -> const char* { return std::getenv(name); })));
+    rf::GettextTranslator translator(rf::GettextTranslator::DefaultLocaleDir());
+    rf::I18n::SetTranslator(&translator);
+    struct Uninstall {
+        ~Uninstall() { rf::I18n::SetTranslator(nullptr); }
+    } uninstall;
     try {
         if (!options.dataDir.empty()) rf::DataPaths::SetOverride(options.dataDir);
         const std::filesystem::path dataDir = rf::DataPaths::DataDir();

@@ -56,6 +56,18 @@ public:
     // the centre or the right edge depending on the alignment.
     virtual void DrawText(std::string_view utf8, Vec2 position, float pixelSize, Color color, TextAlign align) = 0;
     virtual Vec2 MeasureText(std::string_view utf8, float pixelSize) = 0;
+    // The first character of `utf8` that none of the renderer's fonts has
+    // (it would be drawn as a box), or 0 when all are there. A renderer
+    // without fonts has nothing to check.
+    virtual char32_t MissingGlyph(std::string_view utf8, float pixelSize) {
+        (void)utf8;
+        (void)pixelSize;
+        return 0;
+    }
+    // The language the texts are in ("de", "ja_JP.UTF-8"): a renderer
+    // draws the characters Chinese, Japanese and Korean share in that
+    // language's forms.
+    virtual void SetTextLanguage(std::string_view language) { (void)language; }
     // Limits drawing to a rectangle; an empty rectangle (w or h 0) removes the limit.
     virtual void SetClip(RectI rect) = 0;
 

@@ -64,10 +64,10 @@ TestVideoView::TestVideoView(Node& canvas, TestModeAdsService& service)
       _skip(Picture(_root, "Skip", HudArt::kPillButton, {0, 0}, {380.0f, 130.0f}, {84, 110, 122, 255})
                 .AddComponent<Button>()),
       _close(Picture(_root, "Close", HudArt::kVideoClose, {0, 0}, {120.0f, 120.0f}).AddComponent<Button>()) {
-    Label(_skip.GetNode(), "Text", {0, 4.0f}, {360.0f, 130.0f}, 58.0f).SetText("Skip  >>");
+    Label(_skip.GetNode(), "Text", {0, 4.0f}, {360.0f, 130.0f}, 58.0f).SetText(Msg("Skip  >>"));
     Text& label =
         Label(_clip, "Label", {-kClipSize.x * 0.5f + 200.0f, kClipSize.y * 0.5f - 70.0f}, {360.0f, 80.0f}, 44.0f);
-    label.SetText("TEST VIDEO");
+    label.SetText(Msg("TEST VIDEO"));
     _skip.AddListener([this] { _service.Skip(); });
     _close.AddListener([this] { _service.Close(); });
     SetCanvasSize(_canvas);

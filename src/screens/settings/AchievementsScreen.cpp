@@ -37,7 +37,7 @@ AchievementsScreen::AchievementsScreen(Node& canvas, Scheduler& scheduler, const
       _values(MakeLabel(_shell.Panel(), "Values", {320, -40}, {240, 600}, 30, kValue, TextAlign::Right)),
       _pageButton(MakeTextButton(_shell.Panel(), "PageButton", {0, -415}, {300, 90}, "")),
       _pageLabel(*_pageButton.GetNode().GetComponentInChildren<Text>()) {
-    _shell.SetTitle("Achievements");
+    _shell.SetTitle(Msg("Achievements"));
     _shell.SetBody("");
     _summary.SetShrinkToFit(true);
     _shell.Screen().OnShowCallback = [this](const std::any&) {

@@ -49,11 +49,12 @@ StatisticsScreen::StatisticsScreen(Node& canvas, Scheduler& scheduler, const Sta
       _achievements(achievements),
       _names(MakeLabel(_shell.Panel(), "Names", {-190, -20}, {460, 700}, 38, kLabel, TextAlign::Left)),
       _values(MakeLabel(_shell.Panel(), "Values", {230, -20}, {380, 700}, 38, kValue, TextAlign::Right)),
-      _achievementsButton(MakeTextButton(_shell.Panel(), "AchievementsButton", {0, -415}, {300, 90}, "Achievements")) {
+      _achievementsButton(
+          MakeTextButton(_shell.Panel(), "AchievementsButton", {0, -415}, {300, 90}, Msg("Achievements"))) {
     _achievementsButton.AddListener([this] {
         if (onAchievements) onAchievements();
     });
-    _shell.SetTitle("Statistics");
+    _shell.SetTitle(Msg("Statistics"));
     _shell.SetBody("");
     _shell.Screen().OnShowCallback = [this](const std::any&) { Fill(); };
 }

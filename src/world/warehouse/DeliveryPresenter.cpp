@@ -60,7 +60,7 @@ DeliveryPresenter::DeliveryPresenter(Node& world, PlayerData& data, DeliverySyst
     Node& sign = TransportArt::AddSprite(*_root, "Sign", TransportArt::kSign, {2.7f, 0.72f}, local(kStockX, 1.32f));
     Text& signTitle = TransportArt::AddText(sign, "Title", {2.5f, 0.6f}, {0.0f, 0.0f}, 0.46f, kGold);
     signTitle.SetShrinkToFit(true);
-    signTitle.SetText("Warehouse");
+    signTitle.SetText(Msg("Warehouse"));
     // The sign is a second way to the warehouse's upgrade.
     sign.SetRaycastTarget(true);
     sign.AddComponent<WorldTapTarget>([this] {

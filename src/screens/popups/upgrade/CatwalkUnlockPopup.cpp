@@ -70,7 +70,7 @@ CatwalkUnlockPopup::CatwalkUnlockPopup(ScenePopupShell& shell, PlayerData& playe
       _buttonSprite(*_button.GetNode().GetComponent<Sprite>()),
       _price(Label(_button.GetNode(), "Price", {30, -22}, {400, 76}, 62, UpgradePopupView::kPriceColor)) {
     _shell.SetBody("");
-    _shell.SetTitle("New Conveyer");
+    _shell.SetTitle(Msg("New Conveyer"));
     _shell.Screen().OnShowCallback = [this](const std::any& extra) {
         const auto* settings = std::any_cast<const MinerSettings*>(&extra);
         if (settings == nullptr || *settings == nullptr) {
