@@ -181,6 +181,7 @@ void GameSession::TearDown() {
 void GameSession::TearDownMainScene() {
     _carrierLimits = {};
     _firstLineRunning = false;
+    _firstLineTime = 0.0;
     _extras.reset();
     _boardroom.reset();
     _purchases.reset();
@@ -334,8 +335,12 @@ void GameSession::Frame(float deltaSeconds, bool bKeyDown) {
     // its first quest.
     const MinerGenerator* firstLine = _minerSystem->FindGenerator(0);
     const bool firstLineRunning = firstLine != nullptr && firstLine->OnChangeActiveState().Value();
-    if (_firstLineRunning && !firstLineRunning) _tutorial->FirstLineCycleEnded();
+    // A line a manager runs never stops: its cycle ends where its time wraps.
+    const double firstLineTime = firstLine != nullptr ? firstLine->GetTimeCapacitor() : 0.0;
+    const bool wrapped = firstLine != nullptr && firstLine->IsAutoMiner() && firstLineTime < _firstLineTime;
+    if ((_firstLineRunning && !firstLineRunning) || wrapped) _tutorial->FirstLineCycleEnded();
     _firstLineRunning = firstLineRunning;
+    _firstLineTime = firstLineTime;
     _quests->Update();
     _tutorial->Update();
     _extras->Update(dt);

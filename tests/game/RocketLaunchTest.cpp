@@ -297,10 +297,11 @@ TEST_F(RocketLaunchGame, EachBoardroomUpgradeActsAsTheSettingsSay) {
         }
     }
     const auto expectScales = [&](const char* when) {
-        // Special units come to lines a manager runs.
-        if (!Line(0).IsAutoMiner()) {
-            State().IncrementMoney(LargeNumber(1.0, 2));
-            ASSERT_EQ(game->Shop().HireLineManager(Line(0)), PurchaseResult::Bought) << when;
+        // Special units come to lines a manager runs; the first line is
+        // left to the player, whose first quest counts its cycles.
+        if (!Line(2).IsAutoMiner()) {
+            State().IncrementMoney(LargeNumber(1.0, 3));
+            ASSERT_EQ(game->Shop().HireLineManager(Line(2)), PurchaseResult::Bought) << when;
         }
         const VideoBoosterQuote video = game->Controller().VideoBoosters().QuoteVideoBooster();
         EXPECT_EQ(video.seconds, Boosters::kVideoSeconds * 3 / 2) << when;
@@ -342,7 +343,7 @@ TEST_F(RocketLaunchGame, EachBoardroomUpgradeActsAsTheSettingsSay) {
         Start(o);
         EXPECT_EQ(game->Board().Buy(bought), PurchaseResult::Bought);
         State().IncrementMoney(LargeNumber(1.0, 3));
-        for (int id = 0; id < 3; ++id) {
+        for (int id = 1; id < 3; ++id) {
             if (!Line(id).IsAutoMiner()) {
                 EXPECT_EQ(game->Shop().HireLineManager(Line(id)), PurchaseResult::Bought);
             }
