@@ -12,6 +12,7 @@
 #include "progress/TutorialProgress.h"
 #include "screens/settings/Clipboard.h"
 #include "screens/settings/CustomToggle.h"
+#include "screens/settings/ExportDownload.h"
 #include "state/DevicePrefs.h"
 #include "state/SaveTransfer.h"
 
@@ -131,6 +132,13 @@ void ManagerAndSettingsViews::Export() {
             return;
         }
         Clipboard::Set(outcome.text);
+        if (const ExportDownload::Offer& download = ExportDownload::Current()) {
+            // The file's own name, so a second export's "-2" shows too.
+            const std::string name = std::filesystem::path(outcome.path).filename().string();
+            download(name, outcome.text + "\n");
+            _settings.SetStatus(Format(Tr("Downloaded as %s\nand copied to the clipboard."), name));
+            return;
+        }
         _settings.SetStatus(Format(Tr("Saved to %s\nand copied to the clipboard."), outcome.path));
     });
 }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "control/launch/ILaunchControl.h"
+#include "engine/i18n/Translate.h"
 #include "engine/render/Shapes.h"
 #include "engine/scene/ArtRegistry.h"
 #include "engine/scene/Button.h"
