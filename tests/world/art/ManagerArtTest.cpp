@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "common/PictureOfferRecorder.h"
 #include "engine/render/Shapes.h"
 #include "engine/scene/Affine2.h"
 #include "engine/scene/ArtRegistry.h"
@@ -13,29 +14,6 @@
 
 namespace rf {
 namespace {
-
-// Keeps nothing: records what it was offered to keep, counts what is drawn.
-class OfferRecorder final : public IRenderer {
-public:
-    int OutputWidth() const override { return 400; }
-    int OutputHeight() const override { return 400; }
-    void Clear(Color) override {}
-    void DrawTriangles(std::span<const Vertex>, std::span<const int>) override { ++plainDraws; }
-    void DrawText(std::string_view, Vec2, float, Color, TextAlign) override {}
-    Vec2 MeasureText(std::string_view, float) override { return {}; }
-    void SetClip(RectI) override {}
-    bool DrawPicture(uint64_t key, const Affine2& toPixels, Vec2, PictureSource&, KeptPlace place) override {
-        offers.push_back({key, toPixels, place});
-        return false;
-    }
-    struct Offer {
-        uint64_t key;
-        Affine2 toPixels;
-        KeptPlace place;
-    };
-    std::vector<Offer> offers;
-    int plainDraws = 0;
-};
 
 struct Manager {
     const char* name;
@@ -61,7 +39,7 @@ TEST(ManagerArt, OffersTheFigureOnceMovedByItsBob) {
     };
     const Affine2 toPixels{100, 0, 0, -100, 200, 200};
     const Vec2 size{1.3f, 1.7f};
-    std::vector<OfferRecorder> drawn(std::size(managers));
+    std::vector<test::PictureOfferRecorder> drawn(std::size(managers));
     for (std::size_t i = 0; i < std::size(managers); ++i) {
         const Manager& m = managers[i];
         const ArtRegistry::DrawAnimated* draw = art.FindAnimated(m.skeleton);
