@@ -29,6 +29,7 @@ bool LayoutOf(const SDL_PixelFormat* format, PixelLayout& layout) {
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer, const std::filesystem::path& fontFile, SDL_Surface* softwareSurface)
     : _renderer(renderer), _text(renderer, fontFile), _softwareSurface(softwareSurface) {
     SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
+    _text.SetLanguage(I18n::Language());
     _vertices.reserve(4096);
     SDL_RendererInfo info;
     if (SDL_GetRendererInfo(_renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0) {
@@ -52,6 +53,7 @@ int SdlRenderer::OutputHeight() const {
 }
 
 void SdlRenderer::BeginFrame() {
+    if (_language.Changed()) _text.SetLanguage(I18n::Language());
     _text.NextFrame();
     _pictures.NextFrame();
 }

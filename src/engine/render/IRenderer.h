@@ -72,10 +72,6 @@ public:
         (void)pixelSize;
         return 0;
     }
-    // The language the texts are in ("de", "ja_JP.UTF-8"): a renderer
-    // draws the characters Chinese, Japanese and Korean share in that
-    // language's forms.
-    virtual void SetTextLanguage(std::string_view language) { (void)language; }
     // Limits drawing to a rectangle; an empty rectangle (w or h 0) removes the limit.
     virtual void SetClip(RectI rect) = 0;
 
