@@ -93,10 +93,12 @@ void LaunchPopup::Open() {
     // "a, b, c,\nd, e and f": the simulation's list, three to a line.
     std::string list;
     for (std::size_t i = 0; i < p.resets.size(); ++i) {
-        // TRANSLATORS: between the last two items of a list ("lines, cash and managers").
-        if (i > 0)
-            list +=
-                i + 1 == p.resets.size() ? TrC("list", " and ") : (i % 3 == 0 ? TrC("list", ",\n") : TrC("list", ", "));
+        if (i + 1 == p.resets.size() && i > 0) {
+            // TRANSLATORS: between the last two items of a list ("lines, cash and managers").
+            list += TrC("list", " and ");
+        } else if (i > 0) {
+            list += i % 3 == 0 ? TrC("list", ",\n") : TrC("list", ", ");
+        }
         list += TrC("launch reset", std::string(p.resets[i]).c_str());
     }
     // TRANSLATORS: %s is the list of what a launch starts again.
