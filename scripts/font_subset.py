@@ -8,7 +8,8 @@ Chinese get their own region's face of NotoSansCJK-Bold.ttc (the same
 character is drawn differently in each), holding that catalogue's characters
 plus printable ASCII (digits and the amounts' letters). A character of another
 catalogue that DejaVu lacks goes into the Japanese face, the fallback for all.
-Without catalogues no face is written: the text is Latin only. The faces are
+A face whose characters DejaVu has all (no catalogues, or none translated
+yet) is not written: the text is Latin only. The faces are
 written as NotoSansCJK-<REGION>-Bold.otf, next to chars-<REGION>.txt, the
 characters each one was made for; chars-all.txt holds every character of
 every catalogue. Needs Debian's fonttools and fonts-noto-cjk.
@@ -20,6 +21,8 @@ import re
 import subprocess
 import sys
 from pathlib import Path
+
+from fontTools.ttLib import TTFont
 
 NOTO = "/usr/share/fonts/opentype/noto/NotoSansCJK-Bold.ttc"
 DEJAVU = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"
@@ -84,20 +87,15 @@ def main():
         region = region_of(po.stem)
         every.update(chars)
         (wanted[region] if region else others).update(chars)
-    if others:
-        from fontTools.ttLib import TTFont
-
-        dejavu = set(TTFont(args.dejavu, lazy=True).getBestCmap())
-        lacking = {c for c in others if ord(c) not in dejavu}
-        if lacking:
-            wanted["JP"].update(lacking)
+    dejavu = set(TTFont(args.dejavu, lazy=True).getBestCmap())
+    wanted["JP"].update(c for c in others if ord(c) not in dejavu)
 
     args.out_dir.mkdir(parents=True, exist_ok=True)
     (args.out_dir / "chars-all.txt").write_text("".join(sorted(every)), encoding="utf-8")
     for region, number in REGIONS.items():
         font = args.out_dir / f"NotoSansCJK-{region}-Bold.otf"
         listing = args.out_dir / f"chars-{region}.txt"
-        if not wanted[region]:
+        if all(ord(c) in dejavu for c in wanted[region]):
             font.unlink(missing_ok=True)
             listing.unlink(missing_ok=True)
             continue

@@ -264,6 +264,9 @@ void GameSession::BuildMainScene() {
                                            (_options.dataDir / std::string(GameStatistics::kFileName)).string(),
                                            _savePath.string(), _passPhrase);
     _extras->SetEarnedListener([this](const LargeNumber& amount) { _launch->AddEarned(amount); });
+    // Only a window's popup has a Collect to tap.
+    _extras->SetHoldsUncollected(_mainScreenNavigation != nullptr);
+    _extras->SetUncollectedListener([this](const LargeNumber& amount) { _quests->SetUncollectedCash(amount); });
     _extras->SetSavedListener([this] {
         _launch->SaveWithGame();
         if (_onSaved) _onSaved();

@@ -48,16 +48,4 @@ std::vector<std::filesystem::path> FontLocator::FindCjkFonts(const std::filesyst
     return found;
 }
 
-std::string_view FontLocator::EnvironmentLanguage() {
-    for (const char* name : {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"}) {
-        const char* value = std::getenv(name);
-        if (value == nullptr || *value == '\0') continue;
-        std::string_view language(value);
-        // LANGUAGE lists several, the first preferred.
-        language = language.substr(0, language.find(':'));
-        if (!language.empty()) return language;
-    }
-    return {};
-}
-
 }  // namespace rf

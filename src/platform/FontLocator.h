@@ -33,9 +33,6 @@ public:
     // scripts.
     static std::vector<std::filesystem::path> FindCjkFonts(const std::filesystem::path& setting = {},
                                                            const std::filesystem::path& buildDir = kBuildDir);
-    // The language the environment asks for (LANGUAGE, LC_ALL, LC_MESSAGES,
-    // LANG, as gettext reads them); empty when none is set.
-    static std::string_view EnvironmentLanguage();
 
     static const std::filesystem::path kBuildDir;
 };

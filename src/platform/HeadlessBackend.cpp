@@ -35,7 +35,6 @@ HeadlessBackend::HeadlessBackend(HeadlessBackendOptions options) : _options(std:
                      ", text is not drawn");
     _renderer = std::make_unique<SdlRenderer>(_sdlRenderer, font, _surface);
     _renderer->TextCache().SetFallbackFonts(FontLocator::FindCjkFonts(_options.fontDir));
-    _renderer->SetTextLanguage(FontLocator::EnvironmentLanguage());
     _renderer->BeginFrame();
 }
 

@@ -211,7 +211,6 @@ SdlWindowBackend::SdlWindowBackend(const WindowOptions& options) {
                      " (install fonts-dejavu-core or set RF_FONT_DIR), text is not drawn");
     _renderer = std::make_unique<SdlRenderer>(_sdlRenderer, font);
     _renderer->TextCache().SetFallbackFonts(FontLocator::FindCjkFonts(options.fontDir));
-    _renderer->SetTextLanguage(FontLocator::EnvironmentLanguage());
     _renderer->BeginFrame();
     if (options.fullscreen) _fullscreen->Set(true);
     _audio = std::make_unique<SdlAudioBackend>();

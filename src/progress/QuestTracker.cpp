@@ -65,14 +65,23 @@ void QuestTracker::Start(GameState& state, const GameSettings& current) {
     _chain = std::make_unique<QuestChain>(state, _targetSettings != nullptr ? *_targetSettings : current, current,
                                           _tutorial);
     _chain->SetQuestForOldUser();
-    _cashWatch = state.playerMoney.Subscribe([this](const LargeNumber& cash) {
-        QuestState* quest = Current();
-        if (quest != nullptr && FollowsCash(quest->questType)) quest->currentAmount = QuestChain::LNtoInt(cash);
-    });
+    _cashWatch = state.playerMoney.Subscribe([this](const LargeNumber&) { CountCash(); });
     _rocketWatch = state.buildRocketProgress.Subscribe([this](const LargeNumber& progress) {
         QuestState* quest = Current();
         if (quest != nullptr && QuestChain::IsRocketQuest(quest->questType)) quest->lnCurrentAmount = progress;
     });
+}
+
+void QuestTracker::SetUncollectedCash(const LargeNumber& amount) {
+    _uncollected = amount;
+    CountCash();
+}
+
+void QuestTracker::CountCash() {
+    QuestState* quest = Current();
+    if (quest == nullptr || !FollowsCash(quest->questType)) return;
+    const LargeNumber& cash = _state->Money();
+    quest->currentAmount = QuestChain::LNtoInt(cash > _uncollected ? cash - _uncollected : LargeNumber{});
 }
 
 void QuestTracker::Stop() {
@@ -142,6 +151,8 @@ void QuestTracker::CheckCompletion() {
     }
     QuestCompletion completion{*quest, isBuildStage};
     _state->questState = _chain->GetNextQuest(*quest);
+    // A cash quest starts from the cash, less what is not collected yet.
+    CountCash();
     ++_completedCount;
     // The next quest is in before anyone hears of the completion; a save
     // asked for by the completed quest goes with it.

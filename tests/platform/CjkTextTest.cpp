@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "engine/TestLogCapture.h"
+#include "engine/i18n/Languages.h"
+#include "engine/i18n/Translate.h"
 #include "platform/FontLocator.h"
 #include "platform/HeadlessBackend.h"
 #include "platform/SdlRenderer.h"
@@ -79,12 +81,15 @@ bool CjkText::cut = false;
 TEST_F(CjkText, TheCutFollowsTheCatalogues) {
     // Japanese and Chinese have catalogues, Korean none; German needs DejaVu only.
     EXPECT_EQ(FontFilesIn(Fonts()), (std::vector<std::string>{"NotoSansCJK-JP-Bold.otf", "NotoSansCJK-SC-Bold.otf"}));
-    // Without catalogues the text is Latin only: the faces go.
-    std::filesystem::create_directories(dir->Path() / "none");
-    const std::filesystem::path latin = dir->Path() / "latin";
-    std::filesystem::copy(Fonts(), latin);
-    ASSERT_TRUE(CutFonts(dir->Path() / "none", latin));
-    EXPECT_TRUE(FontFilesIn(latin).empty());
+    // Without catalogues, or with one not translated yet, the text is
+    // Latin only: the faces go.
+    WriteFile(dir->Path() / "untranslated/ja.po", "msgid \"Upgrade\"\nmsgstr \"\"\n");
+    for (const char* po : {"missing", "untranslated"}) {
+        const std::filesystem::path latin = dir->Path() / (std::string("latin-") + po);
+        std::filesystem::copy(Fonts(), latin);
+        ASSERT_TRUE(CutFonts(dir->Path() / po, latin)) << po;
+        EXPECT_TRUE(FontFilesIn(latin).empty()) << po;
+    }
 }
 
 TEST_F(CjkText, EveryCatalogueCharacterHasAGlyphAndNothingElseDoes) {
@@ -147,6 +152,12 @@ TEST_F(CjkText, TheLanguageChoosesItsRegionsForms) {
     EXPECT_NE(japanese, chinese);
     text.SetLanguage("ja");
     EXPECT_EQ(text.Get("直", 48)->coverage, japanese);
+    // The renderer follows the game's language from the next frame.
+    I18n::UseLanguage("zh_CN");
+    renderer.BeginFrame();
+    const std::vector<uint8_t> followed = text.Get("直", 48)->coverage;
+    I18n::UseLanguage(Languages::kEnglish);
+    EXPECT_EQ(followed, chinese);
 }
 
 TEST_F(CjkText, AMissingCharacterIsLoggedOnce) {

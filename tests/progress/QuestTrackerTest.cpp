@@ -60,6 +60,29 @@ TEST_F(QuestTrackerTest, AStartAt350OnCollect300CompletesOnce) {
     EXPECT_EQ(game->Quests().CompletedCount(), 1);
 }
 
+// Cash in the wallet but not collected yet (the welcome back's earnings
+// under its popup) does not count: the quest shows the cash without it and
+// does not complete on it; collected, it counts at once.
+TEST_F(QuestTrackerTest, UncollectedCashCountsOnceCollected) {
+    Begin(Counted(QuestType::collect_coins_2000x, 2000, 1500));
+    SetCash(1500.0);
+    game->Frame();
+    // The return's 1000 is credited with the offer.
+    game->Quests().SetUncollectedCash(LargeNumber(1000.0));
+    SetCash(2500.0);
+    Frames(3);
+    EXPECT_EQ(State().questState->currentAmount, 1500);
+    EXPECT_TRUE(completed.empty()) << "completed on cash not collected";
+    // Cash earned meanwhile counts.
+    SetCash(2600.0);
+    game->Frame();
+    EXPECT_EQ(State().questState->currentAmount, 1600);
+
+    game->Quests().SetUncollectedCash(LargeNumber{});
+    Frames(2);
+    EXPECT_EQ(completed, std::vector<QuestType>{QuestType::collect_coins_2000x});
+}
+
 // A quest completes in the frame its progress reaches the target, and the
 // next quest is in at once: no animation holds the chain up.
 TEST_F(QuestTrackerTest, TheNextQuestIsInTheFrameAfterTheSignal) {

@@ -51,7 +51,8 @@ public:
         // The welcome back's earnings are in the cash when it opens; the
         // wallet shows them arrive when they are collected.
         _welcomeBack.onAmountShown = [this](const LargeNumber& amount) { _wallet.HoldBack(amount); };
-        _welcomeBack.onCollected = [this](const Node& from) {
+        _welcomeBack.onCollected = [this, &extras = sim.extras](const Node& from) {
+            extras.CollectWelcomeBack();
             _coins.Fly(from);
             _counting = true;
         };

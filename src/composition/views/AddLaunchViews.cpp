@@ -9,6 +9,8 @@
 #include "screens/hud/RunLine.h"
 #include "screens/popups/launch/LaunchPopup.h"
 #include "screens/popups/launch/RunSummaryCard.h"
+#include "world/camera/DragCamera.h"
+#include "world/camera/MainCameraHelper.h"
 #include "world/yard/LaunchAnimation.h"
 
 namespace rf {
@@ -38,8 +40,11 @@ public:
           _runLine(context.scene.Canvas(), _launch),
           _popup(context.scene.Canvas(), context.scheduler, _launch, context.navigation, context.effects,
                  [this] { StartLaunch(); }),
-          _animation(context.scene, _launch, context.effects, context.drag, context.shake),
-          _summary(context.scene.Canvas(), context.scheduler, context.navigation, context.effects) {
+          _animation(context.scene, _launch, context.effects, context.drag, context.shake, context.cameraHelper),
+          _summary(context.scene.Canvas(), context.scheduler, context.navigation, context.effects),
+          _drag(context.drag),
+          _camera(context.cameraHelper) {
+        _popup.onOpen = [this] { ShowRocket(); };
         Refresh();
     }
 
@@ -63,11 +68,28 @@ public:
         if (run.run > 0) _summary.Show(run);
     }
     RunSummaryCard& Summary() override { return _summary; }
+    const LaunchAnimation& Animation() const override { return _animation; }
 
 private:
     void Refresh() {
         _popup.Refresh();
         _runLine.Refresh();
+        // The finished rocket comes fully into view under its card, once the
+        // camera is free (the last stage's own glide comes first).
+        const bool ready = _launch.CanLaunch();
+        if (ready != _ready) {
+            _ready = ready;
+            _camera.SetTopHeadroom(ready ? MainCameraHelper::kSkyEdgeHeadroom : 0.0f);
+            _animation.ShowAboveTheSky(ready);
+            _showRocket = ready;
+        }
+        if (_showRocket && !_drag.IsGliding()) ShowRocket();
+    }
+
+    // Glides to the top, where the whole rocket stands under the card.
+    void ShowRocket() {
+        _showRocket = false;
+        _drag.MoveToPosition({0.0f, _camera.GetTopLimit(), 0.0f}, [this] { _drag.UnblockFingerInput(); });
     }
 
     void StartLaunch() {
@@ -80,6 +102,10 @@ private:
     LaunchPopup _popup;
     LaunchAnimation _animation;
     RunSummaryCard _summary;
+    DragCamera& _drag;
+    MainCameraHelper& _camera;
+    bool _ready = false;
+    bool _showRocket = false;
 };
 
 }  // namespace
@@ -93,6 +119,7 @@ LaunchViews* LaunchViews::Find(const MainSceneViewList& views) {
 // The finished rocket's launch: its card, popup and animation, the run line
 // and the next run's summary.
 void AddLaunchViews(MainSceneContext& context, const LaunchSim& sim, MainSceneViewList& views) {
+    LaunchAnimation::RegisterArt(context.art);
     views.push_back(std::make_unique<LaunchGroup>(context, sim));
 }
 

@@ -4,6 +4,7 @@
 
 namespace rf {
 
+class LaunchAnimation;
 class RunSummaryCard;
 
 // The finished rocket's launch as the main scene shows it: its card and
@@ -16,6 +17,7 @@ public:
     // The last launched run's summary over the new run.
     virtual void ShowRunSummary() = 0;
     virtual RunSummaryCard& Summary() = 0;
+    virtual const LaunchAnimation& Animation() const = 0;
 };
 
 }  // namespace rf

@@ -33,6 +33,14 @@ enum class TextAlign { Left, Center, Right };
 struct Affine2;
 class Shapes;
 
+// Where a kept picture lands. A crowd's poses walk about: one image each,
+// copied to the nearest whole pixel. A still picture (a room, a panel) stays
+// where it is: kept at its place within the pixel, so the copy is the
+// picture drawing gives; kept only once drawn alike in two frames running
+// (a sliding or fading one never is) and only where copying is cheaper
+// than drawing.
+enum class KeptPlace { WholePixel, Exact };
+
 // Draws a picture for a renderer that keeps it (IRenderer::DrawPicture):
 // the shapes' transform already maps the picture's units to pixels.
 class PictureSource {
@@ -64,24 +72,22 @@ public:
         (void)pixelSize;
         return 0;
     }
-    // The language the texts are in ("de", "ja_JP.UTF-8"): a renderer
-    // draws the characters Chinese, Japanese and Korean share in that
-    // language's forms.
-    virtual void SetTextLanguage(std::string_view language) { (void)language; }
     // Limits drawing to a rectangle; an empty rectangle (w or h 0) removes the limit.
     virtual void SetClip(RectI rect) = 0;
 
-    // A picture drawn alike many times (a crowd's poses): a renderer may
-    // rasterise it once under `key` (which names everything the picture
-    // depends on but its place) and copy it after that, to a whole pixel.
-    // `toPixels` maps the picture's units to output pixels; all of it lies
-    // within `extent` (half sizes, in its units) of its origin. False when
-    // the renderer does not keep it: the caller then draws it itself.
-    virtual bool DrawPicture(uint64_t key, const Affine2& toPixels, Vec2 extent, PictureSource& source) {
+    // A picture drawn alike again and again: a renderer may rasterise it
+    // once under `key` (which names everything the picture depends on but
+    // its place) and copy it after that. `toPixels` maps the picture's units
+    // to output pixels; all of it lies within `extent` (half sizes, in its
+    // units) of its origin. False when the renderer does not keep it: the
+    // caller then draws it itself.
+    virtual bool DrawPicture(uint64_t key, const Affine2& toPixels, Vec2 extent, PictureSource& source,
+                             KeptPlace place = KeptPlace::WholePixel) {
         (void)key;
         (void)toPixels;
         (void)extent;
         (void)source;
+        (void)place;
         return false;
     }
 };

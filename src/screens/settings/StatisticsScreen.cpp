@@ -67,9 +67,12 @@ void StatisticsScreen::Describe(const GameStatistics& s, int currentStages, cons
     Row(names, values, "Run", std::to_string(launch.run));
     Row(names, values, "Investors",
         Utils::LNToString(launch.investors, -1) + " (income x" + Utils::LNToString(launch.factor, 2) + ")");
+    // The run's own time beside the quickest run: "Time played" counts every
+    // run.
+    if (launches.runPlayedSeconds)
+        Row(names, values, "This run", Utils::GenerateLongTimeTextDays(static_cast<int>(*launches.runPlayedSeconds)));
     if (launches.launches > 0)
-        Row(names, values, "Quickest launch",
-            Utils::GenerateLongTimeTextDays(static_cast<int>(launches.BestSeconds())));
+        Row(names, values, "Quickest run", Utils::GenerateLongTimeTextDays(static_cast<int>(launches.BestSeconds())));
     Row(names, values, "Cash earned", Utils::LNToString(s.totalEarned, -1));
     Row(names, values, "Earned while away", Utils::LNToString(s.earnedAway, -1));
     Row(names, values, "Time played", Utils::GenerateLongTimeTextDays(static_cast<int>(s.secondsPlayed)));

@@ -221,8 +221,8 @@ void DeliveryPresenter::Update(float deltaSeconds, const OrthographicCamera& cam
             shopQuote.price, deltaSeconds);
     // The arrows go through the delivery system too, for the warehouse view
     // it knows.
-    const bool liftOn = liftQuote.available && liftQuote.affordable;
-    const bool shopOn = shopQuote.available && shopQuote.affordable;
+    const bool liftOn = liftQuote.cued;
+    const bool shopOn = shopQuote.cued;
     _delivery.LiftUpdateEnabled(liftOn);
     _delivery.WarehouseUpdateEnabled(shopOn);
     const float bob = Motion::Bob(0.08f, _time * 5.0f);

@@ -16,6 +16,8 @@
 #include "screens/popups/launch/LaunchPopup.h"
 #include "state/GameState.h"
 #include "state/QuestState.h"
+#include "world/WorldLayout.h"
+#include "world/art/YardArt.h"
 #include "world/yard/LaunchAnimation.h"
 
 namespace rf {
@@ -81,11 +83,11 @@ TEST_F(LaunchGame, CountdownIgnitionAndFlightEndInTheNextRun) {
     const long beeps = game.TimesPlayed(Audio::countdown_beep);
     Tap("Canvas/LaunchPopup/Panel/Action");
     EXPECT_FALSE(Find("Canvas/LaunchCard")->ActiveSelf()) << "the card is off while the rocket goes";
-    EXPECT_EQ(Shown("Canvas/LaunchOverlay/Count"), "3");
+    EXPECT_EQ(Shown("Canvas/LaunchOverlay/CountPlate/Count"), "3");
     game.Run(kFps);
-    EXPECT_EQ(Shown("Canvas/LaunchOverlay/Count"), "2");
+    EXPECT_EQ(Shown("Canvas/LaunchOverlay/CountPlate/Count"), "2");
     game.Run(kFps);
-    EXPECT_EQ(Shown("Canvas/LaunchOverlay/Count"), "1");
+    EXPECT_EQ(Shown("Canvas/LaunchOverlay/CountPlate/Count"), "1");
     EXPECT_EQ(game.TimesPlayed(Audio::countdown_beep) - beeps, 3);
     EXPECT_EQ(rocket->LocalPosition().y, home) << "nothing moves before ignition";
     game.Idle(static_cast<int>((LaunchAnimation::kCountdown - 2.0f + LaunchAnimation::kIgnition) * kFps) + 30);
@@ -99,6 +101,50 @@ TEST_F(LaunchGame, CountdownIgnitionAndFlightEndInTheNextRun) {
     EXPECT_TRUE(SummaryOnTop());
     EXPECT_NE(Shown("Canvas/RunLine").find("Run 2"), std::string::npos) << Shown("Canvas/RunLine");
     EXPECT_FALSE(Find("Canvas/LaunchCard")->ActiveSelf()) << "the new run's rocket is not built";
+}
+
+// The finished rocket stands fully in view under its card's control, from
+// wherever the player had scrolled; then the flight keeps it in view up
+// through a sky that darkens into space.
+TEST_F(LaunchGame, TheCameraShowsTheWholeRocketAndFollowsItIntoSpace) {
+    const float before = game.CameraY();
+    FinishRocket();
+    game.Idle(2 * kFps);
+    EXPECT_GT(game.CameraY(), before) << "the camera went up to the rocket";
+    Node* rocket = Find("World/RocketYard/Rocket");
+    Node* card = Find("Canvas/LaunchCard");
+    const float nose = MainScene().NodeToScreen(*rocket).Apply({0.0f, YardArt::kRocketHeight}).y;
+    const float foot = MainScene().NodeToScreen(*rocket).Apply({0.0f, 0.0f}).y;
+    const float cardBottom = MainScene().NodeToScreen(*card).Apply({0.0f, -card->Size().y * 0.5f}).y;
+    EXPECT_GT(nose, cardBottom) << "the nose shows below the card";
+    EXPECT_LT(foot, static_cast<float>(game.Height())) << "and the rocket's foot above the screen's bottom";
+    // The player may scroll away and back; the card's control brings the
+    // rocket back into view.
+    game.DragBy({225.0f, 700.0f}, -500.0f, 20);
+    game.Pointer(PointerInput::Phase::Up, 225.0f, 200.0f);
+    game.Idle(kFps);
+    const float away = game.CameraY();
+
+    Tap("Canvas/LaunchCard/Launch");
+    game.Idle(2 * kFps);
+    EXPECT_GT(game.CameraY(), away);
+    EXPECT_GT(MainScene().NodeToScreen(*rocket).Apply({0.0f, YardArt::kRocketHeight}).y, cardBottom);
+    Tap("Canvas/LaunchPopup/Panel/Action");
+    const LaunchAnimation& flight = LaunchViews::Find(game.Main().Views())->Animation();
+    game.Idle(static_cast<int>((LaunchAnimation::kCountdown + LaunchAnimation::kIgnition) * kFps));
+    EXPECT_EQ(flight.Darkness(), 0.0f) << "daylight until lift-off";
+    float darkness = 0.0f;
+    for (int step = 0; step < 7 && flight.IsPlaying(); ++step) {
+        game.Idle(kFps / 2);
+        const Vec2 at = MainScene().NodeToScreen(*rocket).Apply({0.0f, YardArt::kRocketHeight * 0.5f});
+        EXPECT_TRUE(rocket->ActiveInHierarchy()) << "step " << step;
+        EXPECT_GT(at.y, 0.0f) << "the rocket in view, step " << step;
+        EXPECT_LT(at.y, static_cast<float>(game.Height())) << "step " << step;
+        EXPECT_GE(flight.Darkness(), darkness) << "the sky only darkens, step " << step;
+        darkness = flight.Darkness();
+    }
+    EXPECT_GT(darkness, 0.9f) << "night at the end";
+    EXPECT_GT(game.CameraY(), WorldLayout::kSkyTop) << "the camera went up past the sky";
 }
 
 // Between the runs there is no loading screen: every frame from the launch

@@ -82,6 +82,7 @@ void LaunchPopup::SetCanvasSize(Vec2 size) {
 void LaunchPopup::Open() {
     if (!_launch.CanLaunch()) return;
     _effects.PlaySound(Audio::buttop_tap);
+    if (onOpen) onOpen();
     const LaunchPreview p = _launch.Preview();
     _investors.SetText("+" + Utils::LNToString(p.earned, -1) + " investors");
     _factor.SetText("Income " + FactorText(p.factor) + "  ->  " + FactorText(p.factorAfter));

@@ -38,8 +38,8 @@ RunSummaryCard::RunSummaryCard(Node& canvas, Scheduler& scheduler, NavigationSys
     : _navigation(navigation),
       _effects(effects),
       _shell(canvas, "RunSummaryPopup", scheduler),
-      _names(MakeLabel(_shell.Panel(), "Names", {-200.0f, 20.0f}, {440.0f, 480.0f}, 46.0f, kInk, TextAlign::Left)),
-      _values(MakeLabel(_shell.Panel(), "Values", {215.0f, 20.0f}, {390.0f, 480.0f}, 46.0f, kAmount, TextAlign::Right)),
+      _names(MakeLabel(_shell.Panel(), "Names", {-200.0f, 0.0f}, {440.0f, 480.0f}, 50.0f, kInk, TextAlign::Left)),
+      _values(MakeLabel(_shell.Panel(), "Values", {215.0f, 0.0f}, {390.0f, 480.0f}, 50.0f, kAmount, TextAlign::Right)),
       _record(MakeLabel(_shell.Panel(), "Record", {0, -250.0f}, {860.0f, 70.0f}, 44.0f, kGreen)),
       _continue(LaunchLook::Pill(_shell.Panel(), "Continue", {0, -380.0f}, {460.0f, 140.0f}, 56.0f, "")),
       _secondSlot(MakeChild(_shell.Panel(), "SecondButtonSlot", {230.0f, -380.0f}, {400.0f, 140.0f})) {

@@ -327,7 +327,8 @@ TEST(SettingsScreen, TheStatisticsShowTheRunAndTheInvestors) {
     const StatisticsScreen* statistics = showStatistics();
     EXPECT_EQ(StatisticsValue(*statistics, "Run"), "1");
     EXPECT_EQ(StatisticsValue(*statistics, "Investors"), "0 (income x1)");
-    EXPECT_EQ(StatisticsValue(*statistics, "Quickest launch"), "") << "no launch yet";
+    EXPECT_EQ(StatisticsValue(*statistics, "Quickest run"), "") << "no launch yet";
+    EXPECT_NE(StatisticsValue(*statistics, "This run"), "");
     runs.root->Navigation().Show(runs.Settings().Screen());
     runs.Idle(30);
 
@@ -351,7 +352,13 @@ TEST(SettingsScreen, TheStatisticsShowTheRunAndTheInvestors) {
     EXPECT_EQ(StatisticsValue(*statistics, "Run"), "2");
     EXPECT_EQ(StatisticsValue(*statistics, "Investors"),
               Utils::LNToString(preview.earned, -1) + " (income x" + Utils::LNToString(preview.factorAfter, 2) + ")");
-    EXPECT_NE(StatisticsValue(*statistics, "Quickest launch"), "");
+    // The launched run is the quickest; the new one's own time is there
+    // beside the time played over both.
+    const LaunchRecord& record = runs.root->Simulation().Launches().Record();
+    ASSERT_EQ(record.runSeconds.size(), 1u);
+    EXPECT_EQ(StatisticsValue(*statistics, "Quickest run"),
+              Utils::GenerateLongTimeTextDays(static_cast<int>(record.runSeconds[0])));
+    EXPECT_NE(StatisticsValue(*statistics, "This run"), "");
     // The new rocket's stages, none yet; the launched one's stay in the record.
     EXPECT_EQ(StatisticsValue(*statistics, "Rocket stages"), "none yet");
     EXPECT_EQ(StatisticsValue(*statistics, "Rocket stage 1"), "");
