@@ -23,6 +23,7 @@
 #include "production/MinerSystem.h"
 #include "screens/NavigationSystem.h"
 #include "screens/settings/BrowserLink.h"
+#include "screens/settings/ExportDownload.h"
 #include "state/GameState.h"
 #include "state/PlayerData.h"
 #include "world/yard/MinionSpawner.h"
@@ -141,6 +142,8 @@ void Start(const std::string& storageError) {
         window.software = game.options.software;
         game.backend = std::make_unique<rf::SdlWindowBackend>(window);
         rf::BrowserLink::Install(&game.links);
+        rf::ExportDownload::Install(
+            [](const std::string& name, const std::string& text) { rf::web::WebPage::Download(name, text); });
 
         rf::GameRootOptions rootOptions;
         rootOptions.dataDir = dataDir;

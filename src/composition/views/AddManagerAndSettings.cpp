@@ -10,6 +10,7 @@
 #include "progress/TutorialProgress.h"
 #include "screens/settings/Clipboard.h"
 #include "screens/settings/CustomToggle.h"
+#include "screens/settings/ExportDownload.h"
 #include "state/DevicePrefs.h"
 #include "state/SaveTransfer.h"
 
@@ -115,6 +116,13 @@ void ManagerAndSettingsViews::Export() {
             return;
         }
         Clipboard::Set(outcome.text);
+        if (const ExportDownload::Offer& download = ExportDownload::Current()) {
+            // The file's own name, so a second export's "-2" shows too.
+            const std::string name = std::filesystem::path(outcome.path).filename().string();
+            download(name, outcome.text + "\n");
+            _settings.SetStatus("Downloaded as " + name + "\nand copied to the clipboard.");
+            return;
+        }
         _settings.SetStatus("Saved to " + outcome.path + "\nand copied to the clipboard.");
     });
 }

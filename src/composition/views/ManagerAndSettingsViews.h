@@ -45,8 +45,8 @@ public:
     // Null without sync.
     SyncScreen* Sync() { return _sync.get(); }
 
-    // Export: the save text to a dated file in the documents folder and the
-    // clipboard. Import: the clipboard's text (or the one handed in with
+    // Export: the save text to a dated file in the documents folder (in the
+    // browser a download of that file) and the clipboard. Import: the clipboard's text (or the one handed in with
     // --import) is shown first; a second tap replaces the game.
     void Export();
     void Import();

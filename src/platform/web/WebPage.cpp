@@ -131,6 +131,22 @@ EM_JS(void, rf_js_open, (const char* url), {
     if (w) w.opener = null;
 });
 
+EM_JS(void, rf_js_download, (const char* name, const char* text, int length), {
+    var fileName = UTF8ToString(name);
+    var url = URL.createObjectURL(new Blob([HEAPU8.slice(text, text + length)], { type: "text/plain" }));
+    var link = document.createElement("a");
+    link.href = url;
+    link.download = fileName;
+    link.style.display = "none";
+    document.body.appendChild(link);
+    link.click();
+    link.remove();
+    // The download has its bytes long before this.
+    setTimeout(function () { URL.revokeObjectURL(url); }, 60000);
+    var game = window.rocketFactory = window.rocketFactory || {};
+    (game.downloads = game.downloads || []).push({ name: fileName, bytes: length });
+});
+
 EM_JS(double, rf_js_css_width, (), { return window.innerWidth; });
 EM_JS(double, rf_js_css_height, (), { return window.innerHeight; });
 EM_JS(double, rf_js_ratio, (), { return window.devicePixelRatio || 1; });
@@ -209,6 +225,10 @@ void WebPage::MountLastingFolder(const std::string& folder, std::function<void(c
 
 void WebPage::SyncLastingFolder(std::function<void(const std::string&)> done) {
     rf_js_storage(nullptr, Hold(std::move(done)));
+}
+
+void WebPage::Download(const std::string& fileName, const std::string& text) {
+    rf_js_download(fileName.c_str(), text.data(), static_cast<int>(text.size()));
 }
 
 double WebPage::CssWidth() {

@@ -31,6 +31,9 @@ public:
 
     // Opens `url` in a new tab; the game's page stays.
     static void OpenInNewTab(std::string_view url);
+    // Hands `text` to the player as a download named `fileName` (the
+    // browser's downloads never replace an earlier file).
+    static void Download(const std::string& fileName, const std::string& text);
 
     // The page's size in CSS pixels and its device pixel ratio.
     static double CssWidth();
