@@ -89,6 +89,7 @@ void GameController::OnDataReady(bool ready) {
     }
     _canUpdate = true;
     _boosters.SetState(_playerData->GetCurrentState());
+    _boosters.SetSettings(_playerData->GetCurrentGameSettings());
     _boosters.CheckBoosterEvents();
 }
 

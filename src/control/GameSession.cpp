@@ -181,6 +181,7 @@ void GameSession::TearDown() {
 void GameSession::TearDownMainScene() {
     _carrierLimits = {};
     _firstLineRunning = false;
+    _firstLineTime = 0.0;
     _extras.reset();
     _boardroom.reset();
     _purchases.reset();
@@ -259,7 +260,7 @@ void GameSession::BuildMainScene() {
     _controller->ListenTo(*_lifecycle);
     _purchases = std::make_unique<Purchases>(*_playerData, *_minerSystem, *_deliverySystem, _controller.get(),
                                              &_controller->needSpawnSpecialRoll);
-    _boardroom = std::make_unique<Boardroom>(*_playerData, *_minerSystem, *_launch);
+    _boardroom = std::make_unique<Boardroom>(*_playerData, *_minerSystem, *_deliverySystem, *_launch);
     _extras = std::make_unique<GameExtras>(*_playerData, *_controller, _saveManager->Controller().Storage(),
                                            (_options.dataDir / std::string(GameStatistics::kFileName)).string(),
                                            _savePath.string(), _passPhrase);
@@ -337,8 +338,12 @@ void GameSession::Frame(float deltaSeconds, bool bKeyDown) {
     // its first quest.
     const MinerGenerator* firstLine = _minerSystem->FindGenerator(0);
     const bool firstLineRunning = firstLine != nullptr && firstLine->OnChangeActiveState().Value();
-    if (_firstLineRunning && !firstLineRunning) _tutorial->FirstLineCycleEnded();
+    // A line a manager runs never stops: its cycle ends where its time wraps.
+    const double firstLineTime = firstLine != nullptr ? firstLine->GetTimeCapacitor() : 0.0;
+    const bool wrapped = firstLine != nullptr && firstLine->IsAutoMiner() && firstLineTime < _firstLineTime;
+    if ((_firstLineRunning && !firstLineRunning) || wrapped) _tutorial->FirstLineCycleEnded();
     _firstLineRunning = firstLineRunning;
+    _firstLineTime = firstLineTime;
     _quests->Update();
     _tutorial->Update();
     _extras->Update(dt);

@@ -286,6 +286,7 @@ private:
     std::unique_ptr<GameExtras> _extras;
     CarrierLimits _carrierLimits;
     bool _firstLineRunning = false;
+    double _firstLineTime = 0.0;
     std::function<void()> _onSaved;
 };
 

@@ -1,9 +1,12 @@
 #include "progress/QuestTracker.h"
 
+#include <algorithm>
 #include <utility>
 
+#include "state/CatwalkState.h"
 #include "state/GameState.h"
 #include "state/PlayerData.h"
+#include "state/PorterState.h"
 
 namespace rf {
 
@@ -30,6 +33,28 @@ constexpr SignalWatch kSignals[] = {
 bool FollowsCash(QuestType type) {
     return type == QuestType::collect_coins_300x || type == QuestType::collect_coins_1000x ||
            type == QuestType::collect_coins_2000x;
+}
+
+// What the game shows done already: the flags are not saved, so a manager
+// hired or a second line bought before a restart (or standing from a run's
+// start) counts once its quest comes.
+bool StandsDone(QuestType type, const GameState& state) {
+    const auto anyAuto = [](const auto& list) {
+        return list && std::any_of(list->begin(), list->end(), [](const auto& p) { return p && p->is_auto; });
+    };
+    switch (type) {
+        case QuestType::unlock_line_2_1x:
+            return state.catwalkStates && state.catwalkStates->size() > 1 && (*state.catwalkStates)[1] &&
+                   (*state.catwalkStates)[1]->is_active;
+        case QuestType::hire_shop_manager_1x:
+            return anyAuto(state.deliveryManStates);
+        case QuestType::hire_lift_manager_1x:
+            return state.porterState && state.porterState->is_auto;
+        case QuestType::hire_line_manager_1x:
+            return anyAuto(state.catwalkStates);
+        default:
+            return false;
+    }
 }
 
 }  // namespace
@@ -178,7 +203,8 @@ void QuestTracker::WatchSignals() {
     }
     for (const SignalWatch& watch : kSignals) {
         if (watch.type != quest->questType) continue;
-        const int32_t value = (*_state).*watch.signal;
+        int32_t value = (*_state).*watch.signal;
+        if (StandsDone(watch.type, *_state)) value = std::max(value, 1);
         if (value > quest->currentAmount) {
             if (watch.savesAtNextQuest) _needSaveState = true;
             quest->currentAmount = value;

@@ -218,6 +218,14 @@ bool RocketLaunch::Launch(GameController& controller) {
     _record.launches += 1;
     // The boardroom's head start for the lift (the record counts this launch).
     next.porterState->porterLevel = Boardroom::LiftStartLevel(settings, _record);
+    // And for the lines: the first ones stand bought, a worker on each.
+    const int startLines = Boardroom::StartLines(settings, _record);
+    for (auto& line : *next.catwalkStates) {
+        if (line->id >= startLines) continue;
+        line->is_active = true;
+        line->levelCount = std::max(line->levelCount, 1);
+    }
+    if (startLines >= 2) next.secondLineUnlocked = 1;
     // Timed as the statistics' time played; a record from before that was
     // kept has only the Unix clock.
     int64_t runSeconds = 0;
