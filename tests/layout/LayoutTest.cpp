@@ -732,5 +732,38 @@ TEST(Notation, EveryShownAmountChangesWithinAFrame) {
     EXPECT_TRUE(after.empty()) << "still in letters:" << Report(after);
 }
 
+// The launch: the finished rocket's card, its popup, the countdown over the
+// sky and the next run's summary card.
+TEST_P(LayoutAt, TheLaunchAndItsSummaryFit) {
+    Layout layout(GetParam().width, GetParam().height, true, GetParam().scale);
+    GameSession& sim = layout.Sim();
+    sim.State().buildRocketProgress.SetValue(sim.Settings().rocketStagesMilestones.back());
+    sim.State().rocketStageCount = -1;
+    layout.game->Idle(120);
+    EXPECT_TRUE(layout.Faults().empty()) << "the rocket ready:" << Report(layout.Faults());
+    layout.Shot("launch-ready");
+    const auto click = [&](const char* path) {
+        Node* node = layout.GetScene().Find(path);
+        ASSERT_NE(node, nullptr) << path;
+        node->GetComponent<Button>()->Click();
+    };
+    const auto check = [&](const char* path, const char* name) {
+        const Node* shown = layout.GetScene().Find(path);
+        ASSERT_NE(shown, nullptr) << path;
+        const std::vector<std::string> faults = layout.Faults(shown);
+        EXPECT_TRUE(faults.empty()) << name << ":" << Report(faults);
+        layout.Shot(name);
+    };
+    click("Canvas/LaunchCard/Launch");
+    layout.game->Idle(40);
+    check("Canvas/LaunchPopup", "popup-launch");
+    click("Canvas/LaunchPopup/Panel/Action");
+    layout.game->Idle(20);
+    check("Canvas/LaunchOverlay", "launch-countdown");
+    click("Canvas/LaunchOverlay");
+    layout.game->Idle(40);
+    check("Canvas/RunSummaryPopup", "launch-summary");
+}
+
 }  // namespace
 }  // namespace rf

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "control/launch/ILaunchControl.h"
+#include "engine/i18n/Translate.h"
 #include "engine/render/Shapes.h"
 #include "engine/scene/ArtRegistry.h"
 #include "engine/scene/Button.h"
@@ -102,7 +103,7 @@ LaunchAnimation::LaunchAnimation(Scene& scene, ILaunchControl& launch, IEffectPl
       _skipHint(
           MakeLabel(MakePicture(_overlay, "SkipPlate", HudArt::kPillButton, {0, -900.0f}, {420.0f, 100.0f}, kPlate),
                     "SkipHint", {0, 4.0f}, {400.0f, 100.0f}, 46.0f, kHintColor)) {
-    _skipHint.SetText("Tap to skip");
+    _skipHint.SetText(Msg("Tap to skip"));
     _overlay.AddComponent<Button>().AddListener([this] { Skip(); });
     _overlay.SetActive(false);
     _rocket = scene.Find("World/RocketYard/Rocket");

@@ -3,6 +3,8 @@
 #include <string>
 #include <utility>
 
+#include "engine/i18n/TextFormat.h"
+#include "engine/i18n/Translate.h"
 #include "engine/scene/Button.h"
 #include "engine/scene/Motion.h"
 #include "engine/scene/NodeBuild.h"
@@ -48,7 +50,7 @@ RunSummaryCard::RunSummaryCard(Node& canvas, Scheduler& scheduler, NavigationSys
         _effects.PlaySound(Audio::buttop_tap);
         _shell.Screen().RequestClose();
     });
-    _shell.SetTitle("Rocket launched!");
+    _shell.SetTitle(Msg("Rocket launched!"));
     Node& body = _shell.Body().GetNode();
     body.SetLocalPosition(0.0f, 320.0f);
     body.SetSize({860.0f, 70.0f});
@@ -59,11 +61,11 @@ RunSummaryCard::~RunSummaryCard() = default;
 void RunSummaryCard::Describe(const RunSummary& run, std::string& names, std::string& values) {
     names.clear();
     values.clear();
-    Row(names, values, "Run time", Duration(run.seconds));
-    Row(names, values, "Cash earned", Utils::LNToString(run.earned, -1));
-    Row(names, values, "Investors gained", "+" + Utils::LNToString(run.investors, -1));
-    Row(names, values, "Income now", LaunchPopup::FactorText(run.factor));
-    Row(names, values, "Quickest run", Duration(run.quickestSeconds));
+    Row(names, values, Tr("Run time"), Duration(run.seconds));
+    Row(names, values, Tr("Cash earned"), Utils::LNToString(run.earned, -1));
+    Row(names, values, Tr("Investors gained"), "+" + Utils::LNToString(run.investors, -1));
+    Row(names, values, Tr("Income now"), LaunchPopup::FactorText(run.factor));
+    Row(names, values, Tr("Quickest run"), Duration(run.quickestSeconds));
 }
 
 void RunSummaryCard::Show(const RunSummary& run) {
@@ -72,13 +74,13 @@ void RunSummaryCard::Show(const RunSummary& run) {
     Describe(run, names, values);
     _names.SetText(names);
     _values.SetText(values);
-    _shell.SetBody("Run " + std::to_string(run.run) + " is over: here is what it came to");
-    _record.SetText(run.quickest && run.run > 1 ? "Your quickest run yet!" : "");
+    _shell.SetBody(Format(Tr("Run %d is over: here is what it came to"), run.run));
+    _record.SetText(run.quickest && run.run > 1 ? Tr("Your quickest run yet!") : "");
     const bool second = static_cast<bool>(onSecondButton);
     _secondSlot.SetActive(second);
     // Beside the second button, or alone in the middle.
     _continue.GetNode().SetLocalPosition(second ? -230.0f : 0.0f, -380.0f);
-    _caption->SetText("Start run " + std::to_string(run.run + 1));
+    _caption->SetText(Format(Tr("Start run %d"), run.run + 1));
     ScreenPresenter& screen = _shell.Screen();
     if (Motion::Reduced()) {
         if (screen.OnShowTransitionAnimation) _showTransition = std::move(screen.OnShowTransitionAnimation);
