@@ -33,12 +33,18 @@ constexpr Vec2 kTextSize{600.0f, 44.0f};
 
 const char* NameOf(BoardroomUpgrade upgrade) {
     switch (upgrade) {
-        case BoardroomUpgrade::Managers: return "Cheaper managers";
-        case BoardroomUpgrade::LiftStart: return "Lift head start";
-        case BoardroomUpgrade::StartLines: return "Lines at the start";
-        case BoardroomUpgrade::VideoBoosters: return "Longer video boosts";
-        case BoardroomUpgrade::SpecialUnits: return "Special units";
-        case BoardroomUpgrade::TimeAway: break;
+        case BoardroomUpgrade::Managers:
+            return "Cheaper managers";
+        case BoardroomUpgrade::LiftStart:
+            return "Lift head start";
+        case BoardroomUpgrade::StartLines:
+            return "Lines at the start";
+        case BoardroomUpgrade::VideoBoosters:
+            return "Longer video boosts";
+        case BoardroomUpgrade::SpecialUnits:
+            return "Special units";
+        case BoardroomUpgrade::TimeAway:
+            break;
     }
     return "Pay for time away";
 }
@@ -50,9 +56,7 @@ std::string Percent(double share) {
 }  // namespace
 
 BoardroomScreen::BoardroomScreen(Node& canvas, Scheduler& scheduler, Boardroom& board, IEffectPlayer& effects)
-    : _shell(canvas, "BoardroomPopup", scheduler),
-      _board(board),
-      _effects(effects) {
+    : _shell(canvas, "BoardroomPopup", scheduler), _board(board), _effects(effects) {
     _shell.SetTitle("Boardroom");
     _shell.SetBody("");
     for (const BoardroomUpgrade upgrade : kBoardroomUpgrades) {
@@ -76,8 +80,10 @@ BoardroomScreen::BoardroomScreen(Node& canvas, Scheduler& scheduler, Boardroom& 
 
 std::string BoardroomScreen::EffectText(BoardroomUpgrade upgrade, double effect) {
     switch (upgrade) {
-        case BoardroomUpgrade::Managers: return "-" + Percent(1.0 - effect);
-        case BoardroomUpgrade::LiftStart: return "level " + std::to_string(std::lround(effect));
+        case BoardroomUpgrade::Managers:
+            return "-" + Percent(1.0 - effect);
+        case BoardroomUpgrade::LiftStart:
+            return "level " + std::to_string(std::lround(effect));
         case BoardroomUpgrade::StartLines: {
             const long lines = std::lround(effect);
             return std::to_string(lines) + (lines == 1 ? " line" : " lines");
@@ -85,7 +91,8 @@ std::string BoardroomScreen::EffectText(BoardroomUpgrade upgrade, double effect)
         case BoardroomUpgrade::VideoBoosters:
             return Utils::GenerateShotTimeTextHours(static_cast<int>(std::lround(effect * 7200.0)));
         case BoardroomUpgrade::SpecialUnits:
-        case BoardroomUpgrade::TimeAway: break;
+        case BoardroomUpgrade::TimeAway:
+            break;
     }
     return "+" + Percent(effect - 1.0);
 }
@@ -116,7 +123,8 @@ void BoardroomScreen::Fill() {
         r.caption->SetText(_text.caption);
         r.buy->GetNode().SetActive(!_text.caption.empty());
         r.buy->SetInteractable(q.purchase.affordable);
-        if (Sprite* pill = r.buy->GetNode().GetComponent<Sprite>()) pill->SetColor(q.purchase.affordable ? kGreen : kGrey);
+        if (Sprite* pill = r.buy->GetNode().GetComponent<Sprite>())
+            pill->SetColor(q.purchase.affordable ? kGreen : kGrey);
     }
 }
 
