@@ -85,10 +85,10 @@ std::string BoardroomScreen::EffectText(BoardroomUpgrade upgrade, double effect)
         case BoardroomUpgrade::Managers:
             return "-" + Percent(1.0 - effect);
         case BoardroomUpgrade::LiftStart:
-            // TRANSLATORS: the Elevator's level a run starts with ("level 3").
-            return Format(Tr("level %d"), std::lround(effect));
+            // TRANSLATORS: the level the lift starts a run at
+            return Format(Tr("level %d"), static_cast<int>(std::lround(effect)));
         case BoardroomUpgrade::StartLines: {
-            const long lines = std::lround(effect);
+            const auto lines = static_cast<int>(std::lround(effect));
             return Format(TrN("%d line", "%d lines", lines), lines);
         }
         case BoardroomUpgrade::VideoBoosters:
@@ -102,10 +102,10 @@ std::string BoardroomScreen::EffectText(BoardroomUpgrade upgrade, double effect)
 
 void BoardroomScreen::Describe(BoardroomUpgrade upgrade, const BoardroomQuote& quote, RowText& out) {
     out.name = std::string(NameOf(upgrade)) + "  " + std::to_string(quote.level) + "/" + std::to_string(quote.levels);
-    // TRANSLATORS: the income factor the investors give ("income x1.35").
+    // TRANSLATORS: the income factor the investors give, e.g. "income x2.5"
     const std::string now = Format(Tr("income %s"), LaunchPopup::FactorText(quote.factor));
     if (quote.level >= quote.levels) {
-        // TRANSLATORS: an upgrade's effect at its last level ("-20% (top level)").
+        // TRANSLATORS: an upgrade bought to its last level, e.g. "10 lines (top level)"
         out.effect = Format(Tr("%s (top level)"), EffectText(upgrade, quote.effect));
         out.factor = now;
         out.caption.clear();
@@ -114,9 +114,8 @@ void BoardroomScreen::Describe(BoardroomUpgrade upgrade, const BoardroomQuote& q
     out.effect = EffectText(upgrade, quote.effect) + " \u2192 " + EffectText(upgrade, quote.effectAfter);
     out.factor = now + " \u2192 " + LaunchPopup::FactorText(quote.factorAfter);
     const LargeNumber& price = quote.purchase.price;
-    // TRANSLATORS: a price in investors ("1 investor", "12 investors", "1.5K investors").
-    out.caption =
-        Format(price == LargeNumber(1.0) ? Tr("%s investor") : Tr("%s investors"), Utils::LNToString(price, -1));
+    const long long whole = price.TryParseToDouble() < 1e15 ? std::llround(price.TryParseToDouble()) : 2;
+    out.caption = Format(TrN("%s investor", "%s investors", whole), Utils::LNToString(price, -1));
 }
 
 void BoardroomScreen::Fill() {
