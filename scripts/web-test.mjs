@@ -12,9 +12,13 @@
 //   - a hidden-then-shown page credits the time away;
 //   - a second tab says the game is open elsewhere and starts no game;
 //   - the page's files stay under 4 MB compressed, the server sends them
-//     compressed and names a taken port plainly.
+//     compressed and names a taken port plainly;
+//   - sync with a WebDAV folder between a desktop game and the page, both
+//     ways, with a conflict, a wrong password and a damaged text, and the
+//     password nowhere it should not be (scripts/web-sync.mjs).
 //
-//   node scripts/web-test.mjs [build-web]      (CHROMIUM=path overrides)
+//   node scripts/web-test.mjs [build-web]      (CHROMIUM=path overrides;
+//   RF_TOOL=path the desktop's rocket-factory-tool, build/ by default)
 //
 // Prints one line per check and "N passed, N failed" at the end; exits 1 on
 // any failure.
@@ -26,6 +30,7 @@ import { fileURLToPath } from "node:url";
 import { gzipSync, inflateSync } from "node:zlib";
 import { Browser, Page, sleep } from "./web-browser.mjs";
 import { serve } from "./web-serve.mjs";
+import { syncLeg } from "./web-sync.mjs";
 
 const folder = process.argv[2] ?? "build-web";
 const shotFile = process.env.RF_WEB_SHOT ?? "";
@@ -243,6 +248,9 @@ try {
   const secondRan = await second.eval("!!(window.rocketFactory && window.rocketFactory.ready)");
   check("a second tab says the game is open elsewhere and does not start it", elsewhere && !secondRan,
         secondStatus);
+  await second.close();
+
+  await syncLeg({ browser, origin, device: PHONE, check, tool: process.env.RF_TOOL ?? "build/rocket-factory-tool" });
 } catch (e) {
   check("the browser test ran to its end", false, String(e && e.stack || e) + (page ? "\n" + page.logs.slice(-10).join("\n") : ""));
 } finally {
