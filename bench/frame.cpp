@@ -271,6 +271,35 @@ void ExportFactory(Fixture& f, Factory factory, int64_t secondsAgo) {
     }
 }
 
+// The processor time this thread has used, in milliseconds: on a busy
+// machine a frame's wall time also counts the time other programs had the
+// core, which this does not.
+double ThreadCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+}
+
+// With RF_BENCH_TRACE set, each measured frame's times go to
+// <RF_BENCH_TRACE>/<factory>.csv (frame, wall ms, simulation and drawing
+// processor ms), to find what the slowest frames have in common.
+class FrameTrace {
+public:
+    explicit FrameTrace(const char* factory) {
+        const char* to = std::getenv("RF_BENCH_TRACE");
+        if (to == nullptr || *to == '\0') return;
+        std::filesystem::create_directories(to);
+        _out.open(std::filesystem::path(to) / (std::string(factory) + ".csv"));
+        _out << "frame,wall_ms,step_cpu_ms,draw_cpu_ms\n";
+    }
+    void Add(int64_t frame, double wallMs, double stepMs, double drawMs) {
+        if (_out.is_open()) _out << frame << ',' << wallMs << ',' << stepMs << ',' << drawMs << '\n';
+    }
+
+private:
+    std::ofstream _out;
+};
+
 // Frames a factory is played for: two minutes of game time at 60 frames a
 // second unless RF_BENCH_FRAMES says otherwise (a quick look).
 int64_t MeasuredFrames() {
@@ -355,30 +384,41 @@ void BM_FactoryFrames(benchmark::State& state) {
         }
 
         const int64_t frames = MeasuredFrames();
-        std::vector<double> ms;
+        std::vector<double> ms, cpu;
         ms.reserve(static_cast<std::size_t>(frames));
+        cpu.reserve(static_cast<std::size_t>(frames));
+        FrameTrace trace(FactoryName(factory));
         const auto before = f.Drawn();
         for (auto _ : state) {
             for (int64_t i = 0; i < frames; ++i) {
                 fill();
                 const auto start = std::chrono::steady_clock::now();
-                f.Frame();
+                const double cpuStart = ThreadCpuMs();
+                f.Step();
+                const double cpuStepped = ThreadCpuMs();
+                f.Draw();
+                const double cpuEnd = ThreadCpuMs();
                 ms.push_back(
                     std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+                cpu.push_back(cpuEnd - cpuStart);
+                trace.Add(i, ms.back(), cpuStepped - cpuStart, cpuEnd - cpuStepped);
             }
         }
         CountDrawing(state, before, f.Drawn(), static_cast<double>(ms.size()));
         std::sort(ms.begin(), ms.end());
-        const auto at = [&](double q) {
-            return ms.empty()
-                       ? 0.0
-                       : ms[std::min(ms.size() - 1, static_cast<std::size_t>(q * static_cast<double>(ms.size())))];
+        std::sort(cpu.begin(), cpu.end());
+        const auto at = [](const std::vector<double>& v, double q) {
+            return v.empty() ? 0.0
+                             : v[std::min(v.size() - 1, static_cast<std::size_t>(q * static_cast<double>(v.size())))];
         };
         state.counters["frames"] = static_cast<double>(ms.size());
-        state.counters["median_ms"] = at(0.5);
-        state.counters["p95_ms"] = at(0.95);
-        state.counters["p99_ms"] = at(0.99);
+        state.counters["median_ms"] = at(ms, 0.5);
+        state.counters["p95_ms"] = at(ms, 0.95);
+        state.counters["p99_ms"] = at(ms, 0.99);
         state.counters["max_ms"] = ms.empty() ? 0.0 : ms.back();
+        state.counters["cpu_median_ms"] = at(cpu, 0.5);
+        state.counters["cpu_p99_ms"] = at(cpu, 0.99);
+        state.counters["cpu_max_ms"] = cpu.empty() ? 0.0 : cpu.back();
         state.counters["minions"] = spawner != nullptr ? static_cast<double>(spawner->ActiveCount()) : 0.0;
         state.counters["popup_open"] = f.root.Navigation().Top() != nullptr ? 1.0 : 0.0;
     }

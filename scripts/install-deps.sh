@@ -4,9 +4,10 @@
 set -euo pipefail
 
 PACKAGES=(
-  build-essential g++ clang clang-format clang-tidy libclang-rt-14-dev cmake ninja-build pkg-config git python3
+  build-essential g++ clang gettext clang-format clang-tidy libclang-rt-14-dev cmake ninja-build pkg-config git python3
   nlohmann-json3-dev libssl-dev nettle-dev libmcrypt-dev
-  libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libtweeny-dev libstb-dev fonts-dejavu-core libnotify-dev
+  libsdl2-dev libx11-dev libsdl2-ttf-dev libsdl2-mixer-dev libtweeny-dev libstb-dev fonts-dejavu-core libnotify-dev
+  fonts-noto-cjk fonttools
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   libcurl4-openssl-dev libsecret-1-dev apache2 apache2-utils
 )

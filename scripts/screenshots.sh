@@ -128,23 +128,23 @@ fresh popup-manager --frames 160 --skip-tutorial --tap 60,625@90
 shot rocket "$work/rocket$suffix" --frames 400
 
 # The finished rocket's launch: the popup from the quest card's control, the
-# rocket leaving, and the new run it starts. Dated now, so no welcome-back
-# popup comes first.
+# countdown, the rocket in the darkening sky, and the next run's summary card
+# over the new run. Dated now, so no welcome-back popup comes first.
 launch() {
   local name="$1"
   shift
-  mkdir -p "$work/$name"
-  cp "$work/factory/prefs.json" "$work/factory/launches.json" "$work/$name/"
-  sed "s/\"file_updated_time\":[0-9]*/\"file_updated_time\":$(date +%s)/" "$work/rocket/doc.json" >"$work/$name/doc.json"
-  "$tool" save encode "$work/$name/doc.json" "$work/$name/saves" >/dev/null
-  shot "$name" "$work/$name" --tap 262,156@320 "$@"
+  mkdir -p "$work/$name$suffix"
+  cp "$work/factory/prefs.json" "$work/factory/launches.json" "$work/$name$suffix/"
+  sed "s/\"file_updated_time\":[0-9]*/\"file_updated_time\":$(date +%s)/" "$work/rocket/doc.json" >"$work/$name$suffix/doc.json"
+  "$tool" save encode "$work/$name$suffix/doc.json" "$work/$name$suffix/saves" >/dev/null
+  shot "$name" "$work/$name$suffix" --tap 262,156@320 "$@"
 }
-# The taps are the phone window's.
-if [ -z "$suffix" ]; then
-  launch popup-launch --frames 420
-  launch launch --frames 520 --tap 225,620@380
-  launch new-run --frames 800 --tap 225,620@380
-fi
+launch popup-launch --frames 420
+launch launch-countdown --frames 440 --tap 225,620@380
+launch launch-flight --frames 760 --tap 225,620@380
+launch launch-summary --frames 900 --tap 225,620@380
+# The summary closed onto the new run: its first quest is its line.
+launch new-run --frames 1000 --tap 225,620@380 --tap 225,640@920
 
 # The same factory left 45 minutes ago: the welcome-back popup with the
 # time away and what the managers earned meanwhile.

@@ -8,6 +8,8 @@
 //   - leaving during the tutorial's guided steps (nothing saved yet) asks;
 //   - a game left at once after a purchase comes back after a reload (its
 //     save written through to IndexedDB as the page goes);
+//   - the settings' Export downloads the progress, named as the desktop's
+//     export file, a second export under a name of its own;
 //   - a screenshot is the game: sky at the top, the HUD's bar over it;
 //   - a hidden-then-shown page credits the time away;
 //   - a second tab says the game is open elsewhere and starts no game;
@@ -24,7 +26,8 @@
 // any failure.
 import { spawnSync } from "node:child_process";
 import { get } from "node:http";
-import { readFileSync, writeFileSync } from "node:fs";
+import { existsSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
+import { tmpdir } from "node:os";
 import { dirname, join } from "node:path";
 import { fileURLToPath } from "node:url";
 import { gzipSync, inflateSync } from "node:zlib";
@@ -221,6 +224,34 @@ try {
   check("after a reload the progress is still there", played.lines === 1 && again && again.lines === 1 && again.lineRuns >= 1,
         again ? `before: lines ${played.lines}, runs ${played.lineRuns}; after: lines ${again.lines}, runs ${again.lineRuns}`
               : "the game did not come back");
+
+  // The settings' Export hands the progress over as a download named as the
+  // desktop's file; a second export gets a name of its own.
+  const downloads = mkdtempSync(join(tmpdir(), "rf-downloads-"));
+  await browser.send("Browser.setDownloadBehavior", { behavior: "allow", downloadPath: downloads });
+  await page.tap(396 * scale, 46 * scale);  // the settings
+  await sleep(900);
+  const exported = [];
+  for (let i = 0; i < 2; i++) {
+    await page.tap(180 * scale, 615 * scale);  // Export
+    const got = await page.waitFor(`window.rocketFactory.downloads && window.rocketFactory.downloads.length > ${i}`, 8000);
+    if (got) exported.push(await page.eval(`window.rocketFactory.downloads[${i}].name`));
+    await sleep(300);
+  }
+  const fileOf = async (name) => {
+    for (let i = 0; i < 50 && !existsSync(join(downloads, name)); i++) await sleep(100);
+    return existsSync(join(downloads, name)) ? readFileSync(join(downloads, name), "utf8") : "";
+  };
+  const exportTexts = [];
+  for (const name of exported) exportTexts.push(await fileOf(name));
+  const holdsSave = (text) => { try { return JSON.parse(text).files.saves.length > 0; } catch { return false; } };
+  check("Export downloads the progress under its own name each time",
+        exported.length === 2 && /^rocket-factory-save-\d{4}-\d\d-\d\d\.txt$/.test(exported[0]) &&
+          exported[1] === exported[0].replace(".txt", "-2.txt") && exportTexts.every(holdsSave),
+        `${JSON.stringify(exported)}, ${exportTexts.map((t) => t.length + " bytes").join(", ")}`);
+  rmSync(downloads, { recursive: true, force: true });
+  await page.tap(378 * scale, 320 * scale);  // the settings' close control
+  await sleep(600);
 
   // Hidden for two hours (the page's clock moved on), then shown.
   const credited = await page.eval(`(async () => {

@@ -39,7 +39,7 @@ while [ $# -gt 0 ]; do
   shift
 done
 
-extra="emscripten nodejs dpkg-dev"
+extra="emscripten nodejs dpkg-dev gettext"
 { $test || $bench; } && extra="$extra chromium"
 RF_EXTRA_PACKAGES="$extra" scripts/install-deps.sh
 # Debian's emcc finds its JavaScript tools among Debian's node modules.
@@ -55,7 +55,8 @@ rm -rf "$obj/headers"/*
 cp -r /usr/include/nlohmann /usr/include/tweeny /usr/include/stb "$obj/headers/"
 cp /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf "$obj/fonts/"
 
-if [ ! -f "$obj/cmake/CMakeCache.txt" ]; then
+# Configured anew when the libraries were rebuilt under a new key.
+if ! grep -qxF "RF_WEB_DEPS:PATH=$deps" "$obj/cmake/CMakeCache.txt" 2>/dev/null; then
   emcmake cmake -S . -B "$obj/cmake" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" -DCMAKE_C_FLAGS_RELEASE="-O2 -DNDEBUG" \
     -DRF_WEB_DEPS="$deps" -DRF_WEB_HEADERS="$PWD/$obj/headers" -DRF_WEB_FONTS="$PWD/$obj/fonts" >/dev/null

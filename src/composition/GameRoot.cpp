@@ -8,9 +8,11 @@
 
 #include "composition/LoadingScreenPresenter.h"
 #include "composition/MainScene.h"
+#include "composition/views/LaunchViews.h"
 #include "composition/views/ManagerAndSettingsViews.h"
 #include "control/GameController.h"
 #include "control/GameSession.h"
+#include "control/PlayerChoices.h"
 #include "control/analytics/AnalyticsLogSink.h"
 #include "control/notifications/LocalNotificationsManager.h"
 #include "control/notifications/NotificationHelper.h"
@@ -37,6 +39,8 @@
 namespace rf {
 
 namespace {
+
+constexpr Color kNightSky{12, 16, 40, 255};
 
 // A fresh start replaces the game in the folder; the old file stays next
 // to it so nothing is lost by a slip of the flag.
@@ -137,7 +141,7 @@ const OrthographicCamera* GameRoot::Camera() const {
     return _main ? &_main->Camera() : nullptr;
 }
 
-void GameRoot::MakeSimulation() {
+void GameRoot::MakeSimulation(bool loadingScreen) {
     GameSessionOptions options;
     options.dataDir = _options.dataDir;
     options.systemClock = !_options.gameTimeClock;
@@ -150,6 +154,8 @@ void GameRoot::MakeSimulation() {
     options.sceneManager = &_scenes;
     options.notificationsManager = _notifications.get();
     _game = std::make_unique<GameSession>(options);
+    // The player's language (or the system's) from the first screen on.
+    PlayerChoices::ApplyLanguage();
     if (_sync) _game->SetSavedListener([this] { _sync->OnLocalSaved(); });
     // A fresh game is a new player's: the tutorial's progress goes with the
     // old save (not again at a reload, which keeps the game). Nothing reads
@@ -157,7 +163,8 @@ void GameRoot::MakeSimulation() {
     if (GlobalConstant::FreshStart && !_options.tutorialFinished) {
         TutorialProgress::ForgetStored();
     }
-    _loading = std::make_unique<LoadingScreenPresenter>(_scenes, _game->Data().IsDataReady(), _socialNetwork);
+    if (loadingScreen)
+        _loading = std::make_unique<LoadingScreenPresenter>(_scenes, _game->Data().IsDataReady(), _socialNetwork);
 }
 
 void GameRoot::Frame(float deltaSeconds, const GameInput& input, int outputWidth, int outputHeight) {
@@ -175,6 +182,14 @@ void GameRoot::Frame(float deltaSeconds, const GameInput& input, int outputWidth
     if (input.escapeDown && (!_main || _main->Escape())) _quitRequested = true;
     if (_main && _main->QuitConfirmed()) _quitRequested = true;
 
+    if (_scenes.IsScene(Scenes::MainScene) && !_main) {
+        // The next run, built in place behind the summary: its save is read
+        // back (on the worker) without the loading screen.
+        if (_options.gameTimeClock) _game->WaitForSaveLoad();
+        _game->PumpLoading();
+        if (!_game->Data().IsDataReady().Value()) return;
+        EnterMainScene();
+    }
     if (_scenes.IsScene(Scenes::LoadingScene)) {
         // Game time does not wait for the file's worker; a scripted run
         // must, or its frames would depend on the machine's load.
@@ -187,7 +202,15 @@ void GameRoot::Frame(float deltaSeconds, const GameInput& input, int outputWidth
 }
 
 void GameRoot::FinishSceneLoad() {
-    if (_scenes.LoadingTarget() == Scenes::MainScene) {
+    if (_scenes.IsRebuild()) {
+        // The next run: the last run's views and simulation go (its files
+        // are flushed) and the new one is read back; the main scene comes
+        // back as soon as its save is in, with the summary over it.
+        _main.reset();
+        _game.reset();
+        MakeSimulation(false);
+        _showRunSummary = true;
+    } else if (_scenes.LoadingTarget() == Scenes::MainScene) {
         EnterMainScene();
     } else {
         // A reload: the main scene's views and the simulation go (its files
@@ -221,6 +244,10 @@ void GameRoot::EnterMainScene() {
     _game->Delivery().SetPlaySound([&effects](std::string_view name) {
         if (const std::optional<Audio> audio = AudioFromName(name)) effects.PlaySound(*audio);
     });
+    if (_showRunSummary) {
+        _showRunSummary = false;
+        if (LaunchViews* launch = LaunchViews::Find(_main->Views())) launch->ShowRunSummary();
+    }
 }
 
 int GameRoot::StageWidth() const {
@@ -240,6 +267,12 @@ void GameRoot::UpdateMain(float deltaSeconds, const GameInput& input) {
 }
 
 void GameRoot::Draw(IRenderer& renderer) {
+    if (!_main && !_loading) {
+        // The frame or two the next run's save takes to read: the night sky
+        // the rocket flew into.
+        renderer.Clear(kNightSky);
+        return;
+    }
     if (_scenes.IsScene(Scenes::LoadingScene) || !_main) {
         _loading->Draw(renderer);
         return;

@@ -106,11 +106,13 @@ public:
     // The main scene's views, or null outside it.
     MainScene* Main() const { return _main.get(); }
     NavigationSystem& Navigation() { return *_navigation; }
+    // The loading screen, or null outside it.
     const LoadingScreenPresenter* Loading() const { return _loading.get(); }
     SoundManager* Sound() const { return _sound.get(); }
 
 private:
-    void MakeSimulation();
+    // `loadingScreen` false: the next run, built in place.
+    void MakeSimulation(bool loadingScreen = true);
     void FinishSceneLoad();
     void EnterMainScene();
     void UpdateMain(float deltaSeconds, const GameInput& input);
@@ -145,6 +147,9 @@ private:
     int _height = 0;
     bool _quitRequested = false;
     bool _background = false;
+    // The main scene being built is the next run's: it opens with the
+    // summary of the last.
+    bool _showRunSummary = false;
 };
 
 }  // namespace rf

@@ -13,10 +13,18 @@ bool MySceneManager::RequestLoad(Scenes scene) {
     return true;
 }
 
+void MySceneManager::RebuildMainScene() {
+    if (_loading || _active != Scenes::MainScene) return;
+    _loading = true;
+    _rebuild = true;
+    _target = Scenes::MainScene;
+}
+
 void MySceneManager::FinishLoad() {
     if (!_loading) return;
     _active = _target;
     _loading = false;
+    _rebuild = false;
 }
 
 }  // namespace rf

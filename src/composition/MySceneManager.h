@@ -14,6 +14,10 @@ public:
     void LoadScene(Scenes scene, bool shouldFade, bool shouldChangeSceneMusic) override;
     // Same as LoadScene; returns whether a load was started.
     bool RequestLoad(Scenes scene);
+    // The main scene built anew in place: no loading scene comes between.
+    void RebuildMainScene() override;
+    // The load under way rebuilds the main scene in place.
+    bool IsRebuild() const { return _rebuild; }
 
     bool IsScene(Scenes scene) const { return _active == scene; }
     Scenes ActiveScene() const { return _active; }
@@ -26,6 +30,7 @@ private:
     Scenes _active;
     Scenes _target = Scenes::LoadingScene;
     bool _loading = false;
+    bool _rebuild = false;
 };
 
 }  // namespace rf

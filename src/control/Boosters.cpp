@@ -1,10 +1,12 @@
 #include "control/Boosters.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 #include "engine/Clock.h"
 #include "engine/Log.h"
+#include "settings/GameSettings.h"
 #include "state/FiniteBooster.h"
 #include "state/GameState.h"
 #include "state/GlobalConstant.h"
@@ -63,8 +65,9 @@ FiniteBooster* Boosters::RunningAdsBooster() {
 VideoBoosterQuote Boosters::QuoteVideoBooster() const {
     VideoBoosterQuote quote;
     quote.factor = kVideoFactor;
-    quote.seconds = kVideoSeconds;
-    quote.maxSeconds = kMaxVideoSeconds;
+    const double scale = _settings != nullptr ? _settings->videoBoosterScale : 1.0;
+    quote.seconds = static_cast<int64_t>(std::llround(static_cast<double>(kVideoSeconds) * scale));
+    quote.maxSeconds = quote.seconds * kVideosPerRun;
     if (!_state) return quote;
     const int64_t left = _state->adsBoosterTimeLeft.Value();
     quote.timeLeft = std::max<int64_t>(left, 0);

@@ -14,6 +14,7 @@ namespace rf {
 
 class FiniteBooster;
 class GameState;
+struct GameSettings;
 
 // What one more rewarded video would give now. The booster popup shows it
 // and offers the video while `available`; the grant goes through the same
@@ -46,11 +47,14 @@ public:
     // The game whose finiteBoosters are watched; null drops every watch.
     void SetState(GameState* state);
     GameState* State() const { return _state; }
+    // The game's settings: their videoBoosterScale lengthens each video's
+    // booster (the boardroom's). Null: the plain lengths.
+    void SetSettings(const GameSettings* settings) { _settings = settings; }
 
     // The rewarded video's booster: it doubles the managed income for two
     // hours, each further video extends it by two hours, and one booster
     // run takes six videos at most (twelve hours); once it has run out the
-    // count starts again.
+    // count starts again. The settings' videoBoosterScale lengthens all of these.
     static constexpr float kVideoFactor = 2.0f;
     static constexpr int64_t kVideoSeconds = 7200;
     static constexpr int kVideosPerRun = 6;
@@ -92,6 +96,7 @@ private:
 
     Scheduler& _scheduler;
     GameState* _state = nullptr;
+    const GameSettings* _settings = nullptr;
     LargeNumber _lastAPS;
     LargeNumber _tempLN;
     LNReactiveProperty _idleAPSBoosted;

@@ -89,6 +89,7 @@ void GameController::OnDataReady(bool ready) {
     }
     _canUpdate = true;
     _boosters.SetState(_playerData->GetCurrentState());
+    _boosters.SetSettings(_playerData->GetCurrentGameSettings());
     _boosters.CheckBoosterEvents();
 }
 
@@ -251,8 +252,8 @@ void GameController::ScheduleReturnNotification() {
         if (!notification) {
             continue;
         }
-        notification->title = n.title;
-        notification->body = n.body;
+        notification->title = n.title.Shown();
+        notification->body = n.body.Shown();
         notification->smallIcon = ReturnNotifications::smallIcon;
         notification->largeIcon = ReturnNotifications::largeIcon;
         notification->deliveryTimeUnix = now + n.delaySeconds;
@@ -260,7 +261,7 @@ void GameController::ScheduleReturnNotification() {
     }
 }
 
-void GameController::Reload() {
+void GameController::Reload(ReloadKind kind) {
     if (!_playerData) {
         return;
     }
@@ -270,9 +271,11 @@ void GameController::Reload() {
     if (_tutorial != nullptr) _tutorial->Reset();
     _playerData->ClearState();
     _playerData->TryToSignIn();
-    if (_mySceneManager) {
+    if (_mySceneManager == nullptr) return;
+    if (kind == ReloadKind::NextRun)
+        _mySceneManager->RebuildMainScene();
+    else
         _mySceneManager->LoadScene(Scenes::LoadingScene, true, true);
-    }
 }
 
 float GameController::GetScreenScaleCoef() const {

@@ -68,8 +68,10 @@ public:
     // true: going to the background; false: coming back.
     void OnApplicationPause(bool pause);
 
-    // Clears the game, loads the save again and returns to the loading scene.
-    void Reload();
+    // Clears the game and loads the save again: through the loading scene,
+    // or for the next run in place behind its summary.
+    enum class ReloadKind { LoadingScreen, NextRun };
+    void Reload(ReloadKind kind = ReloadKind::LoadingScreen);
     void ForceSaveData() override;
 
     void SetScreenWidth(int pixels) { _screenWidth = pixels; }

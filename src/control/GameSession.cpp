@@ -22,6 +22,7 @@
 #include "control/launch/Boardroom.h"
 #include "control/launch/RocketLaunch.h"
 #include "engine/Log.h"
+#include "production/MinerGenerator.h"
 #include "production/MinerGeneratorFactory.h"
 #include "production/MinerSystem.h"
 #include "progress/QuestTracker.h"
@@ -179,6 +180,8 @@ void GameSession::TearDown() {
 
 void GameSession::TearDownMainScene() {
     _carrierLimits = {};
+    _firstLineRunning = false;
+    _firstLineTime = 0.0;
     _extras.reset();
     _boardroom.reset();
     _purchases.reset();
@@ -257,11 +260,14 @@ void GameSession::BuildMainScene() {
     _controller->ListenTo(*_lifecycle);
     _purchases = std::make_unique<Purchases>(*_playerData, *_minerSystem, *_deliverySystem, _controller.get(),
                                              &_controller->needSpawnSpecialRoll);
-    _boardroom = std::make_unique<Boardroom>(*_playerData, *_minerSystem, *_launch);
+    _boardroom = std::make_unique<Boardroom>(*_playerData, *_minerSystem, *_deliverySystem, *_launch);
     _extras = std::make_unique<GameExtras>(*_playerData, *_controller, _saveManager->Controller().Storage(),
                                            (_options.dataDir / std::string(GameStatistics::kFileName)).string(),
                                            _savePath.string(), _passPhrase);
     _extras->SetEarnedListener([this](const LargeNumber& amount) { _launch->AddEarned(amount); });
+    // Only a window's popup has a Collect to tap.
+    _extras->SetHoldsUncollected(_mainScreenNavigation != nullptr);
+    _extras->SetUncollectedListener([this](const LargeNumber& amount) { _quests->SetUncollectedCash(amount); });
     _extras->SetSavedListener([this] {
         _launch->SaveWithGame();
         if (_onSaved) _onSaved();
@@ -328,6 +334,16 @@ void GameSession::Frame(float deltaSeconds, bool bKeyDown) {
     _minerSystem->SetLastingIncomeFactor(_achievements->Rules().IncomeFactor());
     _carrierLimits = CarrierLimits::Of(*_minerSystem, *_deliverySystem, !TutorialProgress::IsFinished());
     _rocket->Update();
+    // The first line's cycle ends, which a run after a launch counts for
+    // its first quest.
+    const MinerGenerator* firstLine = _minerSystem->FindGenerator(0);
+    const bool firstLineRunning = firstLine != nullptr && firstLine->OnChangeActiveState().Value();
+    // A line a manager runs never stops: its cycle ends where its time wraps.
+    const double firstLineTime = firstLine != nullptr ? firstLine->GetTimeCapacitor() : 0.0;
+    const bool wrapped = firstLine != nullptr && firstLine->IsAutoMiner() && firstLineTime < _firstLineTime;
+    if ((_firstLineRunning && !firstLineRunning) || wrapped) _tutorial->FirstLineCycleEnded();
+    _firstLineRunning = firstLineRunning;
+    _firstLineTime = firstLineTime;
     _quests->Update();
     _tutorial->Update();
     _extras->Update(dt);

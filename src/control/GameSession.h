@@ -285,6 +285,8 @@ private:
     std::unique_ptr<Boardroom> _boardroom;
     std::unique_ptr<GameExtras> _extras;
     CarrierLimits _carrierLimits;
+    bool _firstLineRunning = false;
+    double _firstLineTime = 0.0;
     std::function<void()> _onSaved;
 };
 

@@ -33,6 +33,10 @@ class ISceneManager {
 public:
     virtual ~ISceneManager() = default;
     virtual void LoadScene(Scenes scene, bool shouldFade, bool shouldChangeSceneMusic) = 0;
+    // Builds the main scene anew where it stands, without the loading scene
+    // (the next run, behind the summary of the last). A manager without a
+    // way of its own goes through the loading scene.
+    virtual void RebuildMainScene() { LoadScene(Scenes::LoadingScene, true, true); }
 };
 
 }  // namespace rf

@@ -3,6 +3,8 @@
 #include <iterator>
 #include <string>
 
+#include "engine/i18n/Languages.h"
+#include "engine/i18n/Translate.h"
 #include "numbers/Utils.h"
 #include "state/DevicePrefs.h"
 #include "state/PrefsHelper.h"
@@ -40,6 +42,25 @@ NumberNotation StepNotation() {
     Utils::SetNotation(next);
     DevicePrefs::SaveNotation(std::string(NotationName(next)));
     return next;
+}
+
+std::string Language() {
+    const std::string stored = DevicePrefs::Language();
+    if (Languages::IndexOf(stored) >= 0) return stored;
+    return std::string(I18n::SystemLanguage());
+}
+
+bool FollowsSystemLanguage() {
+    return Languages::IndexOf(DevicePrefs::Language()) < 0;
+}
+
+void SetLanguage(const std::string& code) {
+    DevicePrefs::SaveLanguage(Languages::IndexOf(code) >= 0 ? code : std::string());
+    ApplyLanguage();
+}
+
+void ApplyLanguage() {
+    I18n::UseLanguage(Language());
 }
 
 int UiScalePercent() {

@@ -27,6 +27,14 @@ void SetAmount(BuyAmount amount);
 // round again): put in use, stored, and returned.
 NumberNotation StepNotation();
 
+// The language on screen: the stored choice if it is a shipped one, else
+// the system's (I18n::SystemLanguage). Put in use at start and by
+// SetLanguage; "" follows the system again.
+std::string Language();
+bool FollowsSystemLanguage();
+void SetLanguage(const std::string& code);
+void ApplyLanguage();
+
 // The screen scales offered, in the order the choice steps through them.
 inline constexpr int kUiScales[] = {90, 100, 125, 150};
 int UiScalePercent();

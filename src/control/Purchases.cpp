@@ -126,6 +126,7 @@ PurchaseQuote PurchaseQuote::Of(const LargeNumber& price, bool available, const 
     quote.price = price;
     quote.available = available;
     quote.affordable = available && price <= cash;
+    quote.cued = quote.affordable;
     return quote;
 }
 
@@ -264,7 +265,9 @@ PurchaseResult Purchases::HireLiftManager() {
 PurchaseQuote Purchases::QuoteLiftUpgrade() const {
     const Porter* lift = Lift();
     if (lift == nullptr) return Quote(LargeNumber{}, false);
-    return Quote(lift->GetUpgradeCostPrice({}), lift->State().porterLevel < MaxCarrierLevel());
+    PurchaseQuote quote = Quote(lift->GetUpgradeCostPrice({}), lift->State().porterLevel < MaxCarrierLevel());
+    quote.cued = quote.affordable && AnyLineBought();
+    return quote;
 }
 
 PurchaseResult Purchases::UpgradeLift() {
@@ -282,7 +285,17 @@ PurchaseResult Purchases::UpgradeLift() {
 PurchaseQuote Purchases::QuoteWarehouseUpgrade() const {
     const Porter* man = FirstDeliveryMan();
     if (man == nullptr) return Quote(LargeNumber{}, false);
-    return Quote(man->GetUpgradeCostPrice({}), man->State().porterLevel < MaxCarrierLevel());
+    PurchaseQuote quote = Quote(man->GetUpgradeCostPrice({}), man->State().porterLevel < MaxCarrierLevel());
+    quote.cued = quote.affordable && AnyLineBought();
+    return quote;
+}
+
+bool Purchases::AnyLineBought() const {
+    const GameState* state = State();
+    if (state == nullptr || !state->catwalkStates) return false;
+    for (const auto& line : *state->catwalkStates)
+        if (line && line->is_active) return true;
+    return false;
 }
 
 PurchaseResult Purchases::UpgradeWarehouse() {

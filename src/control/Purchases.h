@@ -29,6 +29,9 @@ struct PurchaseQuote {
     bool available = false;
     // Available and the price is not above the cash.
     bool affordable = false;
+    // Worth pointing at now: affordable, and for the lift and the warehouse
+    // only once a line is bought (before, they have nothing to carry).
+    bool cued = false;
     // Workers or levels the price buys (1 for every purchase but the bulk
     // upgrades).
     int levels = 1;
@@ -132,6 +135,8 @@ private:
     // The boardroom's discount on every manager.
     double ManagerPriceScale() const;
     PurchaseQuote Quote(const LargeNumber& price, bool available) const;
+    // Some line is bought: the carriers have something to carry.
+    bool AnyLineBought() const;
     PurchaseResult Check(const PurchaseQuote& quote) const;
     // The worker count a line's purchases stop at.
     int LineTop(const IMinerGenerator& line) const;

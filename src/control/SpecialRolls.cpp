@@ -1,6 +1,7 @@
 #include "control/SpecialRolls.h"
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -12,6 +13,7 @@
 #include "production/IMinerSystem.h"
 #include "production/MinerGenerator.h"
 #include "production/MinerSystem.h"
+#include "settings/GameSettings.h"
 #include "state/AnalyticsKeys.h"
 #include "state/AnalyticsManager.h"
 #include "state/GameState.h"
@@ -172,7 +174,7 @@ SpecialRoll* SpecialRolls::SetRandomSpecialRoll() {
     // price a golden one, and start its countdown at once.
     SendEvent(AnalyticsKeys::special_roll_appeared, type);
     if (type == SpecialRollType::golden) {
-        roll->goldAmount = generator.GetProfitPerPeriod().Value() * kGoldenCycles;
+        roll->goldAmount = generator.GetProfitPerPeriod().Value() * (kGoldenCycles * UnitScale());
     }
     const int64_t now = Clock::UnixNow();
     roll->startTime = now;
@@ -214,7 +216,7 @@ SpecialRollUse SpecialRolls::UseSpecialRoll() {
         auto effect = std::make_unique<SpecialRollEffect>();
         effect->type = roll.type;
         effect->coof = roll.type == SpecialRollType::green ? kGreenCoof : kBlueCoof;
-        effect->duration = kEffectSeconds;
+        effect->duration = static_cast<int64_t>(std::llround(static_cast<double>(kEffectSeconds) * UnitScale()));
         const int64_t now = Clock::UnixNow();
         effect->startTime = now;
         effect->TimeBeforeFinish(now);
@@ -225,6 +227,11 @@ SpecialRollUse SpecialRolls::UseSpecialRoll() {
     }
     EndOffer(false);
     return use;
+}
+
+double SpecialRolls::UnitScale() const {
+    const GameSettings* settings = _playerData != nullptr ? _playerData->GetCurrentGameSettings() : nullptr;
+    return settings != nullptr ? settings->specialUnitScale : 1.0;
 }
 
 void SpecialRolls::OnSpecialRollFell() {

@@ -57,6 +57,7 @@ struct SpecialRollUse {
 class SpecialRolls {
 public:
     static constexpr int64_t kOfferSeconds = 5;
+    // Both times the settings' specialUnitScale.
     static constexpr int64_t kEffectSeconds = 10;
     static constexpr float kGreenCoof = 2.0f;
     static constexpr float kBlueCoof = 0.5f;
@@ -141,6 +142,9 @@ private:
     // The panel's countdown ran out: the offer leaves the game state, the
     // unit keeps the roll.
     void KeepOnUnit();
+    // The settings' specialUnitScale (the boardroom's): how much longer an
+    // effect lasts and how much more a golden roll pays.
+    double UnitScale() const;
 
     Scheduler& _scheduler;
     std::mt19937& _random;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <stdexcept>
+#include <utility>
 
 #include "numbers/DecimalFormat.h"
 #include "numbers/FloatChars.h"
@@ -77,14 +78,37 @@ void AppendTwoDigits(std::string& s, int v) {
     AppendInt(s, v);
 }
 
-void AppendDuration(std::string& s, std::initializer_list<std::pair<int, const char*>> parts) {
+DurationUnits& Units() {
+    static DurationUnits units;
+    return units;
+}
+
+enum class Unit { Days, Hours, Minutes, Seconds };
+
+// One part as its unit's form says ("%dm" -> "5m"); the parts one space apart.
+void AppendDuration(std::string& s, std::initializer_list<std::pair<int, Unit>> parts) {
+    bool first = true;
     for (const auto& [value, unit] : parts) {
+        if (!first) s.push_back(' ');
+        first = false;
+        const DurationUnits& u = Units();
+        const std::string& form = unit == Unit::Days      ? u.days
+                                  : unit == Unit::Hours   ? u.hours
+                                  : unit == Unit::Minutes ? u.minutes
+                                                          : u.seconds;
+        const std::size_t at = form.find("%d");
+        if (at == std::string::npos) {
+            AppendInt(s, value);
+            s.append(form);
+            continue;
+        }
+        s.append(form, 0, at);
         AppendInt(s, value);
-        s.append(unit);
+        s.append(form, at + 2);
     }
 }
 
-std::string Duration(std::initializer_list<std::pair<int, const char*>> parts) {
+std::string Duration(std::initializer_list<std::pair<int, Unit>> parts) {
     std::string s;
     AppendDuration(s, parts);
     return s;
@@ -152,6 +176,10 @@ NumberNotation Notation() {
     return CurrentNotation();
 }
 
+void SetDurationUnits(DurationUnits units) {
+    Units() = std::move(units);
+}
+
 std::string LNToString(const LargeNumber& ln, int precisionNumber) {
     const std::string_view sep = DecimalFormat::DecimalSeparator();
     char buf[kTextRoom];
@@ -178,16 +206,16 @@ std::string LNToString(const LargeNumber& ln, int precisionNumber) {
 std::string GenerateShotTimeTextHours(int timeInSeconds) {
     const int t = timeInSeconds;
     if (t <= 60) {
-        return Duration({{t, "s"}});
+        return Duration({{t, Unit::Seconds}});
     }
     const int totalHours = t / 3600;
     const int minutes = t / 60 % 60;
     const int seconds = t % 60;
     // Whole days count as hours too: 24h 2m, not 2m 0s.
     if (totalHours >= 1) {
-        return Duration({{totalHours, "h "}, {minutes, "m"}});
+        return Duration({{totalHours, Unit::Hours}, {minutes, Unit::Minutes}});
     }
-    return Duration({{minutes, "m "}, {seconds, "s"}});
+    return Duration({{minutes, Unit::Minutes}, {seconds, Unit::Seconds}});
 }
 
 std::string GenerateLongTimeTextDays(int timeInSeconds) {
@@ -199,7 +227,7 @@ std::string GenerateLongTimeTextDays(int timeInSeconds) {
 void AppendLongTimeTextDays(std::string& out, int timeInSeconds) {
     const int t = timeInSeconds;
     if (t <= 60) {
-        AppendDuration(out, {{t, "s"}});
+        AppendDuration(out, {{t, Unit::Seconds}});
         return;
     }
     const int totalHours = t / 3600;
@@ -207,11 +235,11 @@ void AppendLongTimeTextDays(std::string& out, int timeInSeconds) {
     const int minutes = t / 60 % 60;
     const int seconds = t % 60;
     if (hours >= 1 && totalHours < 24) {
-        AppendDuration(out, {{hours, "h "}, {minutes, "m"}});
+        AppendDuration(out, {{hours, Unit::Hours}, {minutes, Unit::Minutes}});
     } else if (totalHours >= 24) {
-        AppendDuration(out, {{t / 86400, "d "}, {hours, "h "}, {minutes, "m"}});
+        AppendDuration(out, {{t / 86400, Unit::Days}, {hours, Unit::Hours}, {minutes, Unit::Minutes}});
     } else {
-        AppendDuration(out, {{minutes, "m "}, {seconds, "s"}});
+        AppendDuration(out, {{minutes, Unit::Minutes}, {seconds, Unit::Seconds}});
     }
 }
 

@@ -45,6 +45,16 @@ private:
     int _seen = NotationRevision();
 };
 
+// The short units of durations, each a form with "%d" for the count: the
+// English ones until the language in use sets its own. Main thread.
+struct DurationUnits {
+    std::string days = "%dd";
+    std::string hours = "%dh";
+    std::string minutes = "%dm";
+    std::string seconds = "%ds";
+};
+void SetDurationUnits(DurationUnits units);
+
 // Booster time left: "45s", "1h 30m", "2m 5s".
 std::string GenerateShotTimeTextHours(int timeInSeconds);
 // Time away: "45s", "2h 3m", "1d 2h 3m", "2m 5s".

@@ -34,6 +34,7 @@ HeadlessBackend::HeadlessBackend(HeadlessBackendOptions options) : _options(std:
         Log::Warning("text: no DejaVu font found in " + FontLocator::FontDir(_options.fontDir).string() +
                      ", text is not drawn");
     _renderer = std::make_unique<SdlRenderer>(_sdlRenderer, font, _surface);
+    _renderer->TextCache().SetFallbackFonts(FontLocator::FindCjkFonts(_options.fontDir));
     _renderer->BeginFrame();
 }
 

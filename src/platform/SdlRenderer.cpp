@@ -29,6 +29,7 @@ bool LayoutOf(const SDL_PixelFormat* format, PixelLayout& layout) {
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer, const std::filesystem::path& fontFile, SDL_Surface* softwareSurface)
     : _renderer(renderer), _text(renderer, fontFile), _softwareSurface(softwareSurface) {
     SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
+    _text.SetLanguage(I18n::Language());
     _vertices.reserve(4096);
     SDL_RendererInfo info;
     if (SDL_GetRendererInfo(_renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0) {
@@ -52,6 +53,7 @@ int SdlRenderer::OutputHeight() const {
 }
 
 void SdlRenderer::BeginFrame() {
+    if (_language.Changed()) _text.SetLanguage(I18n::Language());
     _text.NextFrame();
     _pictures.NextFrame();
 }
@@ -155,14 +157,15 @@ void SdlRenderer::DrawText(std::string_view utf8, Vec2 position, float pixelSize
     SDL_RenderCopy(_renderer, entry->texture, nullptr, &dst);
 }
 
-bool SdlRenderer::DrawPicture(uint64_t key, const Affine2& toPixels, Vec2 extent, PictureSource& source) {
+bool SdlRenderer::DrawPicture(uint64_t key, const Affine2& toPixels, Vec2 extent, PictureSource& source,
+                              KeptPlace place) {
     if (!BeginDirect()) return false;
-    const PictureCache::Image* image = _pictures.Get(key, toPixels, extent, _rasterizer.Target().layout, source);
+    const PictureCache::Image* image = _pictures.Get(key, toPixels, extent, _rasterizer.Target().layout, source, place);
     if (image != nullptr) {
-        // The picture's origin on the nearest whole pixel.
-        const int x = static_cast<int>(std::lround(toPixels.tx)) + image->left;
-        const int y = static_cast<int>(std::lround(toPixels.ty)) + image->top;
-        _rasterizer.DrawPremultiplied(x, y, image->pixels.data(), image->width, image->height, image->width);
+        int x = 0, y = 0;
+        PictureCache::Origin(toPixels, place, x, y);
+        _rasterizer.DrawPremultipliedRuns(x + image->left, y + image->top, image->pixels.data(), image->width,
+                                          image->height, image->width, image->runs, image->rowStarts);
     }
     EndDirect();
     return image != nullptr;
@@ -170,6 +173,10 @@ bool SdlRenderer::DrawPicture(uint64_t key, const Affine2& toPixels, Vec2 extent
 
 Vec2 SdlRenderer::MeasureText(std::string_view utf8, float pixelSize) {
     return _text.Measure(utf8, SdlTextCache::ClampPixelSize(pixelSize));
+}
+
+char32_t SdlRenderer::MissingGlyph(std::string_view utf8, float pixelSize) {
+    return _text.MissingGlyph(utf8, SdlTextCache::ClampPixelSize(pixelSize));
 }
 
 void SdlRenderer::SetClip(RectI rect) {

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "engine/i18n/Translate.h"
 #include "engine/render/IRenderer.h"
 #include "engine/render/PictureCache.h"
 #include "engine/render/SoftwareRasterizer.h"
@@ -38,11 +39,14 @@ public:
     void DrawTriangles(std::span<const Vertex> vertices, std::span<const int> indices) override;
     void DrawText(std::string_view utf8, Vec2 position, float pixelSize, Color color, TextAlign align) override;
     Vec2 MeasureText(std::string_view utf8, float pixelSize) override;
+    char32_t MissingGlyph(std::string_view utf8, float pixelSize) override;
     void SetClip(RectI rect) override;
     // Kept pictures are our rasteriser's: on SDL's geometry the caller draws.
-    bool DrawPicture(uint64_t key, const Affine2& toPixels, Vec2 extent, PictureSource& source) override;
+    bool DrawPicture(uint64_t key, const Affine2& toPixels, Vec2 extent, PictureSource& source,
+                     KeptPlace place) override;
 
-    // Called by the backend at the start of every frame.
+    // Called by the backend at the start of every frame; takes up a change
+    // of the game's language (its CJK face first).
     void BeginFrame();
     SdlTextCache& TextCache() { return _text; }
     SDL_Renderer* Native() const { return _renderer; }
@@ -65,6 +69,7 @@ private:
 
     SDL_Renderer* _renderer;
     SdlTextCache _text;
+    I18n::LanguageWatch _language;
     std::vector<SDL_Vertex> _vertices;
     bool _ownRasterizer = false;
     bool _sdlGeometryForced = false;

@@ -8,11 +8,13 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/render/IRenderer.h"
 
 struct SDL_Renderer;
+struct SDL_Surface;
 struct SDL_Texture;
 typedef struct _TTF_Font TTF_Font;  // NOLINT(bugprone-reserved-identifier): SDL_ttf's own name
 
@@ -22,6 +24,11 @@ namespace rf {
 // coverage) and kept while they are used; the renderer tints them, so a
 // colour change costs no new rasterising. The least recently drawn texture goes when the cache is
 // full. Fonts are opened once per pixel size.
+//
+// The main font (DejaVu) draws what it has; each character it lacks comes
+// from the first fallback face that has it (Noto Sans CJK, the face of the
+// text's language first). A line of several fonts keeps the main font's
+// height and baseline, so its size does not change with the language.
 class SdlTextCache {
 public:
     struct Entry {
@@ -44,6 +51,17 @@ public:
     SdlTextCache& operator=(const SdlTextCache&) = delete;
 
     bool HasFont() const { return !_fontFile.empty(); }
+    // Faces for what the main font lacks, tried in this order (after the
+    // one SetLanguage puts first).
+    void SetFallbackFonts(std::vector<std::filesystem::path> files);
+    // The language the texts are in ("ja", "zh_CN.UTF-8", ...): its CJK
+    // face is tried first, for its forms of the characters the three
+    // share. Drops the textures when the order changes.
+    void SetLanguage(std::string_view language);
+    // The first character of `utf8` that no font has, or 0 when all are
+    // there (or there is no font at all: nothing is drawn then). The first
+    // time a character is found missing, it is logged.
+    char32_t MissingGlyph(std::string_view utf8, int pixelSize);
     // The texture of `utf8` at `pixelSize`; null for empty text or without
     // a font.
     const Entry* Get(std::string_view utf8, int pixelSize);
@@ -87,13 +105,35 @@ private:
         }
     };
 
-    TTF_Font* Font(int pixelSize);
+    // A piece of a line drawn in one face.
+    struct Run {
+        std::size_t begin = 0, end = 0;
+        int face = 0;
+        int width = 0;
+    };
+
+    // Face 0 is the main font, the rest the fallbacks in _order.
+    TTF_Font* Font(int face, int pixelSize);
+    // The face that draws `c`: the first that has it, else the main one.
+    int FaceFor(char32_t c, int pixelSize);
+    // Splits `utf8` into _runs by face, with their widths; false when the
+    // main font alone draws it all (or cannot be opened).
+    bool SplitRuns(std::string_view utf8, int pixelSize);
+    // The runs drawn side by side on the main font's baseline.
+    SDL_Surface* RenderRuns(std::string_view utf8, int pixelSize);
+    void LogMissing(char32_t c, std::string_view utf8);
     void EvictOldest();
 
     SDL_Renderer* _renderer;
     std::filesystem::path _fontFile;
+    std::vector<std::filesystem::path> _fallbacks;
+    // The fallbacks' indices into _fallbacks, in the order they are tried.
+    std::vector<int> _order;
+    std::string _language;
     std::size_t _capacity;
-    std::map<int, TTF_Font*> _fonts;
+    std::map<std::pair<int, int>, TTF_Font*> _fonts;
+    std::vector<Run> _runs;
+    std::vector<char32_t> _loggedMissing;
     std::unordered_map<Key, Entry, KeyHash, KeyEqual> _entries;
     uint64_t _frame = 1;
     uint64_t _rasterised = 0;

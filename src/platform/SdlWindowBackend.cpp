@@ -14,6 +14,7 @@
 #include "platform/FontLocator.h"
 #include "platform/SdlAudioBackend.h"
 #include "platform/SdlRenderer.h"
+#include "platform/WindowManagerProbe.h"
 
 namespace rf {
 
@@ -83,6 +84,41 @@ std::string SoftwareGl(SDL_Renderer* renderer) {
     return {};
 }
 
+// The SDL window as the full-screen switch sees it.
+class SdlFullscreenWindow final : public FullscreenSwitch::Window {
+public:
+    explicit SdlFullscreenWindow(SDL_Window* window) : _window(window) {}
+
+    bool ManagerDoesFullscreen() override { return WindowManagerDoesFullscreen(_window); }
+    void SetSystemFullscreen(bool on) override {
+        if (SDL_SetWindowFullscreen(_window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
+            Log::Warning(std::string("window: full screen: ") + SDL_GetError());
+    }
+    bool IsSystemFullscreen() const override {
+        return (SDL_GetWindowFlags(_window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    }
+    FullscreenSwitch::Rect Geometry() const override {
+        FullscreenSwitch::Rect r;
+        SDL_GetWindowPosition(_window, &r.x, &r.y);
+        SDL_GetWindowSize(_window, &r.w, &r.h);
+        return r;
+    }
+    FullscreenSwitch::Rect DisplayBounds() const override {
+        SDL_Rect b{0, 0, 0, 0};
+        const int display = std::max(0, SDL_GetWindowDisplayIndex(_window));
+        if (SDL_GetDisplayBounds(display, &b) != 0) SDL_GetDisplayBounds(0, &b);
+        return {b.x, b.y, b.w, b.h};
+    }
+    void SetBordered(bool bordered) override { SDL_SetWindowBordered(_window, bordered ? SDL_TRUE : SDL_FALSE); }
+    void SetGeometry(const FullscreenSwitch::Rect& r) override {
+        SDL_SetWindowPosition(_window, r.x, r.y);
+        SDL_SetWindowSize(_window, std::max(1, r.w), std::max(1, r.h));
+    }
+
+private:
+    SDL_Window* _window;
+};
+
 }  // namespace
 
 SdlWindowBackend::SdlWindowBackend(const WindowOptions& options) {
@@ -107,8 +143,9 @@ SdlWindowBackend::SdlWindowBackend(const WindowOptions& options) {
 #ifndef __EMSCRIPTEN__
     FitToDisplay(width, height);
 #endif
-    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-    if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    // Full screen comes once the window stands (FullscreenSwitch), so that
+    // leaving it finds the window's own size and place.
+    const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
     if (options.x && options.y) {
         WindowPlacement wanted;
@@ -126,9 +163,12 @@ SdlWindowBackend::SdlWindowBackend(const WindowOptions& options) {
     }
     _window = SDL_CreateWindow(kTitle, x, y, width, height, flags);
     if (_window == nullptr) throw Failure("window: cannot open the window");
+    _framePlacedAtPosition = driver == "x11";
     SDL_SetWindowMinimumSize(_window, WindowPlacement::kMinWidth, WindowPlacement::kMinHeight);
     _placement.width = width;
     _placement.height = height;
+    _fullscreenWindow = std::make_unique<SdlFullscreenWindow>(_window);
+    _fullscreen = std::make_unique<FullscreenSwitch>(*_fullscreenWindow);
     RememberPlacement();
 
     // Software GL (a virtual display, a machine without a graphics driver)
@@ -171,7 +211,9 @@ SdlWindowBackend::SdlWindowBackend(const WindowOptions& options) {
         Log::Warning("text: no DejaVu font found in " + FontLocator::FontDir(options.fontDir).string() +
                      " (install fonts-dejavu-core or set RF_FONT_DIR), text is not drawn");
     _renderer = std::make_unique<SdlRenderer>(_sdlRenderer, font);
+    _renderer->TextCache().SetFallbackFonts(FontLocator::FindCjkFonts(options.fontDir));
     _renderer->BeginFrame();
+    if (options.fullscreen) _fullscreen->Set(true);
     _audio = std::make_unique<SdlAudioBackend>();
 
     // The game is watched, not typed at: the screen must not dim or sleep.
@@ -220,11 +262,19 @@ void SdlWindowBackend::WaitForNextFrame(double frameStartSeconds, double targetF
 }
 
 void SdlWindowBackend::ToggleFullscreen() {
-    const bool full = (SDL_GetWindowFlags(_window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-    SDL_SetWindowFullscreen(_window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    _fullscreen->Toggle();
+}
+
+void SdlWindowBackend::DisplayChanged(std::vector<PlatformEvent>& events) {
+    _fullscreen->DisplayChanged();
+    PlatformEvent e;
+    e.type = PlatformEvent::Type::Resized;
+    events.push_back(e);
 }
 
 void SdlWindowBackend::RememberPlacement() {
+    // Covering the display is not a size the player chose.
+    if (_fullscreen == nullptr || _fullscreen->IsCovering()) return;
     const Uint32 flags = SDL_GetWindowFlags(_window);
     if ((flags &
          (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED)) != 0)
@@ -233,6 +283,14 @@ void SdlWindowBackend::RememberPlacement() {
     SDL_GetWindowPosition(_window, &x, &y);
     SDL_GetWindowSize(_window, &w, &h);
     if (w < WindowPlacement::kMinWidth || h < WindowPlacement::kMinHeight) return;
+    // An X window manager puts the frame where the window is asked to stand,
+    // while the position read is the inside's: kept as the frame's, the next
+    // start opens where this one was, not a title bar lower each time.
+    int top = 0, left = 0;
+    if (_framePlacedAtPosition && SDL_GetWindowBordersSize(_window, &top, &left, nullptr, nullptr) == 0) {
+        x -= left;
+        y -= top;
+    }
     _placement.width = w;
     _placement.height = h;
     _placement.x = x;
@@ -290,6 +348,9 @@ void SdlWindowBackend::Translate(const SDL_Event& event, std::vector<PlatformEve
         case SDL_APP_DIDENTERFOREGROUND:
             SetBackground(false, events);
             return;
+        case SDL_DISPLAYEVENT:
+            DisplayChanged(events);
+            return;
         case SDL_RENDER_TARGETS_RESET:
         case SDL_RENDER_DEVICE_RESET:
             _renderer->TextCache().Clear();
@@ -313,6 +374,10 @@ void SdlWindowBackend::Translate(const SDL_Event& event, std::vector<PlatformEve
                 case SDL_WINDOWEVENT_MOVED:
                     RememberPlacement();
                     return;
+                case SDL_WINDOWEVENT_DISPLAY_CHANGED:
+                    DisplayChanged(events);
+                    return;
+                case SDL_WINDOWEVENT_RESIZED:
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
                     RememberPlacement();
                     e.type = PlatformEvent::Type::Resized;

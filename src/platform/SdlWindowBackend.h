@@ -7,6 +7,7 @@
 #include <optional>
 #include <vector>
 
+#include "platform/FullscreenSwitch.h"
 #include "platform/IPlatformBackend.h"
 #include "platform/WindowPlacement.h"
 
@@ -39,7 +40,9 @@ struct WindowOptions {
 // The game's window: a resizable, high-DPI aware SDL window with a hardware
 // renderer (vsync) or, when there is none, SDL's software renderer; SDL2_mixer
 // audio (silent without a device); mouse, touch, wheel, keys and the
-// minimise/focus changes as background and foreground.
+// minimise/focus changes as background and foreground. Full screen is the
+// desktop's, or the window covering its display where no window manager
+// gives one (FullscreenSwitch).
 class SdlWindowBackend final : public IPlatformBackend {
 public:
     // Throws std::runtime_error naming the reason when no window can be opened.
@@ -57,6 +60,7 @@ public:
     void ToggleFullscreen() override;
 
     bool IsSoftware() const { return _software; }
+    bool IsFullscreen() const { return _fullscreen->IsOn(); }
     // The browser's page was hidden or shown: the sound pauses with it. The
     // game itself hears of it from the page (it cannot wait for a frame).
     void SetPageHidden(bool hidden);
@@ -71,6 +75,7 @@ private:
     int32_t FingerSlot(int64_t fingerId);
     void SetBackground(bool background, std::vector<PlatformEvent>& events);
     void RememberPlacement();
+    void DisplayChanged(std::vector<PlatformEvent>& events);
 
     bool _sdlStarted = false;
     bool _ttfStarted = false;
@@ -84,6 +89,10 @@ private:
     std::map<int64_t, int32_t> _fingers;
     uint64_t _counterFrequency = 1;
     WindowPlacement _placement;
+    // X: a window is placed by its frame's corner (see RememberPlacement).
+    bool _framePlacedAtPosition = false;
+    std::unique_ptr<FullscreenSwitch::Window> _fullscreenWindow;
+    std::unique_ptr<FullscreenSwitch> _fullscreen;
 };
 
 }  // namespace rf

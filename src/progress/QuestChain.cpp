@@ -77,6 +77,11 @@ std::unique_ptr<QuestState> QuestChain::RocketQuest(QuestType type, int mileston
 
 std::unique_ptr<QuestState> QuestChain::GetNextQuest(const QuestState& after) {
     QuestType next = after.GetNextQuestType();
+    // A run after a launch: with the tutorial over, nothing completes the
+    // quests its guided steps count, so its first line's quest leads on to
+    // the first manager.
+    if (after.questType == QuestType::produce_rolls_3x && _tutorial.isTutorFinished && _tutorial.isTutorFinished())
+        next = QuestType::hire_shop_manager_1x;
     if (IsRocketQuest(next)) {
         const int milestone = FindBuildRocketQuest(next);
         // Past every milestone there is no stage left to build: the chain

@@ -32,7 +32,9 @@ public:
     QuestChain(GameState& state, const GameSettings& targets, const GameSettings& current,
                TutorialStanding tutorial = TutorialStanding::FromPrefs());
 
-    // The quest after `after`. After the last rocket stage, or when the rocket
+    // The quest after `after`; after the first line's quest in a game whose
+    // tutorial is over (a run after a launch), the first manager's. After
+    // the last rocket stage, or when the rocket
     // progress has already passed every stage milestone, the chain ends with
     // an undefined quest. Installing a counted quest resets the upgrade
     // counters of the game state, as the upgrade popups count from there.

@@ -1,9 +1,12 @@
 #include "progress/QuestTracker.h"
 
+#include <algorithm>
 #include <utility>
 
+#include "state/CatwalkState.h"
 #include "state/GameState.h"
 #include "state/PlayerData.h"
+#include "state/PorterState.h"
 
 namespace rf {
 
@@ -30,6 +33,28 @@ constexpr SignalWatch kSignals[] = {
 bool FollowsCash(QuestType type) {
     return type == QuestType::collect_coins_300x || type == QuestType::collect_coins_1000x ||
            type == QuestType::collect_coins_2000x;
+}
+
+// What the game shows done already: the flags are not saved, so a manager
+// hired or a second line bought before a restart (or standing from a run's
+// start) counts once its quest comes.
+bool StandsDone(QuestType type, const GameState& state) {
+    const auto anyAuto = [](const auto& list) {
+        return list && std::any_of(list->begin(), list->end(), [](const auto& p) { return p && p->is_auto; });
+    };
+    switch (type) {
+        case QuestType::unlock_line_2_1x:
+            return state.catwalkStates && state.catwalkStates->size() > 1 && (*state.catwalkStates)[1] &&
+                   (*state.catwalkStates)[1]->is_active;
+        case QuestType::hire_shop_manager_1x:
+            return anyAuto(state.deliveryManStates);
+        case QuestType::hire_lift_manager_1x:
+            return state.porterState && state.porterState->is_auto;
+        case QuestType::hire_line_manager_1x:
+            return anyAuto(state.catwalkStates);
+        default:
+            return false;
+    }
 }
 
 }  // namespace
@@ -65,14 +90,23 @@ void QuestTracker::Start(GameState& state, const GameSettings& current) {
     _chain = std::make_unique<QuestChain>(state, _targetSettings != nullptr ? *_targetSettings : current, current,
                                           _tutorial);
     _chain->SetQuestForOldUser();
-    _cashWatch = state.playerMoney.Subscribe([this](const LargeNumber& cash) {
-        QuestState* quest = Current();
-        if (quest != nullptr && FollowsCash(quest->questType)) quest->currentAmount = QuestChain::LNtoInt(cash);
-    });
+    _cashWatch = state.playerMoney.Subscribe([this](const LargeNumber&) { CountCash(); });
     _rocketWatch = state.buildRocketProgress.Subscribe([this](const LargeNumber& progress) {
         QuestState* quest = Current();
         if (quest != nullptr && QuestChain::IsRocketQuest(quest->questType)) quest->lnCurrentAmount = progress;
     });
+}
+
+void QuestTracker::SetUncollectedCash(const LargeNumber& amount) {
+    _uncollected = amount;
+    CountCash();
+}
+
+void QuestTracker::CountCash() {
+    QuestState* quest = Current();
+    if (quest == nullptr || !FollowsCash(quest->questType)) return;
+    const LargeNumber& cash = _state->Money();
+    quest->currentAmount = QuestChain::LNtoInt(cash > _uncollected ? cash - _uncollected : LargeNumber{});
 }
 
 void QuestTracker::Stop() {
@@ -142,6 +176,8 @@ void QuestTracker::CheckCompletion() {
     }
     QuestCompletion completion{*quest, isBuildStage};
     _state->questState = _chain->GetNextQuest(*quest);
+    // A cash quest starts from the cash, less what is not collected yet.
+    CountCash();
     ++_completedCount;
     // The next quest is in before anyone hears of the completion; a save
     // asked for by the completed quest goes with it.
@@ -167,7 +203,8 @@ void QuestTracker::WatchSignals() {
     }
     for (const SignalWatch& watch : kSignals) {
         if (watch.type != quest->questType) continue;
-        const int32_t value = (*_state).*watch.signal;
+        int32_t value = (*_state).*watch.signal;
+        if (StandsDone(watch.type, *_state)) value = std::max(value, 1);
         if (value > quest->currentAmount) {
             if (watch.savesAtNextQuest) _needSaveState = true;
             quest->currentAmount = value;

@@ -57,6 +57,11 @@ public:
     // is loaded).
     int32_t TargetFor(QuestType type) const;
 
+    // Cash already in the wallet that the player has not collected yet (the
+    // welcome back's earnings while its popup is up): the cash quests count
+    // the cash without it, and all of it once it is zero again.
+    void SetUncollectedCash(const LargeNumber& amount);
+
 private:
     void Start(GameState& state, const GameSettings& current);
     void Stop();
@@ -64,6 +69,8 @@ private:
     void WatchQuestObject();
     void CheckCompletion();
     void WatchSignals();
+    // The current cash quest's progress: the cash less what is uncollected.
+    void CountCash();
 
     PlayerData& _playerData;
     const GameSettings* _targetSettings;
@@ -79,6 +86,7 @@ private:
     bool _needSaveState = false;
     bool _secondDeliverySampled = false;
     int32_t _secondDelivery = 0;
+    LargeNumber _uncollected;
     Subscription _cashWatch;
     Subscription _rocketWatch;
 

@@ -159,6 +159,14 @@ void TutorialProgress::LineManagerHired() {
     AnalyticsManager::SetEventWith(ToString(AnalyticsKeys::finished_tutorial));
 }
 
+void TutorialProgress::FirstLineCycleEnded() {
+    GameState* state = State();
+    if (!IsFinished() || state == nullptr || !state->questState ||
+        state->questState->questType != QuestType::produce_rolls_3x)
+        return;
+    ++state->firstLineRollCounter;
+}
+
 void TutorialProgress::Update() {
     if (State() == nullptr) return;
     RaiseCollectSignal();

@@ -61,6 +61,10 @@ public:
     void LiftManagerHiredInTutorial();
     // Any line manager hired; the first one while the tutorial runs ends it.
     void LineManagerHired();
+    // A cycle of the first line ended. After the tutorial (a run after a
+    // launch) its first quest counts these, as the guided starts count them
+    // in the first run.
+    void FirstLineCycleEnded();
 
     // A manager step of the free phase and the price it is offered at.
     struct ManagerOffer {

@@ -52,6 +52,9 @@ void NavigationSystem::ForceCloseCurrentScreen() {
 }
 
 void NavigationSystem::AddScreenToStack(ScreenPresenter& screenPresenter) {
+    // A popup whose scene went with a reload (the launch closes its popup
+    // as the next run replaces the scene) never finishes closing.
+    std::erase_if(navigationStack, [](const Entry& e) { return !e.Alive(); });
     if (!navigationStack.empty() && navigationStack.back().screen == &screenPresenter &&
         navigationStack.back().Alive()) {
         return;

@@ -89,8 +89,19 @@ struct LaunchSettings {
     Upgrade managers;
     // A new run's lift starts at 1 + step x level (a whole number per level).
     Upgrade liftStart;
+    // A new run starts with its first step x level lines bought (whole lines).
+    Upgrade startLines;
+    // Every video booster lasts (1 + step x level) times as long.
+    Upgrade videoBoosters;
+    // A special unit's effect lasts, and a golden one pays, (1 + step x level)
+    // times as much.
+    Upgrade specialUnits;
+    // Time away pays (1 + step x level) times as much.
+    Upgrade timeAway;
 
     static constexpr int kMaxUpgradeLevels = 50;
+    // The most step x levels of a scaling upgrade: at most 101 times longer.
+    static constexpr double kMaxScaleSteps = 100.0;
 };
 
 // What an achievement counts; the names are the asset's "kind".
@@ -142,8 +153,12 @@ struct GameSettings {
     // Optional in the asset; these defaults when absent.
     LaunchSettings launch;
     // Built in code from the boardroom's levels, not read from the asset:
-    // what every manager's price is multiplied by.
+    // what every manager's price is multiplied by, and what a video
+    // booster's length, a special unit's effect and the pay for time away are.
     double managerPriceScale = 1.0;
+    double videoBoosterScale = 1.0;
+    double specialUnitScale = 1.0;
+    double awayEarningsScale = 1.0;
     // Optional in the asset; none when absent.
     std::vector<AchievementSettings> achievements;
 

@@ -202,6 +202,10 @@ private:
             ObjectFields b(_r, *boardroom, f.PathOf("boardroom"));
             l.managers = ReadUpgrade(b.Get("managers"), b.PathOf("managers"));
             l.liftStart = ReadUpgrade(b.Get("liftStart"), b.PathOf("liftStart"));
+            l.startLines = ReadUpgrade(b.Get("startLines"), b.PathOf("startLines"));
+            l.videoBoosters = ReadUpgrade(b.Get("videoBoosters"), b.PathOf("videoBoosters"));
+            l.specialUnits = ReadUpgrade(b.Get("specialUnits"), b.PathOf("specialUnits"));
+            l.timeAway = ReadUpgrade(b.Get("timeAway"), b.PathOf("timeAway"));
             b.RejectUnknown();
         }
         f.RejectUnknown();
@@ -418,6 +422,10 @@ private:
         AtLeast(g.launch.rocketGrowth, 1.0, path + ".launch.rocketGrowth");
         CheckUpgrade(g.launch.managers, path + ".launch.boardroom.managers");
         CheckUpgrade(g.launch.liftStart, path + ".launch.boardroom.liftStart");
+        CheckUpgrade(g.launch.startLines, path + ".launch.boardroom.startLines");
+        CheckUpgrade(g.launch.videoBoosters, path + ".launch.boardroom.videoBoosters");
+        CheckUpgrade(g.launch.specialUnits, path + ".launch.boardroom.specialUnits");
+        CheckUpgrade(g.launch.timeAway, path + ".launch.boardroom.timeAway");
         // A manager never becomes free.
         if (g.launch.managers.step * g.launch.managers.levels >= 1.0) {
             _r.Fail(path + ".launch.boardroom.managers.step",
@@ -427,6 +435,25 @@ private:
         if (g.launch.liftStart.step != std::floor(g.launch.liftStart.step)) {
             _r.Fail(path + ".launch.boardroom.liftStart.step",
                     "must be a whole number of lift levels (got " + FormatDouble(g.launch.liftStart.step) + ")");
+        }
+        const LaunchSettings::Upgrade& lines = g.launch.startLines;
+        if (lines.step != std::floor(lines.step)) {
+            _r.Fail(path + ".launch.boardroom.startLines.step",
+                    "must be a whole number of lines (got " + FormatDouble(lines.step) + ")");
+        } else if (lines.step * lines.levels > GameSettings::kLineCount) {
+            _r.Fail(path + ".launch.boardroom.startLines.step",
+                    "times levels must be at most the " + std::to_string(GameSettings::kLineCount) + " lines (got " +
+                        FormatDouble(lines.step * lines.levels) + ")");
+        }
+        // Lengths and pay stay in range: at most a hundred times longer or more.
+        for (const auto& [u, name] :
+             {std::pair{&g.launch.videoBoosters, "videoBoosters"}, std::pair{&g.launch.specialUnits, "specialUnits"},
+              std::pair{&g.launch.timeAway, "timeAway"}}) {
+            if (u->step * u->levels > LaunchSettings::kMaxScaleSteps) {
+                _r.Fail(path + ".launch.boardroom." + name + ".step",
+                        "times levels must be at most " + FormatDouble(LaunchSettings::kMaxScaleSteps) + " (got " +
+                            FormatDouble(u->step * u->levels) + ")");
+            }
         }
         CheckPorter(g.porterSettings, path + ".porterSettings");
         CheckDeliveryMan(g.deliveryManSettings, path + ".deliveryManSettings");

@@ -34,6 +34,8 @@ constexpr std::array<std::string_view, kAudioCount> kNames = {
     "quest_completed",
     "quest_new",
     "achievement_earned",
+    "countdown_beep",
+    "rocket_ignition",
 };
 
 }  // namespace

@@ -35,9 +35,12 @@ enum class Audio : int32_t {
     quest_new = 23,
     // Ours: an achievement earned.
     achievement_earned = 24,
+    // Ours: the launch's countdown and its ignition.
+    countdown_beep = 25,
+    rocket_ignition = 26,
 };
 
-inline constexpr int kAudioCount = 25;
+inline constexpr int kAudioCount = 27;
 inline constexpr int kMinionSoundCount = 7;
 
 std::string_view AudioName(Audio audio);

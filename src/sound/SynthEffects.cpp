@@ -398,6 +398,48 @@ std::vector<int16_t> AchievementEarned(uint32_t seed) {
     return b.ToPcm(kEffectPeak);
 }
 
+// A countdown second: a short clean beep, like a mission clock's.
+std::vector<int16_t> CountdownBeep(uint32_t seed) {
+    auto b = SynthBuffer::OneShot(seed);
+    Tone beep;
+    beep.wave = Wave::SoftSquare;
+    beep.hz = NoteHz(86);
+    beep.gate = 0.16;
+    beep.gain = 0.3;
+    beep.lowpassHz = 4000.0;
+    beep.envelope = Envelope{0.003, 0.02, 0.9, 0.03};
+    b.Add(beep);
+    return b.ToPcm(kEffectPeak);
+}
+
+// Ignition: a deep roar that swells and holds, with a hiss on top.
+std::vector<int16_t> RocketIgnition(uint32_t seed) {
+    auto b = SynthBuffer::OneShot(seed);
+    Tone roar;
+    roar.wave = Wave::Noise;
+    roar.hz = 120.0;
+    roar.q = 0.6;
+    roar.lowpassHz = 400.0;
+    roar.envelope = Envelope{0.25, 0.4, 0.8, 0.9};
+    roar.gate = 1.4;
+    roar.gain = 0.6;
+    b.Add(roar);
+    Tone hiss = roar;
+    hiss.hz = 2500.0;
+    hiss.lowpassHz = 6000.0;
+    hiss.gain = 0.15;
+    b.Add(hiss);
+    Tone rumble;
+    rumble.wave = Wave::Sine;
+    rumble.hz = 48.0;
+    rumble.endHz = 40.0;
+    rumble.envelope = roar.envelope;
+    rumble.gate = roar.gate;
+    rumble.gain = 0.35;
+    b.Add(rumble);
+    return b.ToPcm(kEffectPeak);
+}
+
 // A new quest: a soft rising fourth, like a note pinned to a board.
 std::vector<int16_t> QuestNew(uint32_t seed) {
     auto b = SynthBuffer::OneShot(seed);
@@ -523,6 +565,8 @@ void AddEffectClips(ClipBank& bank, uint32_t seed) {
     bank.Add("quest_completed", QuestCompleted(next()));
     bank.Add("quest_new", QuestNew(next()));
     bank.Add("achievement_earned", AchievementEarned(next()));
+    bank.Add("countdown_beep", CountdownBeep(next()));
+    bank.Add("rocket_ignition", RocketIgnition(next()));
 }
 
 }  // namespace rf

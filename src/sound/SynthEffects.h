@@ -12,7 +12,8 @@ class ClipBank;
 // "elevator_open_alternative", "coin", "character_tap", "line_unlocked",
 // "stage_build", the minion voices "minion_1" to "minion_7", the special
 // rolls' "special_golden", "special_green", "special_blue" and the quests'
-// "quest_completed", "quest_new" and "achievement_earned".
+// "quest_completed", "quest_new", "achievement_earned", "countdown_beep" and
+// "rocket_ignition".
 void AddEffectClips(ClipBank& bank, uint32_t seed);
 
 }  // namespace rf

@@ -11,6 +11,7 @@ constexpr const char* kBuyAmount = "buy_amount_key";
 constexpr const char* kNotation = "number_notation_key";
 constexpr const char* kUiScale = "ui_scale_key";
 constexpr const char* kReduceMotion = "reduce_motion_key";
+constexpr const char* kLanguage = "language_key";
 
 // Without a store (a test of one view) every choice keeps its default.
 int ReadInt(const char* key, int fallback) {
@@ -42,6 +43,21 @@ std::string Notation() {
 void SaveNotation(const std::string& name) {
     if (PreferenceStore* store = PrefsHelper::Store()) {
         store->SetString(kNotation, name);
+        store->Save();
+    }
+}
+
+std::string Language() {
+    PreferenceStore* store = PrefsHelper::Store();
+    return store != nullptr ? store->GetString(kLanguage, "") : "";
+}
+void SaveLanguage(const std::string& code) {
+    if (PreferenceStore* store = PrefsHelper::Store()) {
+        if (code.empty()) {
+            store->DeleteKey(kLanguage);
+        } else {
+            store->SetString(kLanguage, code);
+        }
         store->Save();
     }
 }

@@ -19,6 +19,10 @@ void SaveNotation(const std::string& name);
 // 90, 100, 125 or 150; anything else reads as 100.
 int UiScalePercent();
 void SaveUiScalePercent(int percent);
+// The language chosen in the settings (a catalogue's code, "en"), or ""
+// to follow the system's.
+std::string Language();
+void SaveLanguage(const std::string& code);
 bool ReduceMotion();
 void SaveReduceMotion(bool reduce);
 

@@ -28,6 +28,10 @@ std::string LaunchRecord::ToJson() const {
                          {"run_earned", RecordJson::Amount(runEarned)},
                          {"run_seconds", runSeconds}};
     if (runPlayedSeconds) doc["run_played_seconds"] = *runPlayedSeconds;
+    if (launches > 0) {
+        doc["last_run_earned"] = RecordJson::Amount(lastRunEarned);
+        doc["last_run_investors"] = RecordJson::Amount(lastRunInvestors);
+    }
     // Only once bought, so a record without it reads as before.
     if (boardroom != decltype(boardroom){}) {
         RecordJson::Json levels = RecordJson::Json::object();
@@ -44,6 +48,8 @@ LaunchRecord LaunchRecord::FromJson(std::string_view text) {
     r.launches = RecordJson::ReadUpTo<int32_t>(kRecord, doc, "launches", kMaxLaunches);
     r.runStartedAt = RecordJson::ReadUpTo<int64_t>(kRecord, doc, "run_started_at", RecordJson::kMaxSeconds);
     r.runEarned = RecordJson::ReadAmount(kRecord, doc, "run_earned");
+    r.lastRunEarned = RecordJson::ReadAmount(kRecord, doc, "last_run_earned");
+    r.lastRunInvestors = RecordJson::ReadAmount(kRecord, doc, "last_run_investors");
     if (doc.contains("run_played_seconds"))
         r.runPlayedSeconds = RecordJson::ReadUpTo<double>(kRecord, doc, "run_played_seconds", RecordJson::kMaxSeconds);
     if (doc.contains("boardroom")) {

@@ -28,8 +28,12 @@ struct LaunchRecord {
     std::optional<double> runPlayedSeconds;
     // Seconds each run was played until its launch, in order.
     std::vector<int64_t> runSeconds;
+    // The last launched run's cash earned and the investors it brought, for
+    // the summary the next run opens with.
+    LargeNumber lastRunEarned;
+    LargeNumber lastRunInvestors;
     // The boardroom's levels bought, by BoardroomUpgrade.
-    std::array<int32_t, 2> boardroom{};
+    std::array<int32_t, 6> boardroom{};
 
     static constexpr std::string_view kFileName = "launches.json";
     // Far beyond what a player launches (each rocket costs three times the
@@ -38,7 +42,8 @@ struct LaunchRecord {
     // The record's own limit; the settings cap each upgrade lower.
     static constexpr int32_t kMaxBoardroomLevel = 50;
     // The boardroom's keys, by BoardroomUpgrade.
-    static constexpr std::array<std::string_view, 2> kBoardroomKeys{"managers", "lift_start"};
+    static constexpr std::array<std::string_view, 6> kBoardroomKeys{"managers",       "lift_start",    "start_lines",
+                                                                    "video_boosters", "special_units", "time_away"};
 
     int32_t Run() const { return launches + 1; }
     // The boardroom's levels bought, over every upgrade.

@@ -289,8 +289,9 @@ FileWriteResult WriteExport(const std::filesystem::path& folder, int64_t unixNow
     for (int n = 1; n < 1000; ++n) {
         const std::filesystem::path target = folder / (n == 1 ? name : stem + "-" + std::to_string(n) + ".txt");
         int err = ::link(tmp.c_str(), target.c_str()) == 0 ? 0 : errno;
-        if (err == EPERM || err == EOPNOTSUPP || err == ENOSYS) {
-            // No hard links there (a FAT stick): a new file made exclusively.
+        if (err == EPERM || err == EOPNOTSUPP || err == ENOSYS || err == EMLINK) {
+            // No hard links there (a FAT stick; the browser's file system
+            // answers EMLINK): a new file made exclusively.
             err = WriteExclusive(target, text);
         }
         if (err == 0) {

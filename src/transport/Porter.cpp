@@ -385,6 +385,11 @@ void Porter::SwapOfflineReceiverPorter() {
             a = LargeNumber::AddNonAlloc(a, a, LargeNumber::MulDoubleNonAlloc({}, state.offlineCapacitor, factor));
         }
     }
+    // Only the men pay into the cash (they alone get the boosters' history):
+    // there the boardroom's pay for time away applies, once.
+    const GameSettings* settings = Settings();
+    if (_boosterHistory && settings != nullptr && settings->awayEarningsScale != 1.0)
+        a = LargeNumber::MulDoubleNonAlloc(a, a, settings->awayEarningsScale);
     _moneyReceiver->IncrementMoney(a);
     _offlineProfitSwapRP.SetValueAndForceNotify(a);
     state.offlineCapacitor = LargeNumber{};

@@ -16,6 +16,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneRenderer.h"
 #include "engine/scene/SpineAnimation.h"
+#include "engine/scene/Sprite.h"
 
 namespace rf {
 namespace {
@@ -75,14 +76,15 @@ struct Canvas {
         shapes.SetAlpha(1.0f);
         picture.DrawPicture(shapes);
     }
-    // As a renderer keeping pictures does: the image's origin on the nearest
-    // whole pixel.
-    bool DrawKept(PictureCache& cache, uint64_t key, PictureSource& picture, const Affine2& m) {
-        const PictureCache::Image* image = cache.Get(key, m, kExtent, raster.Target().layout, picture);
+    // As a renderer keeping pictures does.
+    bool DrawKept(PictureCache& cache, uint64_t key, PictureSource& picture, const Affine2& m,
+                  KeptPlace place = KeptPlace::WholePixel, Vec2 extent = kExtent) {
+        const PictureCache::Image* image = cache.Get(key, m, extent, raster.Target().layout, picture, place);
         if (image == nullptr) return false;
-        raster.DrawPremultiplied(static_cast<int>(std::lround(m.tx)) + image->left,
-                                 static_cast<int>(std::lround(m.ty)) + image->top, image->pixels.data(), image->width,
-                                 image->height, image->width);
+        int x = 0, y = 0;
+        PictureCache::Origin(m, place, x, y);
+        raster.DrawPremultipliedRuns(x + image->left, y + image->top, image->pixels.data(), image->width, image->height,
+                                     image->width, image->runs, image->rowStarts);
         return true;
     }
 };
@@ -154,24 +156,101 @@ TEST(PictureCache, RasterisesAtMostItsBudgetAFrame) {
     EXPECT_EQ(cache.RasterisedCount(), 4u);
 }
 
+// What the figure's image at 30 pixels a unit costs a cache.
+std::size_t FigureBytes() {
+    Figure figure;
+    Canvas canvas;
+    PictureCache probe;
+    canvas.DrawKept(probe, 1, figure, Affine2{30, 0, 0, -30, 80, 80});
+    return probe.Bytes();
+}
+
 TEST(PictureCache, KeepsToItsBytesDroppingTheLeastRecentlyDrawn) {
     Figure figure;
     Canvas canvas;
     const Affine2 m{30, 0, 0, -30, 80, 80};
-    PictureCache probe;
-    ASSERT_TRUE(canvas.DrawKept(probe, 1, figure, m));
+    const std::size_t one = FigureBytes();
+    ASSERT_GT(one, 0u);
     // Room for about three images.
-    PictureCache cache(probe.Bytes() * 3 + probe.Bytes() / 2, 100);
+    PictureCache cache(one * 3 + one / 2, 100);
     for (uint64_t key = 1; key <= 20; ++key) {
         ASSERT_TRUE(canvas.DrawKept(cache, key, figure, m));
         ASSERT_TRUE(canvas.DrawKept(cache, 1, figure, m));  // key 1 stays in use
         cache.NextFrame();
-        EXPECT_LE(cache.Bytes(), probe.Bytes() * 3 + probe.Bytes() / 2);
+        EXPECT_LE(cache.Bytes(), one * 3 + one / 2);
     }
     EXPECT_EQ(cache.Size(), 3u);
     const uint64_t before = cache.RasterisedCount();
     canvas.DrawKept(cache, 1, figure, m);
     EXPECT_EQ(cache.RasterisedCount(), before) << "the picture drawn every frame was kept";
+}
+
+// A still picture is kept at its place within the pixel once it has been
+// drawn alike in two frames running; its copy is the picture drawing gives,
+// edges and all.
+TEST(PictureCache, KeepsAStillPictureAtItsPlaceWithinThePixel) {
+    for (const Affine2 m : {Affine2{30, 0, 0, -30, 80.3f, 79.6f}, Affine2{-41.7f, 0, 0, -41.7f, 75.55f, 82.05f},
+                            Affine2::Translation(70.9f, 90.2f) * Affine2::Rotation(30) * Affine2::Scale(33, -33)}) {
+        SCOPED_TRACE(std::to_string(m.tx) + "," + std::to_string(m.ty));
+        Figure figure;
+        Canvas plain, kept;
+        plain.DrawPlain(figure, m);
+        PictureCache cache;
+        EXPECT_FALSE(kept.DrawKept(cache, 1, figure, m, KeptPlace::Exact)) << "seen once: the caller draws";
+        EXPECT_EQ(figure.drawn, 1);
+        cache.NextFrame();
+        ASSERT_TRUE(kept.DrawKept(cache, 1, figure, m, KeptPlace::Exact));
+        EXPECT_LE(LargestDifference(plain, kept), 1);
+        // Elsewhere within the pixel it is another image.
+        Affine2 moved = m;
+        moved.tx += 0.25f;
+        cache.NextFrame();
+        EXPECT_FALSE(kept.DrawKept(cache, 1, figure, moved, KeptPlace::Exact));
+    }
+}
+
+// What changes every frame (a fade, a slide) is never rasterised, and a
+// picture of a few large shapes, which draws as fast as it copies, is not
+// kept (nor tried again).
+TEST(PictureCache, KeepsOnlyStillPicturesWorthKeeping) {
+    Figure figure;
+    Canvas canvas;
+    PictureCache cache;
+    for (int frame = 0; frame < 10; ++frame) {
+        EXPECT_FALSE(canvas.DrawKept(cache, 100 + static_cast<uint64_t>(frame), figure, Affine2{30, 0, 0, -30, 80, 80},
+                                     KeptPlace::Exact));
+        EXPECT_FALSE(
+            canvas.DrawKept(cache, 7, figure, Affine2{30, 0, 0, -30, 60.0f + 0.5f * frame, 80}, KeptPlace::Exact));
+        cache.NextFrame();
+    }
+    EXPECT_EQ(cache.RasterisedCount(), 0u);
+
+    struct Panel final : PictureSource {
+        void DrawPicture(Shapes& s) override { s.Rect(-1.0f, -1.0f, 2.0f, 2.0f, Color{40, 90, 200, 255}); }
+    } panel;
+    const Affine2 m{30, 0, 0, -30, 80, 80};
+    for (int frame = 0; frame < 4; ++frame) {
+        EXPECT_FALSE(canvas.DrawKept(cache, 1, panel, m, KeptPlace::Exact));
+        cache.NextFrame();
+    }
+    EXPECT_EQ(cache.RasterisedCount(), 1u);
+}
+
+// A cache full of pictures in use keeps them: the newcomer is drawn by the
+// caller, not rasterised only to throw out what the next frame copies again.
+TEST(PictureCache, AFullCacheKeepsThePicturesInUse) {
+    Figure figure;
+    Canvas canvas;
+    const Affine2 m{30, 0, 0, -30, 80, 80};
+    PictureCache cache(FigureBytes() * 2 + FigureBytes() / 2, 100);
+    for (int frame = 0; frame < 3; ++frame) {
+        EXPECT_TRUE(canvas.DrawKept(cache, 1, figure, m));
+        EXPECT_TRUE(canvas.DrawKept(cache, 2, figure, m));
+        EXPECT_FALSE(canvas.DrawKept(cache, 3, figure, m, KeptPlace::Exact));
+        cache.NextFrame();
+    }
+    EXPECT_EQ(cache.RasterisedCount(), 2u);
+    EXPECT_EQ(cache.Size(), 2u);
 }
 
 // Pictures the cache cannot copy faithfully are left to the caller, and
@@ -214,11 +293,13 @@ public:
     void DrawText(std::string_view, Vec2, float, Color, TextAlign) override {}
     Vec2 MeasureText(std::string_view, float) override { return {}; }
     void SetClip(RectI) override {}
-    bool DrawPicture(uint64_t key, const Affine2&, Vec2, PictureSource&) override {
+    bool DrawPicture(uint64_t key, const Affine2&, Vec2, PictureSource&, KeptPlace place) override {
         keys.push_back(key);
+        places.push_back(place);
         return false;
     }
     std::vector<uint64_t> keys;
+    std::vector<KeptPlace> places;
     int plainDraws = 0;
 };
 
@@ -289,6 +370,59 @@ TEST(KeptPoses, AKeyForEveryPictureThatLooksDifferent) {
         scene.Canvas().Child(i).GetComponent<SpineAnimation>()->SetColor(Color{255, 255, 255, 128});
     SceneRenderer(renderer, &art).Draw(scene);
     EXPECT_TRUE(renderer.keys.empty());
+}
+
+struct Still {
+    const char* name;
+    const char* art = "panel";
+    Vec2 size{40.0f, 50.0f};
+    Color color{255, 255, 255, 255};
+    float scaleX = 1.0f;
+    float x = 100.0f;
+    bool same = false;
+};
+
+// A sprite's picture is kept under a key naming everything it depends on
+// but its place (the cache tells places apart itself), and kept exactly.
+TEST(KeptStills, AKeyForEveryPictureThatLooksDifferent) {
+    const Still stills[] = {
+        {.name = "base", .same = true},
+        {.name = "elsewhere", .x = 250.5f, .same = true},
+        {.name = "otherArt", .art = "badge"},
+        {.name = "otherBox", .size = {40.0f, 60.0f}},
+        {.name = "tinted", .color = {255, 200, 200, 255}},
+        {.name = "translucent", .color = {255, 255, 255, 128}},
+        {.name = "mirrored", .scaleX = -1.0f},
+        {.name = "larger", .scaleX = 1.5f},
+    };
+    Scene scene;
+    ArtRegistry art;
+    const auto box = [](Shapes& s, const Affine2&, Vec2 size, Color tint, float) {
+        s.Rect(-size.x / 2, -size.y / 2, size.x, size.y, tint);
+    };
+    art.Register("panel", box);
+    art.Register("badge", box);
+    for (const Still& still : stills) {
+        Node& node = scene.Canvas().CreateChild(still.name);
+        node.SetSize(still.size);
+        node.SetLocalPosition(still.x, 200.0f);
+        node.SetLocalScale({still.scaleX, std::abs(still.scaleX)});
+        node.AddComponent<Sprite>(still.art).SetColor(still.color);
+    }
+    KeyRecorder renderer;
+    SceneRenderer(renderer, &art).Draw(scene);
+    ASSERT_EQ(renderer.keys.size(), std::size(stills));
+    for (std::size_t i = 0; i < std::size(stills); ++i) {
+        SCOPED_TRACE(stills[i].name);
+        EXPECT_EQ(renderer.places[i], KeptPlace::Exact);
+        EXPECT_EQ(renderer.keys[i] == renderer.keys[0], stills[i].same);
+        for (std::size_t j = 1; j < i; ++j) {
+            if (!stills[i].same && !stills[j].same) {
+                EXPECT_NE(renderer.keys[i], renderer.keys[j]) << stills[j].name;
+            }
+        }
+    }
+    EXPECT_EQ(renderer.plainDraws, static_cast<int>(std::size(stills))) << "not kept: drawn the plain way";
 }
 
 }  // namespace

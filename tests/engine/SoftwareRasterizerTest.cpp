@@ -421,6 +421,54 @@ TEST(SoftwareRasterizer, CoverageKeepsToTheImageAndTheClip) {
     EXPECT_EQ(Str(canvas.At(2, 0)), Str(kBlack));
 }
 
+// Copying a kept image by its runs gives the pixels the plain copy gives:
+// opaque runs as they are, translucent ones blended (also four at a time),
+// the gaps left alone, all of it cut by the clip and the target's edges.
+TEST(SoftwareRasterizer, CopiesByRunsAsThePlainCopyDoes) {
+    constexpr int kW = 23, kH = 7;
+    const PixelLayout layout;
+    std::vector<uint32_t> image(static_cast<std::size_t>(kW * kH));
+    for (int y = 0; y < kH; ++y) {
+        for (int x = 0; x < kW; ++x) {
+            // Bands of transparent, opaque and translucent pixels of uneven
+            // lengths, so runs start and end anywhere in a group of four.
+            const int band = (x + 2 * y) % 11;
+            const uint8_t a = band < 2 ? 0 : band < 6 ? 255 : static_cast<uint8_t>(40 + 30 * (band - 6));
+            const auto premultiply = [a](int v) { return static_cast<uint8_t>(v * a / 255); };
+            image[static_cast<std::size_t>(y * kW + x)] =
+                layout.Pack({premultiply(10 * x), premultiply(200 - 20 * y), premultiply(90), a});
+        }
+    }
+    std::vector<SoftwareRasterizer::Run> runs;
+    std::vector<uint32_t> rowStarts;
+    SoftwareRasterizer::FindRuns(image.data(), kW, kH, kW, layout, runs, rowStarts);
+    ASSERT_EQ(rowStarts.size(), static_cast<std::size_t>(kH) + 1);
+
+    const RectI clips[] = {{}, {3, 2, 9, 3}, {0, 0, 30, 1}};
+    for (const RectI& clip : clips) {
+        for (const int left : {-3, 0, 5}) {
+            SCOPED_TRACE(std::to_string(clip.x) + "," + std::to_string(clip.w) + " at " + std::to_string(left));
+            Canvas plain(20, 6), byRuns(20, 6);
+            for (Canvas* c : {&plain, &byRuns}) {
+                c->Triangle({0, 0}, {20, 0}, {0, 6}, Color{120, 60, 200, 255});
+                c->raster.SetClip(clip);
+            }
+            plain.raster.DrawPremultiplied(left, -1, image.data(), kW, kH, kW);
+            byRuns.raster.DrawPremultipliedRuns(left, -1, image.data(), kW, kH, kW, runs, rowStarts);
+            EXPECT_EQ(byRuns.pixels, plain.pixels);
+            EXPECT_EQ(byRuns.raster.Count().pixels, plain.raster.Count().pixels);
+        }
+    }
+    // Rows that do not fit the image draw nothing: too few, or reaching
+    // past the runs.
+    Canvas canvas(20, 6);
+    const std::vector<uint32_t> before = canvas.pixels;
+    canvas.raster.DrawPremultipliedRuns(0, 0, image.data(), kW, kH, kW, runs, std::span(rowStarts).first(kH));
+    rowStarts[1] = static_cast<uint32_t>(runs.size() + 5);
+    canvas.raster.DrawPremultipliedRuns(0, 0, image.data(), kW, kH, kW, runs, rowStarts);
+    EXPECT_EQ(canvas.pixels, before);
+}
+
 TEST(SoftwareRasterizer, ClipLimitsDrawingUntilRemoved) {
     Canvas canvas(10, 10);
     canvas.raster.SetClip({2, 3, 4, 5});

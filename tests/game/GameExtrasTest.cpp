@@ -3,10 +3,15 @@
 #include <cerrno>
 #include <cstring>
 #include <fstream>
+#include <functional>
+#include <string>
 
 #include "control/extras/GameExtras.h"
 #include "game/GameFixture.h"
+#include "progress/QuestChain.h"
+#include "progress/QuestTracker.h"
 #include "state/GameStatistics.h"
+#include "state/QuestState.h"
 
 namespace rf::testing {
 namespace {
@@ -28,7 +33,9 @@ protected:
 
     // A game saved an hour ago whose line, lift and delivery men all run on
     // managers, so the return is settled and offered.
-    void StartAnHourAfterAManagedSave() {
+    // `onScreen`: the game is shown, and its welcome back's earnings are
+    // uncollected until "Collect"; `edit` changes the save first.
+    void StartAnHourAfterAManagedSave(bool onScreen = false, const std::function<void(GameState&)>& edit = {}) {
         auto saved = std::make_unique<GameState>();
         SaveManager::CompleteState(*saved);
         CatwalkState& line = *(*saved->catwalkStates)[0];
@@ -38,8 +45,10 @@ protected:
         for (auto& man : *saved->deliveryManStates) man->is_auto = true;
         saved->file_updated_time = static_cast<int32_t>(kGameStart - 3600);
         for (auto& l : *saved->catwalkStates) l->lastSaveTime = saved->file_updated_time;
+        if (edit) edit(*saved);
         WriteSave(*saved);
         Start();
+        game->Extras().SetHoldsUncollected(onScreen);
         game->Frame();
         game->Frame();
         WaitForRecord();
@@ -181,6 +190,44 @@ TEST_F(GameExtrasTest, TheDoubleOfferPaysOncePerReturnAndOnlyForAWatchedVideo) {
     EXPECT_EQ(Statistics().earnedAway, away + away);
     EXPECT_TRUE(game->Controller().NeedSave() || game->Data().GetLastSaveTime() > 0);
 }
+
+// The quest counter follows the wallet: on screen the welcome back's
+// earnings (and their double) count once "Collect" is tapped; a game with
+// no screen to tap on counts them at once. An hour away brings far more
+// than the quest's 2000.
+class CollectQuestOnReturn : public GameExtrasTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(CollectQuestOnReturn, CountsTheWelcomeBacksEarningsOnceCollected) {
+    const bool onScreen = GetParam();
+    StartAnHourAfterAManagedSave(onScreen, [](GameState& saved) {
+        saved.playerMoney.SetValue(LargeNumber(699.0));
+        saved.questState = std::make_unique<QuestState>();
+        saved.questState->questType = QuestType::collect_coins_2000x;
+        saved.questState->targetAmount = 2000;
+        saved.questState->currentAmount = 699;
+    });
+    ASSERT_EQ(game->Navigation().WelcomeBacks().size(), 1u);
+    const LargeNumber away = game->Navigation().WelcomeBacks().front().minedOffline;
+    ASSERT_GT(away, LargeNumber(2000.0));
+    const auto collecting = [&] { return State().questState->questType == QuestType::collect_coins_2000x; };
+    if (onScreen) {
+        ASSERT_TRUE(collecting()) << "completed on earnings not collected";
+        EXPECT_EQ(State().questState->currentAmount, QuestChain::LNtoInt(Cash() - away));
+        EXPECT_EQ(game->Extras().ClaimDouble(RewardedVideoAdsState::AdsWatchedSuccess), away);
+        game->Frame();
+        ASSERT_TRUE(collecting());
+        EXPECT_EQ(State().questState->currentAmount, QuestChain::LNtoInt(Cash() - away - away));
+        game->Extras().CollectWelcomeBack();
+        game->Frame();
+    }
+    EXPECT_FALSE(collecting()) << "the collected earnings reach the target";
+    EXPECT_EQ(game->Quests().CompletedCount(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, CollectQuestOnReturn, ::testing::Values(true, false),
+                         [](const ::testing::TestParamInfo<bool>& param) {
+                             return std::string(param.param ? "OnScreen" : "WithoutAScreen");
+                         });
 
 TEST_F(GameExtrasTest, AShortReturnOffersNoDouble) {
     StartWithFirstLine();

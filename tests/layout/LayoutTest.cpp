@@ -2,12 +2,15 @@
 
 #include <algorithm>
 #include <any>
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <regex>
 #include <sstream>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "composition/MainScene.h"
@@ -15,8 +18,10 @@
 #include "control/GameController.h"
 #include "control/GameSession.h"
 #include "control/Purchases.h"
+#include "control/SpecialRolls.h"
 #include "control/WelcomeBackData.h"
 #include "engine/scene/Button.h"
+#include "engine/scene/DrawOrder.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SpineAnimation.h"
 #include "engine/scene/Sprite.h"
@@ -31,12 +36,16 @@
 #include "screens/NavigationSystem.h"
 #include "screens/popups/manager/ManagerOffers.h"
 #include "settings/GameSettings.h"
+#include "state/DeliveryState.h"
 #include "state/GameState.h"
 #include "state/PlayerData.h"
 #include "state/PrefsHelper.h"
+#include "world/WorldTapTarget.h"
 #include "world/camera/DragCamera.h"
 #include "world/lines/CatwalkPresenter.h"
 #include "world/lines/LineViews.h"
+#include "world/lines/ToiletRollPresenter.h"
+#include "world/specialrolls/SpecialGoldenTextPresenter.h"
 
 namespace rf {
 namespace {
@@ -192,6 +201,60 @@ const Node* PlateTouching(Scene& scene, const Node& layer, const Node& text, con
     return nullptr;
 }
 
+// A picture as drawn: its place in the drawing order of the whole frame
+// (the world first, then the canvas) and its opacity with its groups'.
+struct DrawnPicture {
+    const Node* node;
+    const Node* layer;
+    int index;
+    float alpha;
+};
+
+// Every drawn node of the frame in drawing order; the pictures among them.
+struct DrawnFrame {
+    std::unordered_map<const Node*, int> index;
+    std::vector<DrawnPicture> pictures;
+
+    void Build(Scene& scene) {
+        index.clear();
+        pictures.clear();
+        DrawOrder order;
+        int next = 0;
+        for (Node* root : {&scene.World(), &scene.Canvas()}) {
+            order.Build(*root, DrawOrder::kDrawables);
+            for (const DrawEntry& e : order.Entries()) {
+                index[e.node] = next;
+                const Sprite* s = e.node->GetComponent<Sprite>();
+                if (s != nullptr && s->Enabled() && e.node->Size().x > 0.0f && e.node->Size().y > 0.0f) {
+                    const Node* layer = root;
+                    if (root == &scene.Canvas())
+                        for (const Node* n = e.node; n != nullptr && n->Parent() != nullptr; n = n->Parent())
+                            if (n->Parent() == root) layer = n;
+                    pictures.push_back({e.node, layer, next, s->Alpha() * e.group.alpha});
+                }
+                ++next;
+            }
+        }
+    }
+    int IndexOf(const Node* node) const {
+        const auto it = index.find(node);
+        return it == index.end() ? -1 : it->second;
+    }
+};
+
+// A text counts as covered by what is drawn over it at this opacity (a
+// dimming veil lets words show through).
+constexpr float kOpaque = 0.9f;
+
+// A dark copy of a text set a little off it, to lift it from its
+// background: the two read as one.
+bool IsShadowPair(const DrawnText& a, const DrawnText& b) {
+    if (a.text->DisplayText() != b.text->DisplayText()) return false;
+    const float off = 0.2f * std::max(a.box.Height(), b.box.Height());
+    return std::abs(a.box.x0 - b.box.x0) < off && std::abs(a.box.y0 - b.box.y0) < off &&
+           std::abs(a.box.x1 - b.box.x1) < off && std::abs(a.box.y1 - b.box.y1) < off;
+}
+
 void CollectTexts(Node& node, const Node* layer, std::vector<DrawnText>& out) {
     if (!node.ActiveSelf()) return;
     if (const Text* t = node.GetComponent<Text>(); t != nullptr && t->DrawnBox().drawn && t->GetColor().a > 0) {
@@ -228,6 +291,9 @@ struct Layout {
                         static_cast<float>(s.y + s.h)};
         std::vector<std::string> faults;
         const auto fault = [&](const std::string& what) { faults.push_back(what); };
+        DrawnFrame drawn;
+        drawn.Build(scene);
+        IRenderer& renderer = game->backend.Renderer();
         std::vector<const DrawnText*> shown;
         for (const DrawnText& t : texts) {
             // Only what stands on screen; the world runs far past it.
@@ -236,6 +302,12 @@ struct Layout {
             shown.push_back(&t);
             t.frame = FrameOf(scene, *t.node);
             const std::string name = PathOf(*t.node) + " \"" + t.text->DisplayText() + "\"";
+            // A character no font has would be drawn as a box.
+            if (const char32_t missing = renderer.MissingGlyph(t.text->DisplayText(), 32.0f); missing != 0) {
+                char code[16];
+                std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(missing));
+                fault(name + " has no glyph for " + code);
+            }
             // A panel sliding in or out takes its words along.
             const bool frameShown = t.frame == nullptr || Inside(ScreenBox(scene, *t.frame), stage, kSlack);
             if (t.layer != &scene.World() && frameShown && !Inside(t.box, stage, kSlack))
@@ -250,12 +322,29 @@ struct Layout {
                 if (const Node* plate = PlateTouching(scene, *t.layer, *t.node, t.box, stage.Height() * 0.004f))
                     fault(name + " touches " + PathOf(*plate));
             }
+            // The pictures of its layer that its letters meet: one drawn
+            // over them hides them; on a plate, one drawn between the
+            // plate and the words, that they only partly cover, is an icon
+            // they run over (words without a plate float over the scene).
+            const int at = drawn.IndexOf(t.node);
+            const bool onPlate = t.frame != nullptr && t.frame != t.node;
+            const int plate = onPlate ? drawn.IndexOf(t.frame) : -1;
+            for (const DrawnPicture& p : drawn.pictures) {
+                if (p.layer != t.layer || p.node == t.frame || !(p.alpha > 0.05f)) continue;
+                const Box b = ScreenBox(scene, *p.node);
+                if (!Intersect(t.box, b, kSlack)) continue;
+                if (p.index > at && p.alpha >= kOpaque)
+                    fault(name + " is hidden behind " + PathOf(*p.node));
+                else if (onPlate && p.index < at && p.index > plate && !IsAncestorOf(*p.node, *t.node) &&
+                         Intersect(t.box, b, 3.0f * kSlack) && !Inside(t.box, b, kSlack))
+                    fault(name + " is drawn over " + PathOf(*p.node));
+            }
         }
         for (std::size_t i = 0; i < shown.size(); ++i)
             for (std::size_t j = i + 1; j < shown.size(); ++j) {
                 const DrawnText& a = *shown[i];
                 const DrawnText& b = *shown[j];
-                if (a.layer != b.layer || !Intersect(a.box, b.box, kSlack)) continue;
+                if (a.layer != b.layer || !Intersect(a.box, b.box, kSlack) || IsShadowPair(a, b)) continue;
                 fault(PathOf(*a.node) + " \"" + a.text->DisplayText() + "\" overlaps " + PathOf(*b.node) + " \"" +
                       b.text->DisplayText() + "\"");
             }
@@ -465,6 +554,75 @@ TEST_P(LayoutAt, TheMainScreenAndEveryPopupFit) {
     }
 }
 
+LineViews& LinesOf(MainScene& main) {
+    for (const auto& v : main.Views())
+        if (auto* lines = dynamic_cast<LineViews*>(v.get())) return *lines;
+    throw std::logic_error("no line views");
+}
+
+// The figures at their widest and what rises over the lines: the
+// Warehouse's stock between its bag and its gauge in every notation, the
+// golden unit's badge over the line's plates all the way up.
+TEST_P(LayoutAt, TheFiguresAtTheirWidestAndTheBadgeFit) {
+    Layout layout(GetParam().width, GetParam().height, true, GetParam().scale);
+    GameSession& sim = layout.Sim();
+    GameState& state = sim.State();
+    state.playerMoney.SetValue(LargeNumber(1.0, 5));
+    for (std::size_t i = 0; i < 2; ++i) {
+        MinerGenerator& line = *sim.Lines().GetGenerators().at(i);
+        sim.Shop().UnlockLine(line);
+        sim.Shop().HireLineManager(line);
+        layout.game->Idle(1);
+    }
+    layout.game->Idle(60);
+    struct Stock {
+        const char* name;
+        NumberNotation notation;
+        LargeNumber amount;
+    };
+    const Stock stocks[] = {{"scientific", NumberNotation::Scientific, LargeNumber(1.16, 2)},
+                            {"letters", NumberNotation::Letters, LargeNumber(888.88, 9)},
+                            {"engineering", NumberNotation::Engineering, LargeNumber(888.88, 5)}};
+    for (const Stock& stock : stocks) {
+        Utils::SetNotation(stock.notation);
+        state.DeliveryState->warehousMoney.SetValue(stock.amount);
+        layout.game->Idle(2);
+        const std::vector<std::string> faults = layout.Faults();
+        EXPECT_TRUE(faults.empty()) << "the stock in " << stock.name << ":" << Report(faults);
+        layout.Shot(std::string("stock-") + stock.name);
+    }
+    Utils::SetNotation(NumberNotation::Letters);
+
+    // A golden unit tapped on the first line.
+    SpecialRolls& rolls = sim.Controller().GetSpecialRolls();
+    const SpecialRoll* offer = nullptr;
+    for (int i = 0; i < 60 && (offer == nullptr || offer->type != SpecialRollType::golden); ++i) {
+        if (rolls.CarriedRoll() != nullptr) rolls.OnSpecialRollFell();
+        offer = rolls.SetRandomSpecialRoll();
+    }
+    ASSERT_TRUE(offer != nullptr && offer->type == SpecialRollType::golden);
+    layout.game->Idle(1);
+    LineViews& lines = LinesOf(layout.game->Main());
+    CatwalkPresenter* view = lines.Find(rolls.CarriedCatwalkId());
+    ASSERT_NE(view, nullptr);
+    ToiletRollPresenter* carrier = nullptr;
+    for (std::size_t i = 0; i < view->QueueSize(); ++i)
+        if (view->QueueAt(i).CarriedSpecialRoll() == offer) carrier = &view->QueueAt(i);
+    ASSERT_NE(carrier, nullptr);
+    const Vec3 at = view->GetNode().WorldPosition();
+    layout.game->Main().Drag().MoveToPosition({at.x, at.y, 0.0f});
+    layout.game->Idle(30);
+    carrier->GetNode().GetComponent<WorldTapTarget>()->Tap();
+    ASSERT_TRUE(lines.Badge().IsShown());
+    for (int moment = 0; moment < 8 && lines.Badge().IsShown(); ++moment) {
+        const std::vector<std::string> faults = layout.Faults();
+        EXPECT_TRUE(faults.empty()) << "the badge at moment " << moment << ":" << Report(faults);
+        if (moment == 2 || !faults.empty()) layout.Shot("golden-badge");
+        if (!faults.empty()) break;
+        layout.game->Idle(8);
+    }
+}
+
 // A new player led through the tutorial: every highlight fits, and its
 // arrow stays on screen and off the words it points at.
 TEST_P(LayoutAt, EveryTutorialStepFits) {
@@ -512,6 +670,25 @@ TEST_P(LayoutAt, EveryTutorialStepFits) {
     EXPECT_TRUE(waitingChecked);
 }
 
+// The check itself: a character no font has, planted in a label.
+TEST(MissingGlyph, ACharacterNoFontHasFailsTheLayout) {
+    Layout layout(450, 975, true);
+    const auto noGlyph = [](const std::vector<std::string>& faults) {
+        return std::count_if(faults.begin(), faults.end(),
+                             [](const std::string& f) { return f.find("has no glyph") != std::string::npos; });
+    };
+    EXPECT_EQ(noGlyph(layout.Faults()), 0) << Report(layout.Faults());
+    Node& planted = layout.GetScene().Canvas().CreateChild("Planted");
+    planted.SetSize({300, 60});
+    planted.AddComponent<Text>("Rocket \xEE\x80\x80");
+    const std::vector<std::string> faults = layout.Faults();
+    EXPECT_EQ(noGlyph(faults), 1) << Report(faults);
+    const bool named = std::any_of(faults.begin(), faults.end(), [](const std::string& f) {
+        return f.find("Canvas/Planted \"Rocket \xEE\x80\x80\" has no glyph for U+E000") != std::string::npos;
+    });
+    EXPECT_TRUE(named) << Report(faults);
+}
+
 INSTANTIATE_TEST_SUITE_P(Sizes, LayoutAt, ::testing::ValuesIn(kSizes), [](const auto& row) { return Name(row.param); });
 
 // Every amount on screen, in the world and on the canvas, follows a change
@@ -553,6 +730,39 @@ TEST(Notation, EveryShownAmountChangesWithinAFrame) {
     const std::vector<std::string> after = lettered();
     Utils::SetNotation(NumberNotation::Letters);
     EXPECT_TRUE(after.empty()) << "still in letters:" << Report(after);
+}
+
+// The launch: the finished rocket's card, its popup, the countdown over the
+// sky and the next run's summary card.
+TEST_P(LayoutAt, TheLaunchAndItsSummaryFit) {
+    Layout layout(GetParam().width, GetParam().height, true, GetParam().scale);
+    GameSession& sim = layout.Sim();
+    sim.State().buildRocketProgress.SetValue(sim.Settings().rocketStagesMilestones.back());
+    sim.State().rocketStageCount = -1;
+    layout.game->Idle(120);
+    EXPECT_TRUE(layout.Faults().empty()) << "the rocket ready:" << Report(layout.Faults());
+    layout.Shot("launch-ready");
+    const auto click = [&](const char* path) {
+        Node* node = layout.GetScene().Find(path);
+        ASSERT_NE(node, nullptr) << path;
+        node->GetComponent<Button>()->Click();
+    };
+    const auto check = [&](const char* path, const char* name) {
+        const Node* shown = layout.GetScene().Find(path);
+        ASSERT_NE(shown, nullptr) << path;
+        const std::vector<std::string> faults = layout.Faults(shown);
+        EXPECT_TRUE(faults.empty()) << name << ":" << Report(faults);
+        layout.Shot(name);
+    };
+    click("Canvas/LaunchCard/Launch");
+    layout.game->Idle(40);
+    check("Canvas/LaunchPopup", "popup-launch");
+    click("Canvas/LaunchPopup/Panel/Action");
+    layout.game->Idle(20);
+    check("Canvas/LaunchOverlay", "launch-countdown");
+    click("Canvas/LaunchOverlay");
+    layout.game->Idle(40);
+    check("Canvas/RunSummaryPopup", "launch-summary");
 }
 
 }  // namespace

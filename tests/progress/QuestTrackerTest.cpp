@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -60,6 +61,29 @@ TEST_F(QuestTrackerTest, AStartAt350OnCollect300CompletesOnce) {
     EXPECT_EQ(game->Quests().CompletedCount(), 1);
 }
 
+// Cash in the wallet but not collected yet (the welcome back's earnings
+// under its popup) does not count: the quest shows the cash without it and
+// does not complete on it; collected, it counts at once.
+TEST_F(QuestTrackerTest, UncollectedCashCountsOnceCollected) {
+    Begin(Counted(QuestType::collect_coins_2000x, 2000, 1500));
+    SetCash(1500.0);
+    game->Frame();
+    // The return's 1000 is credited with the offer.
+    game->Quests().SetUncollectedCash(LargeNumber(1000.0));
+    SetCash(2500.0);
+    Frames(3);
+    EXPECT_EQ(State().questState->currentAmount, 1500);
+    EXPECT_TRUE(completed.empty()) << "completed on cash not collected";
+    // Cash earned meanwhile counts.
+    SetCash(2600.0);
+    game->Frame();
+    EXPECT_EQ(State().questState->currentAmount, 1600);
+
+    game->Quests().SetUncollectedCash(LargeNumber{});
+    Frames(2);
+    EXPECT_EQ(completed, std::vector<QuestType>{QuestType::collect_coins_2000x});
+}
+
 // A quest completes in the frame its progress reaches the target, and the
 // next quest is in at once: no animation holds the chain up.
 TEST_F(QuestTrackerTest, TheNextQuestIsInTheFrameAfterTheSignal) {
@@ -83,6 +107,34 @@ TEST_F(QuestTrackerTest, ASignalRaisedEarlyCountsWhenItsQuestComes) {
     EXPECT_EQ(completed,
               (std::vector<QuestType>{QuestType::deliver_rolls_to_shop_1x, QuestType::deliver_rolls_to_residents_1x}));
     EXPECT_EQ(Type(), QuestType::upgrade_line_1x);
+}
+
+// The hire and second-line flags are not saved: after a restart, a manager
+// already hired or a second line already bought completes its quest when it
+// comes, and a first line run by a manager counts its cycles.
+TEST_F(QuestTrackerTest, WhatAlreadyStandsDoneCompletesItsQuest) {
+    struct Case {
+        QuestType quest;
+        std::function<void(GameSession&)> stand;
+    };
+    const Case cases[] = {
+        {QuestType::hire_shop_manager_1x, [](GameSession& g) { g.State().deliveryManStates->front()->is_auto = true; }},
+        {QuestType::hire_lift_manager_1x, [](GameSession& g) { g.State().porterState->is_auto = true; }},
+        {QuestType::hire_line_manager_1x, [](GameSession& g) { g.Lines().FindGenerator(0)->SetAutomaticMiner(true); }},
+        {QuestType::unlock_line_2_1x, [](GameSession& g) { g.Lines().FindGenerator(1)->Own(); }},
+        {QuestType::produce_rolls_3x, [](GameSession& g) { g.Lines().FindGenerator(0)->SetAutomaticMiner(true); }},
+    };
+    for (const Case& c : cases) {
+        game.reset();
+        std::filesystem::remove_all(dir.Path());
+        completed.clear();
+        Begin(Counted(c.quest, c.quest == QuestType::produce_rolls_3x ? 3 : 1, 0));
+        ASSERT_EQ(game->Shop().UnlockLine(Line(0)), PurchaseResult::Bought);
+        c.stand(*game);
+        game->RunFor(30.0);
+        EXPECT_EQ(completed.empty() ? QuestType::undefined : completed.front(), c.quest)
+            << "quest " << static_cast<int>(c.quest) << " never completed";
+    }
 }
 
 // With the progress already past two milestones when the chain reaches the

@@ -354,6 +354,23 @@ const BrokenCase kBroken[] = {
      "games[0].launch.boardroom.liftStart", "missing"},
     {"BoardroomUpgradeMisspelt", [](json& d) { Game(d)["launch"]["boardroom"]["managers"]["prices"] = 1; },
      "games[0].launch.boardroom.managers.prices", "unknown key"},
+    {"PartOfALine", [](json& d) { Game(d)["launch"]["boardroom"]["startLines"]["step"] = 1.5; },
+     "games[0].launch.boardroom.startLines.step", "must be a whole number of lines (got 1.5)"},
+    {"MoreStartLinesThanTheFactoryHas",
+     [](json& d) {
+         json& lines = Game(d)["launch"]["boardroom"]["startLines"];
+         lines["step"] = 8;
+         lines["levels"] = 4;
+     },
+     "games[0].launch.boardroom.startLines.step", "times levels must be at most the 30 lines (got 32)"},
+    {"VideoBoostersOutOfRange", [](json& d) { Game(d)["launch"]["boardroom"]["videoBoosters"]["step"] = 1e6; },
+     "games[0].launch.boardroom.videoBoosters.step", "times levels must be at most 100"},
+    {"SpecialUnitsOutOfRange", [](json& d) { Game(d)["launch"]["boardroom"]["specialUnits"]["step"] = 1e6; },
+     "games[0].launch.boardroom.specialUnits.step", "times levels must be at most 100"},
+    {"TimeAwayOutOfRange", [](json& d) { Game(d)["launch"]["boardroom"]["timeAway"]["step"] = 1e6; },
+     "games[0].launch.boardroom.timeAway.step", "times levels must be at most 100"},
+    {"TimeAwayMissing", [](json& d) { Game(d)["launch"]["boardroom"].erase("timeAway"); },
+     "games[0].launch.boardroom.timeAway", "missing"},
     {"AchievementKindUnknown", [](json& d) { Game(d)["achievements"][0]["kind"] = "hats"; },
      "games[0].achievements[0].kind", "unknown kind \"hats\" (known: lines_owned, line_workers,"},
     {"AchievementIdTwice", [](json& d) { Game(d)["achievements"][1]["id"] = Game(d)["achievements"][0]["id"]; },

@@ -93,6 +93,8 @@ constexpr ClipCase kClips[] = {
     {"quest_completed", 0.6, 1.3},
     {"quest_new", 0.3, 0.8},
     {"achievement_earned", 0.4, 1.0},
+    {"countdown_beep", 0.15, 0.5},
+    {"rocket_ignition", 1.5, 3.0},
     {"main_music", 16.0, 30.0},
 };
 

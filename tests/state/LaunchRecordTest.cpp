@@ -15,6 +15,8 @@ TEST(LaunchRecord, RoundTripsItsFields) {
     r.runStartedAt = 1'700'000'000;
     r.runEarned = LargeNumber(4.5, 3);
     r.runSeconds = {7200, 5400};
+    r.lastRunEarned = LargeNumber(2.5, 4);
+    r.lastRunInvestors = LargeNumber(158.0);
     EXPECT_EQ(LaunchRecord::FromJson(r.ToJson()), r);
     r.runPlayedSeconds = 1234.5;
     EXPECT_EQ(LaunchRecord::FromJson(r.ToJson()), r);
@@ -43,23 +45,24 @@ TEST_P(DamagedLaunchRecord, IsRefusedNamingTheField) {
 
 INSTANTIATE_TEST_SUITE_P(
     Each, DamagedLaunchRecord,
-    ::testing::Values(DamagedCase{"NotJson", "not json", "not a JSON object"},
-                      DamagedCase{"List", "[1]", "not a JSON object"},
-                      DamagedCase{"NegativeLaunches", R"({"launches":-1})", "\"launches\""},
-                      DamagedCase{"LaunchesAsText", R"({"launches":"two"})", "\"launches\""},
-                      DamagedCase{"RunEarnedAsList", R"({"run_earned":[1]})", "\"run_earned\""},
-                      DamagedCase{"RunSecondsAsNumber", R"({"run_seconds":5})", "\"run_seconds\""},
-                      DamagedCase{"NegativeRunPlayed", R"({"run_played_seconds":-3})", "\"run_played_seconds\""},
-                      DamagedCase{"RunPlayedAsText", R"({"run_played_seconds":"1h"})", "\"run_played_seconds\""},
-                      DamagedCase{"NegativeRunSeconds", R"({"launches":1,"run_seconds":[1,-2]})", "\"run_seconds\""},
-                      DamagedCase{"MoreRunsThanLaunches", R"({"launches":1,"run_seconds":[1,2]})", "\"launches\""},
-                      // 3^launches would overflow, Run() would wrap.
-                      DamagedCase{"LaunchesAtTheTopOfTheirType", R"({"launches":2147483647})", "\"launches\""},
-                      DamagedCase{"LaunchesBeyondTheGame", R"({"launches":20001})", "\"launches\""},
-                      DamagedCase{"RunSecondsPastTheClock", R"({"launches":1,"run_seconds":[1e300]})",
-                                  "\"run_seconds\""},
-                      DamagedCase{"RunStartPastTheClock", R"({"run_started_at":9e18})", "\"run_started_at\""},
-                      DamagedCase{"RunEarnedBeyondTheGame", R"({"run_earned":[1,99999]})", "\"run_earned\""}),
+    ::testing::Values(
+        DamagedCase{"NotJson", "not json", "not a JSON object"}, DamagedCase{"List", "[1]", "not a JSON object"},
+        DamagedCase{"NegativeLaunches", R"({"launches":-1})", "\"launches\""},
+        DamagedCase{"LaunchesAsText", R"({"launches":"two"})", "\"launches\""},
+        DamagedCase{"RunEarnedAsList", R"({"run_earned":[1]})", "\"run_earned\""},
+        DamagedCase{"RunSecondsAsNumber", R"({"run_seconds":5})", "\"run_seconds\""},
+        DamagedCase{"NegativeRunPlayed", R"({"run_played_seconds":-3})", "\"run_played_seconds\""},
+        DamagedCase{"RunPlayedAsText", R"({"run_played_seconds":"1h"})", "\"run_played_seconds\""},
+        DamagedCase{"NegativeRunSeconds", R"({"launches":1,"run_seconds":[1,-2]})", "\"run_seconds\""},
+        DamagedCase{"MoreRunsThanLaunches", R"({"launches":1,"run_seconds":[1,2]})", "\"launches\""},
+        // 3^launches would overflow, Run() would wrap.
+        DamagedCase{"LaunchesAtTheTopOfTheirType", R"({"launches":2147483647})", "\"launches\""},
+        DamagedCase{"LaunchesBeyondTheGame", R"({"launches":20001})", "\"launches\""},
+        DamagedCase{"RunSecondsPastTheClock", R"({"launches":1,"run_seconds":[1e300]})", "\"run_seconds\""},
+        DamagedCase{"RunStartPastTheClock", R"({"run_started_at":9e18})", "\"run_started_at\""},
+        DamagedCase{"RunEarnedBeyondTheGame", R"({"run_earned":[1,99999]})", "\"run_earned\""},
+        DamagedCase{"NegativeLastRunEarned", R"({"last_run_earned":[-1,0]})", "\"last_run_earned\""},
+        DamagedCase{"LastRunInvestorsAsText", R"({"last_run_investors":"85"})", "\"last_run_investors\""}),
     testing::ByName{});
 
 }  // namespace

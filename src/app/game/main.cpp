@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/game/GameLanguage.h"
 #include "app/game/GameOptions.h"
 #include "app/game/MainLoop.h"
 #include "composition/GameRoot.h"
@@ -135,6 +136,8 @@ int main(int argc, char** argv) {
         std::printf("rocket-factory %s\n", RF_VERSION);
         return 0;
     }
+    // The system's language until the player picks one in the settings.
+    const rf::GameLanguage language;
     try {
         if (!options.dataDir.empty()) rf::DataPaths::SetOverride(options.dataDir);
         const std::filesystem::path dataDir = rf::DataPaths::DataDir();

@@ -19,6 +19,7 @@
 #include "control/GameController.h"
 #include "control/GameSession.h"
 #include "control/extras/AchievementTracker.h"
+#include "control/launch/Boardroom.h"
 #include "control/launch/RocketLaunch.h"
 #include "numbers/Utils.h"
 #include "players/GreedyPlayer.h"
@@ -95,9 +96,13 @@ Flags:
                      2678400; default 60)
   --settings FILE    balancing asset to play with (default: the shipped one)
   --boardroom-share F  greedy-launch: right after each launch, buys the
-                     boardroom's cheapest level again and again while it costs
-                     at most F of the investors held (more than 0, at most 1;
-                     default: spends nothing)
+                     boardroom level that saves most over the run ahead, again
+                     and again while one saves more than it costs and costs at
+                     most F of the investors held (more than 0, at most 1;
+                     default: spends nothing). A level's saving is read off the
+                     run just ended (the time it took to reach a head start,
+                     the managers' share of its spending); its cost is the
+                     income its investors would have added over the run
   --help, -h         this text
 
 Output: one JSON line per report interval, and one at the end when N is not a
@@ -109,7 +114,8 @@ multiple of T:
    "managers":{"lines":1,"lift":false,"shop":true},
    "quest":{"type":13,"name":"Build Rocket Stage #1","current":"120",
    "target":"1K","completed":1},"rocketProgress":"120","rocketStage":0,
-   "run":1,"investors":"0","factor":1,"boardroom":{"managers":0,"liftStart":0},
+   "run":1,"investors":"0","factor":1,"boardroom":{"managers":0,"liftStart":0,
+   "startLines":0,"videoBoosters":0,"specialUnits":0,"timeAway":0},
    "achievements":{"earned":9,"of":57,"incomeFactor":1.09}}
 time is in seconds since the run began, time away included (an absence over
 several report times gives one line, after the return); cash and
@@ -446,8 +452,14 @@ std::string SimulateCommand::ReportLine(GameSession& game, double time, const In
         JsonWriter::AppendString(s, Utils::LNToString(launch.factor, -1));
     }
     const LaunchRecord& record = game.Launches().Record();
-    s += ",\"boardroom\":{\"managers\":" + std::to_string(record.boardroom[0]) +
-         ",\"liftStart\":" + std::to_string(record.boardroom[1]) + "}";
+    s += ",\"boardroom\":{";
+    for (const BoardroomUpgrade upgrade : kBoardroomUpgrades) {
+        if (upgrade != kBoardroomUpgrades.front()) s += ',';
+        JsonWriter::AppendString(s, BoardroomUpgradeKey(upgrade));
+        s += ':';
+        s += std::to_string(record.boardroom[static_cast<std::size_t>(upgrade)]);
+    }
+    s += '}';
     const Achievements& achievements = game.Achievements().Rules();
     s += ",\"achievements\":{\"earned\":" + std::to_string(achievements.EarnedCount()) +
          ",\"of\":" + std::to_string(achievements.Table().size()) + ",\"incomeFactor\":";

@@ -25,6 +25,7 @@
 #include "engine/DurableStorage.h"
 #include "engine/Log.h"
 #include "engine/ThreadedTask.h"
+#include "engine/i18n/Translate.h"
 #include "engine/scene/CanvasGroup.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
@@ -36,6 +37,7 @@
 #include "production/MinerSystem.h"
 #include "screens/NavigationSystem.h"
 #include "screens/settings/BrowserLink.h"
+#include "screens/settings/ExportDownload.h"
 #include "screens/settings/SyncScreen.h"
 #include "screens/settings/TextEntry.h"
 #include "state/GameState.h"
@@ -180,13 +182,14 @@ void Start(const std::string& storageError) {
         window.software = game.options.software;
         game.backend = std::make_unique<rf::SdlWindowBackend>(window);
         rf::BrowserLink::Install(&game.links);
+        rf::ExportDownload::Install(
+            [](const std::string& name, const std::string& text) { rf::web::WebPage::Download(name, text); });
         // The sync screen's fields are typed (or pasted) into a box the page
         // shows: a page cannot read the clipboard unasked.
-        rf::TextEntry::Install({[](const rf::TextEntry::Request& request, rf::TextEntry::Done done) {
-                                    rf::web::WebPage::AskText(request.label, request.secret, request.current,
-                                                              std::move(done));
-                                },
-                                "Enter"});
+        rf::TextEntry::Install([](const rf::TextEntry::Request& request, rf::TextEntry::Done done) {
+            rf::web::WebPage::AskText(request.label, request.secret, request.current, rf::Tr("OK"), rf::Tr("Cancel"),
+                                      std::move(done));
+        });
         game.webDav.SetOnAnswer([] {
             if (gGame != nullptr) PumpSyncWhileHidden(*gGame);
         });

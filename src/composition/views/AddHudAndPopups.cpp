@@ -51,7 +51,8 @@ public:
         // The welcome back's earnings are in the cash when it opens; the
         // wallet shows them arrive when they are collected.
         _welcomeBack.onAmountShown = [this](const LargeNumber& amount) { _wallet.HoldBack(amount); };
-        _welcomeBack.onCollected = [this](const Node& from) {
+        _welcomeBack.onCollected = [this, &extras = sim.extras](const Node& from) {
+            extras.CollectWelcomeBack();
             _coins.Fly(from);
             _counting = true;
         };
@@ -75,6 +76,7 @@ public:
     void Update(float deltaSeconds) override {
         _coins.Update(deltaSeconds);
         _wallet.Tick();
+        _header.Tick();
         if (_counting) {
             _wallet.SetHeldShare(_coins.IsFlying() ? 1.0f - _coins.Progress() : 0.0f);
             _counting = _coins.IsFlying();

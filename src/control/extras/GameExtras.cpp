@@ -35,6 +35,8 @@ GameExtras::GameExtras(PlayerData& playerData, GameController& controller, Local
         _rate.Discount(total);
         _statistics.AddEarnedAway(total);
         if (offered) _double.Offer(total);
+        // A new offer replaces one still up, as its popup does.
+        if (offered && _holdsUncollected) SetUncollected(total);
     });
     _controller.SetSavedListener([this] {
         _statistics.SaveWithGame();
@@ -54,7 +56,11 @@ GameExtras::~GameExtras() {
 void GameExtras::OnDataReady(bool ready) {
     GameState* state = ready ? _playerData.GetCurrentState() : nullptr;
     _rate.Watch(state);
-    if (state == nullptr) return;
+    if (state == nullptr) {
+        // The game goes (a reload): its offer with it.
+        SetUncollected({});
+        return;
+    }
     const GameSettings* settings = _playerData.GetCurrentGameSettings();
     _statistics.Start(*state, settings != nullptr ? static_cast<int>(settings->rocketStagesMilestones.size()) : 0);
 }
@@ -77,6 +83,7 @@ LargeNumber GameExtras::ClaimDouble(RewardedVideoAdsState result) {
     if (state == nullptr) return {};
     const LargeNumber paid = _double.OnVideo(result, *state);
     if (paid > LargeNumber{}) {
+        if (_uncollected > LargeNumber{}) SetUncollected(_uncollected + paid);
         _rate.Discount(paid);
         _statistics.AddEarnedAway(paid);
         _controller.ForceSaveData();
@@ -218,6 +225,16 @@ void GameExtras::RunImport() {
         if (const std::string problem = prefs->ReplaceWith(*files.prefs); problem.empty()) prefs->Save();
     }
     _controller.Reload();
+}
+
+void GameExtras::SetUncollected(const LargeNumber& amount) {
+    if (amount == _uncollected) return;
+    _uncollected = amount;
+    if (_onUncollected) _onUncollected(_uncollected);
+}
+
+void GameExtras::CollectWelcomeBack() {
+    SetUncollected({});
 }
 
 }  // namespace rf

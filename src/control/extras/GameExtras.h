@@ -64,6 +64,20 @@ public:
     // The video shown for the double offer ended so; returns what it paid.
     LargeNumber ClaimDouble(RewardedVideoAdsState result);
 
+    // A game on screen: the welcome back's earnings (and their double) are
+    // uncollected from the offer until the player collects them, and the
+    // quests count the cash without them meanwhile. A game without a screen
+    // has nobody to collect them: they count at once.
+    void SetHoldsUncollected(bool holds) { _holdsUncollected = holds; }
+    // Told every change of the uncollected amount (zero once collected).
+    void SetUncollectedListener(std::function<void(const LargeNumber&)> listener) {
+        _onUncollected = std::move(listener);
+    }
+    const LargeNumber& Uncollected() const { return _uncollected; }
+    // The player collected the welcome back's earnings; nothing when none
+    // are uncollected.
+    void CollectWelcomeBack();
+
     // Writes the game and every record of the progress set as they are now;
     // reads queued on the storage after this see them.
     void SaveProgress();
@@ -86,6 +100,7 @@ public:
 
 private:
     void OnDataReady(bool ready);
+    void SetUncollected(const LargeNumber& amount);
     void FinishExport();
     void RunImport();
 
@@ -95,6 +110,9 @@ private:
     HudIncome _income;
     StatisticsTracker _statistics;
     WelcomeBackDouble _double;
+    bool _holdsUncollected = false;
+    LargeNumber _uncollected;
+    std::function<void(const LargeNumber&)> _onUncollected;
     Subscription _dataReady;
     LocalStorageHelper& _storage;
     std::string _savePath;

@@ -10,6 +10,7 @@
 
 namespace rf {
 
+class IDeliverySystem;
 class IMinerSystem;
 class PlayerData;
 class RocketLaunch;
@@ -17,9 +18,12 @@ struct GameSettings;
 struct LaunchRecord;
 
 // The boardroom's lasting upgrades; the order of LaunchRecord::boardroom.
-enum class BoardroomUpgrade { Managers, LiftStart };
-inline constexpr std::array<BoardroomUpgrade, 2> kBoardroomUpgrades{BoardroomUpgrade::Managers,
-                                                                    BoardroomUpgrade::LiftStart};
+enum class BoardroomUpgrade { Managers, LiftStart, StartLines, VideoBoosters, SpecialUnits, TimeAway };
+inline constexpr std::array<BoardroomUpgrade, 6> kBoardroomUpgrades{
+    BoardroomUpgrade::Managers,      BoardroomUpgrade::LiftStart,    BoardroomUpgrade::StartLines,
+    BoardroomUpgrade::VideoBoosters, BoardroomUpgrade::SpecialUnits, BoardroomUpgrade::TimeAway};
+// The upgrade's key in the settings' "boardroom" block.
+std::string_view BoardroomUpgradeKey(BoardroomUpgrade upgrade);
 
 // One upgrade's next level as the boardroom shows it. `purchase.price` is in
 // investors, `affordable` against the investors held.
@@ -28,7 +32,9 @@ struct BoardroomQuote {
     int level = 0;   // bought so far
     int levels = 0;  // the top
     // Managers: what every manager's price is multiplied by; lift start: the
-    // level a new run's lift starts at. Now and with the next level.
+    // level a new run's lift starts at; start lines: the lines a new run
+    // starts with; the others: how many times as long (or as much) video
+    // boosters, special units and time away give. Now and with the next level.
     double effect = 1.0;
     double effectAfter = 1.0;
     // The income factor of the investors, now and after paying the price.
@@ -41,24 +47,30 @@ struct BoardroomQuote {
 // the price. Nothing is for sale, and nothing applies, before a launch.
 class Boardroom {
 public:
-    Boardroom(PlayerData& playerData, IMinerSystem& minerSystem, RocketLaunch& launches);
+    Boardroom(PlayerData& playerData, IMinerSystem& minerSystem, IDeliverySystem& delivery, RocketLaunch& launches);
 
     BoardroomQuote Quote(BoardroomUpgrade upgrade) const;
     // The level is written to the launch record first, then the save with
     // the investors lowered: a stop between them leaves the player the
-    // level and the investors, never neither.
+    // level and the investors, never neither. A head start (lines, the
+    // lift) also comes at once where the run being played has less.
     PurchaseResult Buy(BoardroomUpgrade upgrade);
 
     // The effect of `level` levels of `upgrade` under `settings`.
     static double Effect(BoardroomUpgrade upgrade, const GameSettings& settings, int level);
-    // The record's levels into the settings' managerPriceScale (none before a launch).
+    // The record's levels into the settings' scales (managerPriceScale,
+    // videoBoosterScale, specialUnitScale, awayEarningsScale); none before a launch.
     static void Apply(std::vector<GameSettings>& settings, const LaunchRecord& record);
+    static void Apply(GameSettings& settings, const LaunchRecord& record);
     // The level a new run's lift starts at.
     static int LiftStartLevel(const GameSettings& settings, const LaunchRecord& record);
+    // The lines a new run starts with bought (0: none, as a new game).
+    static int StartLines(const GameSettings& settings, const LaunchRecord& record);
 
 private:
     PlayerData& _playerData;
     IMinerSystem& _minerSystem;
+    IDeliverySystem& _delivery;
     RocketLaunch& _launches;
 };
 

@@ -13,6 +13,8 @@ public:
     // The rocket stands finished and the game is loaded.
     virtual bool CanLaunch() const = 0;
     virtual LaunchPreview Preview() const = 0;
+    // The run the last launch ended (run 0 before the first).
+    virtual RunSummary LastRun() const = 0;
     // Launches the finished rocket and starts the new run; false when the
     // rocket is not finished.
     virtual bool Launch() = 0;

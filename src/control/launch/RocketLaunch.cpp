@@ -28,8 +28,8 @@ namespace {
 
 constexpr const char* kBackupSuffix = ".bak";
 
-// The quest a new run starts at: the first that needs no guided step.
-constexpr QuestType kFirstQuestOfARun = QuestType::hire_shop_manager_1x;
+// The quest a new run starts at: its first line, as a new factory needs.
+constexpr QuestType kFirstQuestOfARun = QuestType::produce_rolls_3x;
 
 bool TryRead(const std::string& path, LaunchRecord& out, std::string& why) {
     const FileReadResult read = LocalStorageHelper::ReadText(path, {}, ReadLimits::kSideFile);
@@ -143,6 +143,19 @@ LaunchPreview RocketLaunch::Preview() const {
     return p;
 }
 
+RunSummary RocketLaunch::LastRun() const {
+    RunSummary s;
+    if (_record.launches <= 0 || _record.runSeconds.empty()) return s;
+    s.run = _record.launches;
+    s.seconds = _record.runSeconds.back();
+    s.earned = _record.lastRunEarned;
+    s.investors = _record.lastRunInvestors;
+    s.factor = Preview().factor;
+    s.quickestSeconds = _record.BestSeconds();
+    s.quickest = s.seconds == s.quickestSeconds;
+    return s;
+}
+
 void RocketLaunch::AddEarned(const LargeNumber& amount) {
     if (!(amount > LargeNumber{})) return;
     _record.runEarned = LargeNumber::AddNonAlloc(_record.runEarned, _record.runEarned, amount);
@@ -205,6 +218,14 @@ bool RocketLaunch::Launch(GameController& controller) {
     _record.launches += 1;
     // The boardroom's head start for the lift (the record counts this launch).
     next.porterState->porterLevel = Boardroom::LiftStartLevel(settings, _record);
+    // And for the lines: the first ones stand bought, a worker on each.
+    const int startLines = Boardroom::StartLines(settings, _record);
+    for (auto& line : *next.catwalkStates) {
+        if (line->id >= startLines) continue;
+        line->is_active = true;
+        line->levelCount = std::max(line->levelCount, 1);
+    }
+    if (startLines >= 2) next.secondLineUnlocked = 1;
     // Timed as the statistics' time played; a record from before that was
     // kept has only the Unix clock.
     int64_t runSeconds = 0;
@@ -215,6 +236,8 @@ bool RocketLaunch::Launch(GameController& controller) {
     _record.runSeconds.push_back(runSeconds);
     _record.runStartedAt = now;
     _record.runPlayedSeconds = 0.0;
+    _record.lastRunEarned = preview.runEarned;
+    _record.lastRunInvestors = preview.earned;
     _record.runEarned = LargeNumber{};
     Log::Info("rocket launched: run " + std::to_string(_record.launches) + " took " +
               std::to_string(_record.runSeconds.back()) + " s; investors " + Utils::LNToString(investors, 2));
@@ -223,7 +246,9 @@ bool RocketLaunch::Launch(GameController& controller) {
     _saves.SaveCurrentData(next, nullptr);
     _dirty = true;
     Write();
-    controller.Reload();
+    // Built in place: the next run opens behind its summary, not on the
+    // loading screen.
+    controller.Reload(GameController::ReloadKind::NextRun);
     return true;
 }
 

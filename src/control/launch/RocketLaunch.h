@@ -37,6 +37,17 @@ struct LaunchPreview {
     LargeNumber runEarned;         // cash earned over this run
 };
 
+// The run the last launch ended, as the next run's first screen sums it up.
+struct RunSummary {
+    int32_t run = 0;              // the run launched; 0 before the first launch
+    int64_t seconds = 0;          // its time on the game's clock
+    LargeNumber earned;           // cash earned over it
+    LargeNumber investors;        // investors it brought
+    LargeNumber factor{1.0};      // the income factor the next run starts with
+    int64_t quickestSeconds = 0;  // the quickest run so far, this one included
+    bool quickest = false;        // this run is the quickest so far
+};
+
 // Launching the finished rocket: the run's cash buys investors, and the
 // factory starts again as a new game whose lines all carry them as their
 // prestige, with the investor switched on, so every line's income is
@@ -67,6 +78,8 @@ public:
     // The rocket stands finished and the game is loaded.
     bool CanLaunch() const;
     LaunchPreview Preview() const;
+    // The run the last launch ended (run 0 before the first).
+    RunSummary LastRun() const;
 
     // Cash paid in, by the frame or offline.
     void AddEarned(const LargeNumber& amount);

@@ -33,6 +33,14 @@ enum class TextAlign { Left, Center, Right };
 struct Affine2;
 class Shapes;
 
+// Where a kept picture lands. A crowd's poses walk about: one image each,
+// copied to the nearest whole pixel. A still picture (a room, a panel) stays
+// where it is: kept at its place within the pixel, so the copy is the
+// picture drawing gives; kept only once drawn alike in two frames running
+// (a sliding or fading one never is) and only where copying is cheaper
+// than drawing.
+enum class KeptPlace { WholePixel, Exact };
+
 // Draws a picture for a renderer that keeps it (IRenderer::DrawPicture):
 // the shapes' transform already maps the picture's units to pixels.
 class PictureSource {
@@ -56,20 +64,30 @@ public:
     // the centre or the right edge depending on the alignment.
     virtual void DrawText(std::string_view utf8, Vec2 position, float pixelSize, Color color, TextAlign align) = 0;
     virtual Vec2 MeasureText(std::string_view utf8, float pixelSize) = 0;
+    // The first character of `utf8` that none of the renderer's fonts has
+    // (it would be drawn as a box), or 0 when all are there. A renderer
+    // without fonts has nothing to check.
+    virtual char32_t MissingGlyph(std::string_view utf8, float pixelSize) {
+        (void)utf8;
+        (void)pixelSize;
+        return 0;
+    }
     // Limits drawing to a rectangle; an empty rectangle (w or h 0) removes the limit.
     virtual void SetClip(RectI rect) = 0;
 
-    // A picture drawn alike many times (a crowd's poses): a renderer may
-    // rasterise it once under `key` (which names everything the picture
-    // depends on but its place) and copy it after that, to a whole pixel.
-    // `toPixels` maps the picture's units to output pixels; all of it lies
-    // within `extent` (half sizes, in its units) of its origin. False when
-    // the renderer does not keep it: the caller then draws it itself.
-    virtual bool DrawPicture(uint64_t key, const Affine2& toPixels, Vec2 extent, PictureSource& source) {
+    // A picture drawn alike again and again: a renderer may rasterise it
+    // once under `key` (which names everything the picture depends on but
+    // its place) and copy it after that. `toPixels` maps the picture's units
+    // to output pixels; all of it lies within `extent` (half sizes, in its
+    // units) of its origin. False when the renderer does not keep it: the
+    // caller then draws it itself.
+    virtual bool DrawPicture(uint64_t key, const Affine2& toPixels, Vec2 extent, PictureSource& source,
+                             KeptPlace place = KeptPlace::WholePixel) {
         (void)key;
         (void)toPixels;
         (void)extent;
         (void)source;
+        (void)place;
         return false;
     }
 };

@@ -428,6 +428,44 @@ void SoftwareRasterizer::DrawCoverage(int x, int y, const uint8_t* coverage, int
     }
 }
 
+namespace {
+
+// "Source over" of premultiplied pixels: the source adds to what shows
+// through.
+inline uint32_t PremultipliedOver(uint32_t s, uint32_t d, int aShift) {
+    const uint32_t inverse = 255 - ((s >> aShift) & 0xFFu);
+    return ((s & kLanes) + Div255Lanes((d & kLanes) * inverse)) |
+           ((((s >> 8) & kLanes) + Div255Lanes(((d >> 8) & kLanes) * inverse)) << 8);
+}
+
+void BlendPremultipliedSpan(uint32_t* p, const uint32_t* src, int n, int aShift) {
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i all = _mm_set1_epi16(255);
+    const __m128i half = _mm_set1_epi16(128);
+    auto mix = [&](__m128i s16, __m128i d16, __m128i alpha16) {
+        // d * (255 - a) / 255, rounded, plus the source.
+        __m128i x = _mm_add_epi16(_mm_mullo_epi16(d16, _mm_sub_epi16(all, alpha16)), half);
+        x = _mm_srli_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), 8);
+        return _mm_add_epi16(s16, x);
+    };
+    for (; i + 4 <= n; i += 4) {
+        const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+        // Each pixel's alpha in all four of its 16-bit lanes.
+        const __m128i a32 = _mm_and_si128(_mm_srli_epi32(s, aShift), _mm_set1_epi32(0xFF));
+        const __m128i a16 = _mm_or_si128(a32, _mm_slli_epi32(a32, 16));
+        const __m128i lo = mix(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero), _mm_unpacklo_epi32(a16, a16));
+        const __m128i hi = mix(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(d, zero), _mm_unpackhi_epi32(a16, a16));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(p + i), _mm_packus_epi16(lo, hi));
+    }
+#endif
+    for (; i < n; ++i) p[i] = PremultipliedOver(src[i], p[i], aShift);
+}
+
+}  // namespace
+
 void SoftwareRasterizer::DrawPremultiplied(int x, int y, const uint32_t* pixels, int width, int height, int stride) {
     if (!_valid || pixels == nullptr || width <= 0 || height <= 0 || stride < width) return;
     const ClipBox clip = CurrentClip();
@@ -449,11 +487,68 @@ void SoftwareRasterizer::DrawPremultiplied(int x, int y, const uint32_t* pixels,
                 p[i] = s;
                 continue;
             }
-            // The source is premultiplied: it adds to what shows through.
-            const uint32_t inverse = 255 - alpha;
-            const uint32_t d = p[i];
-            p[i] = ((s & kLanes) + Div255Lanes((d & kLanes) * inverse)) |
-                   ((((s >> 8) & kLanes) + Div255Lanes(((d >> 8) & kLanes) * inverse)) << 8);
+            p[i] = PremultipliedOver(s, p[i], aShift);
+        }
+    }
+}
+
+void SoftwareRasterizer::FindRuns(const uint32_t* pixels, int width, int height, int stride, const PixelLayout& layout,
+                                  std::vector<Run>& runs, std::vector<uint32_t>& rowStarts) {
+    const int aShift = layout.aShift;
+    // Runs are at most this long, so their fields stay small.
+    constexpr int kLongest = 0xFFFF;
+    for (int y = 0; y < height; ++y) {
+        rowStarts.push_back(static_cast<uint32_t>(runs.size()));
+        const uint32_t* row = pixels + static_cast<std::ptrdiff_t>(y) * stride;
+        int x = 0;
+        while (x < width) {
+            const uint32_t alpha = (row[x] >> aShift) & 0xFFu;
+            if (alpha == 0) {
+                ++x;
+                continue;
+            }
+            const bool opaque = alpha == 255;
+            int end = x + 1;
+            while (end < width && end - x < kLongest) {
+                const uint32_t a = (row[end] >> aShift) & 0xFFu;
+                if (a == 0 || (a == 255) != opaque) break;
+                ++end;
+            }
+            runs.push_back({static_cast<uint16_t>(x), static_cast<uint16_t>(end - x), opaque});
+            x = end;
+        }
+    }
+    rowStarts.push_back(static_cast<uint32_t>(runs.size()));
+}
+
+void SoftwareRasterizer::DrawPremultipliedRuns(int x, int y, const uint32_t* pixels, int width, int height, int stride,
+                                               std::span<const Run> runs, std::span<const uint32_t> rowStarts) {
+    if (!_valid || pixels == nullptr || width <= 0 || height <= 0 || stride < width) return;
+    if (rowStarts.size() != static_cast<std::size_t>(height) + 1) return;
+    const ClipBox clip = CurrentClip();
+    const int64_t cx0 = std::max<int64_t>(0, int64_t{clip.x0} - x),
+                  cx1 = std::min<int64_t>(width, int64_t{clip.x1} - x);
+    const int y0 = std::max(y, clip.y0), y1 = static_cast<int>(std::min<int64_t>(int64_t{y} + height, clip.y1));
+    if (cx0 >= cx1 || y0 >= y1) return;
+    ++_counters.pictures;
+    const int aShift = _target.layout.aShift;
+    for (int py = y0; py < y1; ++py) {
+        const int r = py - y;
+        const uint32_t* src = pixels + static_cast<std::ptrdiff_t>(r) * stride;
+        uint32_t* p = Row(_target, py) + x;
+        const uint32_t from = rowStarts[static_cast<std::size_t>(r)], to = rowStarts[static_cast<std::size_t>(r) + 1];
+        if (from > to || to > runs.size()) return;
+        for (uint32_t k = from; k < to; ++k) {
+            const Run& run = runs[k];
+            const int64_t a = std::max<int64_t>(run.x, cx0), b = std::min<int64_t>(int64_t{run.x} + run.n, cx1);
+            if (a >= b) continue;
+            const int n = static_cast<int>(b - a);
+            _counters.pixels += static_cast<uint64_t>(n);
+            if (run.opaque) {
+                std::copy_n(src + a, n, p + a);
+            } else {
+                BlendPremultipliedSpan(p + a, src + a, n, aShift);
+            }
         }
     }
 }

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <span>
+#include <vector>
 
 #include "engine/render/IRenderer.h"
 
@@ -76,6 +77,20 @@ public:
     // `width` x `height` pixels, `stride` pixels a row, its top left pixel
     // at (x, y). Transparent pixels are left alone. Keeps to the clip.
     void DrawPremultiplied(int x, int y, const uint32_t* pixels, int width, int height, int stride);
+    // The same for an image whose rows are described by runs: row r's runs
+    // are runs[rowStarts[r]] up to runs[rowStarts[r + 1]], left to right,
+    // and the pixels between them are transparent. Opaque runs are copied
+    // as they are, the others blended.
+    struct Run {
+        uint16_t x = 0, n = 0;
+        bool opaque = false;
+    };
+    void DrawPremultipliedRuns(int x, int y, const uint32_t* pixels, int width, int height, int stride,
+                               std::span<const Run> runs, std::span<const uint32_t> rowStarts);
+    // The runs of a premultiplied image, appended to `runs` and `rowStarts`
+    // (height + 1 entries).
+    static void FindRuns(const uint32_t* pixels, int width, int height, int stride, const PixelLayout& layout,
+                         std::vector<Run>& runs, std::vector<uint32_t>& rowStarts);
 
     const Counters& Count() const { return _counters; }
 

@@ -123,12 +123,6 @@ void SpineAnimation::Update(float dt) {
 
 namespace {
 
-uint64_t Bits(float v) {
-    uint32_t u = 0;
-    std::memcpy(&u, &v, sizeof u);
-    return u;
-}
-
 // One pose of a kept picture, drawn into the renderer's image.
 class PoseSource final : public PictureSource {
 public:
@@ -181,9 +175,9 @@ void SpineAnimation::Draw(DrawContext& context) {
             key = MixKey(key, hash(kept.skin));
             key = MixKey(key, static_cast<uint64_t>(static_cast<int64_t>(step)));
             key = MixKey(key, (uint64_t{tint.r} << 16) | (uint64_t{tint.g} << 8) | tint.b);
-            key = MixKey(key, (Bits(size.x) << 32) | Bits(size.y));
-            key = MixKey(key, (Bits(transform.a) << 32) | Bits(transform.b));
-            key = MixKey(key, (Bits(transform.c) << 32) | Bits(transform.d));
+            key = MixKey(key, (FloatBits(size.x) << 32) | FloatBits(size.y));
+            key = MixKey(key, (FloatBits(transform.a) << 32) | FloatBits(transform.b));
+            key = MixKey(key, (FloatBits(transform.c) << 32) | FloatBits(transform.d));
             // Half the box again all round, as ArtOffScreen allows for.
             const float grow = std::max(size.x, size.y) * 0.5f;
             PoseSource source(entry->draw, size, tint, kept);

@@ -4,12 +4,34 @@
 #include <cmath>
 
 #include "engine/render/IRenderer.h"
+#include "engine/render/PictureCache.h"
 #include "engine/render/Shapes.h"
 #include "engine/scene/ArtRegistry.h"
 #include "engine/scene/DrawContext.h"
 #include "engine/scene/Node.h"
 
 namespace rf {
+
+namespace {
+
+// A still picture drawn into the renderer's image.
+class StillSource final : public PictureSource {
+public:
+    StillSource(const ArtRegistry::Draw& draw, Vec2 size, Color tint, float alpha)
+        : _draw(draw), _size(size), _tint(tint), _alpha(alpha) {}
+    void DrawPicture(Shapes& shapes) override {
+        shapes.SetAlpha(_alpha);
+        _draw(shapes, shapes.Transform(), _size, _tint, _alpha);
+    }
+
+private:
+    const ArtRegistry::Draw& _draw;
+    Vec2 _size;
+    Color _tint;
+    float _alpha;
+};
+
+}  // namespace
 
 void Sprite::SetAlpha(float alpha) {
     _color.a = static_cast<uint8_t>(std::lround(std::clamp(alpha, 0.0f, 1.0f) * 255.0f));
@@ -58,7 +80,21 @@ void Sprite::Draw(DrawContext& context) {
     }
     Color tint = _color;
     tint.a = 255;
-    (*draw)(context.shapes, transform, size, tint, context.alpha * Alpha());
+    const float alpha = context.alpha * Alpha();
+    // Most pictures stand still from frame to frame: the renderer may keep
+    // them. Everything they depend on goes into the key but their place.
+    uint64_t key = MixKey(_artKey, (uint64_t{tint.r} << 16) | (uint64_t{tint.g} << 8) | tint.b);
+    key = MixKey(key, FloatBits(alpha));
+    key = MixKey(key, (FloatBits(size.x) << 32) | FloatBits(size.y));
+    key = MixKey(key, (FloatBits(transform.a) << 32) | FloatBits(transform.b));
+    key = MixKey(key, (FloatBits(transform.c) << 32) | FloatBits(transform.d));
+    StillSource source(*draw, size, tint, alpha);
+    // Half the box again all round, as ArtOffScreen allows for.
+    const float grow = std::max(size.x, size.y) * 0.5f;
+    if (context.renderer.DrawPicture(key, transform, {size.x * 0.5f + grow, size.y * 0.5f + grow}, source,
+                                     KeptPlace::Exact))
+        return;
+    (*draw)(context.shapes, transform, size, tint, alpha);
 }
 
 }  // namespace rf

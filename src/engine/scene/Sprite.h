@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -16,10 +18,14 @@ class Shapes;
 // magenta box, so a missing picture shows instead of vanishing.
 class Sprite : public Component {
 public:
-    explicit Sprite(std::string art = {}) : _art(std::move(art)) {}
+    explicit Sprite(std::string art = {}) : _art(std::move(art)), _artKey(std::hash<std::string>{}(_art)) {}
 
     const std::string& Art() const { return _art; }
-    void SetArt(std::string_view art) { _art.assign(art); }
+    void SetArt(std::string_view art) {
+        if (art == _art) return;
+        _art.assign(art);
+        _artKey = std::hash<std::string>{}(_art);
+    }
     Color GetColor() const { return _color; }
     void SetColor(Color color) { _color = color; }
     float Alpha() const { return static_cast<float>(_color.a) / 255.0f; }
@@ -37,6 +43,7 @@ public:
 
 private:
     std::string _art;
+    uint64_t _artKey;
     Color _color{255, 255, 255, 255};
     bool _flipX = false;
     bool _flipY = false;

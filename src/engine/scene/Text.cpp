@@ -14,7 +14,18 @@ constexpr std::string_view kClose = "</link>";
 constexpr float kLineSpacing = 1.2f;
 }  // namespace
 
+void Text::SetText(const Msg& text) {
+    SetText(std::string_view(Tr(text)));
+    _source = text;
+    _sourceRevision = I18n::Revision();
+}
+
+void Text::Retranslate() {
+    if (_source.id != nullptr && _sourceRevision != I18n::Revision()) SetText(Msg(_source));
+}
+
 void Text::SetText(std::string_view richText) {
+    _source = Msg(nullptr);
     _rich.assign(richText);
     _display.clear();
     _links.clear();
@@ -90,6 +101,7 @@ int Text::FindLinkAt(Vec2 screen) const {
 }
 
 void Text::Draw(DrawContext& context) {
+    Retranslate();
     _boxes.clear();
     _drawnBox = {};
     if (_display.empty()) {

@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/i18n/Translate.h"
 #include "engine/render/IRenderer.h"
 #include "engine/scene/Component.h"
 
@@ -22,6 +23,9 @@ public:
     // Parses the links; reuses its buffers, so a warm set of a text no
     // longer than before allocates nothing.
     void SetText(std::string_view richText);
+    // A text shown in the language in use: translated now and again when
+    // the language changes (checked as it is drawn).
+    void SetText(const Msg& text);
     const std::string& RichText() const { return _rich; }
     // The text as shown, without link tags.
     const std::string& DisplayText() const { return _display; }
@@ -73,6 +77,11 @@ private:
         float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
     };
 
+    void Retranslate();
+
+    // The kept text of SetText(Msg), absent (null id) after a plain set.
+    Msg _source{nullptr};
+    int _sourceRevision = 0;
     std::string _rich;
     std::string _display;
     std::vector<Link> _links;

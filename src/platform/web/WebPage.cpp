@@ -150,6 +150,22 @@ EM_JS(void, rf_js_open, (const char* url), {
     if (w) w.opener = null;
 });
 
+EM_JS(void, rf_js_download, (const char* name, const char* text, int length), {
+    var fileName = UTF8ToString(name);
+    var url = URL.createObjectURL(new Blob([HEAPU8.slice(text, text + length)], { type: "text/plain" }));
+    var link = document.createElement("a");
+    link.href = url;
+    link.download = fileName;
+    link.style.display = "none";
+    document.body.appendChild(link);
+    link.click();
+    link.remove();
+    // The download has its bytes long before this.
+    setTimeout(function () { URL.revokeObjectURL(url); }, 60000);
+    var game = window.rocketFactory = window.rocketFactory || {};
+    (game.downloads = game.downloads || []).push({ name: fileName, bytes: length });
+});
+
 EM_JS(double, rf_js_css_width, (), { return window.innerWidth; });
 EM_JS(double, rf_js_css_height, (), { return window.innerHeight; });
 EM_JS(double, rf_js_ratio, (), { return window.devicePixelRatio || 1; });
@@ -238,7 +254,8 @@ EM_JS(char*, rf_js_device_name, (), {
 // stay in the form (the game's own keys would take them otherwise); Enter
 // takes the text, Escape or Cancel closes it unchanged. Only one is open:
 // a new one cancels the old.
-EM_JS(void, rf_js_ask_text, (int id, const char* label, int secret, const char* current), {
+EM_JS(void, rf_js_ask_text, (int id, const char* label, int secret, const char* current, const char* okText,
+                             const char* cancelText), {
     var open = document.getElementById("rf-text-entry");
     if (open && open.rfCancel) open.rfCancel();
     var form = document.createElement("form");
@@ -272,8 +289,8 @@ EM_JS(void, rf_js_ask_text, (int id, const char* label, int secret, const char* 
             "background:#e65100;color:#fff;min-width:96px";
         return b;
     };
-    var cancel = button("Cancel", "button");
-    var ok = button("OK", "submit");
+    var cancel = button(UTF8ToString(cancelText), "button");
+    var ok = button(UTF8ToString(okText), "submit");
     cancel.id = "rf-text-entry-cancel";
     ok.id = "rf-text-entry-ok";
     row.appendChild(cancel);
@@ -331,6 +348,10 @@ void WebPage::MountLastingFolder(const std::string& folder, std::function<void(c
 
 void WebPage::SyncLastingFolder(std::function<void(const std::string&)> done) {
     rf_js_storage(nullptr, Hold(std::move(done)));
+}
+
+void WebPage::Download(const std::string& fileName, const std::string& text) {
+    rf_js_download(fileName.c_str(), text.data(), static_cast<int>(text.size()));
 }
 
 double WebPage::CssWidth() {
@@ -394,12 +415,12 @@ void WebPage::PublishFactory(const std::string& digest) {
     rf_js_factory(digest.c_str());
 }
 
-void WebPage::AskText(const std::string& label, bool secret, const std::string& current,
-                      std::function<void(std::optional<std::string>)> done) {
+void WebPage::AskText(const std::string& label, bool secret, const std::string& current, const std::string& ok,
+                      const std::string& cancel, std::function<void(std::optional<std::string>)> done) {
     static int next = 1;
     const int id = next++;
     Asked().emplace(id, std::move(done));
-    rf_js_ask_text(id, label.c_str(), secret ? 1 : 0, current.c_str());
+    rf_js_ask_text(id, label.c_str(), secret ? 1 : 0, current.c_str(), ok.c_str(), cancel.c_str());
 }
 
 std::string WebPage::DeviceName() {

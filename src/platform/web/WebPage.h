@@ -32,6 +32,9 @@ public:
 
     // Opens `url` in a new tab; the game's page stays.
     static void OpenInNewTab(std::string_view url);
+    // Hands `text` to the player as a download named `fileName` (the
+    // browser's downloads never replace an earlier file).
+    static void Download(const std::string& fileName, const std::string& text);
 
     // The page's size in CSS pixels and its device pixel ratio.
     static double CssWidth();
@@ -71,8 +74,9 @@ public:
 
     // Shows a text box over the game (the phone's keyboard types and pastes
     // there); `done` gets the text, or nothing when the player cancelled.
-    static void AskText(const std::string& label, bool secret, const std::string& current,
-                        std::function<void(std::optional<std::string>)> done);
+    // `ok` and `cancel` are its buttons' words.
+    static void AskText(const std::string& label, bool secret, const std::string& current, const std::string& ok,
+                        const std::string& cancel, std::function<void(std::optional<std::string>)> done);
     // How this browser is named to the player's other devices.
     static std::string DeviceName();
 };

@@ -55,8 +55,8 @@ void TutorialDirector::OnStep(int step) {
 
 void TutorialDirector::ShowStepLine(int step) {
     TutorLine& line = _context.tutor.Line();
-    const std::string_view text = TutorialStepTable::TextOf(step);
-    if (text.empty()) {
+    const Msg text = TutorialStepTable::TextOf(step);
+    if (text.id == nullptr) {
         line.Hide();
         return;
     }
@@ -82,7 +82,7 @@ void TutorialDirector::PlaceLine(float deltaSeconds) {
     if (target != nullptr) line.SetAtTop(!_highlighter.Reaches(*target, line.Bottom(true), line.Top(true)));
 }
 
-void TutorialDirector::HideManagerSpotsOnce() {
+void TutorialDirector::ShowLoadedPiecesOnce() {
     const Porter* lift = _context.delivery.GetMainPorter();
     if (_spotsChecked || _context.targets.Find(TutorialTarget::liftManager) == nullptr || lift == nullptr ||
         _context.delivery.DeliveryManPorters().empty())
@@ -92,6 +92,12 @@ void TutorialDirector::HideManagerSpotsOnce() {
     _context.targets.SetShown(TutorialPiece::liftManager, lift->State().is_auto);
     _context.targets.SetShown(TutorialPiece::shopManager,
                               _context.delivery.DeliveryManPorters().front()->State().is_auto);
+    // The lift's plate and the line's manager come with the step after the
+    // lift manager's hire (phase 2); until then his spot stands there with
+    // its price.
+    const bool liftManagerStepDone = TutorialProgress::Phase() >= 2;
+    _context.targets.SetShown(TutorialPiece::liftTab, liftManagerStepDone);
+    _context.targets.SetShown(TutorialPiece::lineManager, liftManagerStepDone);
 }
 
 void TutorialDirector::Update(float deltaSeconds) {
@@ -99,7 +105,7 @@ void TutorialDirector::Update(float deltaSeconds) {
 
     if (_context.DeliveryMenHidden()) _context.targets.SetShown(TutorialPiece::deliveryMen, false);
     _reminders->HookNewMen();
-    HideManagerSpotsOnce();
+    ShowLoadedPiecesOnce();
 
     if (TutorialStepState* state = _table->StateOf(_context.currentStep)) state->Update(deltaSeconds);
     _highlighter.Follow();

@@ -59,9 +59,10 @@ private:
     void ShowStepLine(int step);
     // Keeps the line clear of what the arrow points at.
     void PlaceLine(float deltaSeconds);
-    // Until their steps, the transport managers stay out of sight unless
-    // already hired.
-    void HideManagerSpotsOnce();
+    // A loaded game enters no step: its pieces are shown as its steps so far
+    // left them. Until their steps, the transport managers stay out of sight
+    // unless already hired.
+    void ShowLoadedPiecesOnce();
 
     TutorHighlighter _highlighter;
     TutorialContext _context;

@@ -48,6 +48,9 @@ public:
     void SetCanvasSize(Vec2 size);
     void SetTitle(std::string_view title) { _title.SetText(title); }
     void SetBody(std::string_view body) { _body.SetText(body); }
+    // Shown in the language in use, again after each change.
+    void SetTitle(const Msg& title) { _title.SetText(title); }
+    void SetBody(const Msg& body) { _body.SetText(body); }
 
     ScreenPresenter& Screen() { return _screen; }
     PopupPattern& Pattern() { return _pattern; }

@@ -5,6 +5,8 @@
 #include <string>
 
 #include "control/ads/TestModeAdsService.h"
+#include "engine/i18n/TextFormat.h"
+#include "engine/i18n/Translate.h"
 #include "engine/scene/Button.h"
 #include "engine/scene/CanvasGroup.h"
 #include "engine/scene/Node.h"
@@ -64,10 +66,10 @@ TestVideoView::TestVideoView(Node& canvas, TestModeAdsService& service)
       _skip(Picture(_root, "Skip", HudArt::kPillButton, {0, 0}, {380.0f, 130.0f}, {84, 110, 122, 255})
                 .AddComponent<Button>()),
       _close(Picture(_root, "Close", HudArt::kVideoClose, {0, 0}, {120.0f, 120.0f}).AddComponent<Button>()) {
-    Label(_skip.GetNode(), "Text", {0, 4.0f}, {360.0f, 130.0f}, 58.0f).SetText("Skip  >>");
+    Label(_skip.GetNode(), "Text", {0, 4.0f}, {360.0f, 130.0f}, 58.0f).SetText(Msg("Skip  >>"));
     Text& label =
         Label(_clip, "Label", {-kClipSize.x * 0.5f + 200.0f, kClipSize.y * 0.5f - 70.0f}, {360.0f, 80.0f}, 44.0f);
-    label.SetText("TEST VIDEO");
+    label.SetText(Msg("TEST VIDEO"));
     _skip.AddListener([this] { _service.Skip(); });
     _close.AddListener([this] { _service.Close(); });
     SetCanvasSize(_canvas);
@@ -110,8 +112,9 @@ void TestVideoView::Update(float) {
     const int seconds = static_cast<int>(std::ceil(_service.SecondsLeft() - 1e-6));
     if (seconds != _shownSeconds) {
         _shownSeconds = seconds;
-        std::snprintf(_buffer.data(), _buffer.size(), "Reward in %d s", seconds);
-        _countdown.SetText(_buffer.data());
+        _countdownText.clear();
+        AppendFormat(_countdownText, Tr("Reward in %d s"), {seconds});
+        _countdown.SetText(_countdownText);
     }
 }
 

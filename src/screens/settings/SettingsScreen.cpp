@@ -37,7 +37,7 @@ CanvasGroup& MakeFace(Node& toggle, const char* name, std::string_view art, floa
 constexpr float kRowHeight = 112.0f;
 
 // A row's plate with its icon (if any) and label.
-Node& MakeRow(Node& panel, const char* name, float y, std::string_view icon, const char* label) {
+Node& MakeRow(Node& panel, const char* name, float y, std::string_view icon, const Msg& label) {
     Node& row = panel.CreateChild(name);
     row.SetLocalPosition(0, y);
     row.SetSize({860, kRowHeight});
@@ -54,7 +54,7 @@ Node& MakeRow(Node& panel, const char* name, float y, std::string_view icon, con
 }
 
 // A row of the panel: its plate, icon, label and switch.
-CustomToggle& MakeSwitchRow(Node& panel, const char* name, float y, std::string_view icon, const char* label,
+CustomToggle& MakeSwitchRow(Node& panel, const char* name, float y, std::string_view icon, const Msg& label,
                             bool isOn) {
     Node& row = MakeRow(panel, name, y, icon, label);
 
@@ -93,7 +93,7 @@ private:
 };
 
 // A row whose value is a button that steps through the choices.
-Button& MakeChoiceRow(Node& panel, const char* name, float y, const char* label, Text*& value) {
+Button& MakeChoiceRow(Node& panel, const char* name, float y, const Msg& label, Text*& value) {
     Node& row = MakeRow(panel, name, y, {}, label);
     Node& node = MakeChild(row, "Choice", {250, 0}, {300, 88});
     node.AddComponent<Sprite>(std::string(UpgradePopupArt::kCard));
@@ -103,7 +103,7 @@ Button& MakeChoiceRow(Node& panel, const char* name, float y, const char* label,
 }
 
 // Four in a row under the choices.
-Button& MakeActionButton(Node& panel, const char* name, float x, float y, const char* label) {
+Button& MakeActionButton(Node& panel, const char* name, float x, float y, const Msg& label) {
     Node& node = MakeChild(panel, name, {x, y}, {212, 100});
     node.AddComponent<Sprite>(std::string(UpgradePopupArt::kButton));
     Button& button = node.AddComponent<Button>();
@@ -111,6 +111,18 @@ Button& MakeActionButton(Node& panel, const char* name, float x, float y, const 
     text.SetShrinkToFit(true);
     text.SetText(label);
     return button;
+}
+
+// In the title bar's left corner, across from the close control.
+Button& MakeGlobe(Node& panel) {
+    constexpr float kBar = ScenePopupShell::kPanelHeight * ScenePopupShell::kTitleBarShare;
+    constexpr float kSize = kBar * 0.8f;
+    Node& node = MakeChild(
+        panel, "LanguageButton",
+        {-ScenePopupShell::kPanelWidth * 0.5f + kSize * 0.75f, ScenePopupShell::kPanelHeight * 0.5f - kBar * 0.5f},
+        {kSize, kSize});
+    node.AddComponent<Sprite>(std::string(SettingsArt::kGlobe));
+    return node.AddComponent<Button>();
 }
 
 const char* NotationLabel(NumberNotation n) {
@@ -143,25 +155,29 @@ void SettingsScreen::ApplySound(bool enabled) {
 
 SettingsScreen::SettingsScreen(Node& canvas, Scheduler& scheduler, IUrlOpener& browser, std::string_view webAddress)
     : _shell(canvas, "SettingsPopup", scheduler),
-      _music(MakeSwitchRow(_shell.Panel(), "MusicRow", 275, SettingsArt::kMusicIcon, "Music", PlayerChoices::Music())),
-      _sound(MakeSwitchRow(_shell.Panel(), "SoundRow", 155, SettingsArt::kSoundIcon, "Sound", PlayerChoices::Sound())),
-      _reduceMotion(MakeSwitchRow(_shell.Panel(), "MotionRow", 35, {}, "Reduce motion", PlayerChoices::ReduceMotion())),
-      _notation(MakeChoiceRow(_shell.Panel(), "NotationRow", -85, "Numbers", _notationValue)),
-      _scale(MakeChoiceRow(_shell.Panel(), "ScaleRow", -205, "Screen scale", _scaleValue)),
-      _statisticsButton(MakeActionButton(_shell.Panel(), "StatisticsButton", -333, -320, "Statistics")),
-      _exportButton(MakeActionButton(_shell.Panel(), "ExportButton", -111, -320, "Export")),
-      _importButton(MakeActionButton(_shell.Panel(), "ImportButton", 111, -320, "Import")),
-      _syncButton(MakeActionButton(_shell.Panel(), "SyncButton", 333, -320, "Sync")),
+      _music(MakeSwitchRow(_shell.Panel(), "MusicRow", 275, SettingsArt::kMusicIcon, Msg("Music"),
+                           PlayerChoices::Music())),
+      _sound(MakeSwitchRow(_shell.Panel(), "SoundRow", 155, SettingsArt::kSoundIcon, Msg("Sound"),
+                           PlayerChoices::Sound())),
+      _reduceMotion(
+          MakeSwitchRow(_shell.Panel(), "MotionRow", 35, {}, Msg("Reduce motion"), PlayerChoices::ReduceMotion())),
+      _notation(MakeChoiceRow(_shell.Panel(), "NotationRow", -85, Msg("Numbers"), _notationValue)),
+      _scale(MakeChoiceRow(_shell.Panel(), "ScaleRow", -205, Msg("Screen scale"), _scaleValue)),
+      _statisticsButton(MakeActionButton(_shell.Panel(), "StatisticsButton", -333, -320, Msg("Statistics"))),
+      _exportButton(MakeActionButton(_shell.Panel(), "ExportButton", -111, -320, Msg("Export"))),
+      _importButton(MakeActionButton(_shell.Panel(), "ImportButton", 111, -320, Msg("Import"))),
+      _syncButton(MakeActionButton(_shell.Panel(), "SyncButton", 333, -320, Msg("Sync"))),
+      _languageButton(MakeGlobe(_shell.Panel())),
       _status(MakeLabel(_shell.Panel(), "Status", {0, -405}, {900, 66}, 28, kHint, TextAlign::Center)),
       _legal(MakeLabel(_shell.Panel(), "Legal", {0, -462}, {880, 48}, 36, kLink, TextAlign::Center)),
       _legalText(_legal),
       _links(_legalText, browser, webAddress) {
-    _shell.SetTitle("Settings");
+    _shell.SetTitle(Msg("Settings"));
     _shell.SetBody("");
     _legal.SetText(kLegalText);
     _legal.GetNode().AddComponent<LegalLinksTap>(_links);
     _status.SetShrinkToFit(true);
-    _status.SetText("Your progress is saved as you play.");
+    ResetStatus();
     _music.AddListener([](bool on) { ApplyMusic(on); });
     _sound.AddListener([](bool on) { ApplySound(on); });
     _reduceMotion.AddListener([this](bool on) {
@@ -182,6 +198,9 @@ SettingsScreen::SettingsScreen(Node& canvas, Scheduler& scheduler, IUrlOpener& b
     _syncButton.AddListener([this] {
         if (onSync) onSync();
     });
+    _languageButton.AddListener([this] {
+        if (onLanguage) onLanguage();
+    });
     ShowChoices();
 }
 
@@ -200,6 +219,11 @@ void SettingsScreen::StepScale() {
     const int next = PlayerChoices::StepUiScale();
     ShowChoices();
     if (onUiScale) onUiScale(next);
+}
+
+void SettingsScreen::ResetStatus() {
+    _statusText.clear();
+    _status.SetText(Msg("Your progress is saved as you play."));
 }
 
 void SettingsScreen::SetStatus(const std::string& text) {

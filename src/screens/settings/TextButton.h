@@ -10,7 +10,8 @@
 namespace rf {
 
 // A warm button with a white label that shrinks to fit, on `panel`.
-inline Button& MakeTextButton(Node& panel, std::string_view name, Vec2 at, Vec2 size, std::string_view label) {
+template <typename Label>
+inline Button& MakeTextButton(Node& panel, std::string_view name, Vec2 at, Vec2 size, const Label& label) {
     Node& node = MakeChild(panel, name, at, size);
     node.AddComponent<Sprite>(std::string(UpgradePopupArt::kButton));
     Button& button = node.AddComponent<Button>();

@@ -20,19 +20,15 @@ void TextEntry::Install(Backend backend) {
 }
 
 void TextEntry::Ask(const Request& request, Done done) {
-    if (Installed().ask) {
-        Installed().ask(request, std::move(done));
+    if (Installed()) {
+        Installed()(request, std::move(done));
         return;
     }
     done(Clipboard::Get());
 }
 
-std::string TextEntry::ButtonLabel() {
-    return Installed().ask ? Installed().buttonLabel : "Paste";
-}
-
 bool TextEntry::FromClipboard() {
-    return !Installed().ask;
+    return !Installed();
 }
 
 }  // namespace rf

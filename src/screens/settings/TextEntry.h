@@ -23,16 +23,12 @@ public:
     // `done` gets the text, or nothing when the player cancelled; it may run
     // on a later frame.
     using Done = std::function<void(std::optional<std::string> text)>;
-    struct Backend {
-        std::function<void(const Request& request, Done done)> ask;
-        // The button's word: "Paste" for the clipboard, "Enter" for a box.
-        std::string buttonLabel;
-    };
+    using Backend = std::function<void(const Request& request, Done done)>;
     // An empty backend puts the clipboard back.
     static void Install(Backend backend);
     static void Ask(const Request& request, Done done);
-    static std::string ButtonLabel();
-    // The text came from the clipboard (which then still holds a password).
+    // The text comes from the clipboard (which then still holds a password):
+    // the button says "Paste", else "Enter".
     static bool FromClipboard();
 };
 

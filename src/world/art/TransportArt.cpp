@@ -182,11 +182,16 @@ void Room(Shapes& s, Vec2 size) {
     Coin(s, {1.0f, floorY + 0.4f}, 0.15f);
 }
 
+// The sign's board; its rivets are pictures of their own (kSignRivet), so
+// the title is laid out, and checked, clear of them.
 void Sign(Shapes& s, Vec2 size) {
     s.RoundRect(-size.x * 0.5f, -size.y * 0.5f, size.x, size.y, 0.18f, kInk);
     s.RoundRect(-size.x * 0.5f + 0.07f, -size.y * 0.5f + 0.07f, size.x - 0.14f, size.y - 0.14f, 0.14f,
                 {93, 64, 55, 255});
-    for (float bx : {-size.x * 0.5f + 0.22f, size.x * 0.5f - 0.22f}) s.Circle({bx, 0}, 0.07f, {255, 224, 130, 255});
+}
+
+void SignRivet(Shapes& s, Vec2 size) {
+    s.Circle({0, 0}, std::min(size.x, size.y) * 0.5f, {255, 224, 130, 255});
 }
 
 void StockPanel(Shapes& s, Vec2 size) {
@@ -194,17 +199,21 @@ void StockPanel(Shapes& s, Vec2 size) {
     s.RoundRect(x, y - 0.05f, size.x, size.y, 0.3f, kShadow);
     s.RoundRect(x, y, size.x, size.y, 0.3f, kInk);
     s.RoundRect(x + 0.07f, y + 0.07f, size.x - 0.14f, size.y - 0.14f, 0.25f, {93, 64, 55, 255});
-    // A bag of coins at the left.
-    const Vec2 bag{x + 0.55f, y + size.y * 0.52f};
-    s.Ellipse({bag.x, bag.y - 0.05f}, 0.36f, 0.32f, {161, 136, 127, 255});
-    s.Ellipse({bag.x, bag.y + 0.26f}, 0.14f, 0.08f, {121, 85, 72, 255});
-    Coin(s, {bag.x + 0.24f, bag.y - 0.26f}, 0.15f);
     // The gauge's empty slots on the right: four bars rising in height.
     for (int j = 0; j < 4; ++j) {
         const float bx = -x - 1.15f + 0.26f * static_cast<float>(j);
         const float bh = 0.25f + 0.13f * static_cast<float>(j);
         s.RoundRect(bx, y + 0.2f, 0.18f, bh, 0.05f, {62, 39, 35, 255});
     }
+}
+
+// The bag of coins at the stock panel's left, a picture of its own so the
+// amount beside it is laid out clear of it.
+void StockBag(Shapes& s, Vec2 size) {
+    const float sx = size.x / 0.8f, sy = size.y / 0.8f;
+    s.Ellipse({-0.015f * sx, -0.015f * sy}, 0.36f * sx, 0.32f * sy, {161, 136, 127, 255});
+    s.Ellipse({-0.015f * sx, 0.295f * sy}, 0.14f * sx, 0.08f * sy, {121, 85, 72, 255});
+    Coin(s, {0.225f * sx, -0.225f * sy}, 0.15f * std::min(sx, sy));
 }
 
 void GaugeBar(Shapes& s, Vec2 size, Color tint) {
@@ -288,7 +297,9 @@ void TransportArt::Register(ArtRegistry& art) {
     art.Register(std::string(kReminder), [](Shapes& s, A, Vec2 size, Color, float) { Reminder(s, size); });
     art.Register(std::string(kRoom), [](Shapes& s, A, Vec2 size, Color, float) { Room(s, size); });
     art.Register(std::string(kSign), [](Shapes& s, A, Vec2 size, Color, float) { Sign(s, size); });
+    art.Register(std::string(kSignRivet), [](Shapes& s, A, Vec2 size, Color, float) { SignRivet(s, size); });
     art.Register(std::string(kStockPanel), [](Shapes& s, A, Vec2 size, Color, float) { StockPanel(s, size); });
+    art.Register(std::string(kStockBag), [](Shapes& s, A, Vec2 size, Color, float) { StockBag(s, size); });
     art.Register(std::string(kGaugeBar), [](Shapes& s, A, Vec2 size, Color tint, float) { GaugeBar(s, size, tint); });
     art.Register(std::string(kUpgradeButton), [](Shapes& s, A, Vec2 size, Color, float) { UpgradeButton(s, size); });
     art.Register(std::string(kLevelUpArrow), [](Shapes& s, A, Vec2 size, Color, float) { LevelUpArrow(s, size); });

@@ -28,7 +28,9 @@ struct TransportArt {
     static constexpr std::string_view kReminder = "transport_tap_reminder";
     static constexpr std::string_view kRoom = "warehouse_room";
     static constexpr std::string_view kSign = "warehouse_sign";
+    static constexpr std::string_view kSignRivet = "warehouse_sign_rivet";
     static constexpr std::string_view kStockPanel = "warehouse_stock_panel";
+    static constexpr std::string_view kStockBag = "warehouse_stock_bag";
     static constexpr std::string_view kGaugeBar = "warehouse_gauge_bar";
     static constexpr std::string_view kUpgradeButton = "transport_upgrade_button";
     static constexpr std::string_view kLevelUpArrow = "transport_level_up_arrow";

@@ -10,7 +10,7 @@ namespace rf {
 
 namespace {
 // How far inside the outer background edges the view stays.
-constexpr float kEdgeMargin = 2.0f;
+constexpr float kEdgeMargin = MainCameraHelper::kSkyEdgeHeadroom;
 // TutorialSteps.none
 constexpr int kTutorialNone = 0;
 }  // namespace
@@ -80,7 +80,7 @@ float MainCameraHelper::RawBottom() const {
 float MainCameraHelper::GetTopLimit() const {
     const float top = RawTop();
     const float bottom = RawBottom();
-    return top >= bottom ? top : 0.5f * (top + bottom);
+    return (top >= bottom ? top : 0.5f * (top + bottom)) + _topHeadroom;
 }
 
 float MainCameraHelper::GetBottomLimit() const {

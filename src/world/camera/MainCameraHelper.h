@@ -56,6 +56,14 @@ public:
     float GetTopLimit() const;
     float GetBottomLimit() const;
 
+    // How far above the usual top the view may go: up to the sky's own
+    // edge while the finished rocket waits (its nose clears the HUD), into
+    // the space above it while the rocket flies there. 0 by default.
+    void SetTopHeadroom(float units) { _topHeadroom = units; }
+    float TopHeadroom() const { return _topHeadroom; }
+    // The headroom that shows the sky's picture up to its edge.
+    static constexpr float kSkyEdgeHeadroom = 2.0f;
+
     // Backgrounds moved (a new line was built below the last one).
     void SetBackgrounds(WorldRect firstBG, WorldRect lastBG);
     const MainCameraSettings& Settings() const { return _settings; }
@@ -75,6 +83,7 @@ private:
     Subscription _tutorialStep;
     Vec2 _fittedScreen;
     bool _started = false;
+    float _topHeadroom = 0.0f;
 };
 
 }  // namespace rf

@@ -138,7 +138,7 @@ void CatwalkPresenter::Build(Node& node) {
     });
     // The count on the left, the next worker's price on the right, apart.
     Node& caption = Child(*_upgradeButton, "Caption", {1.0f, 0.35f}, -0.95f, 0.24f, 4);
-    AddText(caption, 0.28f, {121, 85, 72, 255}).SetText("LEVEL");
+    AddText(caption, 0.28f, {121, 85, 72, 255}).SetText(MsgC("plate", "LEVEL"));
     Node& level = Child(*_upgradeButton, "Level", {1.0f, 0.5f}, -0.95f, -0.17f, 4);
     _buttonLevelText = &AddText(level, 0.46f, LineArt::kInk);
     Node& cost = Child(*_upgradeButton, "Cost", {1.9f, 0.5f}, 0.55f, kCostY, 4);

@@ -72,6 +72,10 @@ public:
     // The conveyor, local to the view: 7 units from S to E.
     static constexpr Vec3 kConveyorStart{-3.95f, -1.34f, 0.0f};
     static constexpr float kConveyorLength = 7.0f;
+    // Where the golden badge's middle may rise: right of the worker, left
+    // of the stock plate, at the badge's largest.
+    static constexpr float kBadgeLeft = -2.45f;
+    static constexpr float kBadgeRight = -1.0f;
     static constexpr float kPushSeconds = 0.667f;
 
     static CatwalkPresenter& Create(Node& parent, CatwalkServices& services);

@@ -1,5 +1,7 @@
 #include "world/lines/LineViews.h"
 
+#include <algorithm>
+
 #include "control/SpecialRolls.h"
 #include "control/headless/HeadlessCatwalkPool.h"
 #include "engine/scene/Node.h"
@@ -113,7 +115,13 @@ void LineViews::OnSpecialTap(ToiletRollPresenter& roll) {
         roll.SetSpecialRoll(nullptr, {});
         return;
     }
-    const Vec3 at = roll.GetNode().WorldPosition();
+    Vec3 at = roll.GetNode().WorldPosition();
+    // The badge rises between the line's worker and its stock plate, over
+    // neither of them nor the stock's figure.
+    if (const CatwalkPresenter* line = roll.GetNode().GetComponentInParent<CatwalkPresenter>()) {
+        const float x = line->GetNode().WorldPosition().x;
+        at.x = std::clamp(at.x, x + CatwalkPresenter::kBadgeLeft, x + CatwalkPresenter::kBadgeRight);
+    }
     const SpecialRollUse use = rolls.UseSpecialRoll();
     roll.SetSpecialRoll(nullptr, {});
     switch (use.type) {

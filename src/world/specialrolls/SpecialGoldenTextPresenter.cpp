@@ -22,12 +22,15 @@ SpecialGoldenTextPresenter& SpecialGoldenTextPresenter::Create(Node& parent) {
     auto& shadowText = shadow.AddComponent<Text>();
     shadowText.SetFontSize(0.62f);
     shadowText.SetColor({120, 72, 0, 255});
+    shadowText.SetShrinkToFit(true);
     Node& label = node.CreateChild("Amount");
     label.SetSorting(2, 2);
     label.SetSize({3.0f, 0.8f});
     badge._goldenAmountText = &label.AddComponent<Text>();
     badge._goldenAmountText->SetFontSize(0.62f);
     badge._goldenAmountText->SetColor({255, 214, 0, 255});
+    // A long amount stays within the room between the worker and the plate.
+    badge._goldenAmountText->SetShrinkToFit(true);
     badge._text.reserve(24);
     node.SetActive(false);
     return badge;

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "engine/Log.h"
+#include "engine/i18n/TextFormat.h"
+#include "engine/i18n/Translate.h"
 #include "engine/scene/AnimationClip.h"
 #include "engine/scene/Animator.h"
 #include "engine/scene/Button.h"
@@ -81,13 +83,14 @@ void SpecialRollsPanelPresenter::Build(Node& node) {
     _progressBar = &Child(node, "Progress", {kSize * 0.94f, kSize * 0.94f}).AddComponent<RadialProgressImage>();
     _logoImage = &Child(node, "Logo", {kSize * 0.52f, kSize * 0.52f}, 0, 8.0f)
                       .AddComponent<Sprite>(std::string(SpecialRollArt::kGoldenLogo));
-    // A dark copy under the seconds keeps them legible over the bright sky.
-    Node& shadow = Child(node, "TimeShadow", {kSize * 0.9f, 64.0f}, 4.0f, -kSize * 0.5f - 22.0f);
+    // A dark copy under the seconds keeps them legible over the bright sky;
+    // both stand clear under the disc.
+    Node& shadow = Child(node, "TimeShadow", {kSize * 0.9f, 64.0f}, 4.0f, -kSize * 0.5f - 54.0f);
     _timeShadow = &shadow.AddComponent<Text>();
     _timeShadow->SetFontSize(50.0f);
     _timeShadow->SetColor({40, 26, 20, 220});
     _timeShadow->SetAlignment(TextAlign::Center);
-    Node& time = Child(node, "TimeLeft", {kSize * 0.9f, 64.0f}, 0, -kSize * 0.5f - 18.0f);
+    Node& time = Child(node, "TimeLeft", {kSize * 0.9f, 64.0f}, 0, -kSize * 0.5f - 50.0f);
     _timeText = &time.AddComponent<Text>();
     _timeText->SetFontSize(50.0f);
     _timeText->SetColor({255, 255, 255, 255});
@@ -230,8 +233,7 @@ void SpecialRollsPanelPresenter::ShowTimeLeft(int64_t seconds) {
     if (seconds == _shownSeconds) return;
     _shownSeconds = seconds;
     _timeBuffer.clear();
-    StringBuilderExtensions::ConvertAndAppend(_timeBuffer, static_cast<int>(seconds));
-    _timeBuffer += 's';
+    AppendFormat(_timeBuffer, TrC("duration", "%ds"), {seconds});
     _timeText->SetText(_timeBuffer);
     _timeShadow->SetText(_timeBuffer);
 }

@@ -4,6 +4,7 @@
 
 #include "control/CarrierLimits.h"
 #include "control/Purchases.h"
+#include "engine/i18n/TextFormat.h"
 #include "engine/scene/Motion.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/OrthographicCamera.h"
@@ -32,7 +33,10 @@ constexpr float kButtonY = 0.62f;
 // The price's place on its button, raised to make room for the time under it.
 constexpr float kPriceY = -0.36f;
 constexpr float kRaisedPriceY = -0.21f;
-constexpr float kStockX = -0.55f;
+// The sign and the stock panel between the two upgrade controls.
+constexpr float kStockX = -0.85f;
+constexpr float kStockWidth = 3.6f;
+constexpr float kSignWidth = 3.2f;
 constexpr float kStockY = 0.12f;
 constexpr Color kWhite{255, 255, 255, 255};
 constexpr Color kGold{255, 224, 130, 255};
@@ -57,24 +61,35 @@ DeliveryPresenter::DeliveryPresenter(Node& world, PlayerData& data, DeliverySyst
     const auto local = [cy](float x, float worldY) { return Vec2{x, worldY - cy}; };
 
     // Narrow enough to hang clear of the Elevator's upgrade control.
-    Node& sign = TransportArt::AddSprite(*_root, "Sign", TransportArt::kSign, {2.7f, 0.72f}, local(kStockX, 1.32f));
-    Text& signTitle = TransportArt::AddText(sign, "Title", {2.5f, 0.6f}, {0.0f, 0.0f}, 0.46f, kGold);
+    Node& sign =
+        TransportArt::AddSprite(*_root, "Sign", TransportArt::kSign, {kSignWidth, 0.72f}, local(kStockX, 1.32f));
+    for (float side : {-1.0f, 1.0f})
+        TransportArt::AddSprite(sign, side < 0 ? "RivetLeft" : "RivetRight", TransportArt::kSignRivet, {0.14f, 0.14f},
+                                {side * (kSignWidth * 0.5f - 0.2f), 0.0f});
+    // Between the rivets.
+    Text& signTitle = TransportArt::AddText(sign, "Title", {kSignWidth - 0.74f, 0.6f}, {0.0f, 0.0f}, 0.46f, kGold);
     signTitle.SetShrinkToFit(true);
-    signTitle.SetText("Warehouse");
+    signTitle.SetText(Msg("Warehouse"));
     // The sign is a second way to the warehouse's upgrade.
     sign.SetRaycastTarget(true);
     sign.AddComponent<WorldTapTarget>([this] {
         if (_actions.openUpgradeWarehouse) _actions.openUpgradeWarehouse();
     });
 
-    _stockPanel = &TransportArt::AddSprite(*_root, "MoneyPanel", TransportArt::kStockPanel, {3.0f, 1.05f},
+    _stockPanel = &TransportArt::AddSprite(*_root, "MoneyPanel", TransportArt::kStockPanel, {kStockWidth, 1.05f},
                                            local(kStockX, kStockY));
-    _stock = &TransportArt::AddText(*_stockPanel, "Amount", {1.7f, 0.7f}, {-0.25f, 0.02f}, 0.56f, kWhite);
+    const float panelLeft = -kStockWidth * 0.5f;
+    TransportArt::AddSprite(*_stockPanel, "Bag", TransportArt::kStockBag, {0.8f, 0.8f}, {panelLeft + 0.565f, -0.015f});
+    // Between the bag and the gauge's first slot; a long figure shrinks.
+    const float amountLeft = panelLeft + 1.0f, amountRight = -panelLeft - 1.2f;
+    _stock = &TransportArt::AddText(*_stockPanel, "Amount", {amountRight - amountLeft, 0.7f},
+                                    {(amountLeft + amountRight) * 0.5f, 0.02f}, 0.56f, kWhite);
+    _stock->SetShrinkToFit(true);
     _stock->SetText("0");
     // The gauge's bars stand in the panel's slots (see the panel's art).
     for (int j = 0; j < 4; ++j) {
         const float bh = 0.25f + 0.13f * static_cast<float>(j);
-        const float bx = 1.5f - 1.15f + 0.26f * static_cast<float>(j) + 0.09f;
+        const float bx = -panelLeft - 1.15f + 0.26f * static_cast<float>(j) + 0.09f;
         _bars[j] = &TransportArt::AddSprite(*_stockPanel, "Capacity" + std::to_string(j), TransportArt::kGaugeBar,
                                             {0.16f, bh - 0.02f}, {bx, -0.525f + 0.2f + bh * 0.5f});
         const Color tint = j < 2    ? Color{255, 255, 255, 255}
@@ -84,10 +99,10 @@ DeliveryPresenter::DeliveryPresenter(Node& world, PlayerData& data, DeliverySyst
         _bars[j]->SetActive(false);
     }
 
-    _shop = BuildUpgrade("UpgradeWarehouse", "Warehouse", local(-4.15f, kButtonY), [this] {
+    _shop = BuildUpgrade("UpgradeWarehouse", Msg("Warehouse"), local(-4.15f, kButtonY), [this] {
         if (_actions.openUpgradeWarehouse) _actions.openUpgradeWarehouse();
     });
-    _lift = BuildUpgrade("UpgradeLift", "Elevator", local(2.25f, kButtonY), [this] {
+    _lift = BuildUpgrade("UpgradeLift", Msg("Elevator"), local(2.25f, kButtonY), [this] {
         if (_actions.openUpgradeLift) _actions.openUpgradeLift();
     });
 
@@ -119,7 +134,7 @@ DeliveryPresenter::~DeliveryPresenter() {
     _hatch->SetActive(false);
 }
 
-DeliveryPresenter::Upgrade DeliveryPresenter::BuildUpgrade(std::string_view name, std::string_view title, Vec2 at,
+DeliveryPresenter::Upgrade DeliveryPresenter::BuildUpgrade(std::string_view name, const Msg& title, Vec2 at,
                                                            std::function<void()> open) {
     Upgrade u;
     u.button = &TransportArt::AddSprite(*_root, name, TransportArt::kUpgradeButton, kButtonSize, at);
@@ -168,7 +183,9 @@ void DeliveryPresenter::Update(float deltaSeconds, const OrthographicCamera& cam
     _root->SetActive(inView);
     _hatch->SetActive(inView);
     if (_data.GetCurrentState() == nullptr) return;
-    _redraw = _notation.Changed();
+    // A new notation or language: every figure and word is written again.
+    const bool newLanguage = _language.Changed();
+    _redraw = _notation.Changed() || newLanguage;
     if (_redraw) {
         _liftManager->RedrawPrice();
         _shopManager->RedrawPrice();
@@ -187,8 +204,8 @@ void DeliveryPresenter::Update(float deltaSeconds, const OrthographicCamera& cam
             shopQuote.price, deltaSeconds);
     // The arrows go through the delivery system too, for the warehouse view
     // it knows.
-    const bool liftOn = liftQuote.available && liftQuote.affordable;
-    const bool shopOn = shopQuote.available && shopQuote.affordable;
+    const bool liftOn = liftQuote.cued;
+    const bool shopOn = shopQuote.cued;
     _delivery.LiftUpdateEnabled(liftOn);
     _delivery.WarehouseUpdateEnabled(shopOn);
     const float bob = Motion::Bob(0.08f, _time * 5.0f);
@@ -219,16 +236,17 @@ void DeliveryPresenter::ShowLimit(Upgrade& u, bool limiting, float pulse) {
 
 void DeliveryPresenter::Refresh(Upgrade& u, int level, bool available, bool affordable, const LargeNumber& price,
                                 float dt) {
-    if (level != u.shownLevel) {
+    if (level != u.shownLevel || _redraw) {
         u.shownLevel = level;
-        u.levelText = "Level ";
-        u.levelText += std::to_string(level);
+        u.levelText.clear();
+        // TRANSLATORS: the level on the upgrade plates in the world ("Level 12").
+        AppendFormat(u.levelText, TrC("plate", "Level %d"), {level});
         u.level->SetText(u.levelText);
     }
     if (!(price == u.shownPrice) || available != u.shownAvailable || _redraw) {
         u.shownPrice = price;
         u.shownAvailable = available;
-        u.priceText = available ? Utils::LNToString(price, -1) : "MAX";
+        u.priceText = available ? Utils::LNToString(price, -1) : std::string(TrC("price", "MAX"));
         u.price->SetText(u.priceText);
     }
     // At the top level the price stays blue; out of reach it turns red.

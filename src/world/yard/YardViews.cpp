@@ -144,7 +144,9 @@ bool YardViews::IsOnScreen() const {
     // A margin for the shake's tilt and the rocket's burst.
     const float half = camera.OrthographicSize() + 1.0f;
     const float y = camera.Position().y;
-    return y + half >= WorldLayout::kYardGround - 0.5f && y - half <= WorldLayout::kSkyTop;
+    // Nothing lies above the yard but the sky a launch flies into, which is
+    // the yard's too.
+    return y + half >= WorldLayout::kYardGround - 0.5f;
 }
 
 void YardViews::Update(float dt) {

@@ -62,9 +62,9 @@ void ExpectReportShape(const nlohmann::json& r) {
     EXPECT_GE(r.at("run").get<int>(), 1);
     EXPECT_TRUE(r.at("investors").is_string());
     EXPECT_GE(r.at("factor").get<double>(), 1.0);
-    EXPECT_GE(r.at("boardroom").at("managers").get<int>(), 0);
-    EXPECT_GE(r.at("boardroom").at("liftStart").get<int>(), 0);
-    EXPECT_EQ(r.at("boardroom").size(), 2u);
+    for (const char* upgrade : {"managers", "liftStart", "startLines", "videoBoosters", "specialUnits", "timeAway"})
+        EXPECT_GE(r.at("boardroom").at(upgrade).get<int>(), 0) << upgrade;
+    EXPECT_EQ(r.at("boardroom").size(), 6u);
     const nlohmann::json& achievements = r.at("achievements");
     EXPECT_LE(achievements.at("earned").get<int>(), achievements.at("of").get<int>());
     EXPECT_GE(achievements.at("incomeFactor").get<double>(), 1.0);
@@ -319,7 +319,11 @@ TEST(SimulateCommand, GreedyLaunchLaunchesEachFinishedRocketAndPlaysOn) {
     asset["games"][0]["launch"] = {{"investorsFactor", 1}, {"investorsRoot", 0.5}, {"rocketGrowth", 2}};
     asset["games"][0]["launch"]["boardroom"] = {
         {"managers", {{"firstPrice", 1}, {"priceGrowth", 2}, {"levels", 3}, {"step", 0.1}}},
-        {"liftStart", {{"firstPrice", 1}, {"priceGrowth", 2}, {"levels", 3}, {"step", 2}}}};
+        {"liftStart", {{"firstPrice", 1}, {"priceGrowth", 2}, {"levels", 3}, {"step", 2}}},
+        {"startLines", {{"firstPrice", 1}, {"priceGrowth", 2}, {"levels", 3}, {"step", 1}}},
+        {"videoBoosters", {{"firstPrice", 1}, {"priceGrowth", 2}, {"levels", 3}, {"step", 1}}},
+        {"specialUnits", {{"firstPrice", 1}, {"priceGrowth", 2}, {"levels", 3}, {"step", 1}}},
+        {"timeAway", {{"firstPrice", 1}, {"priceGrowth", 2}, {"levels", 3}, {"step", 1}}}};
     std::ofstream(dir / "small-rocket.json") << asset.dump();
     const ToolRun run = RunTool({"simulate", "--seconds", "600", "--report-every", "300", "--strategy", "greedy-launch",
                                  "--boardroom-share", "0.25", "--settings", (dir / "small-rocket.json").string(),

@@ -6,12 +6,14 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "composition/views/ManagerAndSettingsViews.h"
+#include "control/GameController.h"
 #include "control/GameSession.h"
 #include "engine/Reactive.h"
 #include "engine/scene/Node.h"
@@ -613,6 +615,53 @@ TEST_F(TutorialGame, TheLiftManagersStepPointsWithoutLockingTheScreen) {
     TapHighlight();  // hire
     EXPECT_EQ(Step(), S(TutorialSteps::unlock_catwalk_manager));
     EXPECT_EQ(longestLocked, 0.0f) << "the free phase locked the screen";
+}
+
+// A reload in the free phase, while the cash is short of the lift manager:
+// the pieces show as the steps before left them, so the lift's plate stays
+// hidden where his spot stands with its price tag (after a reload the plate
+// showed the manager's "500" over its own "20").
+TEST_F(TutorialGame, AReloadShowsThePiecesAsItsStepsLeftThem) {
+    PlayUntil(TutorialSteps::hard_firstpart_finish);
+    SetCash(Game().Settings().warehouseManagerPrice.TryParseToDouble() * 0.2);
+    // What is in sight, by name; and whether the lift manager's price tag
+    // lies over the lift's plate.
+    struct Pieces {
+        std::map<std::string, bool> shown;
+        bool overlap = false;
+    };
+    const auto look = [&] {
+        g->Idle(30);
+        DeliveryPresenter* warehouse = GetScene().World().GetComponentInChildren<ViewLink<DeliveryPresenter>>()->Get();
+        CatwalkPresenter* line = Lines().Find(0);
+        if (warehouse == nullptr || line == nullptr) throw std::runtime_error("no warehouse or line view");
+        const Node& plate = warehouse->ElevatorButton();
+        const Node& tag = warehouse->LiftManager().PriceTag();
+        Pieces p;
+        p.shown = {{"lift plate", plate.ActiveInHierarchy()},
+                   {"warehouse plate", warehouse->ShopButton().ActiveInHierarchy()},
+                   {"stock", warehouse->StockPanel().ActiveInHierarchy()},
+                   {"lift manager", warehouse->LiftManager().GetNode().ActiveInHierarchy()},
+                   {"warehouse manager", warehouse->ShopManager().GetNode().ActiveInHierarchy()},
+                   {"line manager", line->Manager().GetNode().ActiveInHierarchy()},
+                   {"price tag", tag.ActiveInHierarchy()}};
+        p.overlap = plate.ActiveInHierarchy() && tag.ActiveInHierarchy() &&
+                    RectOnScreen(GetScene(), plate).Overlaps(RectOnScreen(GetScene(), tag));
+        return p;
+    };
+    const Pieces played = look();
+    EXPECT_TRUE(played.shown.at("price tag")) << "the lift manager's spot waits with its price";
+    EXPECT_FALSE(played.overlap);
+
+    Game().SaveAndWait();
+    Game().Controller().Reload();
+    for (int i = 0; i < 60 && g->root.ActiveScene() == Scenes::MainScene; ++i) g->Run(1);
+    ASSERT_EQ(g->root.ActiveScene(), Scenes::LoadingScene);
+    for (int i = 0; i < 600 && g->root.ActiveScene() != Scenes::MainScene; ++i) g->Run(1);
+    ASSERT_NE(g->root.Main(), nullptr);
+    const Pieces reloaded = look();
+    EXPECT_EQ(reloaded.shown, played.shown);
+    EXPECT_FALSE(reloaded.overlap) << "the manager's price lies over the lift's plate";
 }
 
 // A player who has finished the tutorial (the other views' tests) meets no

@@ -24,12 +24,14 @@
 #include "platform/PlayedGame.h"
 #include "production/MinerGenerator.h"
 #include "production/MinerSystem.h"
+#include "progress/QuestChain.h"
 #include "screens/NavigationSystem.h"
 #include "screens/hud/CoinPop.h"
 #include "screens/hud/CollectCoins.h"
 #include "state/FiniteBooster.h"
 #include "state/GameState.h"
 #include "state/GlobalConstant.h"
+#include "state/QuestState.h"
 
 namespace rf {
 namespace {
@@ -61,6 +63,13 @@ protected:
         return top != nullptr ? std::string(top->Name()) : std::string();
     }
     void GiveCash(double amount) { State().playerMoney.SetValue(LargeNumber(amount)); }
+    // The game in the background for `seconds`, then a moment back.
+    void ReturnAfter(int seconds) {
+        g.root.SetBackground(true);
+        Sim().Clock()->Advance(seconds);
+        g.root.SetBackground(false);
+        Seconds(1.5);
+    }
     void HireEveryManager() {
         GiveCash(1e12);
         MinerGenerator& line = *Sim().Lines().GetGenerators()[0];
@@ -201,6 +210,28 @@ TEST_F(HudGame, AReturnAfterFortyFiveMinutesOpensTheWelcomeBackButFiftySecondsDo
     EXPECT_EQ(TopPopup(), "");
 }
 
+// The quest counter waits for "Collect" as the wallet does: before it the
+// collect quest counts the cash without the return's earnings.
+TEST_F(HudGame, TheCollectQuestCountsTheWelcomeBackOnceCollected) {
+    HireEveryManager();
+    GiveCash(0.0);
+    auto quest = std::make_unique<QuestState>();
+    quest->questType = QuestType::collect_coins_2000x;
+    quest->targetAmount = 2000;
+    State().questState = std::move(quest);
+    Seconds(2.0);
+    ReturnAfter(2700);
+    ASSERT_EQ(TopPopup(), "WelcomeBackPopup");
+    const LargeNumber away = Sim().Extras().Double().Amount();
+    ASSERT_GT(away, LargeNumber(2000.0));
+    ASSERT_EQ(State().questState->questType, QuestType::collect_coins_2000x) << "completed before Collect";
+    EXPECT_EQ(State().questState->currentAmount, QuestChain::LNtoInt(State().Money() - away));
+
+    Tap("Canvas/WelcomeBackPopup/Panel/Action");
+    Seconds(0.5);
+    EXPECT_NE(State().questState->questType, QuestType::collect_coins_2000x) << "the collected earnings count";
+}
+
 // The welcome back's earnings are in the cash from the start, but the wallet
 // shows them only once collected: coins fly from the Collect control to the
 // wallet's coin, and the wallet counts up to the cash as they land.
@@ -208,10 +239,7 @@ TEST_F(HudGame, CollectingTheWelcomeBackFliesCoinsToTheWalletAndCountsItUp) {
     HireEveryManager();
     GiveCash(0.0);  // so that the return is most of the cash
     Seconds(2.0);
-    g.root.SetBackground(true);
-    Sim().Clock()->Advance(2700);
-    g.root.SetBackground(false);
-    Seconds(1.5);
+    ReturnAfter(2700);
     ASSERT_EQ(TopPopup(), "WelcomeBackPopup");
     const LargeNumber away = Sim().Extras().Double().Amount();
     ASSERT_GT(away, LargeNumber{});

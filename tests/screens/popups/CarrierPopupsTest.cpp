@@ -89,6 +89,9 @@ TEST_P(CarrierPopup, ALevelCostsExactlyThePriceShown) {
 }
 
 TEST_P(CarrierPopup, TheButtonAndTheWorldArrowFollowTheCashOpenOrClosed) {
+    // A line to carry from: before one, no arrow asks for a carrier's level.
+    SetMoney(LargeNumber(1e6));
+    ASSERT_EQ(Sim().Shop().UnlockLine(LineAt(0)), PurchaseResult::Bought);
     const LargeNumber price = Quote().price;
     // Closed: only the world's arrow shows it.
     SetMoney(price);

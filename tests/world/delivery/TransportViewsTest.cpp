@@ -5,6 +5,7 @@
 #include "TransportFixture.h"
 #include "common/TestNames.h"
 #include "common/TimeUntilText.h"
+#include "control/Purchases.h"
 #include "control/extras/CashRate.h"
 #include "control/extras/GameExtras.h"
 #include "control/headless/HeadlessDeliveryViews.h"
@@ -189,12 +190,19 @@ struct PriceCase {
     bool topLevel;
     bool arrow;
     bool red;
+    // No line yet: the carriers have nothing to carry and no arrow asks for
+    // their levels.
+    bool noLine = false;
 };
 
 class WarehousePrices : public test::TransportFixture, public ::testing::WithParamInterface<PriceCase> {};
 
 TEST_P(WarehousePrices, ColourThePriceAndSwitchTheArrowForBothCarriers) {
     const PriceCase c = GetParam();
+    if (!c.noLine) {
+        game->State().playerMoney.SetValue(LargeNumber(1e6));
+        ASSERT_EQ(game->Shop().UnlockLine(*game->Lines().FindGenerator(0)), PurchaseResult::Bought);
+    }
     if (c.topLevel) {
         const int top = game->Settings().porterSettings.porterMilestones.back().levelMax;
         Lift().State().porterLevel = top;
@@ -226,7 +234,8 @@ INSTANTIATE_TEST_SUITE_P(Cash, WarehousePrices,
                          ::testing::Values(PriceCase{"ExactlyThePrice", 1.0, false, true, false},
                                            PriceCase{"Plenty", 5.0, false, true, false},
                                            PriceCase{"JustShort", 0.99, false, false, true},
-                                           PriceCase{"TopLevelRich", 1e6, true, false, false}),
+                                           PriceCase{"TopLevelRich", 1e6, true, false, false},
+                                           PriceCase{"PlentyBeforeAnyLine", 5.0, false, false, false, true}),
                          [](const auto& p) { return std::string(p.param.name); });
 
 // Under a price out of reach, each plate tells how long the cash takes to it

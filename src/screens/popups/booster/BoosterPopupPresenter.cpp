@@ -6,6 +6,8 @@
 
 #include "control/Boosters.h"
 #include "control/ads/RewardedAdsHelper.h"
+#include "engine/i18n/TextFormat.h"
+#include "engine/i18n/Translate.h"
 #include "engine/scene/Button.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/NodeBuild.h"
@@ -45,29 +47,32 @@ Node& BarFrame(Node& panel) {
 
 // "12h": the bar's scale, in whole hours where it is whole.
 std::string HoursText(int64_t seconds) {
-    if (seconds % 3600 == 0) return std::to_string(seconds / 3600) + "h";
+    if (seconds % 3600 == 0) return Format(TrC("duration", "%dh"), seconds / 3600);
     return Utils::GenerateShotTimeTextHours(static_cast<int>(seconds));
 }
 
 // What one video gives, as the simulation grants it: "double your income
 // for two hours".
 std::string TermsText(const VideoBoosterQuote& terms) {
-    static constexpr std::array<const char*, 13> kWords{"zero",  "one",   "two",  "three", "four",   "five",  "six",
-                                                        "seven", "eight", "nine", "ten",   "eleven", "twelve"};
-    std::string factor = "double";
-    if (terms.factor != 2.0f) {
-        char buffer[32];
-        std::snprintf(buffer, sizeof buffer, "multiply by %g", static_cast<double>(terms.factor));
-        factor = buffer;
-    }
+    static constexpr std::array<Msg, 13> kHours{
+        Msg("zero hours"), Msg("one hour"),     Msg("two hours"),   Msg("three hours"), Msg("four hours"),
+        Msg("five hours"), Msg("six hours"),    Msg("seven hours"), Msg("eight hours"), Msg("nine hours"),
+        Msg("ten hours"),  Msg("eleven hours"), Msg("twelve hours")};
     const int64_t hours = terms.seconds / 3600;
     std::string length;
-    if (terms.seconds % 3600 != 0 || hours >= static_cast<int64_t>(kWords.size())) {
+    if (terms.seconds % 3600 != 0 || hours >= static_cast<int64_t>(kHours.size())) {
         length = Utils::GenerateShotTimeTextHours(static_cast<int>(terms.seconds));
     } else {
-        length = std::string(kWords[static_cast<std::size_t>(hours)]) + (hours == 1 ? " hour" : " hours");
+        length = Tr(kHours[static_cast<std::size_t>(hours)]);
     }
-    return "Watch a short video to\n" + factor + " your income\nfor " + length + "!";
+    if (terms.factor == 2.0f) {
+        // TRANSLATORS: %s is a length of time ("two hours", "1h 30m").
+        return Format(Tr("Watch a short video to\ndouble your income\nfor %s!"), length);
+    }
+    char factor[32];
+    std::snprintf(factor, sizeof factor, "%g", static_cast<double>(terms.factor));
+    // TRANSLATORS: the first %s is a factor ("3"), the second a length of time ("two hours").
+    return Format(Tr("Watch a short video to\nmultiply by %s your income\nfor %s!"), factor, length);
 }
 
 }  // namespace
@@ -93,7 +98,7 @@ BoosterPopupPresenter::BoosterPopupPresenter(ScenePopupShell& shell, RewardedAds
       _lightRect(_lightFill),
       darkProgressBar(_darkRect, 0.0f, true, kBarSize.x),
       lightProgressBar(_lightRect, 0.0f, true, kBarSize.x) {
-    shell.SetTitle("Double income");
+    shell.SetTitle(Msg("Double income"));
     Node& body = shell.Body().GetNode();
     // Clear of the header above and of the time left below.
     body.SetLocalPosition(0.0f, 225.0f);
@@ -102,10 +107,11 @@ BoosterPopupPresenter::BoosterPopupPresenter(ScenePopupShell& shell, RewardedAds
     const VideoBoosterQuote terms = _boosters.QuoteVideoBooster();
     shell.SetBody(TermsText(terms));
     MakePicture(_progressTexts, "Clock", HudArt::kClock, {-230.0f, 50.0f}, {84.0f, 84.0f});
-    MakeLabel(_progressTexts, "Max", {kBarSize.x * 0.5f - 40.0f, kBarY - 80.0f}, {160.0f, 60.0f}, 42.0f, kInk)
-        .SetText(HoursText(terms.maxSeconds));
+    _maxText =
+        &MakeLabel(_progressTexts, "Max", {kBarSize.x * 0.5f - 40.0f, kBarY - 80.0f}, {160.0f, 60.0f}, 42.0f, kInk);
+    _maxText->SetText(HoursText(terms.maxSeconds));
     MakeLabel(_progressTexts, "Min", {-kBarSize.x * 0.5f + 30.0f, kBarY - 80.0f}, {160.0f, 60.0f}, 42.0f, kInk)
-        .SetText("0h");
+        .SetText(Format(TrC("duration", "%dh"), 0));
     // The bars start at once, so no redraw before their first frame is lost.
     _nextVideoText.reserve(40);
     darkProgressBar.Update();
@@ -155,8 +161,9 @@ void BoosterPopupPresenter::Redraw(int64_t timeLeft) {
     const int64_t t = timeLeft < 0 ? 0 : timeLeft;
     const std::string text = Utils::GenerateShotTimeTextHours(static_cast<int>(t));
     _remainingTimeText.SetText(text);
-    _nextVideoText.assign("Next video: ");
-    _nextVideoText += text;
+    _nextVideoText.clear();
+    // TRANSLATORS: %s is the time until the next video can be watched ("1h 30m").
+    AppendFormat(_nextVideoText, Tr("Next video: %s"), {text});
     _largeButtonText.SetText(_nextVideoText);
     const VideoBoosterQuote quote = _boosters.QuoteVideoBooster();
     const auto full = static_cast<float>(quote.maxSeconds);
@@ -170,13 +177,13 @@ void BoosterPopupPresenter::Redraw(int64_t timeLeft) {
         _largeButton.SetActive(false);
         _smallButton.SetActive(true);
         _progressTexts.SetActive(true);
-        _smallButtonText.SetText("Watch More");
+        _smallButtonText.SetText(Msg("Watch More"));
         darkProgressBar.Progress(static_cast<float>(t + quote.seconds) / full);
     } else {
         _largeButton.SetActive(false);
         _smallButton.SetActive(true);
         _progressTexts.SetActive(false);
-        _smallButtonText.SetText("Watch Ad");
+        _smallButtonText.SetText(Msg("Watch Ad"));
         darkProgressBar.Progress(static_cast<float>(quote.seconds) / full);
     }
     // The bars show the new values in this frame already.
@@ -184,6 +191,12 @@ void BoosterPopupPresenter::Redraw(int64_t timeLeft) {
 }
 
 void BoosterPopupPresenter::Update() {
+    if (_language.Changed()) {
+        const VideoBoosterQuote terms = _boosters.QuoteVideoBooster();
+        _shell.SetBody(TermsText(terms));
+        _maxText->SetText(HoursText(terms.maxSeconds));
+        Redraw(_state != nullptr ? _state->adsBoosterTimeLeft.Value() : 0);
+    }
     darkProgressBar.Update();
     lightProgressBar.Update();
 }

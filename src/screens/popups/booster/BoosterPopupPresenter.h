@@ -6,6 +6,7 @@
 
 #include "control/ads/RewardedVideoAdsState.h"
 #include "engine/Reactive.h"
+#include "engine/i18n/Translate.h"
 #include "screens/ProgressBarHelper.h"
 #include "screens/adapters/NodeRectTarget.h"
 
@@ -44,7 +45,7 @@ public:
     // A tap on the watch control.
     void Watch();
     void Redraw(int64_t timeLeft);
-    // The bars' frame.
+    // The bars' frame (and the texts again after a change of language).
     void Update();
 
     bool IsWaitingForVideo() const { return _waitForResult.IsActive(); }
@@ -82,6 +83,8 @@ private:
     ProgressBarHelper lightProgressBar;
 
     std::string _nextVideoText;
+    Text* _maxText = nullptr;
+    I18n::LanguageWatch _language;
 
     Subscription _waitForResult;
     Subscription _timeLeft;

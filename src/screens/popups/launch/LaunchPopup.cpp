@@ -11,23 +11,16 @@
 #include "screens/NavigationSystem.h"
 #include "screens/art/HudArt.h"
 #include "screens/hud/HudLayout.h"
+#include "screens/popups/launch/LaunchLook.h"
 
 namespace rf {
 
 namespace {
 
-constexpr Color kInk{93, 52, 24, 255};
-constexpr Color kAmount{230, 120, 0, 255};
-constexpr Color kWhite{255, 255, 255, 255};
-constexpr Color kGreen{67, 160, 71, 255};
+using LaunchLook::kAmount;
+using LaunchLook::kInk;
+using LaunchLook::Pill;
 constexpr Color kCard{255, 248, 225, 240};
-
-Button& Pill(Node& parent, const char* name, Vec2 at, Vec2 size, float font, const char* caption) {
-    Node& node = MakeChild(parent, name, at, size);
-    node.AddComponent<Sprite>(std::string(HudArt::kPillButton)).SetColor(kGreen);
-    MakeLabel(node, "Text", {0, 4.0f}, {size.x - 20.0f, size.y}, font, kWhite).SetText(caption);
-    return node.AddComponent<Button>();
-}
 
 }  // namespace
 
@@ -43,19 +36,20 @@ LaunchPopup::LaunchPopup(Node& canvas, Scheduler& scheduler, ILaunchControl& lau
       _factor(MakeLabel(_shell.Panel(), "Factor", {0, 70.0f}, {860.0f, 70.0f}, 50.0f, kInk)),
       _kept(MakeLabel(_shell.Panel(), "Kept", {0, -30.0f}, {860.0f, 70.0f}, 42.0f, kInk)),
       _restart(MakeLabel(_shell.Panel(), "Restarts", {0, -150.0f}, {860.0f, 150.0f}, 40.0f, kInk)),
-      _confirm(Pill(_shell.Panel(), "Action", {0, -330.0f}, {520.0f, 150.0f}, 64.0f, "Launch!")) {
+      _confirm(Pill(_shell.Panel(), "Action", {0, -330.0f}, {520.0f, 150.0f}, 64.0f, Msg("Launch!"))) {
     _card.AddComponent<Sprite>(std::string(HudArt::kPillButton)).SetColor(kCard);
-    MakeLabel(_card, "Name", {-115.0f, 40.0f}, {490.0f, 70.0f}, 36.0f, kInk).SetText("Rocket ready for launch!");
-    MakeLabel(_card, "Hint", {-110.0f, -30.0f}, {500.0f, 60.0f}, 34.0f, kAmount).SetText("Launch it for investors");
-    _open = &Pill(_card, "Launch", {250.0f, 0.0f}, {220.0f, 120.0f}, 48.0f, "Launch");
+    MakeLabel(_card, "Name", {-130.0f, 40.0f}, {450.0f, 70.0f}, 34.0f, kInk).SetText(Msg("Rocket ready for launch!"));
+    MakeLabel(_card, "Hint", {-130.0f, -30.0f}, {450.0f, 60.0f}, 32.0f, kAmount)
+        .SetText(Msg("Launch it for investors"));
+    _open = &Pill(_card, "Launch", {250.0f, 0.0f}, {220.0f, 120.0f}, 48.0f, MsgC("action", "Launch"));
     _open->AddListener([this] { Open(); });
     _card.SetActive(false);
 
-    _shell.SetTitle("Launch the rocket?");
+    _shell.SetTitle(Msg("Launch the rocket?"));
     Node& body = _shell.Body().GetNode();
     body.SetLocalPosition(0.0f, 290.0f);
     body.SetSize({860.0f, 70.0f});
-    _shell.SetBody("Investors join for this run's cash:");
+    _shell.SetBody(Msg("Investors join for this run's cash:"));
     _confirm.AddListener([this] {
         _effects.PlaySound(Audio::buttop_tap);
         _shell.Screen().RequestClose();
@@ -88,6 +82,7 @@ void LaunchPopup::SetCanvasSize(Vec2 size) {
 void LaunchPopup::Open() {
     if (!_launch.CanLaunch()) return;
     _effects.PlaySound(Audio::buttop_tap);
+    if (onOpen) onOpen();
     const LaunchPreview p = _launch.Preview();
     _investors.SetText("+" + Utils::LNToString(p.earned, -1) + " investors");
     _factor.SetText("Income " + FactorText(p.factor) + "  ->  " + FactorText(p.factorAfter));

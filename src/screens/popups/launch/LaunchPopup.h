@@ -39,6 +39,9 @@ public:
     // The income factor as the popup and the run line write it ("x1.5").
     static std::string FactorText(const LargeNumber& factor);
 
+    // Told when the card's control opens the popup.
+    std::function<void()> onOpen;
+
     Node& Card() const { return _card; }
     Button& OpenButton() const { return *_open; }
     Button& ConfirmButton() const { return _confirm; }

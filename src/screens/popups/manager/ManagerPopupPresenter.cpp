@@ -8,6 +8,7 @@
 #include "engine/scene/NodeBuild.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/Text.h"
+#include "engine/text/LineBreak.h"
 #include "numbers/Utils.h"
 #include "progress/TutorialProgress.h"
 #include "screens/ColorManager.h"
@@ -23,40 +24,20 @@ namespace {
 
 constexpr Color kWhite{255, 255, 255, 255};
 constexpr Color kDescription{93, 52, 24, 255};
-// The description's font fits about this many characters on a line.
-constexpr std::size_t kLineChars = 28;
+// The description's font fits about this many columns on a line (a
+// Chinese, Japanese or Korean character takes two).
+constexpr int kLineColumns = 28;
 
-const char* TitleFor(ManagerType type) {
+Msg TitleFor(ManagerType type) {
     switch (type) {
         case ManagerType::lift:
-            return "Elevator manager";
+            return Msg("Elevator manager");
         case ManagerType::shop:
-            return "Warehouse manager";
+            return Msg("Warehouse manager");
         case ManagerType::catwalk:
             break;
     }
-    return "Conveyer manager";
-}
-
-// Breaks `text` at spaces into lines of at most `width` characters (a longer
-// word keeps its own line).
-void Wrap(std::string_view text, std::size_t width, std::string& out) {
-    out.clear();
-    std::size_t lineStart = 0;
-    std::size_t pos = 0;
-    while (pos < text.size()) {
-        std::size_t end = text.find(' ', pos);
-        if (end == std::string_view::npos) end = text.size();
-        const std::string_view word = text.substr(pos, end - pos);
-        if (out.size() > lineStart && out.size() - lineStart + 1 + word.size() > width) {
-            out.push_back('\n');
-            lineStart = out.size();
-        } else if (out.size() > lineStart) {
-            out.push_back(' ');
-        }
-        out.append(word);
-        pos = end + 1;
-    }
+    return Msg("Conveyer manager");
 }
 
 Node& MakePicture(Node& parent, const char* name, std::string_view art) {
@@ -96,7 +77,7 @@ Node& MakeHireButton(Node& panel) {
     node.AddComponent<Sprite>(std::string(ManagerPopupArt::kHireButton));
     node.AddComponent<Button>();
     Text& label = MakeLabel(node, "Label", {0, 6}, {440, 120}, 70, kWhite);
-    label.SetText("HIRE");
+    label.SetText(MsgC("manager", "HIRE"));
     return node;
 }
 
@@ -167,7 +148,7 @@ void ManagerPopupPresenter::Show(const ManagerInfo& info) {
     _info = info;
     _priceBuffer = Utils::LNToString(info.Quote().price, -1);
     _priceText.SetText(_priceBuffer);
-    Wrap(info.description, kLineChars, _descriptionBuffer);
+    WrapText(Tr(info.description.c_str()), kLineColumns, _descriptionBuffer);
     _descriptionText.SetText(_descriptionBuffer);
     _shell.SetTitle(TitleFor(info.managerType));
     CheckButton(*_info);

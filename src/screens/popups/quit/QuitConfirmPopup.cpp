@@ -15,7 +15,7 @@ namespace {
 
 constexpr Vec2 kButtonSize{400.0f, 150.0f};
 
-Button& PillButton(Node& panel, std::string_view name, std::string_view label, float x, Color color) {
+Button& PillButton(Node& panel, std::string_view name, const Msg& label, float x, Color color) {
     Node& node = MakePicture(panel, name, HudArt::kPillButton, {x, -300.0f}, kButtonSize, color);
     Text& text =
         MakeLabel(node, "Text", {0.0f, 4.0f}, {kButtonSize.x - 40.0f, kButtonSize.y}, 62.0f, {255, 255, 255, 255});
@@ -30,9 +30,9 @@ QuitConfirmPopup::QuitConfirmPopup(ScenePopupShell& shell, IEffectPlayer& effect
     : _shell(shell),
       _effects(effects),
       _onQuit(std::move(onQuit)),
-      _quit(PillButton(shell.Panel(), "Quit", "Quit", 220.0f, {229, 57, 53, 255})),
-      _stay(PillButton(shell.Panel(), "Stay", "Keep playing", -220.0f, {67, 160, 71, 255})) {
-    shell.SetTitle("Quit the game?");
+      _quit(PillButton(shell.Panel(), "Quit", MsgC("game", "Quit"), 220.0f, {229, 57, 53, 255})),
+      _stay(PillButton(shell.Panel(), "Stay", Msg("Keep playing"), -220.0f, {67, 160, 71, 255})) {
+    shell.SetTitle(Msg("Quit the game?"));
     SetSavesGame(true);
     Node& body = shell.Body().GetNode();
     body.SetLocalPosition(0.0f, 60.0f);
@@ -48,8 +48,8 @@ QuitConfirmPopup::QuitConfirmPopup(ScenePopupShell& shell, IEffectPlayer& effect
 }
 
 void QuitConfirmPopup::SetSavesGame(bool saves) {
-    _shell.SetBody(saves ? "Your factory is saved and keeps\nearning while you are away."
-                         : "Nothing is saved before the first\nsteps of the tutorial are done.");
+    _shell.SetBody(saves ? Msg("Your factory is saved and keeps\nearning while you are away.")
+                         : Msg("Nothing is saved before the first\nsteps of the tutorial are done."));
 }
 
 }  // namespace rf

@@ -22,7 +22,7 @@ constexpr Color kInk{93, 52, 24, 255};
 constexpr Color kAmount{230, 120, 0, 255};
 constexpr Color kWhite{255, 255, 255, 255};
 
-Button& ActionControl(Node& panel, const char* name, const char* caption, Color tint) {
+Button& ActionControl(Node& panel, const char* name, const Msg& caption, Color tint) {
     Node& node = MakeChild(panel, name, {0, -330.0f}, {520.0f, 150.0f});
     node.AddComponent<Sprite>(std::string(HudArt::kPillButton)).SetColor(tint);
     MakeLabel(node, "Text", {0, 4.0f}, {500.0f, 150.0f}, 64.0f, kWhite).SetText(caption);
@@ -36,19 +36,20 @@ WelcomeBackPopup::WelcomeBackPopup(ScenePopupShell& shell, IEffectPlayer& effect
       _effects(effects),
       earningAmountText(MakeLabel(shell.Panel(), "EarningAmount", {0, -120.0f}, {860.0f, 130.0f}, 110.0f, kAmount)),
       timeSpentText(MakeLabel(shell.Panel(), "TimeSpent", {0, 210.0f}, {860.0f, 90.0f}, 66.0f, kInk)),
-      actionButton(ActionControl(shell.Panel(), "Action", "Collect", {67, 160, 71, 255})),
-      _doubleButton(ActionControl(shell.Panel(), "Double", "x2 Video", {255, 152, 0, 255})) {
+      actionButton(ActionControl(shell.Panel(), "Action", Msg("Collect"), {67, 160, 71, 255})),
+      _doubleButton(ActionControl(shell.Panel(), "Double", Msg("x2 Video"), {255, 152, 0, 255})) {
     _doubleButton.AddListener([this] {
         _effects.PlaySound(Audio::buttop_tap);
         if (watchForDouble) watchForDouble();
     });
     ShowDoubleOffer(false);
-    shell.SetTitle("Welcome back!");
+    shell.SetTitle(Msg("Welcome back!"));
     Node& body = shell.Body().GetNode();
     body.SetLocalPosition(0.0f, 290.0f);
     body.SetSize({860.0f, 70.0f});
-    shell.SetBody("You were away for");
-    MakeLabel(shell.Panel(), "Earned", {0, 130.0f}, {860.0f, 70.0f}, 50.0f, kInk).SetText("and your factory earned");
+    shell.SetBody(Msg("You were away for"));
+    MakeLabel(shell.Panel(), "Earned", {0, 130.0f}, {860.0f, 70.0f}, 50.0f, kInk)
+        .SetText(Msg("and your factory earned"));
     // Between the two lines of words, clear of both.
     Node& pile = MakeChild(shell.Panel(), "Coins", {0, 20.0f}, {124.0f, 124.0f});
     pile.AddComponent<Sprite>(std::string(HudArt::kCoinPile));

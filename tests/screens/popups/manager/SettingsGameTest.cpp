@@ -1,13 +1,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #include "app/game/MainLoop.h"
@@ -20,6 +24,7 @@
 #include "control/extras/GameExtras.h"
 #include "control/extras/StatisticsTracker.h"
 #include "control/launch/RocketLaunch.h"
+#include "engine/Clock.h"
 #include "engine/PreferenceStore.h"
 #include "engine/scene/Button.h"
 #include "engine/scene/Motion.h"
@@ -34,9 +39,11 @@
 #include "screens/settings/BrowserLink.h"
 #include "screens/settings/Clipboard.h"
 #include "screens/settings/CustomToggle.h"
+#include "screens/settings/ExportDownload.h"
 #include "sound/SoundManager.h"
 #include "state/GameState.h"
 #include "state/PrefsHelper.h"
+#include "state/SaveTransfer.h"
 
 namespace rf {
 namespace {
@@ -271,6 +278,62 @@ TEST(SettingsScreen, ScreenScaleAndReducedMotionApplyAtOnceAndAtTheNextStart) {
 
 // M turns sound and music off while either plays, and both on again; the
 // settings' switches show it, and a line on screen says it for a moment.
+// Export goes to the documents folder that user-dirs.dirs names, says the
+// full path, and never replaces an earlier export; in the browser (a
+// download installed) the same file is handed over as a download of its
+// name.
+TEST(SettingsScreen, ExportNamesItsFileInTheDocumentsFolderOrDownloadsIt) {
+    test::TempDir home;
+    const char* oldHome = std::getenv("HOME");
+    const std::string keptHome = oldHome != nullptr ? oldHome : "";
+    ::setenv("HOME", home.Path().c_str(), 1);
+    ::unsetenv("XDG_CONFIG_HOME");
+    std::filesystem::create_directories(home.Path() / ".config");
+    std::filesystem::create_directories(home.Path() / "Papers");
+    std::ofstream(home.Path() / ".config" / "user-dirs.dirs") << "XDG_DOCUMENTS_DIR=\"$HOME/Papers\"\n";
+
+    Runs runs;
+    runs.Start();
+    runs.Open();
+    SettingsScreen& settings = runs.Settings();
+    const auto exportOnce = [&] {
+        runs.Tap(runs.Centre(settings.ExportButton().GetNode()));
+        // The file is written on a thread of its own, in real time.
+        for (int i = 0; i < 2000 && settings.StatusText().DisplayText().starts_with("Exporting"); ++i) {
+            runs.root->Simulation().FlushFiles();
+            runs.Idle(1);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return settings.StatusText().DisplayText();
+    };
+    const std::string name = SaveTransfer::ExportFileName(Clock::UnixNow());
+    const std::string stem = name.substr(0, name.size() - 4);
+    const std::filesystem::path first = home.Path() / "Papers" / name;
+    const std::filesystem::path second = home.Path() / "Papers" / (stem + "-2.txt");
+    EXPECT_EQ(exportOnce(), "Saved to " + first.string() + "\nand copied to the clipboard.");
+    const std::string firstText = FileText(first);
+    EXPECT_NE(firstText, "");
+    EXPECT_EQ(exportOnce(), "Saved to " + second.string() + "\nand copied to the clipboard.");
+    EXPECT_EQ(FileText(first), firstText) << "an earlier export is kept";
+
+    std::vector<std::pair<std::string, std::string>> downloads;
+    ExportDownload::Install(
+        [&](const std::string& file, const std::string& text) { downloads.emplace_back(file, text); });
+    const std::string third = stem + "-3.txt";
+    EXPECT_EQ(exportOnce(), "Downloaded as " + third + "\nand copied to the clipboard.");
+    ExportDownload::Install({});
+    ASSERT_EQ(downloads.size(), 1u);
+    EXPECT_EQ(downloads[0].first, third);
+    EXPECT_EQ(downloads[0].second, FileText(home.Path() / "Papers" / third));
+    EXPECT_EQ(downloads[0].second, Clipboard::Get() + "\n");
+    runs.Stop();
+    Clipboard::Set("");
+    if (oldHome != nullptr)
+        ::setenv("HOME", keptHome.c_str(), 1);
+    else
+        ::unsetenv("HOME");
+}
+
 TEST(SettingsScreen, TheMKeyTogglesSoundAndMusic) {
     Runs runs;
     runs.Start();
@@ -327,7 +390,8 @@ TEST(SettingsScreen, TheStatisticsShowTheRunAndTheInvestors) {
     const StatisticsScreen* statistics = showStatistics();
     EXPECT_EQ(StatisticsValue(*statistics, "Run"), "1");
     EXPECT_EQ(StatisticsValue(*statistics, "Investors"), "0 (income x1)");
-    EXPECT_EQ(StatisticsValue(*statistics, "Quickest launch"), "") << "no launch yet";
+    EXPECT_EQ(StatisticsValue(*statistics, "Quickest run"), "") << "no launch yet";
+    EXPECT_NE(StatisticsValue(*statistics, "This run"), "");
     runs.root->Navigation().Show(runs.Settings().Screen());
     runs.Idle(30);
 
@@ -351,7 +415,13 @@ TEST(SettingsScreen, TheStatisticsShowTheRunAndTheInvestors) {
     EXPECT_EQ(StatisticsValue(*statistics, "Run"), "2");
     EXPECT_EQ(StatisticsValue(*statistics, "Investors"),
               Utils::LNToString(preview.earned, -1) + " (income x" + Utils::LNToString(preview.factorAfter, 2) + ")");
-    EXPECT_NE(StatisticsValue(*statistics, "Quickest launch"), "");
+    // The launched run is the quickest; the new one's own time is there
+    // beside the time played over both.
+    const LaunchRecord& record = runs.root->Simulation().Launches().Record();
+    ASSERT_EQ(record.runSeconds.size(), 1u);
+    EXPECT_EQ(StatisticsValue(*statistics, "Quickest run"),
+              Utils::GenerateLongTimeTextDays(static_cast<int>(record.runSeconds[0])));
+    EXPECT_NE(StatisticsValue(*statistics, "This run"), "");
     // The new rocket's stages, none yet; the launched one's stay in the record.
     EXPECT_EQ(StatisticsValue(*statistics, "Rocket stages"), "none yet");
     EXPECT_EQ(StatisticsValue(*statistics, "Rocket stage 1"), "");
