@@ -25,12 +25,14 @@
 #include "engine/DurableStorage.h"
 #include "engine/Log.h"
 #include "engine/ThreadedTask.h"
+#include "engine/i18n/Languages.h"
 #include "engine/i18n/Translate.h"
 #include "engine/scene/CanvasGroup.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Text.h"
 #include "platform/SdlWindowBackend.h"
+#include "platform/i18n/GettextTranslator.h"
 #include "platform/web/FetchWebDavClient.h"
 #include "platform/web/WebPage.h"
 #include "platform/web/WebSecretStore.h"
@@ -59,6 +61,10 @@ public:
 
 struct WebGame {
     rf::GameOptions options;
+    // The catalogues the build preloads, in the browser's language until the
+    // player picks one.
+    rf::GettextTranslator translator{"/locale"};
+    int publishedLanguage = -1;
     rf::web::WebLastingStorage lasting;
     rf::web::WebNotifier notifier;
     NewTabOpener links;
@@ -109,6 +115,13 @@ void PublishState(WebGame& game) {
             minions = static_cast<int>(spawner->ActiveCount());
     }
     rf::web::WebPage::PublishScene(minions, game.root->Navigation().GetStackCount());
+    if (game.publishedLanguage != rf::I18n::Revision()) {
+        game.publishedLanguage = rf::I18n::Revision();
+        const rf::Node* caption =
+            game.root->Main() ? game.root->Main()->GetScene().Find("Canvas/Hud/Booster/Caption") : nullptr;
+        const rf::Text* text = caption != nullptr ? caption->GetComponent<rf::Text>() : nullptr;
+        rf::web::WebPage::PublishLanguage(rf::I18n::Language(), text != nullptr ? text->DisplayText() : "");
+    }
     PublishSync(game);
 }
 
@@ -329,6 +342,9 @@ int main(int argc, char** argv) {
     rf::ThreadedTask::SetThreadsAvailable(false);
     gGame = new WebGame();
     gGame->options = parsed.options;
+    rf::I18n::SetSystemLanguage(rf::Languages::FirstMatch(rf::web::WebPage::Languages()));
+    rf::I18n::SetTranslator(&gGame->translator);
+    rf::I18n::UseLanguage(rf::I18n::SystemLanguage());
     rf::web::WebPage::MountLastingFolder(kLastingFolder, Start);
     return 0;
 }

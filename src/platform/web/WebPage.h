@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/DurableStorage.h"
 #include "engine/IDesktopNotifier.h"
@@ -37,6 +38,9 @@ public:
     static void Download(const std::string& fileName, const std::string& text);
 
     // The page's size in CSS pixels and its device pixel ratio.
+    // The browser's languages, the player's first (navigator.languages,
+    // else navigator.language).
+    static std::vector<std::string> Languages();
     static double CssWidth();
     static double CssHeight();
     static double PixelRatio();
@@ -57,6 +61,9 @@ public:
     static void PublishEnded();
     // Tells the page the game went to the background or came back.
     static void PublishVisibility(bool hidden);
+    // The language on screen and the text of one label in it (the test's
+    // window on what the player reads).
+    static void PublishLanguage(std::string_view code, std::string_view sample);
     // Tells the page the sync's line, whether it works now and, while it
     // waits for the player's choice, the two factories as the screen shows
     // them (empty otherwise).
