@@ -202,7 +202,7 @@ TEST_F(LaunchGame, TheSummaryShowsTheLaunchedRunsFigures) {
                   LaunchPopup::FactorText(before.factorAfter) + "\n1m 40s\n");
     EXPECT_EQ(Shown("Canvas/RunSummaryPopup/Panel/Record"), "");
     EXPECT_EQ(Shown("Canvas/RunSummaryPopup/Panel/Continue/Text"), "Start run 3");
-    EXPECT_FALSE(Find("Canvas/RunSummaryPopup/Panel/SecondButtonSlot")->ActiveSelf()) << "no second button yet";
+    EXPECT_TRUE(Find("Canvas/RunSummaryPopup/Panel/SecondButtonSlot")->ActiveSelf()) << "the boardroom's button";
 }
 
 // Reduced motion: no countdown and no flight; the launch at once and the
