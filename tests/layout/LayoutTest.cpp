@@ -892,6 +892,10 @@ TEST_P(LayoutAt, TheLaunchAndItsSummaryFit) {
     click("Canvas/LaunchOverlay");
     layout.game->Idle(40);
     check("Canvas/RunSummaryPopup", "launch-summary");
+    // The boardroom, from the summary's second button.
+    click("Canvas/RunSummaryPopup/Panel/SecondButtonSlot/BoardroomButton");
+    layout.game->Idle(40);
+    check("Canvas/BoardroomPopup", "popup-boardroom");
 }
 
 }  // namespace
