@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "composition/MainScene.h"
+#include "composition/views/LaunchViews.h"
 #include "composition/views/ManagerAndSettingsViews.h"
 #include "control/GameController.h"
 #include "control/GameSession.h"
@@ -34,6 +35,7 @@
 #include "quests/tutorial/TutorScreenController.h"
 #include "screens/InfoPopupData.h"
 #include "screens/NavigationSystem.h"
+#include "screens/popups/launch/RunSummaryCard.h"
 #include "screens/popups/manager/ManagerOffers.h"
 #include "settings/GameSettings.h"
 #include "state/DeliveryState.h"
@@ -763,6 +765,12 @@ TEST_P(LayoutAt, TheLaunchAndItsSummaryFit) {
     click("Canvas/LaunchOverlay");
     layout.game->Idle(40);
     check("Canvas/RunSummaryPopup", "launch-summary");
+    // With a second button beside the first.
+    for (const auto& v : layout.game->Main().Views())
+        if (auto* launch = dynamic_cast<LaunchViews*>(v.get()))
+            launch->Summary().SetSecondButton(Msg("Boardroom"), [] {});
+    layout.game->Idle(2);
+    check("Canvas/RunSummaryPopup", "launch-summary-two-buttons");
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "screens/NavigationSystem.h"
 #include "screens/ScreenPresenter.h"
 #include "screens/popups/launch/LaunchPopup.h"
+#include "screens/popups/launch/RunSummaryCard.h"
 #include "state/GameState.h"
 #include "state/QuestState.h"
 #include "world/WorldLayout.h"
@@ -202,7 +203,23 @@ TEST_F(LaunchGame, TheSummaryShowsTheLaunchedRunsFigures) {
                   LaunchPopup::FactorText(before.factorAfter) + "\n1m 40s\n");
     EXPECT_EQ(Shown("Canvas/RunSummaryPopup/Panel/Record"), "");
     EXPECT_EQ(Shown("Canvas/RunSummaryPopup/Panel/Continue/Text"), "Start run 3");
-    EXPECT_FALSE(Find("Canvas/RunSummaryPopup/Panel/SecondButtonSlot")->ActiveSelf()) << "no second button yet";
+    EXPECT_FALSE(Find("Canvas/RunSummaryPopup/Panel/SecondButton")->ActiveSelf()) << "no second button unless set";
+
+    // A second button stands beside the first; its tap closes the card onto
+    // the new run and calls its hook once.
+    int called = 0;
+    LaunchViews::Find(game.Main().Views())->Summary().SetSecondButton(Msg("Boardroom"), [&called] { ++called; });
+    Node* second = Find("Canvas/RunSummaryPopup/Panel/SecondButton");
+    Node* first = Find("Canvas/RunSummaryPopup/Panel/Continue");
+    ASSERT_TRUE(second->ActiveSelf());
+    EXPECT_EQ(Shown("Canvas/RunSummaryPopup/Panel/SecondButton/Text"), "Boardroom");
+    EXPECT_GE(second->LocalPosition().x - second->Size().x * 0.5f, first->LocalPosition().x + first->Size().x * 0.5f)
+        << "side by side, not over each other";
+    game.Idle(kFps / 2);
+    Tap("Canvas/RunSummaryPopup/Panel/SecondButton");
+    game.Idle(kFps);
+    EXPECT_EQ(called, 1);
+    EXPECT_EQ(game.root.Navigation().GetStackCount(), 0);
 }
 
 // Reduced motion: no countdown and no flight; the launch at once and the
