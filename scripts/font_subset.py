@@ -8,6 +8,8 @@ Chinese get their own region's face of NotoSansCJK-Bold.ttc (the same
 character is drawn differently in each), holding that catalogue's characters
 plus printable ASCII (digits and the amounts' letters). A character of another
 catalogue that DejaVu lacks goes into the Japanese face, the fallback for all.
+The languages' own names (--names, the {"code", "name"} pairs of the
+language list), shown in every language, go into their region's face too.
 A face whose characters DejaVu has all (no catalogues, or none translated
 yet) is not written: the text is Latin only. The faces are
 written as NotoSansCJK-<REGION>-Bold.otf, next to chars-<REGION>.txt, the
@@ -76,6 +78,7 @@ def main():
     parser.add_argument("--out-dir", type=Path, required=True)
     parser.add_argument("--noto", default=NOTO)
     parser.add_argument("--dejavu", default=DEJAVU)
+    parser.add_argument("--names", type=Path, help="the source of the language list")
     args = parser.parse_args()
 
     wanted = {region: set() for region in REGIONS}
@@ -87,6 +90,14 @@ def main():
         region = region_of(po.stem)
         every.update(chars)
         (wanted[region] if region else others).update(chars)
+    if args.names:
+        pairs = re.findall(r'\{"([A-Za-z_]+)",\s*"([^"]+)"\}', args.names.read_text(encoding="utf-8"))
+        if not pairs:
+            sys.exit(f"font_subset: no {{\"code\", \"name\"}} pairs in {args.names}")
+        for code, name in pairs:
+            region = region_of(code)
+            (wanted[region] if region else others).update(name)
+            every.update(name)
     dejavu = set(TTFont(args.dejavu, lazy=True).getBestCmap())
     wanted["JP"].update(c for c in others if ord(c) not in dejavu)
 

@@ -59,6 +59,9 @@ PY
       msgmerge --quiet --update --backup=none --add-location=file "$PO/$lang.po" "$POT"
     else
       msginit --no-translator --locale="$lang.UTF-8" --input="$POT" --output-file="$PO/$lang.po" 2>/dev/null
+      # The language's name in itself, as the settings list it
+      # (engine/i18n/Languages.cpp): the font cut keeps its characters.
+      echo "po/$lang.po: new; add its \"X-Language-Name\" header (its name in itself)"
     fi
   done
   echo "po/$DOMAIN.pot: $(grep -c '^msgid ' "$POT") texts (with the header)"

@@ -6,6 +6,8 @@
 #include "composition/ArtPainter.h"
 #include "composition/ISocialNetwork.h"
 #include "composition/MySceneManager.h"
+#include "engine/i18n/TextFormat.h"
+#include "engine/i18n/Translate.h"
 #include "engine/render/IRenderer.h"
 #include "engine/scene/Stage.h"
 
@@ -77,9 +79,10 @@ void LoadingScreenPresenter::Draw(IRenderer& renderer) const {
     paint.RoundRect(barX, barY, barW, barH, barH * 0.5f, {255, 224, 178, 255});
     if (_progress > 0.0f)
         paint.RoundRect(barX, barY, std::max(barH, barW * _progress), barH, barH * 0.5f, {102, 187, 106, 255});
-    char label[32];
-    std::snprintf(label, sizeof label, "Loading %d%%", static_cast<int>(_progress * 100.0f));
-    renderer.DrawText(label, {cx, barY + barH + 30 * u}, 60 * u, {255, 255, 255, 255}, TextAlign::Center);
+    // TRANSLATORS: the loading screen's progress in percent ("Loading 40%").
+    _label.clear();
+    AppendFormat(_label, Tr("Loading %d%%"), {static_cast<int>(_progress * 100.0f)});
+    renderer.DrawText(_label, {cx, barY + barH + 30 * u}, 60 * u, {255, 255, 255, 255}, TextAlign::Center);
 }
 
 }  // namespace rf

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "composition/ArtPainter.h"
 #include "engine/Reactive.h"
@@ -45,6 +46,7 @@ private:
     float _progress = 0.0f;
     Subscription _readySubscription;
     mutable std::unique_ptr<ArtPainter> _paint;
+    mutable std::string _label;
 };
 
 }  // namespace rf

@@ -42,18 +42,18 @@ MainCameraSettings CameraSettings() {
 
 struct PopupLook {
     const char* name;
-    const char* title;
+    Msg title;
 };
 
 // The shells; each popup's own view fills its panel.
 constexpr std::array<PopupLook, MainScene::kPopupCount> kPopupLooks{{
-    {"UpgradeElevatorPopup", "Elevator upgrade"},
-    {"UpgradeShopPopup", "Warehouse upgrade"},
-    {"UpgradeCatwalkPopup", "Conveyer upgrade"},
-    {"UnlockCatwalkPopup", "New Conveyer"},
-    {"ManagerPopup", "Manager"},
-    {"WelcomeBackPopup", "Welcome back!"},
-    {"InfoPopup", "Info"},
+    {"UpgradeElevatorPopup", Msg("Elevator upgrade")},
+    {"UpgradeShopPopup", Msg("Warehouse upgrade")},
+    {"UpgradeCatwalkPopup", Msg("Conveyer upgrade")},
+    {"UnlockCatwalkPopup", Msg("New Conveyer")},
+    {"ManagerPopup", Msg("Manager")},
+    {"WelcomeBackPopup", Msg("Welcome back!")},
+    {"InfoPopup", Msg("Info")},
 }};
 
 // Under the world's backgrounds, seen only past the ends of the column.

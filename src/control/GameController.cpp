@@ -252,8 +252,8 @@ void GameController::ScheduleReturnNotification() {
         if (!notification) {
             continue;
         }
-        notification->title = n.title;
-        notification->body = n.body;
+        notification->title = n.title.Shown();
+        notification->body = n.body.Shown();
         notification->smallIcon = ReturnNotifications::smallIcon;
         notification->largeIcon = ReturnNotifications::largeIcon;
         notification->deliveryTimeUnix = now + n.delaySeconds;

@@ -2,19 +2,32 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
 
+#include "engine/i18n/Translate.h"
+
 namespace rf {
+
+// A notification's line: its words in the player's language between the
+// emoji, which no translation touches.
+struct NotificationText {
+    std::string_view before;
+    Msg words;
+    std::string_view after;
+    // "<before> <words> <after>" in the language in use (UTF-8).
+    std::string Shown() const;
+};
 
 // One of the local notifications that call the player back after the app
 // went to the background.
 struct ReturnNotification {
     int64_t delaySeconds = 0;
-    std::string_view title;
-    std::string_view body;
+    NotificationText title;
+    NotificationText body;
 };
 
-// The return notifications and their texts (UTF-8).
+// The return notifications and their texts.
 class ReturnNotifications {
 public:
     static constexpr std::string_view smallIcon = "small_icon";

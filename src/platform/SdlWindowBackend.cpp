@@ -163,6 +163,7 @@ SdlWindowBackend::SdlWindowBackend(const WindowOptions& options) {
     }
     _window = SDL_CreateWindow(kTitle, x, y, width, height, flags);
     if (_window == nullptr) throw Failure("window: cannot open the window");
+    _framePlacedAtPosition = driver == "x11";
     SDL_SetWindowMinimumSize(_window, WindowPlacement::kMinWidth, WindowPlacement::kMinHeight);
     _placement.width = width;
     _placement.height = height;
@@ -282,6 +283,14 @@ void SdlWindowBackend::RememberPlacement() {
     SDL_GetWindowPosition(_window, &x, &y);
     SDL_GetWindowSize(_window, &w, &h);
     if (w < WindowPlacement::kMinWidth || h < WindowPlacement::kMinHeight) return;
+    // An X window manager puts the frame where the window is asked to stand,
+    // while the position read is the inside's: kept as the frame's, the next
+    // start opens where this one was, not a title bar lower each time.
+    int top = 0, left = 0;
+    if (_framePlacedAtPosition && SDL_GetWindowBordersSize(_window, &top, &left, nullptr, nullptr) == 0) {
+        x -= left;
+        y -= top;
+    }
     _placement.width = w;
     _placement.height = h;
     _placement.x = x;

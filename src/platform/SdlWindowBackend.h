@@ -89,6 +89,8 @@ private:
     std::map<int64_t, int32_t> _fingers;
     uint64_t _counterFrequency = 1;
     WindowPlacement _placement;
+    // X: a window is placed by its frame's corner (see RememberPlacement).
+    bool _framePlacedAtPosition = false;
     std::unique_ptr<FullscreenSwitch::Window> _fullscreenWindow;
     std::unique_ptr<FullscreenSwitch> _fullscreen;
 };

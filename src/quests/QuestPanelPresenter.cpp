@@ -115,10 +115,10 @@ void QuestPanelPresenter::Redraw() {
         Call(_hooks.playNewQuestSound);
         _view.PlayShowAnimation();
     }
-    if (!_nameShown || _shownName != quest->questType) {
+    if (!_nameShown || _shownName != quest->questType || _language.Changed()) {
         _nameShown = true;
         _shownName = quest->questType;
-        _view.SetQuestName(GlobalConstant::QuestName(quest->questType));
+        _view.SetQuestName(Tr(GlobalConstant::QuestName(quest->questType).c_str()));
     }
     const Drawn now{quest->questType, quest->currentAmount, quest->targetAmount, quest->lnCurrentAmount,
                     quest->lnTargetAmount};

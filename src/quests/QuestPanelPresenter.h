@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "engine/Reactive.h"
+#include "engine/i18n/Translate.h"
 #include "progress/QuestTracker.h"
 #include "quests/QuestPanelHooks.h"
 #include "quests/QuestProgress.h"
@@ -72,6 +73,7 @@ private:
     bool _drawnValid = false;
     Drawn _drawn;
     bool _nameShown = false;
+    I18n::LanguageWatch _language;
     QuestType _shownName = QuestType::undefined;
 };
 

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "control/extras/CashRate.h"
+#include "engine/i18n/Translate.h"
 #include "engine/scene/Text.h"
 #include "numbers/Utils.h"
 #include "screens/popups/upgrade/UpgradeTexts.h"
@@ -37,8 +38,9 @@ void TimeUntilLabel::Refresh(const CashRate* rate) {
     const int64_t seconds = _affordable || rate == nullptr ? 0 : rate->SecondsUntil(_price);
     // -1 (not growing) and 0 (affordable) both show nothing.
     const int64_t shown = seconds > 0 ? seconds : 0;
-    if (shown == _seconds) return;
+    if (shown == _seconds && _language == I18n::Revision()) return;
     _seconds = shown;
+    _language = I18n::Revision();
     UpgradeTexts::SetTimeUntil(*_text, _buffer, shown);
 }
 

@@ -39,6 +39,7 @@ private:
     bool _known = false;
     float _sinceRefresh = 0.0f;
     int64_t _seconds = 0;
+    int _language = 0;
 };
 
 }  // namespace rf

@@ -4,25 +4,27 @@
 
 namespace rf {
 
+// English (the tool and the tests read them); the quest panel shows them
+// translated.
 const std::map<QuestType, std::string> GlobalConstant::questNames = {
-    {QuestType::undefined, "No one quest"},
-    {QuestType::produce_rolls_3x, "Produce 3 Minions"},
-    {QuestType::deliver_rolls_to_shop_1x, "Deliver Minions to the Warehouse"},
-    {QuestType::deliver_rolls_to_residents_1x, "Deliver Minions to the Rocket"},
-    {QuestType::upgrade_line_1x, "Upgrade Conveyer"},
-    {QuestType::collect_coins_100x, "Collect 100 Cash"},
-    {QuestType::hire_shop_manager_1x, "Hire Warehouse Manager"},
-    {QuestType::collect_coins_300x, "Collect 300 Cash"},
-    {QuestType::hire_lift_manager_1x, "Hire Elevator Manager"},
-    {QuestType::collect_coins_1000x, "Collect 1000 Cash"},
-    {QuestType::hire_line_manager_1x, "Hire Conveyer Manager"},
-    {QuestType::collect_coins_2000x, "Collect 2000 Cash"},
-    {QuestType::unlock_line_2_1x, "Unlock Conveyer #2"},
-    {QuestType::build_rocket_stage_1, "Build Rocket Stage #1"},
-    {QuestType::build_rocket_stage_2, "Build Rocket Stage #2"},
-    {QuestType::build_rocket_stage_3, "Build Rocket Stage #3"},
-    {QuestType::build_rocket_stage_4, "Build Rocket Stage #4"},
-    {QuestType::build_rocket_stage_5, "Build Rocket Stage #5"},
+    {QuestType::undefined, Msg("No one quest").id},
+    {QuestType::produce_rolls_3x, Msg("Produce 3 Minions").id},
+    {QuestType::deliver_rolls_to_shop_1x, Msg("Deliver Minions to the Warehouse").id},
+    {QuestType::deliver_rolls_to_residents_1x, Msg("Deliver Minions to the Rocket").id},
+    {QuestType::upgrade_line_1x, Msg("Upgrade Conveyer").id},
+    {QuestType::collect_coins_100x, Msg("Collect 100 Cash").id},
+    {QuestType::hire_shop_manager_1x, Msg("Hire Warehouse Manager").id},
+    {QuestType::collect_coins_300x, Msg("Collect 300 Cash").id},
+    {QuestType::hire_lift_manager_1x, Msg("Hire Elevator Manager").id},
+    {QuestType::collect_coins_1000x, Msg("Collect 1000 Cash").id},
+    {QuestType::hire_line_manager_1x, Msg("Hire Conveyer Manager").id},
+    {QuestType::collect_coins_2000x, Msg("Collect 2000 Cash").id},
+    {QuestType::unlock_line_2_1x, Msg("Unlock Conveyer #2").id},
+    {QuestType::build_rocket_stage_1, Msg("Build Rocket Stage #1").id},
+    {QuestType::build_rocket_stage_2, Msg("Build Rocket Stage #2").id},
+    {QuestType::build_rocket_stage_3, Msg("Build Rocket Stage #3").id},
+    {QuestType::build_rocket_stage_4, Msg("Build Rocket Stage #4").id},
+    {QuestType::build_rocket_stage_5, Msg("Build Rocket Stage #5").id},
 };
 
 const std::string& GlobalConstant::myPlacementId() {

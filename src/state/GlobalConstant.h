@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/Reactive.h"
+#include "engine/i18n/Translate.h"
 #include "state/QuestType.h"
 
 namespace rf {
@@ -18,11 +19,15 @@ public:
     static constexpr double deliveryManUploadDuration = static_cast<double>(0.1f);
     static constexpr int adsId = -2;
 
-    static inline const std::string next_boost_at_level = "Next boost at level ";
-    static inline const std::string max_level_reached = "You've reached MAX Level!";
-    static inline const std::string shop_manager_description = "Hire a manager to run the Warehouse automatically.";
-    static inline const std::string warehouse_manager_description = "Hire a manager to run the Elevator automatically.";
-    static inline const std::string catwalk_manager_description = "Hire a manager to run this Conveyer automatically.";
+    static inline const std::string next_boost_at_level = Msg("Next boost at level %d").id;
+    static inline const std::string max_level_reached = Msg("You've reached MAX Level!").id;
+    // English; the manager popup shows them translated.
+    static inline const std::string shop_manager_description =
+        Msg("Hire a manager to run the Warehouse automatically.").id;
+    static inline const std::string warehouse_manager_description =
+        Msg("Hire a manager to run the Elevator automatically.").id;
+    static inline const std::string catwalk_manager_description =
+        Msg("Hire a manager to run this Conveyer automatically.").id;
 
     static const std::map<QuestType, std::string> questNames;
 
@@ -45,8 +50,8 @@ public:
     static inline const std::string platform = "android";
     static constexpr int APP_VERSION = 1;
 
-    static inline const std::string not_enough_cash_title = "NOT ENOUGH CASH";
-    static inline const std::string not_enough_cash_desc = "You need more cash to unlock this.";
+    static inline const std::string not_enough_cash_title = Msg("NOT ENOUGH CASH").id;
+    static inline const std::string not_enough_cash_desc = Msg("You need more cash to unlock this.").id;
     static inline const std::string ok = "OK";
 
     static constexpr int MaxFloorsCount = 30;

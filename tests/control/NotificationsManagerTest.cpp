@@ -196,8 +196,8 @@ TEST_F(ReturnNotificationsDeliveryTest, DueWhileAwayTheyShowAndComingBackClosesT
     Wait(1);
     const auto expected = ReturnNotifications::For(false);
     ASSERT_EQ(notifier.shown.size(), 1u);
-    EXPECT_EQ(notifier.shown[0].title, expected[0].title);
-    EXPECT_EQ(notifier.shown[0].body, expected[0].body);
+    EXPECT_EQ(notifier.shown[0].title, expected[0].title.Shown());
+    EXPECT_EQ(notifier.shown[0].body, expected[0].body.Shown());
 
     controller->OnApplicationPause(false);
     EXPECT_EQ(notifier.closed, (std::vector<uint64_t>{notifier.shown[0].id}));

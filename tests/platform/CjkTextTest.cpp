@@ -170,7 +170,15 @@ TEST_F(CjkText, AMissingCharacterIsLoggedOnce) {
     EXPECT_NE(log.lines.front().text.find("U+E000"), std::string::npos) << log.lines.front().text;
 }
 
-// The game's own catalogues, with the fonts the build cut for them.
+// The game's own catalogues and language names, with the fonts the build
+// cut for them.
+TEST(CjkCatalogues, EveryLanguagesOwnNameHasItsGlyphs) {
+    HeadlessBackend backend(HeadlessBackendOptions{});
+    for (const Languages::Language& language : Languages::All())
+        EXPECT_EQ(static_cast<uint32_t>(backend.Renderer().MissingGlyph(language.ownName, 28.0f)), 0u)
+            << language.ownName;
+}
+
 TEST(CjkCatalogues, EveryCharacterTheCataloguesUseHasAGlyph) {
     std::ifstream listing(FontLocator::kBuildDir / "chars-all.txt");
     ASSERT_TRUE(listing) << "the build writes " << (FontLocator::kBuildDir / "chars-all.txt").string();

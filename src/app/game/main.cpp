@@ -1,7 +1,6 @@
 #include <unistd.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <exception>
 #include <fstream>
 #include <iterator>
@@ -9,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/game/GameLanguage.h"
 #include "app/game/GameOptions.h"
 #include "app/game/MainLoop.h"
 #include "composition/GameRoot.h"
@@ -17,15 +17,12 @@
 #include "engine/DataPaths.h"
 #include "engine/ReadLimits.h"
 #include "engine/SafeFile.h"
-#include "engine/i18n/Languages.h"
-#include "engine/i18n/Translate.h"
 #include "platform/DisplayCheck.h"
 #include "platform/ErrorPopup.h"
 #include "platform/HeadlessBackend.h"
 #include "platform/SdlClipboard.h"
 #include "platform/SdlWindowBackend.h"
 #include "platform/UrlOpener.h"
-#include "platform/i18n/GettextTranslator.h"
 #include "platform/notifications/DesktopNotifier.h"
 #include "platform/sync/CurlWebDavClient.h"
 #include "platform/sync/SecretStore.h"
@@ -140,13 +137,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     // The system's language until the player picks one in the settings.
-    rf::I18n::SetSystemLanguage(rf::Languages::FirstMatch(
-        rf::Languages::SystemRequests([](const char* name) -> const char* { return std::getenv(name); })));
-    rf::GettextTranslator translator(rf::GettextTranslator::DefaultLocaleDir());
-    rf::I18n::SetTranslator(&translator);
-    struct Uninstall {
-        ~Uninstall() { rf::I18n::SetTranslator(nullptr); }
-    } uninstall;
+    const rf::GameLanguage language;
     try {
         if (!options.dataDir.empty()) rf::DataPaths::SetOverride(options.dataDir);
         const std::filesystem::path dataDir = rf::DataPaths::DataDir();

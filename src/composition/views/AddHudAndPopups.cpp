@@ -76,6 +76,7 @@ public:
     void Update(float deltaSeconds) override {
         _coins.Update(deltaSeconds);
         _wallet.Tick();
+        _header.Tick();
         if (_counting) {
             _wallet.SetHeldShare(_coins.IsFlying() ? 1.0f - _coins.Progress() : 0.0f);
             _counting = _coins.IsFlying();

@@ -6,6 +6,8 @@
 #include "control/extras/AchievementTracker.h"
 #include "control/extras/GameExtras.h"
 #include "control/sync/SyncService.h"
+#include "engine/i18n/TextFormat.h"
+#include "engine/i18n/Translate.h"
 #include "numbers/Utils.h"
 #include "progress/TutorialProgress.h"
 #include "screens/settings/Clipboard.h"
@@ -43,6 +45,7 @@ ManagerAndSettingsViews::ManagerAndSettingsViews(MainSceneContext& context, cons
       _settings(context.scene.Canvas(), context.scheduler, BrowserLink::Current(),
                 GameConfig::Current().webServiceEndpoint),
       _statistics(context.scene.Canvas(), context.scheduler, sim.extras.Statistics(), sim.launches, sim.achievements),
+      _languages(context.scene.Canvas(), context.scheduler),
       _achievements(sim.achievements),
       _achievementsScreen(context.scene.Canvas(), context.scheduler, sim.achievements),
       _achievementsTold(sim.achievements.Rules().Record().earned.size()),
@@ -53,13 +56,16 @@ ManagerAndSettingsViews::ManagerAndSettingsViews(MainSceneContext& context, cons
         _sync = std::make_unique<SyncScreen>(context.scene.Canvas(), context.scheduler, *_syncService);
         _settings.onSync = [this] { _context.navigation.Show(_sync->Screen()); };
     } else {
-        _settings.onSync = [this] { _settings.SetStatus("Sync is not available in this version of the game yet."); };
+        _settings.onSync = [this] {
+            _settings.SetStatus(Tr("Sync is not available in this version of the game yet."));
+        };
     }
     // This device's notation for every amount on screen.
     Utils::SetNotation(NotationFromName(DevicePrefs::Notation()));
     _settings.onUiScale = [this](int percent) { _context.main.SetUiScale(percent); };
     _settings.onReduceMotion = [this](bool reduce) { _context.main.SetReduceMotion(reduce); };
     _settings.onStatistics = [this] { _context.navigation.Show(_statistics.Screen()); };
+    _settings.onLanguage = [this] { _context.navigation.Show(_languages.Screen()); };
     _statistics.onAchievements = [this] { _context.navigation.Show(_achievementsScreen.Screen()); };
     _settings.onExport = [this] { Export(); };
     _settings.onImport = [this] { Import(); };
@@ -72,6 +78,13 @@ ManagerAndSettingsViews::ManagerAndSettingsViews(MainSceneContext& context, cons
 }
 
 void ManagerAndSettingsViews::Update(float deltaSeconds) {
+    // A new language: the settings' composed lines are written again (the
+    // labels follow by themselves).
+    if (_language.Changed()) {
+        _settings.ShowChoices();
+        _settings.ResetStatus();
+        if (_sync) _sync->Refresh();
+    }
     if (const std::string problem = _extras.SaveProblemToTell(); !problem.empty()) _toast.Show(problem, 8.0f);
     TellAchievements();
     if (!_sync) return;
@@ -95,11 +108,14 @@ void ManagerAndSettingsViews::TellAchievements() {
     const std::string& id = earned.back().id;
     const auto& table = _achievements.Rules().Table();
     const auto row = std::find_if(table.begin(), table.end(), [&](const auto& a) { return a.id == id; });
-    _achievementText = row != table.end() ? row->title : id;
+    _achievementText = row != table.end() ? TrC("achievement", row->title.c_str()) : id;
     if (count > 1) {
-        _achievementText += "\nand " + std::to_string(count - 1) + " more achievement" + (count > 2 ? "s" : "");
+        const long long more = static_cast<long long>(count - 1);
+        AppendFormat(_achievementText, TrN("\nand %d more achievement", "\nand %d more achievements", more), {more});
     } else if (row != table.end()) {
-        _achievementText += "\nAchievement: +" + Utils::LNToString(LargeNumber(row->rewardPercent), 1) + "% income";
+        // TRANSLATORS: %s is the income bonus in percent ("2").
+        AppendFormat(_achievementText, Tr("\nAchievement: +%s%% income"),
+                     {Utils::LNToString(LargeNumber(row->rewardPercent), 1)});
     }
     _achievementToast.Show(_achievementText, kAchievementToastSeconds);
     _context.effects.PlaySound(Audio::achievement_earned);
@@ -109,10 +125,10 @@ void ManagerAndSettingsViews::TellAchievements() {
 void ManagerAndSettingsViews::Export() {
     std::filesystem::path folder = SaveTransfer::ExportFolder();
     if (folder.empty()) folder = _saveFolder;
-    _settings.SetStatus("Exporting...");
+    _settings.SetStatus(Tr("Exporting..."));
     _extras.ExportSave(folder, [this](const ExportOutcome& outcome) {
         if (!outcome.ok) {
-            _settings.SetStatus("Export failed: " + outcome.error);
+            _settings.SetStatus(Format(Tr("Export failed: %s"), outcome.error));
             return;
         }
         Clipboard::Set(outcome.text);
@@ -120,10 +136,10 @@ void ManagerAndSettingsViews::Export() {
             // The file's own name, so a second export's "-2" shows too.
             const std::string name = std::filesystem::path(outcome.path).filename().string();
             download(name, outcome.text + "\n");
-            _settings.SetStatus("Downloaded as " + name + "\nand copied to the clipboard.");
+            _settings.SetStatus(Format(Tr("Downloaded as %s\nand copied to the clipboard."), name));
             return;
         }
-        _settings.SetStatus("Saved to " + outcome.path + "\nand copied to the clipboard.");
+        _settings.SetStatus(Format(Tr("Saved to %s\nand copied to the clipboard."), outcome.path));
     });
 }
 
@@ -135,9 +151,10 @@ void ManagerAndSettingsViews::Arm(const std::string& text) {
         return;
     }
     _armed = preview.text;
-    _settings.SetStatus("Import run " + std::to_string(preview.run) + ": " + Utils::LNToString(preview.cash, -1) +
-                        " cash, " + std::to_string(preview.lines) + " lines, " + std::to_string(preview.rocketStages) +
-                        " rocket stages?\nTap Import again to replace this game.");
+    // TRANSLATORS: the run, the cash, the lines and the rocket stages of the game to import.
+    _settings.SetStatus(Format(Tr("Import run %d: %s cash, %d lines, %d rocket stages?\nTap Import again to replace "
+                                  "this game."),
+                               preview.run, Utils::LNToString(preview.cash, -1), preview.lines, preview.rocketStages));
 }
 
 void ManagerAndSettingsViews::Import() {
@@ -148,14 +165,14 @@ void ManagerAndSettingsViews::Import() {
     const std::string text = std::move(_armed);
     _armed.clear();
     const SavePreview done = _extras.ImportSave(text);
-    _settings.SetStatus(done.ok ? "Imported; the game loads it now." : done.error);
+    _settings.SetStatus(done.ok ? std::string(Tr("Imported; the game loads it now.")) : done.error);
 }
 
 void ManagerAndSettingsViews::ToggleSoundAndMusic() {
     const bool on = !(_settings.MusicToggle().IsOn || _settings.SoundToggle().IsOn);
     _settings.MusicToggle().Toggle(on, false);
     _settings.SoundToggle().Toggle(on, false);
-    _toast.Show(on ? "Sound and music on (M)" : "Sound and music off (M)");
+    _toast.Show(on ? Msg("Sound and music on (M)") : Msg("Sound and music off (M)"));
 }
 
 void ManagerAndSettingsViews::SetPendingImport(std::string text) {

@@ -4,6 +4,7 @@
 #include "screens/hud/Toast.h"
 #include "screens/popups/manager/ManagerPopupPresenter.h"
 #include "screens/settings/AchievementsScreen.h"
+#include "screens/settings/LanguageScreen.h"
 #include "screens/settings/SettingsScreen.h"
 #include "screens/settings/StatisticsScreen.h"
 #include "screens/settings/SyncScreen.h"
@@ -26,6 +27,7 @@ public:
     void SetCanvasSize(Vec2 size) override {
         _settings.SetCanvasSize(size);
         _statistics.SetCanvasSize(size);
+        _languages.SetCanvasSize(size);
         _achievementsScreen.SetCanvasSize(size);
         _toast.SetCanvasSize(size);
         _achievementToast.SetCanvasSize(size);
@@ -39,6 +41,7 @@ public:
     ManagerPopupPresenter& Manager() { return _manager; }
     SettingsScreen& Settings() { return _settings; }
     StatisticsScreen& Statistics() { return _statistics; }
+    LanguageScreen& Languages() { return _languages; }
     AchievementsScreen& AchievementsList() { return _achievementsScreen; }
     const Toast& KeyToast() const { return _toast; }
     const Toast& AchievementToast() const { return _achievementToast; }
@@ -72,6 +75,8 @@ private:
     ManagerPopupPresenter _manager;
     SettingsScreen _settings;
     StatisticsScreen _statistics;
+    LanguageScreen _languages;
+    I18n::LanguageWatch _language;
     const AchievementTracker& _achievements;
     AchievementsScreen _achievementsScreen;
     // The achievements told so far (the record's list only grows, but an

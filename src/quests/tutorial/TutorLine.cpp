@@ -52,8 +52,17 @@ void TutorLine::Place() {
     _root.SetLocalPosition(0.0f, Bottom(_atTop) + kHeight * 0.5f);
 }
 
+void TutorLine::Show(const Msg& text) {
+    _text.SetText(text);
+    Raise();
+}
+
 void TutorLine::Show(std::string_view text) {
     _text.SetText(text);
+    Raise();
+}
+
+void TutorLine::Raise() {
     _root.SetActive(true);
     // Over the overlay and its arrow.
     _root.SetAsLastSibling();

@@ -34,6 +34,8 @@ public:
 
     void SetCanvasSize(Vec2 size);
     void Show(std::string_view text);
+    // In the language in use, again when it changes.
+    void Show(const Msg& text);
     void Hide();
     bool IsShown() const { return _root.ActiveSelf(); }
     // At the top (the default) or the bottom of the screen.
@@ -49,6 +51,7 @@ public:
     float Top(bool atTop) const { return Bottom(atTop) + kHeight; }
 
 private:
+    void Raise();
     void Place();
 
     Node& _root;

@@ -55,8 +55,8 @@ void TutorialDirector::OnStep(int step) {
 
 void TutorialDirector::ShowStepLine(int step) {
     TutorLine& line = _context.tutor.Line();
-    const std::string_view text = TutorialStepTable::TextOf(step);
-    if (text.empty()) {
+    const Msg text = TutorialStepTable::TextOf(step);
+    if (text.id == nullptr) {
         line.Hide();
         return;
     }

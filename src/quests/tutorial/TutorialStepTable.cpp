@@ -19,34 +19,34 @@ struct Row {
     // The overlay blocks every tap but the target's. The lift manager's
     // step comes in the free phase and only points.
     bool guided;
-    std::string_view text;
+    Msg text;
 };
 
 constexpr Row kRows[] = {
-    {TutorialSteps::unlock_first_line, Group::unlock, true, "Buy your first Conveyer:\nits workers make Minions."},
+    {TutorialSteps::unlock_first_line, Group::unlock, true, Msg("Buy your first Conveyer:\nits workers make Minions.")},
     {TutorialSteps::activate_first_line_3x, Group::line, true,
-     "Tap the worker to make Minions.\nThey wait on the line."},
+     Msg("Tap the worker to make Minions.\nThey wait on the line.")},
     {TutorialSteps::activate_elevator, Group::lift, true,
-     "The Elevator brings the Minions\nup to the Warehouse. Tap it."},
+     Msg("The Elevator brings the Minions\nup to the Warehouse. Tap it.")},
     {TutorialSteps::activate_courier, Group::delivery, true,
-     "Delivery men take them from the\nWarehouse to the rocket, for cash."},
+     Msg("Delivery men take them from the\nWarehouse to the rocket, for cash.")},
     {TutorialSteps::show_upgradebutton_arrow, Group::upgrade, true,
-     "More workers make more Minions:\nupgrade the Conveyer."},
-    {TutorialSteps::show_close_upgrade_popup_arrow, Group::upgrade, true, "Done! Close the upgrade."},
+     Msg("More workers make more Minions:\nupgrade the Conveyer.")},
+    {TutorialSteps::show_close_upgrade_popup_arrow, Group::upgrade, true, Msg("Done! Close the upgrade.")},
     {TutorialSteps::activate_first_line_v2, Group::line, true,
-     "Start the Conveyer again:\nnow two workers make Minions."},
-    {TutorialSteps::activate_elevator_v2, Group::lift, true, "Send the Elevator for them."},
-    {TutorialSteps::activate_courier_v2, Group::delivery, true, "And a delivery man to the rocket."},
+     Msg("Start the Conveyer again:\nnow two workers make Minions.")},
+    {TutorialSteps::activate_elevator_v2, Group::lift, true, Msg("Send the Elevator for them.")},
+    {TutorialSteps::activate_courier_v2, Group::delivery, true, Msg("And a delivery man to the rocket.")},
     {TutorialSteps::hard_firstpart_finish, Group::free, false,
-     "Keep all three busy to earn cash:\nthe next manager is on his way."},
+     Msg("Keep all three busy to earn cash:\nthe next manager is on his way.")},
     {TutorialSteps::show_shop_manager_arrow, Group::manager, true,
-     "A manager does a job for you,\neven while you are away."},
-    {TutorialSteps::show_hire_button_arrow, Group::manager, true, "Hire him: he works on his own."},
+     Msg("A manager does a job for you,\neven while you are away.")},
+    {TutorialSteps::show_hire_button_arrow, Group::manager, true, Msg("Hire him: he works on his own.")},
     {TutorialSteps::show_warehouse_manager_arrow, Group::manager, false,
-     "An Elevator manager sends the\nElevator whenever Minions wait."},
+     Msg("An Elevator manager sends the\nElevator whenever Minions wait.")},
     {TutorialSteps::unlock_catwalk_manager, Group::free, false,
-     "A Conveyer manager keeps the line\nrunning. Hire one when you can."},
-    {TutorialSteps::tutorial_finished, Group::free, false, ""},
+     Msg("A Conveyer manager keeps the line\nrunning. Hire one when you can.")},
+    {TutorialSteps::tutorial_finished, Group::free, false, Msg(nullptr)},
 };
 
 const Row* RowOf(int step) {
@@ -83,9 +83,9 @@ bool TutorialStepTable::IsGuided(int step) {
     return row != nullptr && row->guided;
 }
 
-std::string_view TutorialStepTable::TextOf(int step) {
+Msg TutorialStepTable::TextOf(int step) {
     const Row* row = RowOf(step);
-    return row != nullptr ? row->text : std::string_view{};
+    return row != nullptr ? row->text : Msg(nullptr);
 }
 
 }  // namespace rf

@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/i18n/Translate.h"
 #include "progress/TutorialSteps.h"
 
 namespace rf {
@@ -36,7 +37,7 @@ public:
     // target.
     static bool IsGuided(int step);
     // The step's line of text: what its object does (empty: none).
-    static std::string_view TextOf(int step);
+    static Msg TextOf(int step);
 
 private:
     std::vector<std::unique_ptr<TutorialStepState>> _states;

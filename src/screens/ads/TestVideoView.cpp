@@ -5,6 +5,8 @@
 #include <string>
 
 #include "control/ads/TestModeAdsService.h"
+#include "engine/i18n/TextFormat.h"
+#include "engine/i18n/Translate.h"
 #include "engine/scene/Button.h"
 #include "engine/scene/CanvasGroup.h"
 #include "engine/scene/Node.h"
@@ -110,8 +112,9 @@ void TestVideoView::Update(float) {
     const int seconds = static_cast<int>(std::ceil(_service.SecondsLeft() - 1e-6));
     if (seconds != _shownSeconds) {
         _shownSeconds = seconds;
-        std::snprintf(_buffer.data(), _buffer.size(), "Reward in %d s", seconds);
-        _countdown.SetText(_buffer.data());
+        _countdownText.clear();
+        AppendFormat(_countdownText, Tr("Reward in %d s"), {seconds});
+        _countdown.SetText(_countdownText);
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <string>
 
 #include "engine/render/IRenderer.h"
 
@@ -54,7 +55,7 @@ private:
     Button& _close;
     int _shownSeconds = -1;
     bool _shown = false;
-    std::array<char, 32> _buffer{};
+    std::string _countdownText;
 };
 
 }  // namespace rf

@@ -72,6 +72,22 @@ void Gear(Shapes& s, Vec2 size) {
     s.Circle({0, 0}, r * 0.32f, {236, 239, 241, 255});
 }
 
+// The language control: a globe with its meridians and parallels on the
+// icons' disc.
+void Globe(Shapes& s, Vec2 size) {
+    IconDisc(s, size);
+    const float u = size.x / 100.0f;
+    const Color sea{30, 136, 229, 255};
+    const Color line{227, 242, 253, 255};
+    s.Circle({0, 0}, 34 * u, sea);
+    s.Ring({0, 0}, 32 * u, 35 * u, kIconInk);
+    s.Line({-34 * u, 0}, {34 * u, 0}, 3 * u, line);
+    s.Line({0, -34 * u}, {0, 34 * u}, 3 * u, line);
+    s.Line({-29 * u, 16 * u}, {29 * u, 16 * u}, 3 * u, line);
+    s.Line({-29 * u, -16 * u}, {29 * u, -16 * u}, 3 * u, line);
+    s.Ring({0, 0}, 15 * u, 18 * u, line);
+}
+
 }  // namespace
 
 void SettingsArt::Register(ArtRegistry& art) {
@@ -89,6 +105,7 @@ void SettingsArt::Register(ArtRegistry& art) {
     art.Register(std::string(kSoundIcon),
                  [](Shapes& s, const Affine2&, Vec2 size, Color, float) { SoundIcon(s, size); });
     art.Register(std::string(kGear), [](Shapes& s, const Affine2&, Vec2 size, Color, float) { Gear(s, size); });
+    art.Register(std::string(kGlobe), [](Shapes& s, const Affine2&, Vec2 size, Color, float) { Globe(s, size); });
 }
 
 }  // namespace rf

@@ -16,6 +16,7 @@ public:
     static constexpr std::string_view kMusicIcon = "settings_music_icon";
     static constexpr std::string_view kSoundIcon = "settings_sound_icon";
     static constexpr std::string_view kGear = "settings_gear";
+    static constexpr std::string_view kGlobe = "settings_globe";
 
     static void Register(ArtRegistry& art);
 };

@@ -27,7 +27,7 @@ constexpr float kButtonX = 430.0f;
 constexpr Color kBoosterTint{255, 143, 0, 255};
 constexpr Color kSettingsTint{84, 110, 122, 255};
 constexpr Color kCaption{255, 255, 255, 255};
-constexpr const char* kBoosterIdleCaption = "x2 Boost";
+constexpr Msg kBoosterIdleCaption = Msg("x2 Boost");
 
 Node& Child(Node& parent, const char* name, Vec2 at, Vec2 size) {
     Node& node = parent.CreateChild(name);
@@ -133,6 +133,13 @@ void HeaderPresenter::Construct(PlayerData& playerData) {
 
 void HeaderPresenter::ShowBoosterTime(const ReactiveProperty<int64_t>& adsBoosterTimeLeft) {
     _boosterTime = adsBoosterTimeLeft.Subscribe([this](const int64_t& seconds) { OnBoosterTime(seconds); });
+}
+
+void HeaderPresenter::Tick() {
+    if (!_language.Changed() || _shownSeconds <= 0) return;
+    const int64_t shown = _shownSeconds;
+    _shownSeconds = -1;
+    OnBoosterTime(shown);
 }
 
 void HeaderPresenter::OnBoosterTime(int64_t seconds) {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/Reactive.h"
+#include "engine/i18n/Translate.h"
 #include "engine/render/IRenderer.h"
 
 namespace rf {
@@ -23,6 +24,8 @@ class Text;
 // fills the texts, and the controls call what they are given.
 class HeaderPresenter {
 public:
+    // Each frame: the booster's time again in a new language's units.
+    void Tick();
     static constexpr float kHeight = 330.0f;
     // The width its row of controls is laid out across.
     static constexpr float kDesignWidth = 1125.0f;
@@ -73,6 +76,7 @@ private:
     std::function<void()> _onBooster;
     std::function<void()> _onSettings;
     int64_t _shownSeconds = -1;
+    I18n::LanguageWatch _language;
     Subscription _boosterTime;
     Subscription _ready;
 };

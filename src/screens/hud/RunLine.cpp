@@ -3,6 +3,7 @@
 #include <string>
 
 #include "control/launch/ILaunchControl.h"
+#include "engine/i18n/TextFormat.h"
 #include "engine/scene/NodeBuild.h"
 #include "numbers/Utils.h"
 #include "screens/hud/HudLayout.h"
@@ -19,11 +20,12 @@ void RunLine::Refresh() {
     const LaunchPreview p = _launch.Preview();
     const bool show = p.run > 1 || p.investors > LargeNumber{};
     _text.GetNode().SetActive(show);
-    if (show && (p.run != _shownRun || !(p.investors == _shownInvestors))) {
+    if (show && (p.run != _shownRun || !(p.investors == _shownInvestors) || _language.Changed())) {
         _shownRun = p.run;
         _shownInvestors = p.investors;
-        _text.SetText("Run " + std::to_string(p.run) + "  -  " + Utils::LNToString(p.investors, -1) +
-                      " investors, income " + LaunchPopup::FactorText(p.factor));
+        // TRANSLATORS: the run, the investors and their income factor ("Run 2  -  35 investors, income x1.35").
+        _text.SetText(Format(Tr("Run %d  -  %s investors, income %s"), p.run, Utils::LNToString(p.investors, -1),
+                             LaunchPopup::FactorText(p.factor)));
     }
 }
 

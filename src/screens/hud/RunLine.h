@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "engine/i18n/Translate.h"
 #include "engine/render/IRenderer.h"
 #include "numbers/LargeNumber.h"
 
@@ -27,6 +28,7 @@ public:
     const Text& Label() const { return _text; }
 
 private:
+    I18n::LanguageWatch _language;
     const ILaunchControl& _launch;
     Text& _text;
     int32_t _shownRun = 0;

@@ -34,6 +34,15 @@ Toast& Toast::Create(Node& canvas, std::string_view name, Vec2 size, float botto
 
 void Toast::Show(std::string_view text, float seconds) {
     _text->SetText(text);
+    Appear(seconds);
+}
+
+void Toast::Show(const Msg& text, float seconds) {
+    _text->SetText(text);
+    Appear(seconds);
+}
+
+void Toast::Appear(float seconds) {
     _left = seconds + kFadeSeconds;
     _group->SetAlpha(1.0f);
     GetNode().SetAsLastSibling();

@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/i18n/Translate.h"
 #include "engine/render/IRenderer.h"
 #include "engine/scene/Component.h"
 
@@ -27,6 +28,9 @@ public:
     void Show(std::string_view text) { Show(text, kShownSeconds); }
     // For a line that takes longer to read.
     void Show(std::string_view text, float seconds);
+    // A text shown in the language in use, again if it changes meanwhile.
+    void Show(const Msg& text) { Show(text, kShownSeconds); }
+    void Show(const Msg& text, float seconds);
     bool IsShown() const;
     const std::string& ShownText() const;
     // Above the canvas's bottom edge, over everything else.
@@ -34,6 +38,7 @@ public:
     void Update(float dt) override;
 
 private:
+    void Appear(float seconds);
     Text* _text = nullptr;
     CanvasGroup* _group = nullptr;
     float _left = 0.0f;

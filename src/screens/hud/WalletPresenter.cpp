@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "control/extras/HudIncome.h"
+#include "engine/i18n/TextFormat.h"
+#include "engine/i18n/Translate.h"
 #include "engine/scene/Text.h"
 #include "numbers/Utils.h"
 #include "screens/IEffectPlayer.h"
@@ -54,8 +56,9 @@ void WalletPresenter::Unbind() {
 }
 
 void WalletPresenter::Tick() {
-    if (_incomeValue == nullptr || _notation == Utils::NotationRevision()) return;
+    if (_incomeValue == nullptr || (_notation == Utils::NotationRevision() && _language == I18n::Revision())) return;
     _notation = Utils::NotationRevision();
+    _language = I18n::Revision();
     ShowCash(previousAmount);
     ShowIncome();
 }
@@ -94,9 +97,12 @@ void WalletPresenter::OnCash(const LargeNumber& v) {
 
 void WalletPresenter::ShowIncome() {
     if (_incomeValue == nullptr) return;
-    _incomeText.assign(Utils::LNToString(_incomeValue->Value(), -1));
-    _incomeText += "/s";
-    if (_measuredValue != nullptr && _measuredValue->Value()) _incomeText += " earned";
+    _incomeText.clear();
+    const bool measured = _measuredValue != nullptr && _measuredValue->Value();
+    // TRANSLATORS: an income per second ("1.2M/s"); "earned" when it is the
+    // income measured over the last minute rather than the managers'.
+    AppendFormat(_incomeText, measured ? Tr("%s/s earned") : Tr("%s/s"),
+                 {Utils::LNToString(_incomeValue->Value(), -1)});
     idleCashText.SetText(_incomeText);
 }
 

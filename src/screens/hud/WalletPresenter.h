@@ -63,6 +63,7 @@ private:
     const LNReactiveProperty* _incomeValue = nullptr;
     const ReactiveProperty<bool>* _measuredValue = nullptr;
     int _notation = 0;
+    int _language = 0;
     Subscription _cash;
     Subscription _income;
     Subscription _measured;

@@ -5,6 +5,8 @@
 #include <cmath>
 
 #include "control/extras/AchievementTracker.h"
+#include "engine/i18n/TextFormat.h"
+#include "engine/i18n/Translate.h"
 #include "engine/scene/Button.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/NodeBuild.h"
@@ -57,17 +59,20 @@ std::size_t AchievementsScreen::PageCount(const Achievements& rules) {
 void AchievementsScreen::Describe(const Achievements& rules, const AchievementCounts& counts, std::size_t page,
                                   std::string& summary, std::string& names, std::string& values) {
     const auto& table = rules.Table();
-    summary = std::to_string(rules.EarnedCount()) + " of " + std::to_string(table.size()) + " earned: income +" +
-              Percent((rules.IncomeFactor() - 1.0) * 100.0);
+    // TRANSLATORS: achievements earned, all there are, and the income bonus they give ("3 of 12 earned: income +6%").
+    summary = Format(Tr("%d of %d earned: income +%s"), rules.EarnedCount(), table.size(),
+                     Percent((rules.IncomeFactor() - 1.0) * 100.0));
     names.clear();
     values.clear();
     const std::size_t first = page * kRowsPerPage;
     for (std::size_t i = first; i < table.size() && i < first + kRowsPerPage; ++i) {
         const AchievementSettings& a = table[i];
-        names += a.title + "\n";
+        names += TrC("achievement", a.title.c_str());
+        names += '\n';
         values += "+" + Percent(a.rewardPercent) + "  ";
         if (rules.IsEarned(i)) {
-            values += "earned\n";
+            values += TrC("achievement", "earned");
+            values += '\n';
             continue;
         }
         values +=
@@ -82,7 +87,7 @@ void AchievementsScreen::Fill() {
     _names.SetText(_namesText);
     _values.SetText(_valuesText);
     const std::size_t pages = PageCount(rules);
-    _pageLabel.SetText("Page " + std::to_string(_page + 1) + " of " + std::to_string(pages));
+    _pageLabel.SetText(Format(Tr("Page %d of %d"), _page + 1, pages));
     _pageButton.GetNode().SetActive(pages > 1);
 }
 

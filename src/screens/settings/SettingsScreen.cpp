@@ -113,6 +113,18 @@ Button& MakeActionButton(Node& panel, const char* name, float x, float y, const 
     return button;
 }
 
+// In the title bar's left corner, across from the close control.
+Button& MakeGlobe(Node& panel) {
+    constexpr float kBar = ScenePopupShell::kPanelHeight * ScenePopupShell::kTitleBarShare;
+    constexpr float kSize = kBar * 0.8f;
+    Node& node = MakeChild(
+        panel, "LanguageButton",
+        {-ScenePopupShell::kPanelWidth * 0.5f + kSize * 0.75f, ScenePopupShell::kPanelHeight * 0.5f - kBar * 0.5f},
+        {kSize, kSize});
+    node.AddComponent<Sprite>(std::string(SettingsArt::kGlobe));
+    return node.AddComponent<Button>();
+}
+
 const char* NotationLabel(NumberNotation n) {
     switch (n) {
         case NumberNotation::Scientific:
@@ -155,6 +167,7 @@ SettingsScreen::SettingsScreen(Node& canvas, Scheduler& scheduler, IUrlOpener& b
       _exportButton(MakeActionButton(_shell.Panel(), "ExportButton", -111, -320, Msg("Export"))),
       _importButton(MakeActionButton(_shell.Panel(), "ImportButton", 111, -320, Msg("Import"))),
       _syncButton(MakeActionButton(_shell.Panel(), "SyncButton", 333, -320, Msg("Sync"))),
+      _languageButton(MakeGlobe(_shell.Panel())),
       _status(MakeLabel(_shell.Panel(), "Status", {0, -405}, {900, 66}, 28, kHint, TextAlign::Center)),
       _legal(MakeLabel(_shell.Panel(), "Legal", {0, -462}, {880, 48}, 36, kLink, TextAlign::Center)),
       _legalText(_legal),
@@ -164,7 +177,7 @@ SettingsScreen::SettingsScreen(Node& canvas, Scheduler& scheduler, IUrlOpener& b
     _legal.SetText(kLegalText);
     _legal.GetNode().AddComponent<LegalLinksTap>(_links);
     _status.SetShrinkToFit(true);
-    _status.SetText(Msg("Your progress is saved as you play."));
+    ResetStatus();
     _music.AddListener([](bool on) { ApplyMusic(on); });
     _sound.AddListener([](bool on) { ApplySound(on); });
     _reduceMotion.AddListener([this](bool on) {
@@ -185,6 +198,9 @@ SettingsScreen::SettingsScreen(Node& canvas, Scheduler& scheduler, IUrlOpener& b
     _syncButton.AddListener([this] {
         if (onSync) onSync();
     });
+    _languageButton.AddListener([this] {
+        if (onLanguage) onLanguage();
+    });
     ShowChoices();
 }
 
@@ -203,6 +219,11 @@ void SettingsScreen::StepScale() {
     const int next = PlayerChoices::StepUiScale();
     ShowChoices();
     if (onUiScale) onUiScale(next);
+}
+
+void SettingsScreen::ResetStatus() {
+    _statusText.clear();
+    _status.SetText(Msg("Your progress is saved as you play."));
 }
 
 void SettingsScreen::SetStatus(const std::string& text) {

@@ -30,8 +30,9 @@ class Text;
 // The canvas (its scene) must outlive the screen.
 class SettingsScreen {
 public:
-    static constexpr std::string_view kLegalText =
-        "<link=\"privacy\">Privacy Policy</link>   |   <link=\"terms\">Terms of Use</link>";
+    // TRANSLATORS: keep the two <link="..."> tags as they are; translate the words between them.
+    static constexpr Msg kLegalText =
+        Msg("<link=\"privacy\">Privacy Policy</link>   |   <link=\"terms\">Terms of Use</link>");
 
     SettingsScreen(Node& canvas, Scheduler& scheduler, IUrlOpener& browser, std::string_view webAddress);
     ~SettingsScreen();
@@ -58,10 +59,15 @@ public:
     const Text& StatusText() const { return _status; }
     // A line under the buttons: where the export went, why an import failed.
     void SetStatus(const std::string& text);
+    // The line under the buttons as it starts ("Your progress is saved...").
+    void ResetStatus();
     // The choices' texts from the stored values.
     void ShowChoices();
 
     std::function<void()> onStatistics;
+    // The globe in the title bar: Settings -> Language.
+    std::function<void()> onLanguage;
+    Button& LanguageButton() const { return _languageButton; }
     std::function<void()> onExport;
     std::function<void()> onImport;
     // Settings -> Sync; without one the button stays inert.
@@ -90,6 +96,7 @@ private:
     Button& _exportButton;
     Button& _importButton;
     Button& _syncButton;
+    Button& _languageButton;
     Text& _status;
     std::string _statusText;
     std::string _scaleText;

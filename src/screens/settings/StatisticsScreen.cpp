@@ -7,6 +7,8 @@
 #include "control/extras/AchievementTracker.h"
 #include "control/extras/StatisticsTracker.h"
 #include "control/launch/RocketLaunch.h"
+#include "engine/i18n/TextFormat.h"
+#include "engine/i18n/Translate.h"
 #include "engine/scene/Button.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/NodeBuild.h"
@@ -23,7 +25,8 @@ constexpr Color kLabel{150, 100, 60, 255};
 constexpr Color kValue{93, 52, 24, 255};
 
 std::string Date(int64_t unixTime) {
-    if (unixTime <= 0) return "earlier";
+    // TRANSLATORS: the date of a rocket stage finished before the game kept dates.
+    if (unixTime <= 0) return Tr("earlier");
     const auto t = static_cast<std::time_t>(unixTime);
     std::tm local{};
     localtime_r(&t, &local);
@@ -64,35 +67,36 @@ void StatisticsScreen::Describe(const GameStatistics& s, int currentStages, cons
                                 std::string& names, std::string& values) {
     names.clear();
     values.clear();
-    Row(names, values, "Run", std::to_string(launch.run));
-    Row(names, values, "Investors",
-        Utils::LNToString(launch.investors, -1) + " (income x" + Utils::LNToString(launch.factor, 2) + ")");
+    Row(names, values, TrC("statistic", "Run"), std::to_string(launch.run));
+    Row(names, values, TrC("statistic", "Investors"),
+        Format(Tr("%s (income x%s)"), Utils::LNToString(launch.investors, -1), Utils::LNToString(launch.factor, 2)));
     // The run's own time beside the quickest run: "Time played" counts every
     // run.
     if (launches.runPlayedSeconds)
-        Row(names, values, "This run", Utils::GenerateLongTimeTextDays(static_cast<int>(*launches.runPlayedSeconds)));
+        Row(names, values, Tr("This run"),
+            Utils::GenerateLongTimeTextDays(static_cast<int>(*launches.runPlayedSeconds)));
     if (launches.launches > 0)
-        Row(names, values, "Quickest run", Utils::GenerateLongTimeTextDays(static_cast<int>(launches.BestSeconds())));
-    Row(names, values, "Cash earned", Utils::LNToString(s.totalEarned, -1));
-    Row(names, values, "Earned while away", Utils::LNToString(s.earnedAway, -1));
-    Row(names, values, "Time played", Utils::GenerateLongTimeTextDays(static_cast<int>(s.secondsPlayed)));
+        Row(names, values, Tr("Quickest run"),
+            Utils::GenerateLongTimeTextDays(static_cast<int>(launches.BestSeconds())));
+    Row(names, values, Tr("Cash earned"), Utils::LNToString(s.totalEarned, -1));
+    Row(names, values, Tr("Earned while away"), Utils::LNToString(s.earnedAway, -1));
+    Row(names, values, Tr("Time played"), Utils::GenerateLongTimeTextDays(static_cast<int>(s.secondsPlayed)));
     // The cash earned in the best minute so far, boosters and special units
     // included: not the HUD's managed income, so it says which it is.
-    Row(names, values, "Best minute's income", Utils::LNToString(s.bestIncomePerSecond, 2) + "/s");
-    Row(names, values, "Lines bought", std::to_string(s.linesBought));
-    Row(names, values, "Managers hired", std::to_string(s.managersHired));
-    Row(names, values, "Special units taken", std::to_string(s.specialUnitsTaken));
-    Row(names, values, "Videos watched", std::to_string(s.videosWatched));
-    Row(names, values, "Achievements",
-        std::to_string(achievements.Rules().EarnedCount()) + " of " +
-            std::to_string(achievements.Rules().Table().size()));
+    Row(names, values, Tr("Best minute's income"), Format(Tr("%s/s"), Utils::LNToString(s.bestIncomePerSecond, 2)));
+    Row(names, values, Tr("Lines bought"), std::to_string(s.linesBought));
+    Row(names, values, Tr("Managers hired"), std::to_string(s.managersHired));
+    Row(names, values, Tr("Special units taken"), std::to_string(s.specialUnitsTaken));
+    Row(names, values, Tr("Videos watched"), std::to_string(s.videosWatched));
+    Row(names, values, TrC("statistic", "Achievements"),
+        // TRANSLATORS: achievements earned of all there are ("3 of 12").
+        Format(Tr("%d of %d"), achievements.Rules().EarnedCount(), achievements.Rules().Table().size()));
     // Only the rocket being built: every run builds one, and the screen holds
     // one rocket's rows.
     const std::size_t shown = std::min(s.rocketStages.size(), static_cast<std::size_t>(std::max(0, currentStages)));
-    if (shown == 0) Row(names, values, "Rocket stages", "none yet");
+    if (shown == 0) Row(names, values, Tr("Rocket stages"), Tr("none yet"));
     for (std::size_t i = s.rocketStages.size() - shown; i < s.rocketStages.size(); ++i)
-        Row(names, values, "Rocket stage " + std::to_string(s.rocketStages[i].stage),
-            Date(s.rocketStages[i].finishedAt));
+        Row(names, values, Format(Tr("Rocket stage %d"), s.rocketStages[i].stage), Date(s.rocketStages[i].finishedAt));
 }
 
 void StatisticsScreen::Fill() {

@@ -23,7 +23,8 @@ UnlockNextCatwalkPresenter& UnlockNextCatwalkPresenter::Create(Node& parent, Pla
     title.SetSize({3.6f, 0.5f});
     title.SetLocalPosition(0.45f, 0.32f);
     title.SetSorting(0, 8);
-    auto& titleText = title.AddComponent<Text>("Unlock Conveyer");
+    auto& titleText = title.AddComponent<Text>();
+    titleText.SetText(Msg("Unlock Conveyer"));
     titleText.SetFontSize(0.44f);
     titleText.SetColor(LineArt::kInk);
     // Between the padlock and the sign's right edge, whatever the font.

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "engine/Log.h"
+#include "engine/i18n/TextFormat.h"
+#include "engine/i18n/Translate.h"
 #include "engine/scene/AnimationClip.h"
 #include "engine/scene/Animator.h"
 #include "engine/scene/Button.h"
@@ -231,8 +233,7 @@ void SpecialRollsPanelPresenter::ShowTimeLeft(int64_t seconds) {
     if (seconds == _shownSeconds) return;
     _shownSeconds = seconds;
     _timeBuffer.clear();
-    StringBuilderExtensions::ConvertAndAppend(_timeBuffer, static_cast<int>(seconds));
-    _timeBuffer += 's';
+    AppendFormat(_timeBuffer, TrC("duration", "%ds"), {seconds});
     _timeText->SetText(_timeBuffer);
     _timeShadow->SetText(_timeBuffer);
 }

@@ -4,6 +4,7 @@
 
 #include "control/CarrierLimits.h"
 #include "control/Purchases.h"
+#include "engine/i18n/TextFormat.h"
 #include "engine/scene/Motion.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/OrthographicCamera.h"
@@ -98,10 +99,10 @@ DeliveryPresenter::DeliveryPresenter(Node& world, PlayerData& data, DeliverySyst
         _bars[j]->SetActive(false);
     }
 
-    _shop = BuildUpgrade("UpgradeWarehouse", "Warehouse", local(-4.15f, kButtonY), [this] {
+    _shop = BuildUpgrade("UpgradeWarehouse", Msg("Warehouse"), local(-4.15f, kButtonY), [this] {
         if (_actions.openUpgradeWarehouse) _actions.openUpgradeWarehouse();
     });
-    _lift = BuildUpgrade("UpgradeLift", "Elevator", local(2.25f, kButtonY), [this] {
+    _lift = BuildUpgrade("UpgradeLift", Msg("Elevator"), local(2.25f, kButtonY), [this] {
         if (_actions.openUpgradeLift) _actions.openUpgradeLift();
     });
 
@@ -133,7 +134,7 @@ DeliveryPresenter::~DeliveryPresenter() {
     _hatch->SetActive(false);
 }
 
-DeliveryPresenter::Upgrade DeliveryPresenter::BuildUpgrade(std::string_view name, std::string_view title, Vec2 at,
+DeliveryPresenter::Upgrade DeliveryPresenter::BuildUpgrade(std::string_view name, const Msg& title, Vec2 at,
                                                            std::function<void()> open) {
     Upgrade u;
     u.button = &TransportArt::AddSprite(*_root, name, TransportArt::kUpgradeButton, kButtonSize, at);
@@ -182,7 +183,9 @@ void DeliveryPresenter::Update(float deltaSeconds, const OrthographicCamera& cam
     _root->SetActive(inView);
     _hatch->SetActive(inView);
     if (_data.GetCurrentState() == nullptr) return;
-    _redraw = _notation.Changed();
+    // A new notation or language: every figure and word is written again.
+    const bool newLanguage = _language.Changed();
+    _redraw = _notation.Changed() || newLanguage;
     if (_redraw) {
         _liftManager->RedrawPrice();
         _shopManager->RedrawPrice();
@@ -233,16 +236,17 @@ void DeliveryPresenter::ShowLimit(Upgrade& u, bool limiting, float pulse) {
 
 void DeliveryPresenter::Refresh(Upgrade& u, int level, bool available, bool affordable, const LargeNumber& price,
                                 float dt) {
-    if (level != u.shownLevel) {
+    if (level != u.shownLevel || _redraw) {
         u.shownLevel = level;
-        u.levelText = "Level ";
-        u.levelText += std::to_string(level);
+        u.levelText.clear();
+        // TRANSLATORS: the level on the upgrade plates in the world ("Level 12").
+        AppendFormat(u.levelText, TrC("plate", "Level %d"), {level});
         u.level->SetText(u.levelText);
     }
     if (!(price == u.shownPrice) || available != u.shownAvailable || _redraw) {
         u.shownPrice = price;
         u.shownAvailable = available;
-        u.priceText = available ? Utils::LNToString(price, -1) : "MAX";
+        u.priceText = available ? Utils::LNToString(price, -1) : std::string(TrC("price", "MAX"));
         u.price->SetText(u.priceText);
     }
     // At the top level the price stays blue; out of reach it turns red.

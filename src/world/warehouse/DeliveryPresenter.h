@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 
+#include "engine/i18n/Translate.h"
 #include "engine/render/IRenderer.h"
 #include "numbers/LargeNumber.h"
 #include "numbers/Utils.h"
@@ -98,7 +99,7 @@ private:
         std::string priceText;
         int look = -1;
     };
-    Upgrade BuildUpgrade(std::string_view name, std::string_view title, Vec2 at, std::function<void()> open);
+    Upgrade BuildUpgrade(std::string_view name, const Msg& title, Vec2 at, std::function<void()> open);
     void Refresh(Upgrade& upgrade, int level, bool available, bool affordable, const LargeNumber& price, float dt);
     void Refresh(Upgrade& upgrade, int level, bool available, bool affordable, const LargeNumber& price);
     void ShowLimit(Upgrade& upgrade, bool limiting, float pulse);
@@ -125,6 +126,7 @@ private:
 
     LargeNumber _shownStock{-1.0};
     Utils::NotationWatch _notation;
+    I18n::LanguageWatch _language;
     // The notation changed this frame: every amount is drawn again.
     bool _redraw = false;
     LargeNumber _shownCapacity{-1.0};

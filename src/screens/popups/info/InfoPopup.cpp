@@ -23,7 +23,8 @@ Button& ActionControl(Node& panel) {
     Node& label = node.CreateChild("Text");
     label.SetLocalPosition(0.0f, 4.0f);
     label.SetSize({440.0f, 150.0f});
-    Text& text = label.AddComponent<Text>("OK");
+    Text& text = label.AddComponent<Text>();
+    text.SetText(Msg("OK"));
     text.SetFontSize(66.0f);
     text.SetColor({255, 255, 255, 255});
     return node.AddComponent<Button>();

@@ -28,16 +28,16 @@ constexpr Color kDescription{93, 52, 24, 255};
 // Chinese, Japanese or Korean character takes two).
 constexpr int kLineColumns = 28;
 
-const char* TitleFor(ManagerType type) {
+Msg TitleFor(ManagerType type) {
     switch (type) {
         case ManagerType::lift:
-            return "Elevator manager";
+            return Msg("Elevator manager");
         case ManagerType::shop:
-            return "Warehouse manager";
+            return Msg("Warehouse manager");
         case ManagerType::catwalk:
             break;
     }
-    return "Conveyer manager";
+    return Msg("Conveyer manager");
 }
 
 Node& MakePicture(Node& parent, const char* name, std::string_view art) {
@@ -148,7 +148,7 @@ void ManagerPopupPresenter::Show(const ManagerInfo& info) {
     _info = info;
     _priceBuffer = Utils::LNToString(info.Quote().price, -1);
     _priceText.SetText(_priceBuffer);
-    WrapText(info.description, kLineColumns, _descriptionBuffer);
+    WrapText(Tr(info.description.c_str()), kLineColumns, _descriptionBuffer);
     _descriptionText.SetText(_descriptionBuffer);
     _shell.SetTitle(TitleFor(info.managerType));
     CheckButton(*_info);

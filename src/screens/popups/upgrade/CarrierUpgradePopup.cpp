@@ -26,8 +26,8 @@ CarrierUpgradePopup::CarrierUpgradePopup(ScenePopupShell& shell, PlayerData& pla
       _deliverySystem(deliverySystem),
       _rows(std::move(rows)),
       _effects(effects),
-      _view(shell, _rows->Icon(), _rows->RowLooks(), "Upgrade") {
-    _shell.SetTitle(std::string(_rows->Title()));
+      _view(shell, _rows->Icon(), _rows->RowLooks(), MsgC("action", "Upgrade")) {
+    _shell.SetTitle(_rows->Title());
     _shell.Screen().OnShowCallback = [this](const std::any&) { Refresh(); };
     _view.UpgradeButton().AddListener([this] { TryToBuyUpgrade(); });
     _view.OnAmountChosen([this](BuyAmount) { Refresh(); });
@@ -71,7 +71,7 @@ void CarrierUpgradePopup::ConfigureViews(const LargeNumber& /*newCapacity*/) {
     _view.SetDeltasVisible(true);
     _shownLevels = quote.levels;
     _rows->Fill(_view, preview);
-    UpgradeTexts::SetNumber(_view.LevelText(), _level, "Level ", level);
+    UpgradeTexts::SetFormatted(_view.LevelText(), _level, TrC("popup", "Level %d"), level);
 
     _nextUpgradeCost = quote.price;
     UpgradeTexts::SetAmount(_view.PriceText(), _cost, _nextUpgradeCost, -1);

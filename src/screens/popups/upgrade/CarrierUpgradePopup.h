@@ -33,7 +33,7 @@ public:
     using Looks = std::array<UpgradePopupView::RowLook, UpgradePopupView::kRows>;
 
     virtual ~CarrierUpgradeRows() = default;
-    virtual std::string_view Title() const = 0;
+    virtual Msg Title() const = 0;
     virtual std::string_view Icon() const = 0;
     virtual const Looks& RowLooks() const = 0;
     // Null until the delivery system has built its carriers.

@@ -3,6 +3,8 @@
 #include <any>
 
 #include "engine/Log.h"
+#include "engine/i18n/TextFormat.h"
+#include "engine/i18n/Translate.h"
 #include "engine/scene/Button.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/Text.h"
@@ -34,8 +36,9 @@ Node& Child(Node& parent, const char* name, Vec2 at, Vec2 size) {
 }
 
 Text& Label(Node& parent, const char* name, Vec2 at, Vec2 size, float fontSize, Color color,
-            std::string_view text = {}) {
-    Text& t = Child(parent, name, at, size).AddComponent<Text>(text);
+            const Msg& text = Msg(nullptr)) {
+    Text& t = Child(parent, name, at, size).AddComponent<Text>();
+    if (text.id != nullptr) t.SetText(text);
     t.SetFontSize(fontSize);
     t.SetColor(color);
     return t;
@@ -51,7 +54,7 @@ Text& MakeDescription(ScenePopupShell& shell) {
 Button& MakeButton(ScenePopupShell& shell) {
     Node& node = Child(shell.Panel(), "ActionButton", {0, -360}, kButtonSize);
     node.AddComponent<Sprite>(std::string(UpgradePopupArt::kButton));
-    Label(node, "Label", {0, 38}, {kButtonSize.x - 40, 50}, 38, {30, 96, 24, 255}, "Build it");
+    Label(node, "Label", {0, 38}, {kButtonSize.x - 40, 50}, 38, {30, 96, 24, 255}, Msg("Build it"));
     Child(node, "Coin", {-200, -22}, {72, 72}).AddComponent<Sprite>(std::string(UpgradePopupArt::kCoin));
     return node.AddComponent<Button>();
 }
@@ -94,11 +97,11 @@ void CatwalkUnlockPopup::Show(const MinerSettings& settings) {
     _money.Dispose();
     if (GameState* state = _playerData.GetCurrentState())
         _money = state->playerMoney.SubscribeChanges([this](const LargeNumber&) { ConfigureViews(); });
-    _title.assign("Conveyer ");
-    StringBuilderExtensions::ConvertAndAppend(_title, settings.id + 1);
-    _descriptionText.assign("Build ");
-    _descriptionText += _title;
-    _descriptionText += "\nand put more Minions to work!";
+    _title.clear();
+    AppendFormat(_title, Tr("Conveyer %d"), {settings.id + 1});
+    _descriptionText.clear();
+    // TRANSLATORS: %s is the new line's name ("Conveyer 2").
+    AppendFormat(_descriptionText, Tr("Build %s\nand put more Minions to work!"), {_title});
     _description.SetText(_descriptionText);
     ConfigureViews();
     if (TutorialHook) TutorialHook(_button);

@@ -3,6 +3,7 @@
 #include <any>
 
 #include "engine/Log.h"
+#include "engine/i18n/TextFormat.h"
 #include "engine/scene/Button.h"
 #include "engine/scene/ViewLink.h"
 #include "numbers/StringBuilderExtensions.h"
@@ -22,9 +23,9 @@ namespace rf {
 namespace {
 
 constexpr std::array<UpgradePopupView::RowLook, UpgradePopupView::kRows> kRows{{
-    {UpgradePopupArt::kIconCoins, "Income per cycle"},
-    {UpgradePopupArt::kIconRate, "Income per sec"},
-    {UpgradePopupArt::kIconMinion, "Minions per cycle"},
+    {UpgradePopupArt::kIconCoins, Msg("Income per cycle")},
+    {UpgradePopupArt::kIconRate, Msg("Income per sec")},
+    {UpgradePopupArt::kIconMinion, Msg("Minions per cycle")},
 }};
 
 }  // namespace
@@ -35,7 +36,7 @@ CatwalkUpgradePopup::CatwalkUpgradePopup(ScenePopupShell& shell, PlayerData& pla
       _playerData(playerData),
       _purchases(purchases),
       _effects(effects),
-      _view(shell, UpgradePopupArt::kIconConveyer, kRows, "Hire a worker") {
+      _view(shell, UpgradePopupArt::kIconConveyer, kRows, Msg("Hire a worker")) {
     _shell.Screen().OnShowCallback = [this](const std::any& extra) {
         auto* const* line = std::any_cast<IMinerGenerator*>(&extra);
         if (line == nullptr || *line == nullptr) {
@@ -71,8 +72,9 @@ int CatwalkUpgradePopup::Level() const {
 void CatwalkUpgradePopup::Show(IMinerGenerator& line) {
     _compositeDisposable.Clear();
     _minerGenerator = &line;
-    _title.assign("Conveyer ");
-    StringBuilderExtensions::ConvertAndAppend(_title, line.GetMinerId() + 1);
+    _title.clear();
+    // TRANSLATORS: a production line's name with its number ("Conveyer 2").
+    AppendFormat(_title, Tr("Conveyer %d"), {line.GetMinerId() + 1});
     _shell.SetTitle(_title);
     _compositeDisposable += line.GetMinerCount().SubscribeChanges([this](const int&) { ConfigureViews(); });
     if (GameState* state = _playerData.GetCurrentState())
@@ -104,7 +106,7 @@ void CatwalkUpgradePopup::ConfigureViews() {
 
     upgradeCost = quote.price;
     UpgradeTexts::SetAmount(_view.PriceText(), _cost, upgradeCost, -1);
-    UpgradeTexts::SetNumber(_view.LevelText(), _level, "Level ", level);
+    UpgradeTexts::SetFormatted(_view.LevelText(), _level, TrC("popup", "Level %d"), level);
 
     const int next = line.GetNextMilestoneLevel();
     const Milestone* current = line.GetCurrentMilestone();

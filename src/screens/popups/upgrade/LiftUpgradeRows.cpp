@@ -10,9 +10,9 @@ namespace rf {
 namespace {
 
 constexpr CarrierUpgradeRows::Looks kRows{{
-    {UpgradePopupArt::kIconCrate, "Capacity"},
-    {UpgradePopupArt::kIconSpeed, "Speed"},
-    {UpgradePopupArt::kIconLoading, "Loading per sec"},
+    {UpgradePopupArt::kIconCrate, Msg("Capacity")},
+    {UpgradePopupArt::kIconSpeed, Msg("Speed")},
+    {UpgradePopupArt::kIconLoading, Msg("Loading per sec")},
 }};
 
 }  // namespace

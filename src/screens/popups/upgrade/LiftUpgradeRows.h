@@ -12,7 +12,7 @@ class LiftUpgradeRows final : public CarrierUpgradeRows {
 public:
     LiftUpgradeRows(PlayerData& playerData, IDeliverySystem& deliverySystem, Purchases& purchases);
 
-    std::string_view Title() const override { return "Elevator upgrade"; }
+    Msg Title() const override { return Msg("Elevator upgrade"); }
     std::string_view Icon() const override;
     const Looks& RowLooks() const override;
     Porter* Carrier() const override;

@@ -8,6 +8,8 @@
 
 #include "control/PlayerChoices.h"
 #include "control/extras/CashRate.h"
+#include "engine/i18n/TextFormat.h"
+#include "engine/i18n/Translate.h"
 #include "engine/scene/Button.h"
 #include "engine/scene/Sprite.h"
 #include "numbers/Utils.h"
@@ -54,8 +56,9 @@ Sprite& Picture(Node& parent, const char* name, std::string_view art, Vec2 at, V
 }
 
 Text& Label(Node& parent, const char* name, Vec2 at, Vec2 size, float fontSize, Color color, TextAlign align,
-            std::string_view text = {}) {
-    Text& t = Child(parent, name, at, size).AddComponent<Text>(text);
+            const Msg& text = Msg(nullptr)) {
+    Text& t = Child(parent, name, at, size).AddComponent<Text>();
+    if (text.id != nullptr) t.SetText(text);
     t.SetFontSize(fontSize);
     t.SetColor(color);
     t.SetAlignment(align);
@@ -106,7 +109,7 @@ Node& MakeActionPanel(Node& panel) {
     return Child(panel, "ActionPanel", {0, kButtonY}, kButtonSize);
 }
 
-Button& MakeButton(Node& action, std::string_view label) {
+Button& MakeButton(Node& action, const Msg& label) {
     Node& node = Child(action, "UpgradeButton", {0, 0}, kButtonSize);
     node.AddComponent<Sprite>(std::string(UpgradePopupArt::kButton));
     Button& button = node.AddComponent<Button>();
@@ -122,7 +125,7 @@ Text& MakePrice(Button& button) {
 Node& MakeMaxRibbon(Node& panel) {
     Node& ribbon = Child(panel, "MaxRibbon", {0, kButtonY}, {560, 120});
     ribbon.AddComponent<Sprite>(std::string(UpgradePopupArt::kMaxRibbon));
-    Label(ribbon, "Text", {0, 4}, {420, 100}, 64, {255, 255, 255, 255}, TextAlign::Center, "MAX LEVEL");
+    Label(ribbon, "Text", {0, 4}, {420, 100}, 64, {255, 255, 255, 255}, TextAlign::Center, Msg("MAX LEVEL"));
     ribbon.SetActive(false);
     return ribbon;
 }
@@ -141,7 +144,7 @@ Text& MakeHeldBack(Node& panel) {
 }  // namespace
 
 UpgradePopupView::UpgradePopupView(ScenePopupShell& shell, std::string_view badgeIcon,
-                                   const std::array<RowLook, kRows>& rows, std::string_view buttonLabel)
+                                   const std::array<RowLook, kRows>& rows, const Msg& buttonLabel)
     : _header(MakeHeader(shell, badgeIcon)),
       _level(LeftLabel(_header, "Level", kTextX, 58, kTextWidth, 80, 64, kTextColor)),
       _milestone(LeftLabel(_header, "NextMilestone", kTextX, -4, kTextWidth, 56, 40, kTextColor)),
@@ -159,7 +162,7 @@ UpgradePopupView::UpgradePopupView(ScenePopupShell& shell, std::string_view badg
       _timeUntil(MakeTimeUntil(shell.Panel())),
       _heldBack(MakeHeldBack(shell.Panel())) {
     static constexpr const char* kNames[] = {"AmountOne", "AmountTen", "AmountFifty", "AmountMax"};
-    static constexpr const char* kLabels[] = {"x1", "x10", "x50", "Max"};
+    static constexpr Msg kLabels[] = {Msg("x1"), Msg("x10"), Msg("x50"), MsgC("amount", "Max")};
     Node& row = Child(shell.Panel(), "AmountSwitch", {0, kSwitchY}, {860, kSwitchButton.y});
     for (std::size_t i = 0; i < _amounts.size(); ++i) {
         const float x = (static_cast<float>(i) - 1.5f) * kSwitchStep;
@@ -203,7 +206,8 @@ void UpgradePopupView::ChooseAmount(BuyAmount amount) {
 }
 
 void UpgradePopupView::SetButtonLevels(int levels) {
-    _buttonLabelText.assign(_buttonLabelBase);
+    _buttonLevels = levels;
+    _buttonLabelText.assign(Tr(_buttonLabelBase));
     if (levels > 1) {
         _buttonLabelText += " x";
         _buttonLabelText += std::to_string(levels);
@@ -212,6 +216,13 @@ void UpgradePopupView::SetButtonLevels(int levels) {
 }
 
 void UpgradePopupView::SetTimeUntil(int64_t seconds) {
+    // The popups refresh this every frame: a new language's texts follow.
+    if (_language.Changed()) {
+        SetButtonLevels(_buttonLevels);
+        const LargeNumber heldBack = _shownHeldBack;
+        _shownHeldBack = LargeNumber{};
+        if (heldBack.coefficient > 0.0) ShowHeldBack(heldBack);
+    }
     UpgradeTexts::SetTimeUntil(_timeUntil, _timeUntilText, seconds);
 }
 
@@ -221,9 +232,9 @@ void UpgradePopupView::ShowHeldBack(const LargeNumber& perSecond) {
     const bool holding = perSecond.coefficient > 0.0;
     _heldBack.GetNode().SetActive(holding);
     if (!holding) return;
-    _heldBackText.assign("Holding back ");
-    _heldBackText += Utils::LNToString(perSecond, -1);
-    _heldBackText += "/s";
+    _heldBackText.clear();
+    // TRANSLATORS: the income a carrier holds back while it cannot move ("Holding back 1.2B/s").
+    AppendFormat(_heldBackText, Tr("Holding back %s/s"), {Utils::LNToString(perSecond, -1)});
     _heldBack.SetText(_heldBackText);
 }
 
@@ -247,14 +258,15 @@ void UpgradePopupView::SetAffordable(bool affordable) {
 
 void UpgradePopupView::ShowBoost(bool hasNext, int nextLevel, float progress, std::string& buffer) {
     _milestone.GetNode().SetActive(hasNext);
-    if (hasNext) UpgradeTexts::SetNumber(_milestone, buffer, GlobalConstant::next_boost_at_level, nextLevel);
+    if (hasNext)
+        UpgradeTexts::SetFormatted(_milestone, buffer, Tr(GlobalConstant::next_boost_at_level.c_str()), nextLevel);
     SetProgress(progress);
 }
 
 void UpgradePopupView::ShowMaxLevel(int level, std::string& levelBuffer) {
-    UpgradeTexts::SetNumber(_level, levelBuffer, "Level ", level, " (MAX)");
+    UpgradeTexts::SetFormatted(_level, levelBuffer, TrC("popup", "Level %d (MAX)"), level);
     _milestone.GetNode().SetActive(true);
-    _milestone.SetText(GlobalConstant::max_level_reached);
+    _milestone.SetText(Tr(GlobalConstant::max_level_reached.c_str()));
     SetDeltasVisible(false);
     SetProgress(1.0f);
 }

@@ -29,7 +29,7 @@ class UpgradePopupView {
 public:
     struct RowLook {
         std::string_view icon;
-        std::string_view label;
+        Msg label;
     };
     struct Row {
         Node* node = nullptr;
@@ -49,7 +49,7 @@ public:
 
     // `buttonLabel` is the text above the price ("Upgrade", "Build").
     UpgradePopupView(ScenePopupShell& shell, std::string_view badgeIcon, const std::array<RowLook, kRows>& rows,
-                     std::string_view buttonLabel);
+                     const Msg& buttonLabel);
     UpgradePopupView(const UpgradePopupView&) = delete;
     UpgradePopupView& operator=(const UpgradePopupView&) = delete;
 
@@ -121,7 +121,9 @@ private:
     Text& _price;
     Node& _maxRibbon;
     Text& _buttonLabel;
-    std::string _buttonLabelBase;
+    Msg _buttonLabelBase;
+    int _buttonLevels = 0;
+    I18n::LanguageWatch _language;
     std::string _buttonLabelText;
     Text& _timeUntil;
     std::string _timeUntilText;

@@ -20,6 +20,8 @@ void SetAmount(Text& text, std::string& buffer, const LargeNumber& amount, int p
 void SetIncrease(Text& text, std::string& buffer, const LargeNumber& amount, int precision);
 // A prefix followed by a whole number ("Level 12", "+1").
 void SetNumber(Text& text, std::string& buffer, std::string_view prefix, int value, std::string_view suffix = {});
+// A translated form filled with a whole number ("Level %d" -> "Level 12").
+void SetFormatted(Text& text, std::string& buffer, std::string_view form, int value);
 // At most two decimals, trailing zeros dropped ("1.5", "2"), with an
 // optional "+".
 void SetDecimal(Text& text, std::string& buffer, std::string_view prefix, double value);

@@ -10,9 +10,9 @@ namespace rf {
 namespace {
 
 constexpr CarrierUpgradeRows::Looks kRows{{
-    {UpgradePopupArt::kIconCourier, "Delivery men"},
-    {UpgradePopupArt::kIconCrate, "Total capacity"},
-    {UpgradePopupArt::kIconRate, "Income per sec"},
+    {UpgradePopupArt::kIconCourier, Msg("Delivery men")},
+    {UpgradePopupArt::kIconCrate, Msg("Total capacity")},
+    {UpgradePopupArt::kIconRate, Msg("Income per sec")},
 }};
 
 }  // namespace

@@ -14,7 +14,7 @@ class WarehouseUpgradeRows final : public CarrierUpgradeRows {
 public:
     WarehouseUpgradeRows(PlayerData& playerData, IDeliverySystem& deliverySystem, Purchases& purchases);
 
-    std::string_view Title() const override { return "Warehouse upgrade"; }
+    Msg Title() const override { return Msg("Warehouse upgrade"); }
     std::string_view Icon() const override;
     const Looks& RowLooks() const override;
     Porter* Carrier() const override;
