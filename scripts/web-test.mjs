@@ -13,6 +13,8 @@
 //   - a screenshot is the game: sky at the top, the HUD's bar over it;
 //   - a hidden-then-shown page credits the time away;
 //   - a second tab says the game is open elsewhere and starts no game;
+//   - a browser whose navigator.languages is Japanese gets the game in
+//     Japanese (the HUD's booster caption as po/ja.po has it);
 //   - the page's files stay under 4 MB compressed, the server sends them
 //     compressed and names a taken port plainly.
 //
@@ -102,6 +104,17 @@ function readPng(png) {
     return sum.map((s) => Math.round(s / Math.max(1, n)));
   };
   return { width, height, mean };
+}
+
+// The translation of one text (no context) in a catalogue of po/, or null
+// while it has none.
+function translation(lang, msgid) {
+  const po = readFileSync(join(dirname(fileURLToPath(import.meta.url)), "..", "po", `${lang}.po`), "utf8");
+  const entry = po.split(/\n\n+/).find((e) => !/^msgctxt /m.test(e) && e.includes(`\nmsgid ${JSON.stringify(msgid)}\n`));
+  if (!entry || /^#, .*fuzzy/m.test(entry)) return null;
+  const m = entry.match(/^msgstr ((?:".*"\n?)+)/m);
+  const text = m ? m[1].trim().split("\n").map((l) => JSON.parse(l)).join("") : "";
+  return text || null;
 }
 
 // --- the test --------------------------------------------------------------
@@ -274,6 +287,20 @@ try {
   const secondRan = await second.eval("!!(window.rocketFactory && window.rocketFactory.ready)");
   check("a second tab says the game is open elsewhere and does not start it", elsewhere && !secondRan,
         secondStatus);
+
+  // A Japanese browser on its first visit: nothing chosen in the settings.
+  const { browserContextId } = await browser.send("Target.createBrowserContext");
+  const japanese = await Page.open(browser, PHONE, browserContextId);
+  await japanese.send("Page.addScriptToEvaluateOnNewDocument", { source:
+    "Object.defineProperty(navigator, 'languages', { get: () => ['ja-JP', 'ja', 'en-US'] });" +
+    "Object.defineProperty(navigator, 'language', { get: () => 'ja-JP' });" });
+  await japanese.goto(`${origin}/`);
+  const shown = await japanese.waitFor("window.rocketFactory && window.rocketFactory.ready && window.rocketFactory.language", 20000);
+  const caption = translation("ja", "x2 Boost");
+  check("a Japanese browser gets the game in Japanese",
+        shown && shown.code === "ja" && shown.sample === (caption ?? "x2 Boost"),
+        JSON.stringify(shown) + (caption === null ? " (po/ja.po does not translate \"x2 Boost\" yet)" : ""));
+  await japanese.close();
 } catch (e) {
   check("the browser test ran to its end", false, String(e && e.stack || e) + (page ? "\n" + page.logs.slice(-10).join("\n") : ""));
 } finally {

@@ -17,8 +17,12 @@
 #include "engine/DurableStorage.h"
 #include "engine/Log.h"
 #include "engine/ThreadedTask.h"
+#include "engine/i18n/Languages.h"
+#include "engine/i18n/Translate.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/Text.h"
 #include "platform/SdlWindowBackend.h"
+#include "platform/i18n/GettextTranslator.h"
 #include "platform/web/WebPage.h"
 #include "production/MinerSystem.h"
 #include "screens/NavigationSystem.h"
@@ -43,6 +47,10 @@ public:
 
 struct WebGame {
     rf::GameOptions options;
+    // The catalogues the build preloads, in the browser's language until the
+    // player picks one.
+    rf::GettextTranslator translator{"/locale"};
+    int publishedLanguage = -1;
     rf::web::WebLastingStorage lasting;
     rf::web::WebNotifier notifier;
     NewTabOpener links;
@@ -88,6 +96,13 @@ void PublishState(WebGame& game) {
             minions = static_cast<int>(spawner->ActiveCount());
     }
     rf::web::WebPage::PublishScene(minions, game.root->Navigation().GetStackCount());
+    if (game.publishedLanguage != rf::I18n::Revision()) {
+        game.publishedLanguage = rf::I18n::Revision();
+        const rf::Node* caption =
+            game.root->Main() ? game.root->Main()->GetScene().Find("Canvas/Hud/Booster/Caption") : nullptr;
+        const rf::Text* text = caption != nullptr ? caption->GetComponent<rf::Text>() : nullptr;
+        rf::web::WebPage::PublishLanguage(rf::I18n::Language(), text != nullptr ? text->DisplayText() : "");
+    }
 }
 
 void Fail(const std::string& message) {
@@ -201,6 +216,9 @@ int main(int argc, char** argv) {
     rf::ThreadedTask::SetThreadsAvailable(false);
     gGame = new WebGame();
     gGame->options = parsed.options;
+    rf::I18n::SetSystemLanguage(rf::Languages::FirstMatch(rf::web::WebPage::Languages()));
+    rf::I18n::SetTranslator(&gGame->translator);
+    rf::I18n::UseLanguage(rf::I18n::SystemLanguage());
     rf::web::WebPage::MountLastingFolder(kLastingFolder, Start);
     return 0;
 }

@@ -147,6 +147,17 @@ EM_JS(void, rf_js_download, (const char* name, const char* text, int length), {
     (game.downloads = game.downloads || []).push({ name: fileName, bytes: length });
 });
 
+// Into `buffer`: the tags one per line (the page's script ran before).
+EM_JS(void, rf_js_languages, (char* buffer, int size), {
+    var list = navigator.languages && navigator.languages.length ? navigator.languages : [navigator.language || ""];
+    stringToUTF8(list.join("\n"), buffer, size);
+});
+
+EM_JS(void, rf_js_language, (const char* code, const char* sample), {
+    var game = window.rocketFactory = window.rocketFactory || {};
+    game.language = { code: UTF8ToString(code), sample: UTF8ToString(sample) };
+});
+
 EM_JS(double, rf_js_css_width, (), { return window.innerWidth; });
 EM_JS(double, rf_js_css_height, (), { return window.innerHeight; });
 EM_JS(double, rf_js_ratio, (), { return window.devicePixelRatio || 1; });
@@ -247,6 +258,23 @@ void WebPage::PublishReady(std::string_view scene) {
 
 void WebPage::PublishFrame(double workSeconds, double frameSeconds, int canvasWidth, int canvasHeight) {
     rf_js_frame(workSeconds, frameSeconds, canvasWidth, canvasHeight);
+}
+
+std::vector<std::string> WebPage::Languages() {
+    char buffer[512] = {};
+    rf_js_languages(buffer, sizeof buffer);
+    std::vector<std::string> tags;
+    std::string_view rest = buffer;
+    while (!rest.empty()) {
+        const std::size_t end = rest.find('\n');
+        if (end != 0) tags.emplace_back(rest.substr(0, end));
+        rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
+    }
+    return tags;
+}
+
+void WebPage::PublishLanguage(std::string_view code, std::string_view sample) {
+    rf_js_language(std::string(code).c_str(), std::string(sample).c_str());
 }
 
 void WebPage::PublishState(int lines, int linesWorked, int secondsAway, bool guided) {

@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/DurableStorage.h"
 #include "engine/IDesktopNotifier.h"
@@ -36,6 +37,9 @@ public:
     static void Download(const std::string& fileName, const std::string& text);
 
     // The page's size in CSS pixels and its device pixel ratio.
+    // The browser's languages, the player's first (navigator.languages,
+    // else navigator.language).
+    static std::vector<std::string> Languages();
     static double CssWidth();
     static double CssHeight();
     static double PixelRatio();
@@ -56,6 +60,9 @@ public:
     static void PublishEnded();
     // Tells the page the game went to the background or came back.
     static void PublishVisibility(bool hidden);
+    // The language on screen and the text of one label in it (the test's
+    // window on what the player reads).
+    static void PublishLanguage(std::string_view code, std::string_view sample);
 };
 
 // Saves count once the page's IndexedDB holds them.
