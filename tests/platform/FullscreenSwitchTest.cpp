@@ -3,6 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
+#include <vector>
+
+#include "PlayedGame.h"
+#include "app/game/MainLoop.h"
+#include "composition/GameRoot.h"
+#include "composition/MainScene.h"
+#include "engine/render/IRenderer.h"
+#include "engine/scene/Scene.h"
+#include "platform/IPlatformBackend.h"
+#include "platform/SilentAudioBackend.h"
 
 namespace rf {
 namespace {
@@ -99,6 +110,71 @@ TEST(FullscreenSwitch, ACoveringWindowFollowsItsDisplay) {
     window.display = kDisplay;
     fullscreen.DisplayChanged();
     EXPECT_EQ(window.shown, kWindow) << Describe(window.shown);
+}
+
+// A window whose full screen is granted at once: F11 switches its output
+// between the window's size and the display's. It draws nothing.
+class FakeWindowBackend final : public IPlatformBackend {
+public:
+    class Output final : public IRenderer {
+    public:
+        int OutputWidth() const override { return width; }
+        int OutputHeight() const override { return height; }
+        void Clear(Color) override {}
+        void DrawTriangles(std::span<const Vertex>, std::span<const int>) override {}
+        void DrawText(std::string_view, Vec2, float, Color, TextAlign) override {}
+        Vec2 MeasureText(std::string_view utf8, float pixelSize) override {
+            return {0.6f * pixelSize * static_cast<float>(utf8.size()), pixelSize};
+        }
+        void SetClip(RectI) override {}
+        int width = 450;
+        int height = 975;
+    };
+
+    IRenderer& Renderer() override { return output; }
+    IAudioBackend& Audio() override { return audio; }
+    void PollEvents(std::vector<PlatformEvent>& events) override { events = std::exchange(queued, {}); }
+    void Present() override { ++frames; }
+    double Seconds() const override { return static_cast<double>(frames) / 60.0; }
+    void WaitForNextFrame(double, double) override {}
+    void ToggleFullscreen() override {
+        full = !full;
+        output.width = full ? 1600 : 450;
+        output.height = full ? 900 : 975;
+    }
+
+    Output output;
+    SilentAudioBackend audio;
+    std::vector<PlatformEvent> queued;
+    bool full = false;
+    int frames = 0;
+};
+
+// F11 in the game: the frame it is pressed in is laid out for the new size,
+// both ways, without a resize of the window by hand.
+TEST(FullscreenKey, TheFrameOfF11IsLaidOutForTheNewSize) {
+    test::TempDir dir;
+    FakeWindowBackend window;
+    GameRoot root(test::PlayedGame::Options(dir.Path()), window.Audio());
+    MainLoop loop(window, root);
+    loop.Run(80, test::PlayedGame::kFrame);
+    ASSERT_NE(root.Main(), nullptr);
+    const Scene& scene = root.Main()->GetScene();
+    for (const bool full : {true, false}) {
+        SCOPED_TRACE(full ? "full screen" : "back in the window");
+        PlatformEvent f11;
+        f11.type = PlatformEvent::Type::KeyDown;
+        f11.key = PlatformKey::F11;
+        window.queued.push_back(f11);
+        ASSERT_TRUE(loop.Step(test::PlayedGame::kFrame));
+        ASSERT_EQ(window.full, full);
+        EXPECT_EQ(scene.OutputWidth(), window.output.width);
+        EXPECT_EQ(scene.OutputHeight(), window.output.height);
+        // The factory's column stands in the middle of the output, its full height.
+        const RectI stage = scene.Stage();
+        EXPECT_NEAR(stage.x + stage.w * 0.5, window.output.width * 0.5, 1.0);
+        EXPECT_EQ(stage.h, window.output.height);
+    }
 }
 
 }  // namespace
