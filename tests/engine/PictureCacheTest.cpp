@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "common/PictureOfferRecorder.h"
 #include "engine/render/PictureCache.h"
 #include "engine/render/Shapes.h"
 #include "engine/render/SoftwareRasterizer.h"
@@ -284,24 +285,7 @@ TEST(PictureCache, LeavesToTheCallerWhatItCannotKeep) {
 // The key a kept pose goes under must tell apart every picture that looks
 // different, and only those: a renderer that keeps nothing records the keys
 // (and the figure is drawn the plain way).
-class KeyRecorder final : public IRenderer {
-public:
-    int OutputWidth() const override { return 400; }
-    int OutputHeight() const override { return 400; }
-    void Clear(Color) override {}
-    void DrawTriangles(std::span<const Vertex>, std::span<const int>) override { ++plainDraws; }
-    void DrawText(std::string_view, Vec2, float, Color, TextAlign) override {}
-    Vec2 MeasureText(std::string_view, float) override { return {}; }
-    void SetClip(RectI) override {}
-    bool DrawPicture(uint64_t key, const Affine2&, Vec2, PictureSource&, KeptPlace place) override {
-        keys.push_back(key);
-        places.push_back(place);
-        return false;
-    }
-    std::vector<uint64_t> keys;
-    std::vector<KeptPlace> places;
-    int plainDraws = 0;
-};
+using KeyRecorder = test::PictureOfferRecorder;
 
 struct Pose {
     const char* name;
@@ -352,24 +336,24 @@ TEST(KeptPoses, AKeyForEveryPictureThatLooksDifferent) {
     }
     KeyRecorder renderer;
     SceneRenderer(renderer, &art).Draw(scene);
-    ASSERT_EQ(renderer.keys.size(), std::size(poses));
+    ASSERT_EQ(renderer.offers.size(), std::size(poses));
     for (std::size_t i = 0; i < std::size(poses); ++i) {
         SCOPED_TRACE(poses[i].name);
-        EXPECT_EQ(renderer.keys[i] == renderer.keys[0], poses[i].same);
+        EXPECT_EQ(renderer.offers[i].key == renderer.offers[0].key, poses[i].same);
         for (std::size_t j = 1; j < i; ++j) {
             if (!poses[i].same && !poses[j].same) {
-                EXPECT_NE(renderer.keys[i], renderer.keys[j]) << poses[j].name;
+                EXPECT_NE(renderer.offers[i].key, renderer.offers[j].key) << poses[j].name;
             }
         }
     }
     EXPECT_EQ(renderer.plainDraws, static_cast<int>(std::size(poses))) << "not kept: drawn the plain way";
 
     // A fading figure is not the kept picture: it is drawn, not copied.
-    renderer.keys.clear();
+    renderer.offers.clear();
     for (std::size_t i = 0; i < scene.Canvas().ChildCount(); ++i)
         scene.Canvas().Child(i).GetComponent<SpineAnimation>()->SetColor(Color{255, 255, 255, 128});
     SceneRenderer(renderer, &art).Draw(scene);
-    EXPECT_TRUE(renderer.keys.empty());
+    EXPECT_TRUE(renderer.offers.empty());
 }
 
 struct Still {
@@ -411,14 +395,14 @@ TEST(KeptStills, AKeyForEveryPictureThatLooksDifferent) {
     }
     KeyRecorder renderer;
     SceneRenderer(renderer, &art).Draw(scene);
-    ASSERT_EQ(renderer.keys.size(), std::size(stills));
+    ASSERT_EQ(renderer.offers.size(), std::size(stills));
     for (std::size_t i = 0; i < std::size(stills); ++i) {
         SCOPED_TRACE(stills[i].name);
-        EXPECT_EQ(renderer.places[i], KeptPlace::Exact);
-        EXPECT_EQ(renderer.keys[i] == renderer.keys[0], stills[i].same);
+        EXPECT_EQ(renderer.offers[i].place, KeptPlace::Exact);
+        EXPECT_EQ(renderer.offers[i].key == renderer.offers[0].key, stills[i].same);
         for (std::size_t j = 1; j < i; ++j) {
             if (!stills[i].same && !stills[j].same) {
-                EXPECT_NE(renderer.keys[i], renderer.keys[j]) << stills[j].name;
+                EXPECT_NE(renderer.offers[i].key, renderer.offers[j].key) << stills[j].name;
             }
         }
     }

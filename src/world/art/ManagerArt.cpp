@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string>
 
+#include "engine/render/PictureCache.h"
 #include "engine/render/Shapes.h"
 #include "engine/scene/ArtRegistry.h"
 #include "world/art/LineArt.h"
@@ -36,10 +37,7 @@ int SkinNumber(std::string_view skin) {
 }
 
 // A manager: a minion in a suit; `hat` 0 cap, 1 bowler, 2 top hat.
-void DrawManager(Shapes& s, Vec2 size, Color tie, int hat, float t) {
-    const float bob = std::sin(t * 3.9f) * 0.025f;
-    const Affine2 saved = s.Transform();
-    s.SetTransform(saved * Affine2::Translation(0, bob));
+void DrawFigure(Shapes& s, Vec2 size, Color tie, int hat) {
     LineArt::DrawMinion(s, size, {38, 50, 56, 255}, 2, 0.0f, 0.0f);
     const float r = std::min(size.x * 0.5f, size.y * 0.36f);
     const float feet = -size.y * 0.5f;
@@ -60,6 +58,40 @@ void DrawManager(Shapes& s, Vec2 size, Color tie, int hat, float t) {
         s.RoundRect(-r * 0.45f, top - r * 0.1f, r * 0.9f, hh, r * 0.12f, hatColor);
         s.Rect(-r * 0.45f, top, r * 0.9f, r * 0.1f, {229, 57, 53, 255});
     }
+}
+
+// The figure without its bob, for a renderer that keeps it.
+class Figure final : public PictureSource {
+public:
+    Figure(Vec2 size, Color tie, int hat) : _size(size), _tie(tie), _hat(hat) {}
+    void DrawPicture(Shapes& s) override { DrawFigure(s, _size, _tie, _hat); }
+
+private:
+    Vec2 _size;
+    Color _tie;
+    int _hat;
+};
+
+// The manager bobs as a whole: one picture moved up and down, which a
+// renderer may keep rasterised and copy to the nearest whole pixel, as a
+// crowd's poses are.
+void DrawManager(Shapes& s, Vec2 size, Color tie, int hat, float t) {
+    const float bob = std::sin(t * 3.9f) * 0.025f;
+    const Affine2 saved = s.Transform();
+    const Affine2 placed = saved * Affine2::Translation(0, bob);
+    if (s.Alpha() >= 1.0f) {
+        uint64_t key = MixKey(0x6D616E61676572ull, (uint64_t{tie.r} << 16) | (uint64_t{tie.g} << 8) | tie.b);
+        key = MixKey(key, static_cast<uint64_t>(hat));
+        key = MixKey(key, (FloatBits(size.x) << 32) | FloatBits(size.y));
+        key = MixKey(key, (FloatBits(placed.a) << 32) | FloatBits(placed.b));
+        key = MixKey(key, (FloatBits(placed.c) << 32) | FloatBits(placed.d));
+        Figure figure(size, tie, hat);
+        // Half the box again all round, as ArtOffScreen allows for.
+        const float grow = std::max(size.x, size.y) * 0.5f;
+        if (s.Renderer().DrawPicture(key, placed, {size.x * 0.5f + grow, size.y * 0.5f + grow}, figure)) return;
+    }
+    s.SetTransform(placed);
+    DrawFigure(s, size, tie, hat);
     s.SetTransform(saved);
 }
 
