@@ -8,6 +8,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/Text.h"
+#include "engine/text/LineBreak.h"
 #include "quests/art/QuestArt.h"
 #include "screens/hud/HudLayout.h"
 
@@ -17,9 +18,16 @@ namespace {
 
 constexpr float kBadgeSize = 140.0f;
 constexpr float kContentX = 85.0f;
-constexpr float kBarHeight = 58.0f;
+constexpr float kBarHeight = 52.0f;
+constexpr float kNameY = 38.0f;
+constexpr float kNameSize = 37.0f;
+// From the bar's left end nearly to the card's right edge.
+constexpr float kNameWidth = QuestPanelView::kBarWidth + 20.0f;
+// The characters of the name's line at its size (the font's letters are
+// about 0.63 of its size wide, bold).
+constexpr int kNameColumns = static_cast<int>(kNameWidth / (kNameSize * 0.63f));
 constexpr float kBarInset = 6.0f;
-constexpr float kBarY = -42.0f;
+constexpr float kBarY = -46.0f;
 // Where the card waits while hidden: just past the canvas's left edge.
 constexpr float kOffscreen = -QuestPanelView::kWidth - 40.0f;
 
@@ -34,9 +42,10 @@ QuestPanelView::QuestPanelView(Scene& scene) : _scene(scene), _root(scene.Canvas
     // The card is information only; taps go through to the world.
     _group->SetBlocksRaycasts(false);
     MakePicture(_root, "Badge", QuestArt::kBadge, {-kWidth * 0.5f + 100.0f, 0.0f}, {kBadgeSize, kBadgeSize});
-    _name =
-        &MakeLabel(_root, "Name", {kContentX, 36.0f}, {kBarWidth, 64.0f}, 42.0f, QuestArt::kNameText, TextAlign::Left);
-    // "Deliver Minions to the Warehouse" is wider than the card.
+    // A name wider than the card ("Deliver Minions to the Warehouse") takes
+    // two lines above the bar.
+    _name = &MakeLabel(_root, "Name", {kContentX + kNameWidth * 0.5f - QuestPanelView::kBarWidth * 0.5f, kNameY},
+                       {kNameWidth, 90.0f}, kNameSize, QuestArt::kNameText, TextAlign::Left);
     _name->SetShrinkToFit(true);
     MakePicture(_root, "Bar", QuestArt::kBarBack, {kContentX, kBarY}, {kBarWidth, kBarHeight});
     _fill = &MakePicture(_root, "Fill", QuestArt::kBarFill, {kContentX - kBarWidth * 0.5f + kBarInset, kBarY},
@@ -66,7 +75,8 @@ void QuestPanelView::SetShown(bool shown) {
 }
 
 void QuestPanelView::SetQuestName(std::string_view name) {
-    _name->SetText(name);
+    WrapText(name, kNameColumns, _wrapped);
+    _name->SetText(_wrapped);
 }
 
 void QuestPanelView::SetProgress(std::string_view text, float bar) {

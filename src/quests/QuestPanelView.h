@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "engine/render/IRenderer.h"
 #include "engine/scene/Tween.h"
 #include "quests/IQuestPanelView.h"
@@ -54,6 +56,7 @@ private:
     CanvasGroup* _group = nullptr;
     Node* _fill = nullptr;
     Text* _name = nullptr;
+    std::string _wrapped;
     Text* _amount = nullptr;
     Vec2 _home;
     float _bar = 0.0f;

@@ -35,6 +35,7 @@
 #include "quests/tutorial/TutorScreenController.h"
 #include "screens/InfoPopupData.h"
 #include "screens/NavigationSystem.h"
+#include "screens/adapters/ScenePopupShell.h"
 #include "screens/popups/launch/RunSummaryCard.h"
 #include "screens/popups/manager/ManagerOffers.h"
 #include "settings/GameSettings.h"
@@ -215,10 +216,12 @@ struct DrawnPicture {
 // Every drawn node of the frame in drawing order; the pictures among them.
 struct DrawnFrame {
     std::unordered_map<const Node*, int> index;
+    std::unordered_map<const Node*, float> alpha;
     std::vector<DrawnPicture> pictures;
 
     void Build(Scene& scene) {
         index.clear();
+        alpha.clear();
         pictures.clear();
         DrawOrder order;
         int next = 0;
@@ -226,6 +229,7 @@ struct DrawnFrame {
             order.Build(*root, DrawOrder::kDrawables);
             for (const DrawEntry& e : order.Entries()) {
                 index[e.node] = next;
+                alpha[e.node] = e.group.alpha;
                 const Sprite* s = e.node->GetComponent<Sprite>();
                 if (s != nullptr && s->Enabled() && e.node->Size().x > 0.0f && e.node->Size().y > 0.0f) {
                     const Node* layer = root;
@@ -238,6 +242,10 @@ struct DrawnFrame {
             }
         }
     }
+    float AlphaOf(const Node* node) const {
+        const auto it = alpha.find(node);
+        return it == alpha.end() ? 0.0f : it->second;
+    }
     int IndexOf(const Node* node) const {
         const auto it = index.find(node);
         return it == index.end() ? -1 : it->second;
@@ -247,6 +255,15 @@ struct DrawnFrame {
 // A text counts as covered by what is drawn over it at this opacity (a
 // dimming veil lets words show through).
 constexpr float kOpaque = 0.9f;
+
+// The smallest letters a player must read: 12 CSS px on a phone 390 CSS
+// px wide (1170 device px at 3 each: 36 px), measured as the font's em
+// size as drawn after any shrink to fit, which is what a browser's
+// font-size gives, and scaled to this stage: the whole picture scales with
+// the stage's width. A player's smaller screen scale lowers it alike.
+float MinimumTextSize(const Box& stage, int uiScale) {
+    return stage.Width() * 12.0f / 390.0f * std::min(1.0f, static_cast<float>(uiScale) / 100.0f);
+}
 
 // A dark copy of a text set a little off it, to lift it from its
 // background: the two read as one.
@@ -296,6 +313,7 @@ struct Layout {
         DrawnFrame drawn;
         drawn.Build(scene);
         IRenderer& renderer = game->backend.Renderer();
+        const float minimumSize = MinimumTextSize(stage, scale);
         std::vector<const DrawnText*> shown;
         for (const DrawnText& t : texts) {
             // Only what stands on screen; the world runs far past it.
@@ -316,6 +334,16 @@ struct Layout {
                 fault(name + " runs off the screen");
             if (t.frame != nullptr && !Inside(t.box, ScreenBox(scene, *t.frame), kSlack))
                 fault(name + " runs outside " + PathOf(*t.frame));
+            // On a panel (a popup's, a card's) the words keep clear of its
+            // rim.
+            if (t.frame != nullptr && t.frame != t.node) {
+                const Box panel = ScreenBox(scene, *t.frame);
+                const float rim = stage.Width() * 0.015f;
+                const Box inner{panel.x0 + rim, panel.y0 + rim, panel.x1 - rim, panel.y1 - rim};
+                if (panel.Width() >= stage.Width() * 0.5f && panel.Height() >= stage.Height() * 0.2f &&
+                    Inside(t.box, panel, kSlack) && !Inside(t.box, inner, 0.0f))
+                    fault(name + " touches the rim of " + PathOf(*t.frame));
+            }
             if (t.frame != nullptr && t.frame != t.node) {
                 if (const Node* icon = IconUnder(scene, *t.frame, *t.node, t.box))
                     fault(name + " runs under " + PathOf(*icon));
@@ -323,6 +351,12 @@ struct Layout {
             if (t.layer != &scene.World()) {
                 if (const Node* plate = PlateTouching(scene, *t.layer, *t.node, t.box, stage.Height() * 0.004f))
                     fault(name + " touches " + PathOf(*plate));
+            }
+            // Words fading in or out are on their way.
+            if (t.text->DrawnBox().size < minimumSize && drawn.AlphaOf(t.node) > 0.99f) {
+                std::ostringstream size;
+                size << name << " is " << t.text->DrawnBox().size << " px high, under " << minimumSize;
+                fault(size.str());
             }
             // The pictures of its layer that its letters meet: one drawn
             // over them hides them; on a plate, one drawn between the
@@ -540,20 +574,31 @@ TEST_P(LayoutAt, TheMainScreenAndEveryPopupFit) {
         {"popup-settings", [&] { tap("Canvas/Hud/Settings"); }},
         {"popup-quit", [&] { layout.game->Escape(); }},
     };
-    for (const Open& p : popups) {
+    // `timed`: short of the price, with the time until it under the button.
+    const auto check = [&](const Open& p, bool timed) {
         SCOPED_TRACE(p.name);
         p.open();
-        layout.game->Idle(40);
+        layout.game->Idle(timed ? 70 : 40);
         ScreenPresenter* top = navigation.Top();
         ASSERT_NE(top, nullptr) << p.name << " did not open";
-        const Node* popup = layout.GetScene().Find("Canvas/" + std::string(top->Root().Name()));
+        const std::string path = "Canvas/" + std::string(top->Root().Name());
+        const Node* popup = layout.GetScene().Find(path);
         ASSERT_NE(popup, nullptr);
+        if (timed) {
+            const Node* until = layout.GetScene().Find(path + "/Panel/TimeUntil");
+            ASSERT_NE(until, nullptr);
+            EXPECT_FALSE(until->GetComponent<Text>()->DisplayText().empty()) << "no time until the price";
+        }
         const std::vector<std::string> faults = layout.Faults(popup);
         EXPECT_TRUE(faults.empty()) << p.name << ":" << Report(faults);
-        layout.Shot(p.name);
+        layout.Shot(std::string(p.name) + (timed ? "-short" : ""));
         navigation.ForceCloseCurrentScreen();
         layout.game->Idle(2);
-    }
+    };
+    for (const Open& p : popups) check(p, false);
+    // The lift's and the Warehouse's upgrades out of reach while the cash grows.
+    state.playerMoney.SetValue(LargeNumber(0.0));
+    for (std::size_t i = 0; i < 2; ++i) check(popups[i], true);
 }
 
 LineViews& LinesOf(MainScene& main) {
@@ -689,6 +734,78 @@ TEST(MissingGlyph, ACharacterNoFontHasFailsTheLayout) {
         return f.find("Canvas/Planted \"Rocket \xEE\x80\x80\" has no glyph for U+E000") != std::string::npos;
     });
     EXPECT_TRUE(named) << Report(faults);
+}
+
+// The checks themselves: each fault planted on a plate of its own layer
+// is named, and the same words laid out well are not.
+TEST(PlantedFaults, EachIsNamedAndAWellLaidPlateIsNot) {
+    Layout layout(450, 975, true);
+    struct Planted {
+        const char* name;
+        Vec2 plate;
+        // The label's place and size (canvas units) and its letters' size.
+        Vec2 at;
+        float fontSize;
+        // A picture on the plate beside the words, and one drawn over them.
+        bool icon, cover;
+        const char* fault;  // null: none
+    };
+    const Planted cases[] = {
+        {"laid well", {600, 200}, {0, 0}, 50, false, false, nullptr},
+        {"over an icon on its plate",
+         {600, 200},
+         {-60, 0},
+         50,
+         true,
+         false,
+         "Canvas/Planted/Plate/Label \"Rocket\" is drawn over Canvas/Planted/Plate/Icon"},
+        {"behind a picture drawn over it",
+         {600, 200},
+         {0, 0},
+         50,
+         false,
+         true,
+         "Canvas/Planted/Plate/Label \"Rocket\" is hidden behind Canvas/Planted/Plate/Cover"},
+        {"smaller than a phone's smallest", {600, 200}, {0, 0}, 20, false, false, "\"Rocket\" is 8 px high, under"},
+        {"at a panel's rim",
+         {1000, 900},
+         {0, -425},
+         40,
+         false,
+         false,
+         "Canvas/Planted/Plate/Label \"Rocket\" touches the rim of Canvas/Planted/Plate"},
+    };
+    for (const Planted& c : cases) {
+        SCOPED_TRACE(c.name);
+        Node& layer = layout.GetScene().Canvas().CreateChild("Planted");
+        Node& plate = layer.CreateChild("Plate");
+        plate.SetSize(c.plate);
+        plate.AddComponent<Sprite>(std::string(ScenePopupShell::kPanelArt));
+        if (c.icon) {
+            Node& icon = plate.CreateChild("Icon");
+            icon.SetLocalPosition(-130, 0);
+            icon.SetSize({80, 80});
+            icon.AddComponent<Sprite>(std::string(ScenePopupShell::kCloseArt));
+        }
+        Node& label = plate.CreateChild("Label");
+        label.SetLocalPosition(c.at.x, c.at.y);
+        label.SetSize({300, 50});
+        label.AddComponent<Text>("Rocket").SetFontSize(c.fontSize);
+        if (c.cover) {
+            Node& cover = plate.CreateChild("Cover");
+            cover.SetSize({60, 60});
+            cover.AddComponent<Sprite>(std::string(ScenePopupShell::kCloseArt));
+        }
+        const std::vector<std::string> faults = layout.Faults(&layer);
+        if (c.fault == nullptr) {
+            EXPECT_TRUE(faults.empty()) << Report(faults);
+        } else {
+            const bool named = std::any_of(faults.begin(), faults.end(),
+                                           [&](const std::string& f) { return f.find(c.fault) != std::string::npos; });
+            EXPECT_TRUE(named) << "wanted: " << c.fault << Report(faults);
+        }
+        layer.SetActive(false);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, LayoutAt, ::testing::ValuesIn(kSizes), [](const auto& row) { return Name(row.param); });

@@ -152,6 +152,7 @@ void Text::Draw(DrawContext& context) {
             b.x1 = b.drawn ? std::max(b.x1, x + width) : x + width;
             b.y0 = b.drawn ? std::min(b.y0, top) : top;
             b.y1 = b.drawn ? std::max(b.y1, top + pixelSize) : top + pixelSize;
+            b.size = pixelSize;
             b.drawn = true;
         }
         // Runs of one colour: plain text between links, and each link.

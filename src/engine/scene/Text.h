@@ -54,9 +54,11 @@ public:
 
     // The screen box the letters covered when the text was last drawn
     // (`drawn` false when it was not drawn since ForgetDrawnBox): layout
-    // checks read it.
+    // checks read it. `size` is the font's pixel size as drawn, after a
+    // shrink to fit: the height of one line's letters box.
     struct Box {
         float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        float size = 0;
         bool drawn = false;
     };
     const Box& DrawnBox() const { return _drawnBox; }

@@ -61,7 +61,7 @@ Button& RoundButton(Node& parent, const char* name, Vec2 at, Color tint, std::st
 // A dark plate under the booster's caption, so its white letters read over
 // the clouds; returns the button's node for the caption itself.
 Node& CaptionPlate(Node& button) {
-    Picture(button, "CaptionBack", HudArt::kWallet, {-10.0f, -kButtonSize * 0.62f}, {200.0f, 56.0f});
+    Picture(button, "CaptionBack", HudArt::kWallet, {-18.0f, -kButtonSize * 0.62f}, {216.0f, 60.0f});
     return button;
 }
 
@@ -80,8 +80,8 @@ HeaderPresenter::HeaderPresenter(Node& canvas, IEffectPlayer& effects)
       _income(Label(Picture(_root, "Income", HudArt::kIncome, {kCoinSize * 0.3f, kWalletY - 112.0f}, kIncomeSize),
                     "Text", {0, 0}, kIncomeSize, 46.0f, {255, 255, 255, 255})),
       _booster(RoundButton(_root, "Booster", {-kButtonX, kWalletY}, kBoosterTint, HudArt::kBoosterIcon, 0.7f)),
-      _boosterCaption(Label(CaptionPlate(_booster.GetNode()), "Caption", {-10.0f, -kButtonSize * 0.62f},
-                            {200.0f, 50.0f}, 32.0f, kCaption)),
+      _boosterCaption(Label(CaptionPlate(_booster.GetNode()), "Caption", {-18.0f, -kButtonSize * 0.62f},
+                            {204.0f, 54.0f}, 38.0f, kCaption)),
       _settings(RoundButton(_root, "Settings", {kButtonX, kWalletY}, kSettingsTint, HudArt::kGear, 0.62f)) {
     // The HUD lies under every popup.
     _root.SetAsFirstSibling();
@@ -89,6 +89,7 @@ HeaderPresenter::HeaderPresenter(Node& canvas, IEffectPlayer& effects)
     _income.SetText("0/s");
     // "1.23B/s earned" stays inside its pill.
     _income.SetShrinkToFit(true);
+    _boosterCaption.SetShrinkToFit(true);
     _boosterCaption.SetText(kBoosterIdleCaption);
     _booster.AddListener([this] {
         if (!_onBooster) return;
@@ -147,6 +148,7 @@ void HeaderPresenter::OnBoosterTime(int64_t seconds) {
     if (shown == _shownSeconds) return;
     _shownSeconds = shown;
     if (shown == 0) {
+        _boosterCaption.SetShrinkToFit(true);
         _boosterCaption.SetText(kBoosterIdleCaption);
     } else {
         _boosterCaption.SetText(Utils::GenerateShotTimeTextHours(static_cast<int>(shown)));

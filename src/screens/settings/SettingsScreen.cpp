@@ -168,7 +168,7 @@ SettingsScreen::SettingsScreen(Node& canvas, Scheduler& scheduler, IUrlOpener& b
       _importButton(MakeActionButton(_shell.Panel(), "ImportButton", 111, -320, Msg("Import"))),
       _syncButton(MakeActionButton(_shell.Panel(), "SyncButton", 333, -320, Msg("Sync"))),
       _languageButton(MakeGlobe(_shell.Panel())),
-      _status(MakeLabel(_shell.Panel(), "Status", {0, -405}, {900, 66}, 28, kHint, TextAlign::Center)),
+      _status(MakeLabel(_shell.Panel(), "Status", {0, -405}, {900, 66}, 38, kHint, TextAlign::Center)),
       _legal(MakeLabel(_shell.Panel(), "Legal", {0, -462}, {880, 48}, 36, kLink, TextAlign::Center)),
       _legalText(_legal),
       _links(_legalText, browser, webAddress) {

@@ -273,7 +273,7 @@ void Register(ArtRegistry& art) {
         s.RoundRect(-w * 0.5f, -h * 0.5f, w, h, h * 0.3f, tint);
         s.RoundRect(-w * 0.5f + 0.08f, 0.0f, w - 0.16f, h * 0.42f, h * 0.2f, {255, 255, 255, 60});
         // Between the worker count and the next worker's price.
-        s.Rect(-w * 0.125f - 0.015f, -h * 0.32f, 0.03f, h * 0.64f, Darker(tint, 0.75f));
+        s.Rect(-w * kUpgradeDivider - 0.015f, -h * 0.32f, 0.03f, h * 0.64f, Darker(tint, 0.75f));
     });
     art.Register(std::string(kUpgradeArrow), [](Shapes& s, const Affine2&, Vec2 size, Color, float) {
         const float w = size.x, h = size.y;

@@ -36,6 +36,10 @@ inline constexpr std::string_view kRoll = "roll_skin";
 inline constexpr std::string_view kRollSpecial = "roll_special";
 inline constexpr std::string_view kUnlockSign = "line_unlock_sign";
 inline constexpr std::string_view kUpgradeButton = "line_upgrade_button";
+// The line's upgrade control, and where its divider stands: this share of
+// its width left of the middle.
+inline constexpr float kUpgradeButtonWidth = 3.6f;
+inline constexpr float kUpgradeDivider = 0.1f;
 inline constexpr std::string_view kUpgradeArrow = "line_upgrade_arrow";
 inline constexpr std::string_view kStockPlate = "line_stock_plate";
 inline constexpr std::string_view kNumberPlaque = "line_number_plaque";

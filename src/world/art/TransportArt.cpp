@@ -199,11 +199,12 @@ void StockPanel(Shapes& s, Vec2 size) {
     s.RoundRect(x, y - 0.05f, size.x, size.y, 0.3f, kShadow);
     s.RoundRect(x, y, size.x, size.y, 0.3f, kInk);
     s.RoundRect(x + 0.07f, y + 0.07f, size.x - 0.14f, size.y - 0.14f, 0.25f, {93, 64, 55, 255});
-    // The gauge's empty slots on the right: four bars rising in height.
+    // The gauge's empty slots on the right: four bars rising in height
+    // (their places are the panel's view's too).
     for (int j = 0; j < 4; ++j) {
-        const float bx = -x - 1.15f + 0.26f * static_cast<float>(j);
+        const float bx = -x - 0.15f - 0.2f * static_cast<float>(3 - j) - 0.15f;
         const float bh = 0.25f + 0.13f * static_cast<float>(j);
-        s.RoundRect(bx, y + 0.2f, 0.18f, bh, 0.05f, {62, 39, 35, 255});
+        s.RoundRect(bx, y + 0.2f, 0.15f, bh, 0.05f, {62, 39, 35, 255});
     }
 }
 
@@ -225,9 +226,9 @@ void UpgradeButton(Shapes& s, Vec2 size) {
     const float x = -size.x * 0.5f, y = -size.y * 0.5f, r = 0.22f;
     s.RoundRect(x, y - 0.08f, size.x, size.y, r, {13, 71, 161, 255});
     s.RoundRect(x, y, size.x, size.y, r, {30, 136, 229, 255});
-    s.RoundRect(x + 0.06f, y + size.y * 0.5f, size.x - 0.12f, size.y * 0.45f, r * 0.8f, {66, 165, 245, 255});
-    // The price strip along the bottom.
-    s.RoundRect(x + 0.1f, y + 0.1f, size.x - 0.2f, size.y * 0.42f, r * 0.7f, {227, 242, 253, 255});
+    s.RoundRect(x + 0.06f, y + size.y * 0.6f, size.x - 0.12f, size.y * 0.35f, r * 0.8f, {66, 165, 245, 255});
+    // The price strip along the bottom half, the time under the price.
+    s.RoundRect(x + 0.1f, y + 0.1f, size.x - 0.2f, size.y * 0.5f, r * 0.7f, {227, 242, 253, 255});
 }
 
 void LevelUpArrow(Shapes& s, Vec2 size) {

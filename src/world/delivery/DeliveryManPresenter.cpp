@@ -50,7 +50,9 @@ DeliveryManPresenter& DeliveryManPresenter::Build(Node& parent, DeliverySystem& 
     Node& plaque = TransportArt::AddSprite(root, "AmountPanel", TransportArt::kPlaque, kAmountPanelSize,
                                            {0.0f, kBodySize.y + 0.3f});
     view._amountPanel = &plaque;
-    view._amount = &TransportArt::AddText(plaque, "Amount", {1.25f, 0.4f}, {0.0f, 0.0f}, 0.3f, {255, 255, 255, 255});
+    view._amount = &TransportArt::AddText(plaque, "Amount", {kAmountPanelSize.x - 0.12f, 0.44f}, {0.0f, 0.0f}, 0.37f,
+                                          {255, 255, 255, 255});
+    view._amount->SetShrinkToFit(true);
     view._amount->SetText("0");
 
     view._bar = &TransportArt::AddSprite(root, "ProgressBar", TransportArt::kBarFrame, {kBarWidth + 0.1f, 0.2f},

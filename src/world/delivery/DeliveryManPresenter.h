@@ -44,7 +44,7 @@ public:
     HeadlessDeliveryManPresenter* Headless() const { return _headless; }
     // The plate with his load over his head, and its size in world units.
     Node& AmountPanel() const { return *_amountPanel; }
-    static constexpr Vec2 kAmountPanelSize{1.3f, 0.42f};
+    static constexpr Vec2 kAmountPanelSize{1.45f, 0.5f};
 
     // Follows the carrier: position, pose, amount, shift and layer.
     void Follow(float deltaSeconds);

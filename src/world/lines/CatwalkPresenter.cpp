@@ -42,7 +42,16 @@ constexpr Vec3 kConveyorEnd{CatwalkPresenter::kConveyorStart.x + CatwalkPresente
 constexpr float kFloorTop = -WorldLayout::kLineStep * 0.5f + 0.45f;
 // The upgrade price's place, raised to make room for the time under it.
 constexpr float kCostY = -0.02f;
-constexpr float kRaisedCostY = 0.1f;
+constexpr float kRaisedCostY = 0.18f;
+// The upgrade control: the count on the left of its divider (the art's,
+// at a tenth of its width left of the middle), the price on the right.
+constexpr float kButtonWidth = LineArt::kUpgradeButtonWidth;
+constexpr float kButtonX = -0.8f;
+constexpr float kDividerX = -kButtonWidth * LineArt::kUpgradeDivider;
+constexpr float kCountWidth = kButtonWidth * 0.5f + kDividerX;
+constexpr float kCountX = -kButtonWidth * 0.5f + kCountWidth * 0.5f;
+constexpr float kPriceWidth = kButtonWidth * 0.5f - kDividerX;
+constexpr float kPriceX = kDividerX + kPriceWidth * 0.5f;
 
 Node& Child(Node& parent, const char* name, Vec2 size, float x, float y, int order) {
     Node& n = parent.CreateChild(name);
@@ -130,25 +139,29 @@ void CatwalkPresenter::Build(Node& node) {
     plaque.AddComponent<Sprite>(std::string(LineArt::kNumberPlaque));
     _lineNumberText = &AddText(plaque, 0.4f, {255, 224, 130, 255});
 
-    _upgradeButton = &Child(node, "UpgradeButton", {3.2f, 1.15f}, -0.75f, 1.45f, 4);
+    _upgradeButton = &Child(node, "UpgradeButton", {kButtonWidth, 1.15f}, kButtonX, 1.45f, 4);
     _upgradeButton->SetRaycastTarget(true);
     _upgradeButton->AddComponent<Sprite>(std::string(LineArt::kUpgradeButton)).SetColor({255, 248, 225, 255});
     _upgradeButton->AddComponent<WorldTapTarget>([this] {
         if (_minerGenerator != nullptr && _services.showUpgrade) _services.showUpgrade(*_minerGenerator);
     });
     // The count on the left, the next worker's price on the right, apart.
-    Node& caption = Child(*_upgradeButton, "Caption", {1.0f, 0.35f}, -0.95f, 0.24f, 4);
-    AddText(caption, 0.28f, {121, 85, 72, 255}).SetText(MsgC("plate", "LEVEL"));
-    Node& level = Child(*_upgradeButton, "Level", {1.0f, 0.5f}, -0.95f, -0.17f, 4);
+    Node& caption = Child(*_upgradeButton, "Caption", {kCountWidth - 0.1f, 0.42f}, kCountX, 0.26f, 4);
+    Text& captionText = AddText(caption, 0.37f, {121, 85, 72, 255});
+    captionText.SetShrinkToFit(true);
+    captionText.SetText(MsgC("plate", "LEVEL"));
+    Node& level = Child(*_upgradeButton, "Level", {kCountWidth - 0.1f, 0.5f}, kCountX, -0.2f, 4);
     _buttonLevelText = &AddText(level, 0.46f, LineArt::kInk);
-    Node& cost = Child(*_upgradeButton, "Cost", {1.9f, 0.5f}, 0.55f, kCostY, 4);
+    _buttonLevelText->SetShrinkToFit(true);
+    Node& cost = Child(*_upgradeButton, "Cost", {kPriceWidth - 0.15f, 0.5f}, kPriceX, kCostY, 4);
     _upgradeCostText = &AddText(cost, 0.4f, ColorManager::GetRedTextColor());
+    _upgradeCostText->SetShrinkToFit(true);
     // Under a price out of reach, how long the growing cash takes to it.
-    Node& until = Child(*_upgradeButton, "TimeUntil", {1.9f, 0.3f}, 0.55f, -0.3f, 4);
-    _upgradeTimeText = &AddText(until, 0.24f, {121, 85, 72, 255});
+    Node& until = Child(*_upgradeButton, "TimeUntil", {kPriceWidth - 0.15f, 0.4f}, kPriceX, -0.27f, 4);
+    _upgradeTimeText = &AddText(until, 0.36f, {121, 85, 72, 255});
     _upgradeTimeText->SetShrinkToFit(true);
     _upgradeTime.Bind(*_upgradeTimeText);
-    _upgradeArrow = &Child(node, "UpgradeArrow", {0.55f, 0.7f}, 0.85f, 2.05f, 5);
+    _upgradeArrow = &Child(node, "UpgradeArrow", {0.55f, 0.7f}, kButtonX + kButtonWidth * 0.5f, 2.05f, 5);
     _upgradeArrow->AddComponent<Sprite>(std::string(LineArt::kUpgradeArrow));
     _upgradeArrow->SetActive(false);
 
@@ -171,8 +184,8 @@ void CatwalkPresenter::Build(Node& node) {
     _unlockSign->GetNode().SetLocalPosition(0.2f, 0.1f);
     _unlockSign->GetNode().SetSorting(0, 7);
     _unlockSign->GetNode().SetActive(false);
-    Node& unlockUntil = Child(*_lockedPicture, "TimeUntil", {3.2f, 0.36f}, 0.65f, -0.9f, 7);
-    _unlockTimeText = &AddText(unlockUntil, 0.28f, {255, 255, 255, 255});
+    Node& unlockUntil = Child(*_lockedPicture, "TimeUntil", {3.6f, 0.46f}, 0.65f, -0.95f, 7);
+    _unlockTimeText = &AddText(unlockUntil, 0.37f, {255, 255, 255, 255});
     _unlockTimeText->SetShrinkToFit(true);
     _unlockTime.Bind(*_unlockTimeText);
 }
@@ -474,7 +487,7 @@ void CatwalkPresenter::UpdateTimesUntil(float dt) {
         const bool shown = _upgradeTime.Update(dt, _upgradeCost, _upgradeAffordable, rate);
         if (shown != _costRaised) {
             _costRaised = shown;
-            _upgradeCostText->GetNode().SetLocalPosition(0.55f, shown ? kRaisedCostY : kCostY);
+            _upgradeCostText->GetNode().SetLocalPosition(kPriceX, shown ? kRaisedCostY : kCostY);
         }
     } else if (_unlockSign->GetNode().ActiveSelf()) {
         _unlockTime.Update(dt, _unlockSign->Price(), _unlockSign->IsInteractable(), rate);

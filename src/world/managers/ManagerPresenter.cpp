@@ -62,9 +62,9 @@ void ManagerPresenter::Build(Node& node) {
     _closedSprite = &_closedState->AddComponent<Sprite>(std::string(kUnavailableArt));
 
     // Over the placeholder's head; it goes with the placeholder.
-    _priceTag = &TransportArt::AddSprite(*_closedState, "PriceTag", TransportArt::kPlaque, {kPriceTagWidth, 0.5f},
+    _priceTag = &TransportArt::AddSprite(*_closedState, "PriceTag", TransportArt::kPlaque, {kPriceTagWidth, 0.54f},
                                          {0.0f, kSize.y + 0.35f});
-    _priceText = &TransportArt::AddText(*_priceTag, "Price", {kPriceTagWidth - 0.15f, 0.42f}, {0.0f, 0.0f}, 0.34f,
+    _priceText = &TransportArt::AddText(*_priceTag, "Price", {kPriceTagWidth - 0.15f, 0.46f}, {0.0f, 0.0f}, 0.38f,
                                         Color{255, 214, 64, 255});
     _priceText->SetAlignment(TextAlign::Center);
     _priceText->SetShrinkToFit(true);

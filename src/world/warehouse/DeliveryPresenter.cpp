@@ -28,16 +28,30 @@ namespace rf {
 
 namespace {
 
-constexpr Vec2 kButtonSize{2.4f, 1.5f};
-constexpr float kButtonY = 0.62f;
-// The price's place on its button, raised to make room for the time under it.
-constexpr float kPriceY = -0.36f;
-constexpr float kRaisedPriceY = -0.21f;
+// The warehouse's row between the room's left wall and the lift's shaft:
+// its upgrade control, the sign over the stock panel, the lift's upgrade
+// control; every word on them at least a phone's smallest legible size.
+constexpr Vec2 kButtonSize{2.7f, 1.8f};
+constexpr float kButtonY = 0.77f;
+constexpr float kWarehouseX = -4.175f;
+constexpr float kLiftX = 2.075f;
+// The level's row above the price strip (its art: the lower half), the
+// price over the time under it, raised to make room for it.
+constexpr float kLevelY = 0.47f;
+constexpr float kPriceY = -0.35f;
+constexpr float kRaisedPriceY = -0.13f;
+constexpr float kTimeY = -0.56f;
+constexpr Vec2 kArrowSize{0.45f, 0.6f};
+constexpr float kArrowY = 0.42f;
 // The sign and the stock panel between the two upgrade controls.
-constexpr float kStockX = -0.85f;
-constexpr float kStockWidth = 3.6f;
-constexpr float kSignWidth = 3.2f;
+constexpr float kStockX = -1.05f;
 constexpr float kStockY = 0.12f;
+constexpr float kStockWidth = 3.45f;
+constexpr float kSignWidth = 3.2f;
+// The gauge's four slots at the panel's right.
+constexpr float kSlotPitch = 0.2f;
+constexpr float kSlotWidth = 0.15f;
+constexpr float kGaugeRight = 0.15f;
 constexpr Color kWhite{255, 255, 255, 255};
 constexpr Color kGold{255, 224, 130, 255};
 // The level of a carrier that holds income back pulses towards this.
@@ -79,9 +93,10 @@ DeliveryPresenter::DeliveryPresenter(Node& world, PlayerData& data, DeliverySyst
     _stockPanel = &TransportArt::AddSprite(*_root, "MoneyPanel", TransportArt::kStockPanel, {kStockWidth, 1.05f},
                                            local(kStockX, kStockY));
     const float panelLeft = -kStockWidth * 0.5f;
-    TransportArt::AddSprite(*_stockPanel, "Bag", TransportArt::kStockBag, {0.8f, 0.8f}, {panelLeft + 0.565f, -0.015f});
+    TransportArt::AddSprite(*_stockPanel, "Bag", TransportArt::kStockBag, {0.66f, 0.66f}, {panelLeft + 0.45f, -0.015f});
     // Between the bag and the gauge's first slot; a long figure shrinks.
-    const float amountLeft = panelLeft + 1.0f, amountRight = -panelLeft - 1.2f;
+    const float gaugeLeft = -panelLeft - kGaugeRight - 3.0f * kSlotPitch - kSlotWidth;
+    const float amountLeft = panelLeft + 0.84f, amountRight = gaugeLeft - 0.05f;
     _stock = &TransportArt::AddText(*_stockPanel, "Amount", {amountRight - amountLeft, 0.7f},
                                     {(amountLeft + amountRight) * 0.5f, 0.02f}, 0.56f, kWhite);
     _stock->SetShrinkToFit(true);
@@ -89,9 +104,9 @@ DeliveryPresenter::DeliveryPresenter(Node& world, PlayerData& data, DeliverySyst
     // The gauge's bars stand in the panel's slots (see the panel's art).
     for (int j = 0; j < 4; ++j) {
         const float bh = 0.25f + 0.13f * static_cast<float>(j);
-        const float bx = -panelLeft - 1.15f + 0.26f * static_cast<float>(j) + 0.09f;
+        const float bx = gaugeLeft + kSlotPitch * static_cast<float>(j) + kSlotWidth * 0.5f;
         _bars[j] = &TransportArt::AddSprite(*_stockPanel, "Capacity" + std::to_string(j), TransportArt::kGaugeBar,
-                                            {0.16f, bh - 0.02f}, {bx, -0.525f + 0.2f + bh * 0.5f});
+                                            {kSlotWidth - 0.03f, bh - 0.02f}, {bx, -0.525f + 0.2f + bh * 0.5f});
         const Color tint = j < 2    ? Color{255, 255, 255, 255}
                            : j == 2 ? Color{255, 235, 180, 255}
                                     : Color{255, 200, 140, 255};
@@ -99,18 +114,18 @@ DeliveryPresenter::DeliveryPresenter(Node& world, PlayerData& data, DeliverySyst
         _bars[j]->SetActive(false);
     }
 
-    _shop = BuildUpgrade("UpgradeWarehouse", Msg("Warehouse"), local(-4.15f, kButtonY), [this] {
+    _shop = BuildUpgrade("UpgradeWarehouse", Msg("Warehouse"), local(kWarehouseX, kButtonY), [this] {
         if (_actions.openUpgradeWarehouse) _actions.openUpgradeWarehouse();
     });
-    _lift = BuildUpgrade("UpgradeLift", Msg("Elevator"), local(2.25f, kButtonY), [this] {
+    _lift = BuildUpgrade("UpgradeLift", Msg("Elevator"), local(kLiftX, kButtonY), [this] {
         if (_actions.openUpgradeLift) _actions.openUpgradeLift();
     });
 
     const float floor = WorldLayout::kWarehouseFloor - cy;
     _shopManager = &ManagerPresenter::Create(*_root, ManagerType::shop, data, _actions.openManagerPopup, &effects);
-    _shopManager->GetNode().SetLocalPosition(-4.15f, floor);
+    _shopManager->GetNode().SetLocalPosition(kWarehouseX, floor);
     _liftManager = &ManagerPresenter::Create(*_root, ManagerType::lift, data, _actions.openManagerPopup, &effects);
-    _liftManager->GetNode().SetLocalPosition(2.25f, floor);
+    _liftManager->GetNode().SetLocalPosition(kLiftX, floor);
 
     // Where the delivery men come up into the yard.
     _hatch = &TransportArt::AddSprite(world, "WarehouseHatch", TransportArt::kHatch, {1.5f, 1.2f},
@@ -140,23 +155,28 @@ DeliveryPresenter::Upgrade DeliveryPresenter::BuildUpgrade(std::string_view name
     u.button = &TransportArt::AddSprite(*_root, name, TransportArt::kUpgradeButton, kButtonSize, at);
     u.button->SetRaycastTarget(true);
     u.button->AddComponent<WorldTapTarget>(std::move(open));
-    // The title's plaque stands left of the level-up arrow at the corner.
-    Node& plaque = TransportArt::AddSprite(*u.button, "Title", TransportArt::kPlaque, {1.8f, 0.44f},
-                                           {-0.12f, kButtonSize.y * 0.5f + 0.12f});
-    Text& titleText = TransportArt::AddText(plaque, "Text", {1.7f, 0.4f}, {0.0f, 0.0f}, 0.32f, kGold);
+    // The title's plaque across the top, hanging from the ceiling.
+    Node& plaque = TransportArt::AddSprite(*u.button, "Title", TransportArt::kPlaque, {kButtonSize.x - 0.1f, 0.5f},
+                                           {0.0f, kButtonSize.y * 0.5f + 0.15f});
+    Text& titleText = TransportArt::AddText(plaque, "Text", {kButtonSize.x - 0.18f, 0.46f}, {0.0f, 0.0f}, 0.37f, kGold);
     titleText.SetShrinkToFit(true);
     titleText.SetText(title);
-    // Left of the level-up arrow, however long the level.
-    u.level = &TransportArt::AddText(*u.button, "Level", {1.7f, 0.5f}, {-0.1f, 0.3f}, 0.36f, kWhite);
+    // The level, left of the level-up arrow at the row's right end.
+    const float arrowX = kButtonSize.x * 0.5f - kArrowSize.x * 0.5f - 0.07f;
+    const float levelLeft = -kButtonSize.x * 0.5f + 0.1f, levelRight = arrowX - kArrowSize.x * 0.5f;
+    u.level = &TransportArt::AddText(*u.button, "Level", {levelRight - levelLeft, 0.5f},
+                                     {(levelLeft + levelRight) * 0.5f, kLevelY}, 0.37f, kWhite);
     u.level->SetShrinkToFit(true);
-    u.price = &TransportArt::AddText(*u.button, "Price", {2.1f, 0.5f}, {0.0f, kPriceY}, 0.38f,
+    u.price = &TransportArt::AddText(*u.button, "Price", {kButtonSize.x - 0.3f, 0.45f}, {0.0f, kPriceY}, 0.38f,
                                      ColorManager::GetBlueTextColor());
+    u.price->SetShrinkToFit(true);
     // Clear of the limit marker in the plate's lower corner.
-    u.until = &TransportArt::AddText(*u.button, "TimeUntil", {1.6f, 0.22f}, {0.0f, -0.5f}, 0.2f, {84, 110, 122, 255});
+    u.until = &TransportArt::AddText(*u.button, "TimeUntil", {kButtonSize.x - 0.85f, 0.4f}, {-0.05f, kTimeY}, 0.36f,
+                                     {84, 110, 122, 255});
     u.until->SetShrinkToFit(true);
     u.time.Bind(*u.until);
-    u.arrow = &TransportArt::AddSprite(*u.button, "LevelUpArrow", TransportArt::kLevelUpArrow, {0.55f, 0.7f},
-                                       {kButtonSize.x * 0.5f - 0.05f, kButtonSize.y * 0.5f - 0.1f});
+    u.arrow =
+        &TransportArt::AddSprite(*u.button, "LevelUpArrow", TransportArt::kLevelUpArrow, kArrowSize, {arrowX, kArrowY});
     u.arrow->SetActive(false);
     // On the plate's lower corner, below the arrow: the upper corners touch
     // the sign between the plates.
@@ -212,7 +232,7 @@ void DeliveryPresenter::Update(float deltaSeconds, const OrthographicCamera& cam
     for (Upgrade* u : {&_lift, &_shop}) {
         const bool on = u == &_lift ? liftOn : shopOn;
         u->arrow->SetActive(on);
-        if (on) u->arrow->SetLocalPosition(kButtonSize.x * 0.5f - 0.05f, kButtonSize.y * 0.5f - 0.1f + bob);
+        if (on) u->arrow->SetLocalPosition(u->arrow->LocalPosition().x, kArrowY + bob);
     }
     const float pulse = 0.5f + 0.5f * std::sin(_time * 6.0f);
     ShowLimit(_lift, _limits != nullptr && _limits->lift.Limits(), pulse);

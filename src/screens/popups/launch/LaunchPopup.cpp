@@ -38,8 +38,9 @@ LaunchPopup::LaunchPopup(Node& canvas, Scheduler& scheduler, ILaunchControl& lau
       _restart(MakeLabel(_shell.Panel(), "Restarts", {0, -150.0f}, {860.0f, 150.0f}, 40.0f, kInk)),
       _confirm(Pill(_shell.Panel(), "Action", {0, -330.0f}, {520.0f, 150.0f}, 64.0f, Msg("Launch!"))) {
     _card.AddComponent<Sprite>(std::string(HudArt::kPillButton)).SetColor(kCard);
-    MakeLabel(_card, "Name", {-130.0f, 40.0f}, {450.0f, 70.0f}, 34.0f, kInk).SetText(Msg("Rocket ready for launch!"));
-    MakeLabel(_card, "Hint", {-130.0f, -30.0f}, {450.0f, 60.0f}, 32.0f, kAmount)
+    // At least a phone's smallest legible size, left of the control.
+    MakeLabel(_card, "Name", {-125.0f, 40.0f}, {470.0f, 70.0f}, 36.0f, kInk).SetText(Msg("Rocket ready for launch!"));
+    MakeLabel(_card, "Hint", {-125.0f, -30.0f}, {470.0f, 60.0f}, 36.0f, kAmount)
         .SetText(Msg("Launch it for investors"));
     _open = &Pill(_card, "Launch", {250.0f, 0.0f}, {220.0f, 120.0f}, 48.0f, MsgC("action", "Launch"));
     _open->AddListener([this] { Open(); });

@@ -27,17 +27,18 @@ constexpr float kHeaderY = 235.0f;
 constexpr float kTextX = -190.0f;  // where the header's texts start
 constexpr float kTextWidth = 620.0f;
 constexpr float kBarHeight = 40.0f;
-constexpr float kFirstRowY = 52.0f;
-constexpr float kRowStep = 126.0f;
-constexpr Vec2 kRowSize{860.0f, 112.0f};
-constexpr float kButtonY = -392.0f;
-constexpr Vec2 kButtonSize{600.0f, 140.0f};
+constexpr float kFirstRowY = 54.0f;
+constexpr float kRowStep = 116.0f;
+constexpr Vec2 kRowSize{860.0f, 108.0f};
+constexpr float kButtonY = -359.0f;
+constexpr Vec2 kButtonSize{600.0f, 130.0f};
 // The bulk switch between the figures and the button, the time until the
 // price is covered under the button.
-constexpr float kSwitchY = -287.0f;
+constexpr float kSwitchY = -264.0f;
 constexpr Vec2 kSwitchButton{190.0f, 50.0f};
 constexpr float kSwitchStep = 210.0f;
-constexpr float kTimeUntilY = -482.0f;
+// Clear of the panel's lower edge.
+constexpr float kTimeUntilY = -462.0f;
 // Between the boost's bar and the first row.
 constexpr float kHeldBackY = 131.0f;
 constexpr Color kHeldBackColor{198, 40, 40, 255};
@@ -98,9 +99,10 @@ UpgradePopupView::Row MakeRow(Node& panel, int index, const UpgradePopupView::Ro
     row.node = &card;
     // The label above the value; the increase on the right, so long amounts
     // have the whole row.
-    row.label = &LeftLabel(card, "Label", -315, 26, 470, 44, 34, UpgradePopupView::kLabelColor);
+    row.label = &LeftLabel(card, "Label", -315, 27, 470, 44, 38, UpgradePopupView::kLabelColor);
+    row.label->SetShrinkToFit(true);
     row.label->SetText(look.label);
-    row.value = &LeftLabel(card, "Value", -315, -20, 470, 60, 50, UpgradePopupView::kTextColor);
+    row.value = &LeftLabel(card, "Value", -315, -22, 470, 56, 50, UpgradePopupView::kTextColor);
     row.delta = &Label(card, "Delta", {285, 0}, {250, 90}, 48, UpgradePopupView::kDeltaColor, TextAlign::Right);
     return row;
 }
@@ -131,7 +133,7 @@ Node& MakeMaxRibbon(Node& panel) {
 }
 
 Text& MakeTimeUntil(Node& panel) {
-    return Label(panel, "TimeUntil", {0, kTimeUntilY}, {700, 36}, 30, UpgradePopupView::kLabelColor, TextAlign::Center);
+    return Label(panel, "TimeUntil", {0, kTimeUntilY}, {700, 42}, 37, UpgradePopupView::kLabelColor, TextAlign::Center);
 }
 
 Text& MakeHeldBack(Node& panel) {
@@ -169,7 +171,7 @@ UpgradePopupView::UpgradePopupView(ScenePopupShell& shell, std::string_view badg
         Node& node = Child(row, kNames[i], {x, 0}, kSwitchButton);
         _amountSprites[i] = &node.AddComponent<Sprite>(std::string(UpgradePopupArt::kCard));
         _amounts[i] = &node.AddComponent<Button>();
-        Label(node, "Label", {0, 0}, kSwitchButton, 32, kTextColor, TextAlign::Center, kLabels[i]);
+        Label(node, "Label", {0, 0}, kSwitchButton, 38, kTextColor, TextAlign::Center, kLabels[i]);
         const auto amount = static_cast<BuyAmount>(i);
         _amounts[i]->AddListener([this, amount] { ChooseAmount(amount); });
     }
