@@ -224,6 +224,32 @@ if [ "$got" != "ロケット工場|ロケット3機|Rocket Factory" ]; then
   exit 1
 fi
 
+# SDL2_ttf draws a CFF face (the CJK cuts are CFF, DejaVu is TrueType).
+mkdir -p "$check/fonts"
+pyftsubset /usr/share/fonts/opentype/noto/NotoSansCJK-Bold.ttc --font-number=0 --text=工 \
+  --output-file="$check/fonts/cff.otf"
+cat >"$check/cff.c" <<'C'
+#include <SDL.h>
+#include <SDL_ttf.h>
+#include <stdio.h>
+int main(void) {
+    TTF_Font* font = TTF_Init() == 0 ? TTF_OpenFont("/fonts/cff.otf", 32) : NULL;
+    SDL_Surface* drawn = font ? TTF_RenderUTF8_Blended(font, "\xe5\xb7\xa5", (SDL_Color){255, 255, 255, 255}) : NULL;
+    int ink = 0;
+    for (int y = 0; drawn && y < drawn->h; ++y)
+        for (int x = 0; x < drawn->w; ++x) ink += (((Uint32*)((Uint8*)drawn->pixels + y * drawn->pitch))[x] >> 24) > 128;
+    printf("%d %d\n", font ? TTF_GlyphIsProvided32(font, 0x5DE5) != 0 : -1, ink > 50);
+    return 0;
+}
+C
+emcc -O2 -sWASM_ASYNC_COMPILATION=0 -I"$prefix/include/SDL2" "$check/cff.c" "$prefix/lib/libSDL2_ttf.a" \
+  "$prefix/lib/libfreetype.a" "$prefix/lib/libSDL2.a" --embed-file "$check/fonts@/fonts" -o "$check/cff.js"
+got="$(node "$check/cff.js")"
+if [ "$got" != "1 1" ]; then
+  log "SDL2_ttf does not draw a CFF face: '$got' (glyph found, ink drawn)"
+  exit 1
+fi
+
 touch "$prefix/.done"
 log "done"
 echo "$prefix"

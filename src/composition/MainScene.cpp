@@ -173,6 +173,7 @@ void MainScene::AttachViews(GameSession& game) {
                     _views);
     AddQuestViews(context, QuestsSim{game.Lines(), game.Quests()}, _views);
     AddLaunchViews(context, LaunchSim{game.Launches(), [&game] { return game.Launch(); }}, _views);
+    AddBoardroomViews(context, BoardroomSim{game.Board(), game.Launches()}, _views);
     AddTutorial(context, TutorialSim{game.Tutorial(), game.Data(), game.Lines(), game.Delivery()}, _views);
     LayOutCanvas();
 }

@@ -13,6 +13,7 @@ namespace rf {
 class AchievementTracker;
 
 class ArtRegistry;
+class Boardroom;
 class CameraShake;
 struct CarrierLimits;
 class CashRate;
@@ -133,6 +134,11 @@ struct LaunchSim {
     std::function<bool()> launch;
 };
 
+struct BoardroomSim {
+    Boardroom& board;
+    const RocketLaunch& launches;
+};
+
 struct TutorialSim {
     TutorialProgress& tutorial;
     PlayerData& data;
@@ -150,6 +156,7 @@ void AddManagerAndSettings(MainSceneContext& context, const ManagerAndSettingsSi
 void AddHudAndPopups(MainSceneContext& context, const HudSim& sim, MainSceneViewList& views);
 void AddQuestViews(MainSceneContext& context, const QuestsSim& sim, MainSceneViewList& views);
 void AddLaunchViews(MainSceneContext& context, const LaunchSim& sim, MainSceneViewList& views);
+void AddBoardroomViews(MainSceneContext& context, const BoardroomSim& sim, MainSceneViewList& views);
 void AddTutorial(MainSceneContext& context, const TutorialSim& sim, MainSceneViewList& views);
 
 }  // namespace rf

@@ -14,7 +14,6 @@
 #include <vector>
 
 #include "composition/MainScene.h"
-#include "composition/views/LaunchViews.h"
 #include "composition/views/ManagerAndSettingsViews.h"
 #include "control/GameController.h"
 #include "control/GameSession.h"
@@ -36,7 +35,6 @@
 #include "screens/InfoPopupData.h"
 #include "screens/NavigationSystem.h"
 #include "screens/adapters/ScenePopupShell.h"
-#include "screens/popups/launch/RunSummaryCard.h"
 #include "screens/popups/manager/ManagerOffers.h"
 #include "settings/GameSettings.h"
 #include "state/DeliveryState.h"
@@ -881,13 +879,8 @@ TEST_P(LayoutAt, TheLaunchAndItsSummaryFit) {
     check("Canvas/LaunchOverlay", "launch-countdown");
     click("Canvas/LaunchOverlay");
     layout.game->Idle(40);
+    // With the boardroom's button beside "Start run 2".
     check("Canvas/RunSummaryPopup", "launch-summary");
-    // With a second button beside the first.
-    for (const auto& v : layout.game->Main().Views())
-        if (auto* launch = dynamic_cast<LaunchViews*>(v.get()))
-            launch->Summary().SetSecondButton(Msg("Boardroom"), [] {});
-    layout.game->Idle(2);
-    check("Canvas/RunSummaryPopup", "launch-summary-two-buttons");
 }
 
 }  // namespace

@@ -203,23 +203,13 @@ TEST_F(LaunchGame, TheSummaryShowsTheLaunchedRunsFigures) {
                   LaunchPopup::FactorText(before.factorAfter) + "\n1m 40s\n");
     EXPECT_EQ(Shown("Canvas/RunSummaryPopup/Panel/Record"), "");
     EXPECT_EQ(Shown("Canvas/RunSummaryPopup/Panel/Continue/Text"), "Start run 3");
-    EXPECT_FALSE(Find("Canvas/RunSummaryPopup/Panel/SecondButton")->ActiveSelf()) << "no second button unless set";
-
-    // A second button stands beside the first; its tap closes the card onto
-    // the new run and calls its hook once.
-    int called = 0;
-    LaunchViews::Find(game.Main().Views())->Summary().SetSecondButton(Msg("Boardroom"), [&called] { ++called; });
+    // The boardroom's button beside "Start run 3", not over it.
     Node* second = Find("Canvas/RunSummaryPopup/Panel/SecondButton");
     Node* first = Find("Canvas/RunSummaryPopup/Panel/Continue");
-    ASSERT_TRUE(second->ActiveSelf());
+    ASSERT_TRUE(second->ActiveSelf()) << "the boardroom's button";
     EXPECT_EQ(Shown("Canvas/RunSummaryPopup/Panel/SecondButton/Text"), "Boardroom");
     EXPECT_GE(second->LocalPosition().x - second->Size().x * 0.5f, first->LocalPosition().x + first->Size().x * 0.5f)
         << "side by side, not over each other";
-    game.Idle(kFps / 2);
-    Tap("Canvas/RunSummaryPopup/Panel/SecondButton");
-    game.Idle(kFps);
-    EXPECT_EQ(called, 1);
-    EXPECT_EQ(game.root.Navigation().GetStackCount(), 0);
 }
 
 // Reduced motion: no countdown and no flight; the launch at once and the

@@ -47,8 +47,6 @@ RunSummaryCard::RunSummaryCard(Node& canvas, Scheduler& scheduler, NavigationSys
       _second(LaunchLook::Pill(_shell.Panel(), "SecondButton", {230.0f, -380.0f}, {400.0f, 140.0f}, 52.0f, "")) {
     _second.GetNode().SetActive(false);
     _second.AddListener([this] {
-        _effects.PlaySound(Audio::buttop_tap);
-        _shell.Screen().RequestClose();
         if (_onSecond) _onSecond();
     });
     _caption = _continue.GetNode().Find("Text")->GetComponent<Text>();

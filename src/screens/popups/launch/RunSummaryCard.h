@@ -43,7 +43,7 @@ public:
     ScenePopupShell& Shell() { return _shell; }
     Button& ContinueButton() const { return _continue; }
     // A second button beside the continue button (the boardroom's): off
-    // until set; a tap closes the card onto the new run and calls `onTap`.
+    // until set; a tap calls `onTap`, whose screen opens over the card.
     void SetSecondButton(const Msg& caption, std::function<void()> onTap);
     Button& SecondButton() const { return _second; }
 
