@@ -14,6 +14,8 @@
 
 #include "engine/PreferenceStore.h"
 #include "engine/ReadLimits.h"
+#include "engine/i18n/TextFormat.h"
+#include "engine/i18n/Translate.h"
 #include "settings/GameSettings.h"
 #include "state/AchievementRecord.h"
 #include "state/CatwalkState.h"
@@ -65,18 +67,19 @@ SavePreview PreviewSave(std::string_view trimmed, std::string_view passPhrase, i
                         const GameSettings* settings) {
     SavePreview preview;
     if (trimmed.empty()) {
-        preview.error = "There is no save text to import.";
+        preview.error = Tr("There is no save text to import.");
         return preview;
     }
     // A save is one line of Base64; anything else was never one.
     if (std::any_of(trimmed.begin(), trimmed.end(), IsBlank)) {
-        preview.error = "This is not a Rocket Factory save: it is more than one line of text.";
+        preview.error = Tr("This is not a Rocket Factory save: it is more than one line of text.");
         return preview;
     }
     DecodedSave decoded = LocalSaveController::Decode(trimmed, passPhrase, now, settings);
     if (decoded.status != DecodedSave::Status::Ok || !decoded.state) {
-        preview.error = "This is not a Rocket Factory save, or it is damaged:\n" +
-                        (decoded.error.empty() ? std::string("it holds no game") : decoded.error) + ".";
+        // TRANSLATORS: %s says what is wrong with the save text (English).
+        preview.error = Format(Tr("This is not a Rocket Factory save, or it is damaged:\n%s."),
+                               decoded.error.empty() ? std::string(Tr("it holds no game")) : decoded.error);
         return preview;
     }
     const GameState& state = *decoded.state;
@@ -87,9 +90,9 @@ SavePreview PreviewSave(std::string_view trimmed, std::string_view passPhrase, i
         const nlohmann::json doc = nlohmann::json::parse(plain.text, nullptr, false);
         const nlohmann::json known = nlohmann::json::parse(SaveDocument::Write(state), nullptr, false);
         if (const std::string key = UnknownKey(doc, known, {}); !key.empty()) {
-            preview.error = "This save holds \"" + key +
-                            "\", which this version of Rocket Factory does not know: it comes from a newer "
-                            "version. Update the game to import it.";
+            preview.error = Format(Tr("This save holds \"%s\", which this version of Rocket Factory does not know: it "
+                                      "comes from a newer version. Update the game to import it."),
+                                   key);
             return preview;
         }
     }
@@ -121,26 +124,26 @@ SavePreview PreviewSet(std::string_view trimmed, std::string_view passPhrase, in
     using nlohmann::json;
     const json doc = json::parse(trimmed, nullptr, false);
     if (doc.is_discarded() || !doc.is_object())
-        return Refused("This is not a Rocket Factory export: it is not one whole text (was it cut short?).");
+        return Refused(Tr("This is not a Rocket Factory export: it is not one whole text (was it cut short?)."));
     const auto format = doc.find("rocket_factory_progress");
     if (format == doc.end() || !format->is_number_integer() || format->get<int64_t>() < 1)
-        return Refused("This is not a Rocket Factory export.");
+        return Refused(Tr("This is not a Rocket Factory export."));
     if (format->get<int64_t>() > kProgressFormat)
-        return Refused("This export comes from a newer version of Rocket Factory (its form " +
-                       std::to_string(format->get<int64_t>()) + "; this game reads form " +
-                       std::to_string(kProgressFormat) + "). Update the game to import it.");
+        return Refused(Format(Tr("This export comes from a newer version of Rocket Factory (its form %d; this game "
+                                 "reads form %d). Update the game to import it."),
+                              format->get<int64_t>(), kProgressFormat));
     const auto files = doc.find("files");
-    if (files == doc.end() || !files->is_object()) return Refused("This export holds no files.");
+    if (files == doc.end() || !files->is_object()) return Refused(Tr("This export holds no files."));
     for (auto it = files->begin(); it != files->end(); ++it) {
         const std::string& name = it.key();
         const json& text = it.value();
         const bool known = std::any_of(ProgressSet::kFiles.begin(), ProgressSet::kFiles.end(),
                                        [&key = name](const ProgressSet::File& f) { return f.name == key; });
         if (!known)
-            return Refused("This export holds \"" + name +
-                           "\", which this version of Rocket Factory does not know: it comes from a newer version. "
-                           "Update the game to import it.");
-        if (!text.is_string()) return Refused("This export is damaged: \"" + name + "\" is not a text.");
+            return Refused(Format(Tr("This export holds \"%s\", which this version of Rocket Factory does not know: it "
+                                     "comes from a newer version. Update the game to import it."),
+                                  name));
+        if (!text.is_string()) return Refused(Format(Tr("This export is damaged: \"%s\" is not a text."), name));
     }
     const auto text = [&](std::string_view name) -> std::optional<std::string> {
         const auto it = files->find(std::string(name));
@@ -148,7 +151,7 @@ SavePreview PreviewSet(std::string_view trimmed, std::string_view passPhrase, in
         return it->get<std::string>();
     };
     const std::optional<std::string> save = text(LocalSaveController::kFileName);
-    if (!save) return Refused("This export holds no save.");
+    if (!save) return Refused(Tr("This export holds no save."));
     SavePreview preview = PreviewSave(Trimmed(*save), passPhrase, now, settings);
     if (!preview.ok) return preview;
     preview.files.launches = text(LaunchRecord::kFileName);
@@ -161,15 +164,15 @@ SavePreview PreviewSet(std::string_view trimmed, std::string_view passPhrase, in
         if (preview.files.statistics) GameStatistics::FromJson(*preview.files.statistics);
         if (preview.files.achievements) AchievementRecord::FromJson(*preview.files.achievements);
     } catch (const std::exception& e) {
-        return Refused(std::string("This export is damaged:\n") + e.what() + ".");
+        return Refused(Format(Tr("This export is damaged:\n%s."), e.what()));
     }
     if (preview.files.prefs) {
         if (const std::string problem = PreferenceStore::Problem(*preview.files.prefs); !problem.empty())
-            return Refused("This export is damaged:\nprefs.json: " + problem + ".");
+            return Refused(Format(Tr("This export is damaged:\n%s."), "prefs.json: " + problem));
     }
     if (const std::string why = ProgressSet::Disagreement(record, preview.investors > LargeNumber{}, false);
         !why.empty())
-        return Refused("The files of this export disagree: " + why + ".");
+        return Refused(Format(Tr("The files of this export disagree: %s."), why));
     preview.run = record.launches + 1;
     preview.wholeSet = true;
     preview.text = std::string(trimmed);
@@ -195,7 +198,7 @@ SavePreview Preview(std::string_view text, std::string_view passPhrase, int64_t 
     // A byte-order mark, as some editors put before a saved text.
     if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
     const std::string_view trimmed = Trimmed(text);
-    if (trimmed.size() > ReadLimits::kExport) return Refused("This text is far larger than any export.");
+    if (trimmed.size() > ReadLimits::kExport) return Refused(Tr("This text is far larger than any export."));
     if (!trimmed.empty() && trimmed.front() == '{') return PreviewSet(trimmed, passPhrase, now, settings);
     return PreviewSave(trimmed, passPhrase, now, settings);
 }

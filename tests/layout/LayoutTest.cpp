@@ -552,6 +552,13 @@ TEST_P(LayoutAt, TheMainScreenAndEveryPopupFit) {
         ASSERT_NE(node, nullptr) << path;
         node->GetComponent<Button>()->Click();
     };
+    const auto openFromSettings = [&](std::vector<const char*> buttons) {
+        tap("Canvas/Hud/Settings");
+        for (const char* b : buttons) {
+            layout.game->Idle(40);
+            tap(b);
+        }
+    };
     const std::vector<Open> popups = {
         {"popup-lift", [&] { opener.ShowUpgradeLift(); }},
         {"popup-warehouse", [&] { opener.ShowUpgradeWarehouse(); }},
@@ -571,6 +578,9 @@ TEST_P(LayoutAt, TheMainScreenAndEveryPopupFit) {
         {"popup-booster", [&] { tap("Canvas/Hud/Booster"); }},
         {"popup-settings", [&] { tap("Canvas/Hud/Settings"); }},
         {"popup-quit", [&] { layout.game->Escape(); }},
+        // The settings' own screens, over the settings.
+        {"popup-statistics", [&] { openFromSettings({"Canvas/SettingsPopup/Panel/StatisticsButton"}); }},
+        {"popup-language", [&] { openFromSettings({"Canvas/SettingsPopup/Panel/LanguageButton"}); }},
     };
     // `timed`: short of the price, with the time until it under the button.
     const auto check = [&](const Open& p, bool timed) {
@@ -590,8 +600,10 @@ TEST_P(LayoutAt, TheMainScreenAndEveryPopupFit) {
         const std::vector<std::string> faults = layout.Faults(popup);
         EXPECT_TRUE(faults.empty()) << p.name << ":" << Report(faults);
         layout.Shot(std::string(p.name) + (timed ? "-short" : ""));
-        navigation.ForceCloseCurrentScreen();
-        layout.game->Idle(2);
+        while (navigation.Top() != nullptr) {
+            navigation.ForceCloseCurrentScreen();
+            layout.game->Idle(2);
+        }
     };
     for (const Open& p : popups) check(p, false);
     // The lift's and the Warehouse's upgrades out of reach while the cash grows.

@@ -17,6 +17,7 @@
 #include "engine/DataPaths.h"
 #include "engine/ReadLimits.h"
 #include "engine/SafeFile.h"
+#include "engine/i18n/Translate.h"
 #include "platform/DisplayCheck.h"
 #include "platform/ErrorPopup.h"
 #include "platform/HeadlessBackend.h"
@@ -103,13 +104,13 @@ int RunWindow(const rf::GameOptions& options, const std::filesystem::path& dataD
         rf::MainLoop loop(backend, root);
         loop.Run();
     } catch (const rf::ProgressSet::Unavailable& e) {
-        rf::ShowErrorPopup("Rocket Factory cannot open your game", e.what());
+        rf::ShowErrorPopup(rf::Tr("Rocket Factory cannot open your game"), e.what());
         throw;
     } catch (const rf::FolderUnavailable& e) {
-        rf::ShowErrorPopup("Rocket Factory cannot open your game", e.what());
+        rf::ShowErrorPopup(rf::Tr("Rocket Factory cannot open your game"), e.what());
         throw;
     } catch (const rf::FolderInUse& e) {
-        rf::ShowErrorPopup("Rocket Factory is open already", e.what());
+        rf::ShowErrorPopup(rf::Tr("Rocket Factory is open already"), e.what());
         throw;
     }
     rf::BrowserLink::Install(nullptr);

@@ -6,6 +6,8 @@
 #include "engine/Clock.h"
 #include "engine/PreferenceStore.h"
 #include "engine/ReadLimits.h"
+#include "engine/i18n/TextFormat.h"
+#include "engine/i18n/Translate.h"
 #include "settings/GameSettings.h"
 #include "state/AchievementRecord.h"
 #include "state/GameState.h"
@@ -104,7 +106,7 @@ void GameExtras::SaveProgress() {
 
 void GameExtras::ExportSave(const std::filesystem::path& folder, std::function<void(const ExportOutcome&)> done) {
     if (_exportDone) {
-        done({false, {}, {}, "An export is being written already."});
+        done({false, {}, {}, Tr("An export is being written already.")});
         return;
     }
     _exportDone = std::move(done);
@@ -124,7 +126,7 @@ void GameExtras::ExportSave(const std::filesystem::path& folder, std::function<v
             outcome->error =
                 read.status == FileReadResult::Status::Error || read.status == FileReadResult::Status::Unavailable
                     ? read.error
-                    : "There is no save to export yet: finish the first steps of the tutorial.";
+                    : Tr("There is no save to export yet: finish the first steps of the tutorial.");
             return;  // Update reports it
         }
         outcome->text = read.text;
@@ -177,7 +179,8 @@ std::string GameExtras::SaveProblemToTell() {
     // The system's reason only (the log has the file's path): one short line.
     const std::string& error = _storage.LastWriteError();
     const std::size_t colon = error.rfind(": ");
-    return "Not saved: " + (colon == std::string::npos ? error : error.substr(colon + 2)) + " (retrying)";
+    // TRANSLATORS: %s is the system's reason, in English ("Permission denied").
+    return Format(Tr("Not saved: %s (retrying)"), colon == std::string::npos ? error : error.substr(colon + 2));
 }
 
 SavePreview GameExtras::PreviewImport(std::string_view text) const {

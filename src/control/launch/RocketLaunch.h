@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/i18n/Translate.h"
 #include "numbers/LargeNumber.h"
 #include "state/LaunchRecord.h"
 
@@ -20,7 +21,10 @@ class SaveManager;
 struct GameSettings;
 
 // What a launch starts again: the new run has none of it.
-inline constexpr std::string_view kLaunchResets[] = {"lines", "workers", "elevator", "warehouse", "managers", "cash"};
+// English, as the tool writes them; the launch popup shows them translated.
+inline constexpr std::string_view kLaunchResets[] = {
+    MsgC("launch reset", "lines").id,     MsgC("launch reset", "workers").id,  MsgC("launch reset", "elevator").id,
+    MsgC("launch reset", "warehouse").id, MsgC("launch reset", "managers").id, MsgC("launch reset", "cash").id};
 
 // What a launch would give, for the popup and the tool.
 struct LaunchPreview {

@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <optional>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -69,10 +73,10 @@ private:
 // started as the game starts: the system's language, then the stored choice.
 class LanguageGame : public ::testing::Test {
 protected:
-    void Start(std::map<std::string, std::string> env) {
+    void Start(std::map<std::string, std::string> env, const std::filesystem::path& dataDir = {}) {
         environment.emplace(std::move(env));
         language = std::make_unique<GameLanguage>(RF_TEST_LOCALE_DIR);
-        GameRootOptions options = test::PlayedGame::Options(dir.Path());
+        GameRootOptions options = test::PlayedGame::Options(dataDir.empty() ? dir.Path() : dataDir);
         options.desktopNotifier = &notifier;
         backend = std::make_unique<HeadlessBackend>(HeadlessBackendOptions{});
         root = std::make_unique<GameRoot>(options, audio);
@@ -174,6 +178,64 @@ TEST_F(LanguageGame, AStoredLanguageThatIsNotShippedFollowsTheSystem) {
     }
     Start({{"LANG", "de_DE.UTF-8"}});
     EXPECT_EQ(BoosterCaption(), "x2 Schub");
+}
+
+// What a file says once the clock's readings are taken out ("time": the
+// seconds the two runs started apart).
+std::string WithoutTimes(std::string text) {
+    static const std::regex kTimes(R"re("(time|lastSaveTime|file_updated_time|run_started_at|started_at)":\d+)re");
+    return std::regex_replace(text, kTimes, "\"$1\":T");
+}
+
+std::string Output(const std::string& command) {
+    std::string out;
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (pipe == nullptr) return "popen failed";
+    char buffer[4096];
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
+    ::pclose(pipe);
+    return out;
+}
+
+std::string FileText(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// The same game played in English and in German leaves the same save, the
+// same analytics events and the same side files: no text of a language
+// reaches them.
+TEST_F(LanguageGame, TheSaveAndTheAnalyticsNamesAreTheSameInEveryLanguage) {
+    test::TempDir english, german;
+    const auto play = [&](const char* lang, const std::filesystem::path& folder) {
+        Start({{"LANG", lang}}, folder);
+        // A popup opened, the booster caption drawn, a save written.
+        root->Navigation().Show(Views().Settings().Screen());
+        Idle(300);
+        TearDown();
+    };
+    play("C.UTF-8", english.Path());
+    play("de_DE.UTF-8", german.Path());
+    const std::string decode = std::string(RF_TOOL_PATH) + " save decode ";
+    const std::string englishSave = Output(decode + (english.Path() / "saves").string());
+    ASSERT_NE(englishSave.find("\"playerMoney\""), std::string::npos) << englishSave;
+    EXPECT_EQ(WithoutTimes(englishSave), WithoutTimes(Output(decode + (german.Path() / "saves").string())));
+    for (const char* file : {"analytics.log", "prefs.json", "statistics.json", "launches.json"}) {
+        const std::string a = FileText(english.Path() / file);
+        EXPECT_FALSE(a.empty()) << file;
+        EXPECT_EQ(WithoutTimes(a), WithoutTimes(FileText(german.Path() / file))) << file;
+    }
+}
+
+// The tool writes the same lines whatever the system's language.
+TEST(LanguageTool, TheToolsOutputIsTheSameInEveryLanguage) {
+    test::TempDir a, b;
+    const std::string simulate = std::string(RF_TOOL_PATH) + " simulate --seconds 90 --strategy greedy --seed 3 2>&1";
+    const std::string english = Output("LANG=C.UTF-8 LANGUAGE= " + simulate + " --data-dir " + a.Path().string());
+    const std::string german = Output("LANG=de_DE.UTF-8 LANGUAGE=de RF_LOCALE_DIR=" RF_TEST_LOCALE_DIR " " + simulate +
+                                      " --data-dir " + b.Path().string());
+    ASSERT_NE(english.find("bought line 1"), std::string::npos) << english;
+    EXPECT_EQ(english, german);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "control/launch/ILaunchControl.h"
+#include "engine/i18n/TextFormat.h"
 #include "engine/scene/Button.h"
 #include "engine/scene/NodeBuild.h"
 #include "numbers/Utils.h"
@@ -85,16 +86,24 @@ void LaunchPopup::Open() {
     _effects.PlaySound(Audio::buttop_tap);
     if (onOpen) onOpen();
     const LaunchPreview p = _launch.Preview();
-    _investors.SetText("+" + Utils::LNToString(p.earned, -1) + " investors");
-    _factor.SetText("Income " + FactorText(p.factor) + "  ->  " + FactorText(p.factorAfter));
-    _kept.SetText("You keep: your investors, run " + std::to_string(p.nextRun) + " next");
+    // TRANSLATORS: the investors a launch brings ("+12 investors").
+    _investors.SetText(Format(Tr("+%s investors"), Utils::LNToString(p.earned, -1)));
+    // TRANSLATORS: the income factor now and after the launch ("Income x1.2  ->  x1.5").
+    _factor.SetText(Format(Tr("Income %s  ->  %s"), FactorText(p.factor), FactorText(p.factorAfter)));
+    _kept.SetText(Format(Tr("You keep: your investors, run %d next"), p.nextRun));
     // "a, b, c,\nd, e and f": the simulation's list, three to a line.
-    std::string restart = "Starting again: ";
+    std::string list;
     for (std::size_t i = 0; i < p.resets.size(); ++i) {
-        if (i > 0) restart += i + 1 == p.resets.size() ? " and " : (i % 3 == 0 ? ",\n" : ", ");
-        restart += p.resets[i];
+        if (i + 1 == p.resets.size() && i > 0) {
+            // TRANSLATORS: between the last two items of a list ("lines, cash and managers").
+            list += TrC("list", " and ");
+        } else if (i > 0) {
+            list += i % 3 == 0 ? TrC("list", ",\n") : TrC("list", ", ");
+        }
+        list += TrC("launch reset", std::string(p.resets[i]).c_str());
     }
-    _restart.SetText(restart);
+    // TRANSLATORS: %s is the list of what a launch starts again.
+    _restart.SetText(Format(Tr("Starting again: %s"), list));
     _navigation.Show(_shell.Screen());
 }
 
