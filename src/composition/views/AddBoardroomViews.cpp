@@ -4,6 +4,7 @@
 #include "composition/views/LaunchViews.h"
 #include "control/launch/Boardroom.h"
 #include "control/launch/RocketLaunch.h"
+#include "engine/i18n/Translate.h"
 #include "engine/scene/Button.h"
 #include "engine/scene/Scene.h"
 #include "screens/IEffectPlayer.h"
@@ -27,7 +28,7 @@ public:
           _launches(sim.launches),
           _screen(context.scene.Canvas(), context.scheduler, sim.board, context.effects),
           _hudButton(LaunchLook::Pill(context.scene.Canvas(), "BoardroomButton", {0, 0}, {380.0f, 96.0f}, 40.0f,
-                                      "Boardroom")) {
+                                      Msg("Boardroom"))) {
         _hudButton.AddListener([this] { Open(); });
         Refresh();
         if (launch == nullptr) return;

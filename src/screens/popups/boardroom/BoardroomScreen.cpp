@@ -3,6 +3,8 @@
 #include <any>
 #include <cmath>
 
+#include "engine/i18n/TextFormat.h"
+#include "engine/i18n/Translate.h"
 #include "engine/scene/Button.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/NodeBuild.h"
@@ -34,19 +36,19 @@ constexpr Vec2 kTextSize{600.0f, 44.0f};
 const char* NameOf(BoardroomUpgrade upgrade) {
     switch (upgrade) {
         case BoardroomUpgrade::Managers:
-            return "Cheaper managers";
+            return Tr("Cheaper managers");
         case BoardroomUpgrade::LiftStart:
-            return "Lift head start";
+            return Tr("Lift head start");
         case BoardroomUpgrade::StartLines:
-            return "Lines at the start";
+            return Tr("Lines at the start");
         case BoardroomUpgrade::VideoBoosters:
-            return "Longer video boosts";
+            return Tr("Longer video boosts");
         case BoardroomUpgrade::SpecialUnits:
-            return "Special units";
+            return Tr("Special units");
         case BoardroomUpgrade::TimeAway:
             break;
     }
-    return "Pay for time away";
+    return Tr("Pay for time away");
 }
 
 std::string Percent(double share) {
@@ -57,7 +59,7 @@ std::string Percent(double share) {
 
 BoardroomScreen::BoardroomScreen(Node& canvas, Scheduler& scheduler, Boardroom& board, IEffectPlayer& effects)
     : _shell(canvas, "BoardroomPopup", scheduler), _board(board), _effects(effects) {
-    _shell.SetTitle("Boardroom");
+    _shell.SetTitle(Msg("Boardroom"));
     _shell.SetBody("");
     for (const BoardroomUpgrade upgrade : kBoardroomUpgrades) {
         const auto i = static_cast<std::size_t>(upgrade);
@@ -83,10 +85,11 @@ std::string BoardroomScreen::EffectText(BoardroomUpgrade upgrade, double effect)
         case BoardroomUpgrade::Managers:
             return "-" + Percent(1.0 - effect);
         case BoardroomUpgrade::LiftStart:
-            return "level " + std::to_string(std::lround(effect));
+            // TRANSLATORS: the level the lift starts a run at
+            return Format(Tr("level %d"), static_cast<int>(std::lround(effect)));
         case BoardroomUpgrade::StartLines: {
-            const long lines = std::lround(effect);
-            return std::to_string(lines) + (lines == 1 ? " line" : " lines");
+            const auto lines = static_cast<int>(std::lround(effect));
+            return Format(TrN("%d line", "%d lines", lines), lines);
         }
         case BoardroomUpgrade::VideoBoosters:
             return Utils::GenerateShotTimeTextHours(static_cast<int>(std::lround(effect * 7200.0)));
@@ -99,9 +102,11 @@ std::string BoardroomScreen::EffectText(BoardroomUpgrade upgrade, double effect)
 
 void BoardroomScreen::Describe(BoardroomUpgrade upgrade, const BoardroomQuote& quote, RowText& out) {
     out.name = std::string(NameOf(upgrade)) + "  " + std::to_string(quote.level) + "/" + std::to_string(quote.levels);
-    const std::string now = "income " + LaunchPopup::FactorText(quote.factor);
+    // TRANSLATORS: the income factor the investors give, e.g. "income x2.5"
+    const std::string now = Format(Tr("income %s"), LaunchPopup::FactorText(quote.factor));
     if (quote.level >= quote.levels) {
-        out.effect = EffectText(upgrade, quote.effect) + " (top level)";
+        // TRANSLATORS: an upgrade bought to its last level, e.g. "10 lines (top level)"
+        out.effect = Format(Tr("%s (top level)"), EffectText(upgrade, quote.effect));
         out.factor = now;
         out.caption.clear();
         return;
@@ -109,7 +114,8 @@ void BoardroomScreen::Describe(BoardroomUpgrade upgrade, const BoardroomQuote& q
     out.effect = EffectText(upgrade, quote.effect) + " \u2192 " + EffectText(upgrade, quote.effectAfter);
     out.factor = now + " \u2192 " + LaunchPopup::FactorText(quote.factorAfter);
     const LargeNumber& price = quote.purchase.price;
-    out.caption = Utils::LNToString(price, -1) + (price == LargeNumber(1.0) ? " investor" : " investors");
+    const long long whole = price.TryParseToDouble() < 1e15 ? std::llround(price.TryParseToDouble()) : 2;
+    out.caption = Format(TrN("%s investor", "%s investors", whole), Utils::LNToString(price, -1));
 }
 
 void BoardroomScreen::Fill() {
