@@ -894,7 +894,7 @@ TEST_P(LayoutAt, TheLaunchAndItsSummaryFit) {
     // With the boardroom's button beside "Start run 2".
     check("Canvas/RunSummaryPopup", "launch-summary");
     // The boardroom, from the summary's second button.
-    click("Canvas/RunSummaryPopup/Panel/SecondButtonSlot/BoardroomButton");
+    click("Canvas/RunSummaryPopup/Panel/SecondButton");
     layout.game->Idle(40);
     check("Canvas/BoardroomPopup", "popup-boardroom");
 }
