@@ -16,9 +16,13 @@
 //   - a browser whose navigator.languages is Japanese gets the game in
 //     Japanese (the HUD's booster caption as po/ja.po has it);
 //   - the page's files stay under 4 MB compressed, the server sends them
-//     compressed and names a taken port plainly.
+//     compressed and names a taken port plainly;
+//   - sync with a WebDAV folder between a desktop game and the page, both
+//     ways, with a conflict, a wrong password and a damaged text, and the
+//     password nowhere it should not be (scripts/web-sync.mjs).
 //
-//   node scripts/web-test.mjs [build-web]      (CHROMIUM=path overrides)
+//   node scripts/web-test.mjs [build-web]      (CHROMIUM=path overrides;
+//   RF_TOOL=path the desktop's rocket-factory-tool, build/ by default)
 //
 // Prints one line per check and "N passed, N failed" at the end; exits 1 on
 // any failure.
@@ -31,6 +35,7 @@ import { fileURLToPath } from "node:url";
 import { gzipSync, inflateSync } from "node:zlib";
 import { Browser, Page, sleep } from "./web-browser.mjs";
 import { serve } from "./web-serve.mjs";
+import { syncLeg } from "./web-sync.mjs";
 
 const folder = process.argv[2] ?? "build-web";
 const shotFile = process.env.RF_WEB_SHOT ?? "";
@@ -287,6 +292,7 @@ try {
   const secondRan = await second.eval("!!(window.rocketFactory && window.rocketFactory.ready)");
   check("a second tab says the game is open elsewhere and does not start it", elsewhere && !secondRan,
         secondStatus);
+  await second.close();
 
   // A Japanese browser on its first visit: nothing chosen in the settings.
   const { browserContextId } = await browser.send("Target.createBrowserContext");
@@ -301,6 +307,8 @@ try {
         shown && shown.code === "ja" && shown.sample === (caption ?? "x2 Boost"),
         JSON.stringify(shown) + (caption === null ? " (po/ja.po does not translate \"x2 Boost\" yet)" : ""));
   await japanese.close();
+
+  await syncLeg({ browser, origin, device: PHONE, check, tool: process.env.RF_TOOL ?? "build/rocket-factory-tool" });
 } catch (e) {
   check("the browser test ran to its end", false, String(e && e.stack || e) + (page ? "\n" + page.logs.slice(-10).join("\n") : ""));
 } finally {

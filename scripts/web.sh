@@ -74,6 +74,11 @@ sed -i "s/@BUILD@/$stamp/" "$out/sw.js"
 echo "web.sh: built $out/ ($(du -ch "$out"/rocket-factory.* | tail -n1 | cut -f1))"
 
 if $test; then
+  # The sync leg's desktop game: the tool of the native build.
+  if [ -z "${RF_TOOL:-}" ]; then
+    [ -f build/CMakeCache.txt ] || cmake -S . -B build -G Ninja >/dev/null
+    cmake --build build --target rocket-factory-tool -j "${RF_JOBS:-$(nproc)}"
+  fi
   node scripts/web-test.mjs "$out"
 fi
 if $bench; then

@@ -308,11 +308,16 @@ void GameRoot::SyncBeforeQuit(double seconds) {
     _sync->OnQuit();
     const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
     while (_sync->Busy() && std::chrono::steady_clock::now() < end) {
-        _game->FlushFiles();
-        _sync->Update(0.0);
+        PumpSync();
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     _sync->FlushFiles();
+}
+
+void GameRoot::PumpSync() {
+    if (!_sync) return;
+    _game->FlushFiles();
+    _sync->Update(0.0);
 }
 
 bool GameRoot::SaveNow() {

@@ -91,6 +91,9 @@ public:
     // most `seconds` (the network may be slow or gone; the next start
     // catches up).
     void SyncBeforeQuit(double seconds);
+    // Sync's step without a frame (a hidden page draws none): the game's
+    // files it waits for, then its answers.
+    void PumpSync();
     SyncService* Sync() const { return _sync.get(); }
     // What sync reads and replaces the progress of `game` through.
     static ProgressParts SyncParts(GameSession* game);

@@ -9,6 +9,7 @@
 #include "app/tool/OfflineCommand.h"
 #include "app/tool/SaveCommand.h"
 #include "app/tool/SimulateCommand.h"
+#include "app/tool/SyncCommand.h"
 #include "app/tool/ToolCommand.h"
 
 namespace {
@@ -22,6 +23,8 @@ constexpr rf::ToolCommand kCommands[] = {
     {"save", "decode, encode or check a save file with the game's pass phrase", &rf::SaveCommand::Run},
     {"simulate", "play the game headless for N seconds and report its economy as JSON lines",
      &rf::SimulateCommand::Run},
+    {"sync", "sync a data folder with a WebDAV folder once, as the game does, and print what it holds",
+     &rf::SyncCommand::Run},
 };
 
 constexpr std::string_view kTool = "rocket-factory-tool";

@@ -1,9 +1,14 @@
 // The browser build's entry: the same game as the desktop's, on a canvas,
 // its frames paced by the browser's animation frames, its data folder in
 // the page's IndexedDB, its life following the page's visibility.
+#include <algorithm>
 #include <cstdio>
 #include <exception>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,21 +18,30 @@
 #include "composition/GameRoot.h"
 #include "composition/MainScene.h"
 #include "control/GameSession.h"
+#include "control/sync/FactoryDigest.h"
+#include "control/sync/SyncService.h"
+#include "engine/Clock.h"
 #include "engine/DataPaths.h"
 #include "engine/DurableStorage.h"
 #include "engine/Log.h"
 #include "engine/ThreadedTask.h"
 #include "engine/i18n/Languages.h"
 #include "engine/i18n/Translate.h"
+#include "engine/scene/CanvasGroup.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/Text.h"
 #include "platform/SdlWindowBackend.h"
 #include "platform/i18n/GettextTranslator.h"
+#include "platform/web/FetchWebDavClient.h"
 #include "platform/web/WebPage.h"
+#include "platform/web/WebSecretStore.h"
 #include "production/MinerSystem.h"
 #include "screens/NavigationSystem.h"
 #include "screens/settings/BrowserLink.h"
 #include "screens/settings/ExportDownload.h"
+#include "screens/settings/SyncScreen.h"
+#include "screens/settings/TextEntry.h"
 #include "state/GameState.h"
 #include "state/PlayerData.h"
 #include "world/yard/MinionSpawner.h"
@@ -54,6 +68,9 @@ struct WebGame {
     rf::web::WebLastingStorage lasting;
     rf::web::WebNotifier notifier;
     NewTabOpener links;
+    // Sync with the player's WebDAV folder: nothing is sent until it is on.
+    rf::web::FetchWebDavClient webDav;
+    rf::web::WebSecretStore secrets;
     std::unique_ptr<rf::SdlWindowBackend> backend;
     std::unique_ptr<rf::GameRoot> root;
     std::unique_ptr<rf::MainLoop> loop;
@@ -74,6 +91,8 @@ void FillYard(WebGame& game) {
     const int pool = static_cast<int>(rf::MinionSpawner::kPoolSize);
     if (out < pool) spawner->SpawnMinions(pool - out);
 }
+
+void PublishSync(WebGame& game);
 
 // What the page (and the browser test) can read of the game: the lines
 // owned, those that have worked, and the seconds the last return credited.
@@ -103,6 +122,25 @@ void PublishState(WebGame& game) {
         const rf::Text* text = caption != nullptr ? caption->GetComponent<rf::Text>() : nullptr;
         rf::web::WebPage::PublishLanguage(rf::I18n::Language(), text != nullptr ? text->DisplayText() : "");
     }
+    PublishSync(game);
+}
+
+void PublishSync(WebGame& game) {
+    const rf::SyncService* sync = game.root->Sync();
+    if (sync == nullptr) return;
+    const auto& conflict = sync->Conflict();
+    rf::web::WebPage::PublishSync(sync->StatusLine(), sync->Busy(),
+                                  conflict ? rf::SyncScreen::Describe("This device", conflict->here) : "",
+                                  conflict ? rf::SyncScreen::Describe("The sync folder", conflict->remote) : "");
+}
+
+// A hidden page draws no frames: sync's steps go on as its answers come.
+void PumpSyncWhileHidden(WebGame& game) {
+    if (!game.hidden || game.ended || !game.root) return;
+    // Twice: an answer's step may queue a file the next one finishes.
+    game.root->PumpSync();
+    game.root->PumpSync();
+    PublishSync(game);
 }
 
 void Fail(const std::string& message) {
@@ -159,12 +197,24 @@ void Start(const std::string& storageError) {
         rf::BrowserLink::Install(&game.links);
         rf::ExportDownload::Install(
             [](const std::string& name, const std::string& text) { rf::web::WebPage::Download(name, text); });
+        // The sync screen's fields are typed (or pasted) into a box the page
+        // shows: a page cannot read the clipboard unasked.
+        rf::TextEntry::Install([](const rf::TextEntry::Request& request, rf::TextEntry::Done done) {
+            rf::web::WebPage::AskText(request.label, request.secret, request.current, rf::Tr("OK"), rf::Tr("Cancel"),
+                                      std::move(done));
+        });
+        game.webDav.SetOnAnswer([] {
+            if (gGame != nullptr) PumpSyncWhileHidden(*gGame);
+        });
 
         rf::GameRootOptions rootOptions;
         rootOptions.dataDir = dataDir;
         rootOptions.freshStart = game.options.freshStart;
         rootOptions.tutorialFinished = game.options.skipTutorial;
         rootOptions.desktopNotifier = &game.notifier;
+        rootOptions.webDav = &game.webDav;
+        rootOptions.secrets = &game.secrets;
+        rootOptions.deviceName = rf::web::WebPage::DeviceName();
         rootOptions.seed = rf::StartSeed(game.options);
         game.root = std::make_unique<rf::GameRoot>(rootOptions, game.backend->Audio());
         game.loop = std::make_unique<rf::MainLoop>(*game.backend, *game.root);
@@ -173,6 +223,27 @@ void Start(const std::string& storageError) {
         return;
     }
     rf::web::WebPage::RunFrames(Frame);
+}
+
+// A node's last `count` names, joined by "/".
+std::string Tail(const rf::Node& node, std::size_t count) {
+    std::string names = node.Name();
+    const rf::Node* up = node.Parent();
+    for (std::size_t i = 1; i < count && up != nullptr; ++i, up = up->Parent()) names = up->Name() + "/" + names;
+    return names;
+}
+
+// The first node under `node` that is shown and takes taps, whose last
+// names are `path` (a hidden popup lies there see-through and untouchable).
+const rf::Node* FindActive(const rf::Node& node, std::string_view path, std::size_t count) {
+    if (!node.ActiveInHierarchy()) return nullptr;
+    if (const auto* group = node.GetComponent<rf::CanvasGroup>();
+        group != nullptr && (group->Alpha() <= 0.0f || !group->BlocksRaycasts()))
+        return nullptr;
+    if (Tail(node, count) == path) return &node;
+    for (std::size_t i = 0; i < node.ChildCount(); ++i)
+        if (const rf::Node* found = FindActive(node.Child(i), path, count)) return found;
+    return nullptr;
 }
 
 }  // namespace
@@ -192,8 +263,63 @@ __attribute__((used)) void rf_page_visibility(int hidden) {
     game.root->SetBackground(game.hidden);
     // The preferences and the log go with the save.
     if (game.hidden) rf::web::WebPage::SyncLastingFolder(nullptr);
+    // The push as the page goes: its first steps now, the rest as answers come.
+    PumpSyncWhileHidden(game);
     rf::web::WebPage::PublishVisibility(game.hidden);
     PublishState(game);
+}
+
+// What the factory in the page's storage is, as its files hold it now
+// (nothing is saved first): window.rocketFactory.factory, for the page's
+// script and the browser test.
+__attribute__((used)) void rf_page_describe_factory() {
+    if (gGame == nullptr || !gGame->root) return;
+    rf::GameSession& sim = gGame->root->Simulation();
+    rf::web::WebPage::PublishFactory(rf::FactoryDigest::OfFolder(kDataFolder, sim.PassPhrase(), rf::Clock::UnixNow()));
+}
+
+// The sync's line now (window.rocketFactory.sync), not at the next
+// publish of the frames.
+__attribute__((used)) void rf_page_sync_state() {
+    if (gGame != nullptr && gGame->root) PublishSync(*gGame);
+}
+
+// What the page's storage holds: window.rocketFactory.storage, the data
+// folder's file names and their texts, for the browser test's search for
+// the password.
+__attribute__((used)) void rf_page_storage() {
+    nlohmann::json names = nlohmann::json::array();
+    std::string texts;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(kDataFolder, ec)) {
+        if (!entry.is_regular_file()) continue;
+        names.push_back(entry.path().lexically_relative(kDataFolder).string());
+        std::ifstream in(entry.path(), std::ios::binary);
+        texts.append(std::istreambuf_iterator<char>(in), {});
+        texts += '\n';
+    }
+    rf::web::WebPage::PublishStorage(names.dump(), texts);
+}
+
+// Where a button of the screens is on the page, in CSS pixels, for the
+// browser test to tap as a finger would: window.rocketFactory.located is
+// {x, y, text} (the text it shows, if it is one) or null when no active
+// node's path ends in window.rocketFactory.locate.
+__attribute__((used)) void rf_page_locate() {
+    const std::string path = rf::web::WebPage::LocateRequest();
+    rf::MainScene* main = gGame != nullptr && gGame->root ? gGame->root->Main() : nullptr;
+    rf::Scene* scene = main != nullptr ? &main->GetScene() : nullptr;
+    const std::string_view wanted = path;
+    const std::size_t count = 1 + static_cast<std::size_t>(std::count(wanted.begin(), wanted.end(), '/'));
+    const rf::Node* node = scene != nullptr ? FindActive(scene->Canvas(), wanted, count) : nullptr;
+    if (node == nullptr) {
+        rf::web::WebPage::PublishLocated(false, 0, 0, {});
+        return;
+    }
+    const rf::Vec2 at = scene->NodeToScreen(*node).Apply({0.0f, 0.0f});
+    const double ratio = rf::web::WebPage::PixelRatio();
+    const auto* text = node->GetComponent<rf::Text>();
+    rf::web::WebPage::PublishLocated(true, at.x / ratio, at.y / ratio, text != nullptr ? text->DisplayText() : "");
 }
 
 // The browser benchmark's hook: from now on the yard holds every minion it

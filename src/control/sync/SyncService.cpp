@@ -4,9 +4,9 @@
 #include <cctype>
 #include <ctime>
 
-#include "control/sync/SyncFolderUrl.h"
 #include "engine/Clock.h"
 #include "engine/Log.h"
+#include "engine/SyncFolderUrl.h"
 
 namespace rf {
 

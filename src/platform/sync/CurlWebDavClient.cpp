@@ -7,6 +7,9 @@
 #include <cstring>
 #include <string>
 
+#include "engine/DavRequestText.h"
+#include "engine/SyncFolderUrl.h"
+
 namespace rf {
 
 namespace {
@@ -46,33 +49,6 @@ std::size_t ReadHeader(char* in, std::size_t size, std::size_t count, void* user
         *etag = value;
     }
     return size * count;
-}
-
-bool LocalHttp(const std::string& url) {
-    return url.rfind("http://localhost/", 0) == 0 || url.rfind("http://localhost:", 0) == 0 ||
-           url.rfind("http://127.0.0.1/", 0) == 0 || url.rfind("http://127.0.0.1:", 0) == 0;
-}
-
-const char* MethodName(DavRequest::Method m) {
-    switch (m) {
-        case DavRequest::Method::Get:
-            return "GET";
-        case DavRequest::Method::Head:
-            return "HEAD";
-        case DavRequest::Method::Put:
-            return "PUT";
-        case DavRequest::Method::Copy:
-            return "COPY";
-        case DavRequest::Method::Move:
-            return "MOVE";
-        case DavRequest::Method::Delete:
-            return "DELETE";
-        case DavRequest::Method::MkCol:
-            return "MKCOL";
-        case DavRequest::Method::PropFind:
-            return "PROPFIND";
-    }
-    return "GET";
 }
 
 }  // namespace
@@ -147,8 +123,8 @@ void CurlWebDavClient::Run() {
 DavResponse CurlWebDavClient::Perform(const DavAccount& account, const DavRequest& request) {
     DavResponse response;
     const std::string& base = account.folderUrl;
-    if (base.rfind("https://", 0) != 0 && !LocalHttp(base)) {
-        response.error = "only https:// addresses are used (http:// only for localhost)";
+    if (const std::string refused = SyncFolderUrl::Check(base).error; !refused.empty()) {
+        response.error = refused;
         return response;
     }
     CURL* curl = curl_easy_init();
@@ -195,27 +171,20 @@ DavResponse CurlWebDavClient::Perform(const DavAccount& account, const DavReques
             break;
         case DavRequest::Method::PropFind:
             curl_easy_setopt(curl, CURLOPT_CUSTOMREQUEST, "PROPFIND");
-            curl_easy_setopt(curl, CURLOPT_POSTFIELDS,
-                             "<?xml version=\"1.0\"?><d:propfind xmlns:d=\"DAV:\"><d:prop><d:getetag/>"
-                             "</d:prop></d:propfind>");
+            curl_easy_setopt(curl, CURLOPT_POSTFIELDS, DavRequestText::kPropFindBody.data());
             headers = curl_slist_append(headers, "Content-Type: application/xml; charset=utf-8");
             headers = curl_slist_append(headers, ("Depth: " + request.depth).c_str());
             break;
         default:
-            curl_easy_setopt(curl, CURLOPT_CUSTOMREQUEST, MethodName(request.method));
+            curl_easy_setopt(curl, CURLOPT_CUSTOMREQUEST, DavRequestText::MethodName(request.method));
             break;
     }
     if (!request.destination.empty()) {
         headers = curl_slist_append(headers, ("Destination: " + base + request.destination).c_str());
         headers = curl_slist_append(headers, request.overwrite ? "Overwrite: T" : "Overwrite: F");
     }
-    std::string guard;
-    if (!request.sourceEtag.empty()) guard += "<" + url + "> ([" + request.sourceEtag + "])";
-    if (!request.destinationEtag.empty()) {
-        if (!guard.empty()) guard += " ";
-        guard += "<" + base + request.destination + "> ([" + request.destinationEtag + "])";
-    }
-    if (!guard.empty()) headers = curl_slist_append(headers, ("If: " + guard).c_str());
+    if (const std::string guard = DavRequestText::IfHeader(base, request); !guard.empty())
+        headers = curl_slist_append(headers, ("If: " + guard).c_str());
     // No "Expect: 100-continue" pause before an upload.
     headers = curl_slist_append(headers, "Expect:");
     curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);

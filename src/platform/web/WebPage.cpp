@@ -2,7 +2,9 @@
 
 #include <emscripten.h>
 
+#include <cstdlib>
 #include <map>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -14,6 +16,12 @@ namespace {
 std::map<int, std::function<void(const std::string&)>>& Pending() {
     static std::map<int, std::function<void(const std::string&)>> pending;
     return pending;
+}
+
+// The text boxes open, by number.
+std::map<int, std::function<void(std::optional<std::string>)>>& Asked() {
+    static std::map<int, std::function<void(std::optional<std::string>)>> asked;
+    return asked;
 }
 
 int Hold(std::function<void(const std::string&)> done) {
@@ -47,6 +55,17 @@ EMSCRIPTEN_KEEPALIVE void rf_web_answer(int id, const char* error) {
     auto done = std::move(it->second);
     pending.erase(it);
     if (done) done(error == nullptr ? std::string() : std::string(error));
+}
+
+// Called by the page's script when a text box closes: `text` is null when
+// the player cancelled.
+EMSCRIPTEN_KEEPALIVE void rf_web_text(int id, const char* text) {
+    auto& asked = rf::web::Asked();
+    auto it = asked.find(id);
+    if (it == asked.end()) return;
+    auto done = std::move(it->second);
+    asked.erase(it);
+    if (done) done(text == nullptr ? std::nullopt : std::optional<std::string>(text));
 }
 
 }  // extern "C"
@@ -209,6 +228,110 @@ EM_JS(void, rf_js_ended, (), {
     (window.rocketFactory = window.rocketFactory || {}).ended = true;
 });
 
+EM_JS(void, rf_js_sync, (const char* status, int busy, const char* here, const char* remote), {
+    var game = window.rocketFactory = window.rocketFactory || {};
+    var h = UTF8ToString(here);
+    game.sync = { status: UTF8ToString(status), busy: !!busy, choosing: h !== "", here: h,
+                  remote: UTF8ToString(remote) };
+});
+
+EM_JS(void, rf_js_storage_texts, (const char* names, const char* texts), {
+    var game = window.rocketFactory = window.rocketFactory || {};
+    game.storage = { files: JSON.parse(UTF8ToString(names)), texts: UTF8ToString(texts) };
+});
+
+EM_JS(char*, rf_js_locate_request, (), {
+    var game = window.rocketFactory || {};
+    return stringToNewUTF8(String(game.locate || ""));
+});
+
+EM_JS(void, rf_js_factory, (const char* digest), {
+    var game = window.rocketFactory = window.rocketFactory || {};
+    game.factory = JSON.parse(UTF8ToString(digest));
+    game.factoryCount = (game.factoryCount || 0) + 1;
+});
+
+EM_JS(void, rf_js_located, (int found, double x, double y, const char* text), {
+    var game = window.rocketFactory = window.rocketFactory || {};
+    game.located = found ? { x: x, y: y, text: UTF8ToString(text) } : null;
+});
+
+EM_JS(char*, rf_js_device_name, (), {
+    var where = navigator.userAgentData && navigator.userAgentData.platform || navigator.platform || "";
+    return stringToNewUTF8(where ? "browser on " + where : "browser");
+});
+
+// A form over the canvas: the label, the field and two buttons. Its keys
+// stay in the form (the game's own keys would take them otherwise); Enter
+// takes the text, Escape or Cancel closes it unchanged. Only one is open:
+// a new one cancels the old.
+EM_JS(void, rf_js_ask_text, (int id, const char* label, int secret, const char* current, const char* okText,
+                             const char* cancelText), {
+    var open = document.getElementById("rf-text-entry");
+    if (open && open.rfCancel) open.rfCancel();
+    var form = document.createElement("form");
+    form.id = "rf-text-entry";
+    form.setAttribute("autocomplete", "off");
+    form.style.cssText = "position:fixed;inset:0;display:flex;align-items:center;justify-content:center;" +
+        "background:rgba(10,16,36,0.55);z-index:10;margin:0";
+    var panel = document.createElement("div");
+    panel.style.cssText = "background:#fff3dc;color:#5d3418;border-radius:14px;padding:18px;" +
+        "width:min(90vw,440px);box-sizing:border-box;font:600 18px system-ui,sans-serif";
+    var name = document.createElement("label");
+    name.textContent = UTF8ToString(label);
+    name.htmlFor = "rf-text-entry-field";
+    var field = document.createElement("input");
+    field.id = "rf-text-entry-field";
+    field.type = secret ? "password" : "text";
+    field.value = UTF8ToString(current);
+    field.setAttribute("autocapitalize", "none");
+    field.setAttribute("autocorrect", "off");
+    field.spellcheck = false;
+    field.autocomplete = secret ? "new-password" : "off";
+    field.style.cssText = "display:block;width:100%;box-sizing:border-box;margin:10px 0 14px;padding:10px;" +
+        "font:16px system-ui,sans-serif;border:2px solid #8d6e63;border-radius:8px;background:#fff;color:#222";
+    var row = document.createElement("div");
+    row.style.cssText = "display:flex;gap:12px;justify-content:flex-end";
+    var button = function(text, type) {
+        var b = document.createElement("button");
+        b.type = type;
+        b.textContent = text;
+        b.style.cssText = "font:600 18px system-ui,sans-serif;padding:10px 18px;border-radius:8px;border:0;" +
+            "background:#e65100;color:#fff;min-width:96px";
+        return b;
+    };
+    var cancel = button(UTF8ToString(cancelText), "button");
+    var ok = button(UTF8ToString(okText), "submit");
+    cancel.id = "rf-text-entry-cancel";
+    ok.id = "rf-text-entry-ok";
+    row.appendChild(cancel);
+    row.appendChild(ok);
+    panel.appendChild(name);
+    panel.appendChild(field);
+    panel.appendChild(row);
+    form.appendChild(panel);
+    var done = false;
+    var finish = function(text) {
+        if (done) return;
+        done = true;
+        form.remove();
+        var ptr = text === null ? 0 : stringToNewUTF8(text);
+        Module._rf_web_text(id, ptr);
+        if (ptr) _free(ptr);
+    };
+    form.rfCancel = function() { finish(null); };
+    ["keydown", "keyup", "keypress"].forEach(function(type) {
+        form.addEventListener(type, function(e) {
+            e.stopPropagation();
+            if (type === "keydown" && e.key === "Escape") finish(null);
+        });
+    });
+    form.addEventListener("submit", function(e) { e.preventDefault(); finish(field.value); });
+    cancel.addEventListener("click", function() { finish(null); });
+    document.body.appendChild(form);
+    field.focus();
+});
+
 EM_JS(int, rf_js_notify, (const char* title, const char* body, double id), {
     if (typeof Notification === "undefined" || Notification.permission !== "granted") return 0;
     var game = window.rocketFactory = window.rocketFactory || {};
@@ -295,6 +418,44 @@ void WebPage::PublishEnded() {
 
 void WebPage::PublishVisibility(bool hidden) {
     rf_js_visibility(hidden ? 1 : 0);
+}
+
+void WebPage::PublishSync(const std::string& status, bool busy, const std::string& here, const std::string& remote) {
+    rf_js_sync(status.c_str(), busy ? 1 : 0, here.c_str(), remote.c_str());
+}
+
+void WebPage::PublishStorage(const std::string& namesJson, const std::string& texts) {
+    rf_js_storage_texts(namesJson.c_str(), texts.c_str());
+}
+
+std::string WebPage::LocateRequest() {
+    char* path = rf_js_locate_request();
+    std::string out(path);
+    std::free(path);
+    return out;
+}
+
+void WebPage::PublishLocated(bool found, double x, double y, const std::string& text) {
+    rf_js_located(found ? 1 : 0, x, y, text.c_str());
+}
+
+void WebPage::PublishFactory(const std::string& digest) {
+    rf_js_factory(digest.c_str());
+}
+
+void WebPage::AskText(const std::string& label, bool secret, const std::string& current, const std::string& ok,
+                      const std::string& cancel, std::function<void(std::optional<std::string>)> done) {
+    static int next = 1;
+    const int id = next++;
+    Asked().emplace(id, std::move(done));
+    rf_js_ask_text(id, label.c_str(), secret ? 1 : 0, current.c_str(), ok.c_str(), cancel.c_str());
+}
+
+std::string WebPage::DeviceName() {
+    char* name = rf_js_device_name();
+    std::string out(name);
+    std::free(name);
+    return out;
 }
 
 void WebLastingStorage::Persist(std::function<void(const std::string&)> done) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -63,6 +64,28 @@ public:
     // The language on screen and the text of one label in it (the test's
     // window on what the player reads).
     static void PublishLanguage(std::string_view code, std::string_view sample);
+    // Tells the page the sync's line, whether it works now and, while it
+    // waits for the player's choice, the two factories as the screen shows
+    // them (empty otherwise).
+    static void PublishSync(const std::string& status, bool busy, const std::string& here, const std::string& remote);
+    // Tells the page what its storage holds: the data folder's files by
+    // name, and all their texts one after another (for the browser test's
+    // search for the password).
+    static void PublishStorage(const std::string& namesJson, const std::string& texts);
+    // What the page asks to be located (window.rocketFactory.locate), and
+    // where it is, in CSS pixels, with the text it shows.
+    static std::string LocateRequest();
+    static void PublishLocated(bool found, double x, double y, const std::string& text);
+    // Tells the page what the factory in the data folder is (FactoryDigest).
+    static void PublishFactory(const std::string& digest);
+
+    // Shows a text box over the game (the phone's keyboard types and pastes
+    // there); `done` gets the text, or nothing when the player cancelled.
+    // `ok` and `cancel` are its buttons' words.
+    static void AskText(const std::string& label, bool secret, const std::string& current, const std::string& ok,
+                        const std::string& cancel, std::function<void(std::optional<std::string>)> done);
+    // How this browser is named to the player's other devices.
+    static std::string DeviceName();
 };
 
 // Saves count once the page's IndexedDB holds them.

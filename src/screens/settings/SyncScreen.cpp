@@ -33,7 +33,8 @@ SyncScreen::Field MakeFieldRow(Node& parent, const char* name, float y, const Ms
     Node& button = MakeChild(row, "Paste", {335, 0}, {170, 80});
     button.AddComponent<Sprite>(std::string(UpgradePopupArt::kButton));
     Button& paste = button.AddComponent<Button>();
-    MakeLabel(button, "Label", {0, 2}, {150, 64}, 34, kWhite, TextAlign::Center).SetText(Msg("Paste"));
+    MakeLabel(button, "Label", {0, 2}, {150, 64}, 34, kWhite, TextAlign::Center)
+        .SetText(TextEntry::FromClipboard() ? Msg("Paste") : Msg("Enter"));
     return {value, paste};
 }
 
@@ -78,20 +79,21 @@ SyncScreen::SyncScreen(Node& canvas, Scheduler& scheduler, SyncService& sync)
     _folder = _sync.Record().folderUrl;
     _user = _sync.Record().user;
     _folderRow.paste.AddListener([this] {
-        _folder = Clipboard::Get();
-        ShowFields();
+        Ask({Tr("Folder"), false, _folder}, [this](std::string text) { _folder = std::move(text); });
     });
     _userRow.paste.AddListener([this] {
-        _user = Clipboard::Get();
-        while (!_user.empty() && (_user.back() == '\n' || _user.back() == ' ')) _user.pop_back();
-        ShowFields();
+        Ask({Tr("User"), false, _user}, [this](std::string text) {
+            while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) text.pop_back();
+            _user = std::move(text);
+        });
     });
     _passwordRow.paste.AddListener([this] {
-        _password = Clipboard::Get();
-        while (!_password.empty() && (_password.back() == '\n' || _password.back() == '\r')) _password.pop_back();
-        // Read once: the clipboard no longer holds it for the next paste.
-        if (!_password.empty()) Clipboard::Set("");
-        ShowFields();
+        Ask({Tr("Password"), true, {}}, [this](std::string text) {
+            while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+            // Read once: the clipboard no longer holds it for the next paste.
+            if (!text.empty() && TextEntry::FromClipboard()) Clipboard::Set("");
+            _password = std::move(text);
+        });
     });
     _test.button.AddListener([this] {
         Apply(_sync.Enabled());
@@ -109,6 +111,16 @@ SyncScreen::SyncScreen(Node& canvas, Scheduler& scheduler, SyncService& sync)
     };
     ShowFields();
     Refresh();
+}
+
+void SyncScreen::Ask(const TextEntry::Request& request, std::function<void(std::string)> take) {
+    // The answer may come on a later frame, when this screen may be gone.
+    std::weak_ptr<bool> alive = _alive;
+    TextEntry::Ask(request, [this, alive, take = std::move(take)](std::optional<std::string> text) {
+        if (alive.expired() || !text) return;
+        take(std::move(*text));
+        ShowFields();
+    });
 }
 
 void SyncScreen::Apply(bool enabled) {

@@ -1,9 +1,12 @@
 #pragma once
 
+#include <functional>
+#include <memory>
 #include <string>
 
 #include "engine/Scheduler.h"
 #include "screens/adapters/ScenePopupShell.h"
+#include "screens/settings/TextEntry.h"
 
 namespace rf {
 
@@ -14,7 +17,8 @@ class Text;
 struct SyncSummary;
 
 // Settings -> Sync: the WebDAV folder, the user and the app password (each
-// pasted from the clipboard, where a cloud's page puts them), a test of the
+// pasted from the clipboard, where a cloud's page puts them, or typed into
+// the browser's text box: TextEntry), a test of the
 // connection, sync on and off, and the last sync or what failed. The
 // password is never shown: only whether one is kept, and where. When both
 // this device and the folder changed, the screen shows the two side by side
@@ -53,6 +57,7 @@ public:
     static std::string Describe(const std::string& heading, const SyncSummary& side);
 
 private:
+    void Ask(const TextEntry::Request& request, std::function<void(std::string)> take);
     void Apply(bool enabled);
     void ShowFields();
 
@@ -78,6 +83,7 @@ private:
     std::string _statusText;
     std::string _hereText;
     std::string _remoteText;
+    std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
 };
 
 }  // namespace rf

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -40,21 +41,11 @@ inline int FreePort() {
     return ntohs(addr.sin_port);
 }
 
-inline bool Accepts(int port) {
-    const int s = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_port = htons(static_cast<uint16_t>(port));
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    const bool ok = ::connect(s, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0;
-    ::close(s);
-    return ok;
-}
-
 // Debian's Apache with mod_dav serving a temporary folder on 127.0.0.1,
 // behind Basic authentication from a password file, with the headers a
-// page on another origin needs. Started as whoever runs the tests: as root
-// its workers run as www-data, which then owns the folder.
+// page on another origin needs (scripts/dav-server.sh). Started as whoever
+// runs the tests: as root its workers run as www-data, which then owns the
+// folder.
 class ApacheDav {
 public:
     static constexpr const char* kUser = "player";
@@ -63,48 +54,18 @@ public:
 
     static bool Available() { return ::access(kBinary, X_OK) == 0; }
 
-    ApacheDav() {
-        namespace fs = std::filesystem;
-        fs::permissions(_dir.Path(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
-                                         fs::perms::others_read | fs::perms::others_exec);
-        fs::create_directories(Root() / "sync");
-        fs::create_directories(_dir.Path() / "lock");
-        WritePasswordFile();
+    // `origin`: the browser page's origin the server allows (all when empty).
+    explicit ApacheDav(const std::string& origin = {}) {
         _port = FreePort();
-        const bool root = ::geteuid() == 0;
-        if (root) {
-            const passwd* www = ::getpwnam("www-data");
-            if (www == nullptr) throw std::runtime_error("no www-data user for Apache's workers");
-            for (const fs::path& p : {Root(), Root() / "sync", _dir.Path() / "lock"})
-                if (::chown(p.c_str(), www->pw_uid, www->pw_gid) != 0) throw std::runtime_error("chown failed");
-        }
+        // The configuration the browser test starts too, and docs/sync.md shows.
         const std::string d = _dir.Path().string();
-        std::ofstream conf(_dir.Path() / "httpd.conf");
-        conf << "ServerRoot /usr/lib/apache2\n";
-        for (const char* m : {"mpm_event", "authz_core", "authz_user", "authn_core", "authn_file", "auth_basic", "dav",
-                              "dav_fs", "headers"})
-            conf << "LoadModule " << m << "_module modules/mod_" << m << ".so\n";
-        if (root) conf << "User www-data\nGroup www-data\n";
-        conf << "Listen 127.0.0.1:" << _port << "\nServerName 127.0.0.1\n"
-             << "PidFile " << d << "/httpd.pid\nErrorLog " << d << "/error.log\n"
-             << "LogFormat \"%h %u %r %>s\" plain\nCustomLog " << d << "/access.log plain\n"
-             << "DefaultRuntimeDir " << d << "\nMutex file:" << d << " default\n"
-             << "DavLockDB " << d << "/lock/davlock\nDocumentRoot " << Root().string() << "\n"
-             << "StartServers 1\nThreadsPerChild 8\nMaxRequestWorkers 8\nServerLimit 1\n"
-             << "<Directory " << Root().string() << ">\n  Dav On\n  AuthType Basic\n  AuthName \"sync\"\n"
-             << "  AuthUserFile " << d << "/passwd\n  Require valid-user\n"
-             << "  Header always set Access-Control-Allow-Origin \"*\"\n"
-             << "  Header always set Access-Control-Allow-Headers \"Authorization, Depth, Destination, "
-                "Overwrite, If, Content-Type\"\n"
-             << "  Header always set Access-Control-Allow-Methods \"GET, HEAD, PUT, DELETE, COPY, MOVE, MKCOL, "
-                "PROPFIND, OPTIONS\"\n"
-             << "  Header always set Access-Control-Expose-Headers \"ETag\"\n"
-             << "</Directory>\n";
-        conf.close();
-        const std::string command = std::string(kBinary) + " -f " + d + "/httpd.conf -k start 2>>" + d + "/start.log";
-        if (std::system(command.c_str()) != 0) throw std::runtime_error("Apache did not start: " + Log("start.log"));
-        for (int i = 0; i < 200 && !Accepts(_port); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        if (!Accepts(_port)) throw std::runtime_error("Apache does not answer: " + Log("error.log"));
+        const std::string command = std::string(RF_SOURCE_DIR) + "/scripts/dav-server.sh " + d + " " +
+                                    std::to_string(_port) + " " + kUser + " " + origin + " >>" + d + "/start.log 2>&1";
+        FILE* start = ::popen(command.c_str(), "w");
+        if (start == nullptr) throw std::runtime_error("cannot run " + command);
+        std::fputs(kPassword, start);
+        std::fputs("\n", start);
+        if (::pclose(start) != 0) throw std::runtime_error("Apache did not start: " + Log("start.log"));
     }
 
     ~ApacheDav() {
@@ -147,12 +108,6 @@ public:
 
 private:
     std::filesystem::path Root() const { return _dir.Path() / "www"; }
-    void WritePasswordFile() const {
-        const std::string command =
-            "htpasswd -bc " + (_dir.Path() / "passwd").string() + " " + kUser + " " + kPassword + " >/dev/null 2>&1";
-        if (std::system(command.c_str()) != 0) throw std::runtime_error("htpasswd failed");
-        ::chmod((_dir.Path() / "passwd").c_str(), 0644);
-    }
 
     TempDir _dir;
     int _port = 0;

@@ -5,8 +5,8 @@
 #include <memory>
 
 #include "FakeSync.h"
-#include "control/sync/SyncFolderUrl.h"
 #include "engine/Clock.h"
+#include "engine/SyncFolderUrl.h"
 #include "platform/TempDir.h"
 
 namespace rf {

@@ -1,4 +1,4 @@
-#include "control/sync/SyncFolderUrl.h"
+#include "engine/SyncFolderUrl.h"
 
 #include <algorithm>
 #include <cctype>
