@@ -934,7 +934,12 @@ TEST_P(LayoutAt, TheLaunchAndItsSummaryFit) {
     check("Canvas/LaunchOverlay", "launch-countdown");
     click("Canvas/LaunchOverlay");
     layout.game->Idle(40);
+    // With the boardroom's button beside "Start run 2".
     check("Canvas/RunSummaryPopup", "launch-summary");
+    // The boardroom, from the summary's second button.
+    click("Canvas/RunSummaryPopup/Panel/SecondButton");
+    layout.game->Idle(40);
+    check("Canvas/BoardroomPopup", "popup-boardroom");
 }
 
 }  // namespace
