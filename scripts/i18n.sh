@@ -7,6 +7,10 @@
 #   scripts/i18n.sh --check     fail unless every catalogue is complete: no
 #                               untranslated or fuzzy message, format
 #                               arguments matching (msgfmt --check)
+#   scripts/i18n.sh --page-texts FILE
+#                               write the page's own texts (web/index.html's
+#                               T("...")) in each language as a script for
+#                               the page: window.rfPageTexts
 #   scripts/i18n.sh --compile OUT
 #                               compile each catalogue to
 #                               OUT/<lang>/LC_MESSAGES/rocket-factory.mo
@@ -52,7 +56,25 @@ for game in data.get("games", []):
             print("msgctxt " + q("achievement"))
             print("msgid " + q(title) + '\nmsgstr ""\n')
 PY
-  msgcat --use-first --add-location=file "$tmp/src.pot" "$tmp/json.pot" | \
+  # The page's script (web/index.html), which xgettext reads as JavaScript.
+  python3 - "$ROOT/web/index.html" "$tmp/index.js" <<'PY'
+import re, sys
+html = open(sys.argv[1], encoding="utf-8").read()
+# Blank lines for the markup keep the script's line numbers.
+out = []
+for part in re.split(r"(<script>.*?</script>)", html, flags=re.S):
+    if part.startswith("<script>"):
+        out.append(" " * len("<script>") + part[len("<script>"):-len("</script>")])
+    else:
+        out.append("\n" * part.count("\n"))
+open(sys.argv[2], "w", encoding="utf-8").write("".join(out))
+PY
+  (cd "$tmp" && xgettext --language=JavaScript --from-code=UTF-8 --add-comments=TRANSLATORS: --keyword=T \
+    --output="$tmp/page.pot" index.js)
+  sed -i 's|^#: index.js|#: web/index.html|' "$tmp/page.pot"
+  local parts=("$tmp/src.pot" "$tmp/json.pot")
+  [ -s "$tmp/page.pot" ] && parts+=("$tmp/page.pot")
+  msgcat --use-first --add-location=file "${parts[@]}" | \
     sed -e '/^"POT-Creation-Date:/d' -e '1s/.*/# The texts of Rocket Factory./' > "$POT"
   for lang in "${LANGS[@]}"; do
     if [ -f "$PO/$lang.po" ]; then
@@ -91,6 +113,41 @@ check() {
   return $failed
 }
 
+page_texts() {
+  local out="$1"
+  python3 - "$PO" "$out" "${LANGS[@]}" <<'PY'
+import json, re, sys
+po_dir, out, langs = sys.argv[1], sys.argv[2], sys.argv[3:]
+def entries(text):
+    # (msgctxt, msgid, msgstr, fuzzy) of each entry of a catalogue.
+    for block in re.split(r"\n\s*\n", text):
+        fields, key, fuzzy = {}, None, False
+        for line in block.splitlines():
+            if line.startswith("#,") and "fuzzy" in line: fuzzy = True
+            m = re.match(r'^(msgctxt|msgid|msgstr)\s+(".*")$', line)
+            if m:
+                key = m.group(1); fields[key] = json.loads(m.group(2))
+            elif line.startswith('"') and key:
+                fields[key] += json.loads(line)
+        if "msgid" in fields: yield fields.get("msgctxt"), fields["msgid"], fields.get("msgstr", ""), fuzzy
+def page_ids(pot):
+    ids = set()
+    for block in re.split(r"\n\s*\n", open(pot, encoding="utf-8").read()):
+        if "#: web/index.html" in block:
+            for c, i, s, f in entries(block): ids.add(i)
+    return ids
+ids = page_ids(f"{po_dir}/rocket-factory.pot")
+texts = {}
+for lang in langs:
+    table = {i: s for c, i, s, f in entries(open(f"{po_dir}/{lang}.po", encoding="utf-8").read())
+             if c is None and i in ids and s and not f}
+    texts[lang] = table
+with open(out, "w", encoding="utf-8") as f:
+    f.write("// Made by scripts/i18n.sh --page-texts from po/: the page's own texts.\n")
+    f.write("window.rfPageTexts = " + json.dumps(texts, ensure_ascii=False, sort_keys=True) + ";\n")
+PY
+}
+
 compile() {
   local out="$1"
   for lang in "${LANGS[@]}"; do
@@ -103,5 +160,6 @@ case "${1:-}" in
   "") extract ;;
   --check) check ;;
   --compile) compile "${2:?an output folder}" ;;
-  *) echo "usage: $0 [--check | --compile OUT]" >&2; exit 2 ;;
+  --page-texts) page_texts "${2:?an output file}" ;;
+  *) echo "usage: $0 [--check | --compile OUT | --page-texts FILE]" >&2; exit 2 ;;
 esac

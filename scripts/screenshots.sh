@@ -119,6 +119,12 @@ cp "$work/base/prefs.json" "$work/plate$suffix/"
 shot plate-time "$work/plate$suffix" --frames 600
 # A new game's warehouse manager spot offers its manager.
 fresh popup-manager --frames 160 --skip-tutorial --tap 60,625@90
+# The main scene and the lift's upgrade popup in German, Japanese and
+# Chinese, chosen by the environment as a player's system would.
+for lang in de ja zh_CN; do
+  LANGUAGE=$lang LANG=$lang.UTF-8 fresh "world-$lang" --frames 120 --skip-tutorial
+  LANGUAGE=$lang LANG=$lang.UTF-8 fresh "popup-lift-$lang" --frames 160 --skip-tutorial --tap 290,545@90
+done
 
 # The same factory with the rocket's last stage passed: the whole rocket.
 "$tool" save decode "$work/rocket$suffix/saves" |

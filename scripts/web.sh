@@ -67,6 +67,8 @@ for f in rocket-factory.js rocket-factory.wasm rocket-factory.data; do
   cp "$obj/cmake/$f" "$out/"
 done
 cp web/* "$out/"
+# The page's own texts in each language, from the catalogues.
+scripts/i18n.sh --page-texts "$out/page-texts.js"
 # The service worker's cache is named after the build, so a new build
 # replaces the old files on the players' phones.
 stamp="$(cat "$out"/rocket-factory.* | sha256sum | cut -c1-16)"

@@ -3,7 +3,7 @@
 "use strict";
 const CACHE = "rocket-factory-@BUILD@";
 const FILES = ["./", "index.html", "rocket-factory.js", "rocket-factory.wasm", "rocket-factory.data",
-               "manifest.webmanifest", "icon.svg"];
+               "manifest.webmanifest", "icon.svg", "page-texts.js"];
 
 self.addEventListener("install", (event) => {
   event.waitUntil(caches.open(CACHE).then((cache) => cache.addAll(FILES)).then(() => self.skipWaiting()));

@@ -891,6 +891,7 @@ TEST_P(LayoutAt, TheLaunchAndItsSummaryFit) {
     check("Canvas/LaunchOverlay", "launch-countdown");
     click("Canvas/LaunchOverlay");
     layout.game->Idle(40);
+    // With the boardroom's button beside "Start run 2".
     check("Canvas/RunSummaryPopup", "launch-summary");
 }
 

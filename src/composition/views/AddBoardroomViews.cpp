@@ -32,14 +32,8 @@ public:
         _hudButton.AddListener([this] { Open(); });
         Refresh();
         if (launch == nullptr) return;
-        RunSummaryCard& summary = launch->Summary();
-        Button& second = LaunchLook::Pill(summary.SecondButtonSlot(), "BoardroomButton", {0, 0}, {400.0f, 140.0f},
-                                          56.0f, Msg("Boardroom"));
         // Over the card: closing the boardroom goes back to it.
-        summary.onSecondButton = [this] { Open(); };
-        second.AddListener([&summary] {
-            if (summary.onSecondButton) summary.onSecondButton();
-        });
+        launch->Summary().SetSecondButton(Msg("Boardroom"), [this] { Open(); });
     }
 
     void Update(float) override { Refresh(); }

@@ -14,6 +14,7 @@
 #include "screens/NavigationSystem.h"
 #include "screens/ScreenPresenter.h"
 #include "screens/popups/launch/LaunchPopup.h"
+#include "screens/popups/launch/RunSummaryCard.h"
 #include "state/GameState.h"
 #include "state/QuestState.h"
 #include "world/WorldLayout.h"
@@ -202,7 +203,13 @@ TEST_F(LaunchGame, TheSummaryShowsTheLaunchedRunsFigures) {
                   LaunchPopup::FactorText(before.factorAfter) + "\n1m 40s\n");
     EXPECT_EQ(Shown("Canvas/RunSummaryPopup/Panel/Record"), "");
     EXPECT_EQ(Shown("Canvas/RunSummaryPopup/Panel/Continue/Text"), "Start run 3");
-    EXPECT_TRUE(Find("Canvas/RunSummaryPopup/Panel/SecondButtonSlot")->ActiveSelf()) << "the boardroom's button";
+    // The boardroom's button beside "Start run 3", not over it.
+    Node* second = Find("Canvas/RunSummaryPopup/Panel/SecondButton");
+    Node* first = Find("Canvas/RunSummaryPopup/Panel/Continue");
+    ASSERT_TRUE(second->ActiveSelf()) << "the boardroom's button";
+    EXPECT_EQ(Shown("Canvas/RunSummaryPopup/Panel/SecondButton/Text"), "Boardroom");
+    EXPECT_GE(second->LocalPosition().x - second->Size().x * 0.5f, first->LocalPosition().x + first->Size().x * 0.5f)
+        << "side by side, not over each other";
 }
 
 // Reduced motion: no countdown and no flight; the launch at once and the

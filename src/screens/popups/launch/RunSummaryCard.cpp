@@ -44,7 +44,11 @@ RunSummaryCard::RunSummaryCard(Node& canvas, Scheduler& scheduler, NavigationSys
       _values(MakeLabel(_shell.Panel(), "Values", {215.0f, 0.0f}, {390.0f, 480.0f}, 50.0f, kAmount, TextAlign::Right)),
       _record(MakeLabel(_shell.Panel(), "Record", {0, -250.0f}, {860.0f, 70.0f}, 44.0f, kGreen)),
       _continue(LaunchLook::Pill(_shell.Panel(), "Continue", {0, -380.0f}, {460.0f, 140.0f}, 56.0f, "")),
-      _secondSlot(MakeChild(_shell.Panel(), "SecondButtonSlot", {230.0f, -380.0f}, {400.0f, 140.0f})) {
+      _second(LaunchLook::Pill(_shell.Panel(), "SecondButton", {230.0f, -380.0f}, {400.0f, 140.0f}, 52.0f, "")) {
+    _second.GetNode().SetActive(false);
+    _second.AddListener([this] {
+        if (_onSecond) _onSecond();
+    });
     _caption = _continue.GetNode().Find("Text")->GetComponent<Text>();
     _continue.AddListener([this] {
         _effects.PlaySound(Audio::buttop_tap);
@@ -76,10 +80,7 @@ void RunSummaryCard::Show(const RunSummary& run) {
     _values.SetText(values);
     _shell.SetBody(Format(Tr("Run %d is over: here is what it came to"), run.run));
     _record.SetText(run.quickest && run.run > 1 ? Tr("Your quickest run yet!") : "");
-    const bool second = static_cast<bool>(onSecondButton);
-    _secondSlot.SetActive(second);
-    // Beside the second button, or alone in the middle.
-    _continue.GetNode().SetLocalPosition(second ? -230.0f : 0.0f, -380.0f);
+    PlaceButtons();
     _caption->SetText(Format(Tr("Start run %d"), run.run + 1));
     ScreenPresenter& screen = _shell.Screen();
     if (Motion::Reduced()) {
@@ -88,6 +89,20 @@ void RunSummaryCard::Show(const RunSummary& run) {
         screen.OnShowTransitionAnimation = std::move(_showTransition);
     }
     _navigation.Show(screen);
+}
+
+void RunSummaryCard::SetSecondButton(const Msg& caption, std::function<void()> onTap) {
+    _second.GetNode().Find("Text")->GetComponent<Text>()->SetText(caption);
+    _onSecond = std::move(onTap);
+    PlaceButtons();
+}
+
+void RunSummaryCard::PlaceButtons() {
+    const bool second = static_cast<bool>(_onSecond);
+    _second.GetNode().SetActive(second);
+    _continue.GetNode().SetLocalPosition(second ? -220.0f : 0.0f, -380.0f);
+    _continue.GetNode().SetSize({second ? 400.0f : 460.0f, 140.0f});
+    _second.GetNode().SetLocalPosition(220.0f, -380.0f);
 }
 
 void RunSummaryCard::SetCanvasSize(Vec2 size) {

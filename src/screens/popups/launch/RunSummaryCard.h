@@ -5,6 +5,7 @@
 #include <string>
 
 #include "control/launch/RocketLaunch.h"
+#include "engine/i18n/Translate.h"
 #include "engine/render/IRenderer.h"
 #include "screens/adapters/ScenePopupShell.h"
 
@@ -41,12 +42,15 @@ public:
 
     ScenePopupShell& Shell() { return _shell; }
     Button& ContinueButton() const { return _continue; }
-    // An empty place beside the continue button for a second one (the
-    // boardroom's); `onSecondButton` is what it calls.
-    Node& SecondButtonSlot() const { return _secondSlot; }
-    std::function<void()> onSecondButton;
+    // A second button beside the continue button (the boardroom's): off
+    // until set; a tap calls `onTap`, whose screen opens over the card.
+    void SetSecondButton(const Msg& caption, std::function<void()> onTap);
+    Button& SecondButton() const { return _second; }
 
 private:
+    // One button in the middle, or two side by side.
+    void PlaceButtons();
+
     NavigationSystem& _navigation;
     IEffectPlayer& _effects;
     ScenePopupShell _shell;
@@ -55,7 +59,8 @@ private:
     Text& _record;
     Button& _continue;
     Text* _caption = nullptr;
-    Node& _secondSlot;
+    Button& _second;
+    std::function<void()> _onSecond;
     // The shell's own show transition, kept aside while motion is reduced.
     std::unique_ptr<IScreenTransitionAnimation> _showTransition;
 };

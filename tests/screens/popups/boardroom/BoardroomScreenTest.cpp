@@ -62,7 +62,7 @@ TEST_F(BoardroomGame, TheSummaryAndTheHudOpenItAndARowBuysWhatItShows) {
     Launch();
     ASSERT_EQ(OnTop(), "RunSummaryPopup");
     ASSERT_GE(Sim().Launches().Investors(), LargeNumber(1.0));
-    Tap("Canvas/RunSummaryPopup/Panel/SecondButtonSlot/BoardroomButton");
+    Tap("Canvas/RunSummaryPopup/Panel/SecondButton");
     game.Idle(30);
     ASSERT_EQ(OnTop(), "BoardroomPopup");
 
