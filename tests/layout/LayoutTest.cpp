@@ -893,6 +893,10 @@ TEST_P(LayoutAt, TheLaunchAndItsSummaryFit) {
     layout.game->Idle(40);
     // With the boardroom's button beside "Start run 2".
     check("Canvas/RunSummaryPopup", "launch-summary");
+    // The boardroom, from the summary's second button.
+    click("Canvas/RunSummaryPopup/Panel/SecondButton");
+    layout.game->Idle(40);
+    check("Canvas/BoardroomPopup", "popup-boardroom");
 }
 
 }  // namespace
