@@ -33,7 +33,7 @@ KEYWORDS=(
 extract() {
   local tmp
   tmp="$(mktemp -d)"
-  trap 'rm -rf "$tmp"' RETURN
+  trap 'rm -rf "$tmp"; trap - RETURN' RETURN
   (cd "$ROOT" && find src -name '*.cpp' -o -name '*.h' | LC_ALL=C sort) > "$tmp/files"
   (cd "$ROOT" && xgettext --language=C++ --from-code=UTF-8 --add-comments=TRANSLATORS: \
     "${KEYWORDS[@]}" --package-name="Rocket Factory" --msgid-bugs-address="the issues of the project" --copyright-holder="the Rocket Factory developers" \
@@ -75,7 +75,9 @@ PY
   local parts=("$tmp/src.pot" "$tmp/json.pot")
   [ -s "$tmp/page.pot" ] && parts+=("$tmp/page.pot")
   msgcat --use-first --add-location=file "${parts[@]}" | \
-    sed -e '/^"POT-Creation-Date:/d' -e '1s/.*/# The texts of Rocket Factory./' > "$POT"
+    sed -e '/^"POT-Creation-Date:/d' -e '1s/.*/# The texts of Rocket Factory./' > "${1:-$POT}"
+  # Given a file, only the template is written there (for the check).
+  [ -n "${1:-}" ] && return 0
   for lang in "${LANGS[@]}"; do
     if [ -f "$PO/$lang.po" ]; then
       msgmerge --quiet --update --backup=none --add-location=file "$PO/$lang.po" "$POT"
@@ -90,7 +92,16 @@ PY
 }
 
 check() {
-  local failed=0 stats
+  local failed=0 stats fresh
+  # A text the sources show but the template lacks would reach no catalogue.
+  fresh="$(mktemp)"
+  extract "$fresh"
+  if ! cmp -s "$fresh" "$POT"; then
+    echo "po/$DOMAIN.pot is behind the sources: run scripts/i18n.sh"
+    diff "$POT" "$fresh" | grep '^[<>] msgid' | head -5
+    failed=1
+  fi
+  rm -f "$fresh"
   for lang in "${LANGS[@]}"; do
     if ! stats="$(msgfmt --check --statistics -o /dev/null "$PO/$lang.po" 2>&1)"; then
       echo "$lang: $stats"

@@ -96,6 +96,14 @@ cp -r "$work/base" "$work/bulk$suffix"
 cp -r "$work/base" "$work/stats$suffix"
 shot popup-bulk "$work/bulk$suffix" --frames 600 --tap 60,540@420 --tap 267,604@480
 shot statistics "$work/stats$suffix" --frames 300 --tap 397,47@120 --tap 109,616@200
+# The statistics' button to the achievements' list; and the same factory
+# without its record of achievements, which earns those it has reached at
+# once: the toast names the first and counts the others.
+cp -r "$work/base" "$work/achievements$suffix"
+shot achievements "$work/achievements$suffix" --frames 400 --tap 397,47@120 --tap 109,616@200 --tap 225,654@300
+cp -r "$work/base" "$work/toast$suffix"
+rm -f "$work/toast$suffix"/achievements.json*
+shot achievement-toast "$work/toast$suffix" --frames 150
 # The same factory with its lift set back to level 90, too slow for its
 # lines: the lift's plate shows that it holds the income back, and its
 # upgrade popup says by how much.

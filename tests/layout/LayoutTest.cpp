@@ -497,12 +497,12 @@ const Size kSizes[] = {{450, 975},   {1170, 2532},   {1080, 2340},    {600, 500}
                        {2560, 1080}, {450, 975, 90}, {450, 975, 125}, {450, 975, 150}};
 
 // Every other language at the phone's and the desktop's size, in the
-// shipped catalogues. Run when RF_LAYOUT_LANGUAGES is set (to "all" or a
-// code): the translations do not fit everywhere yet.
+// shipped catalogues. RF_LAYOUT_LANGUAGES picks one code (or "en" for
+// none) while working on a catalogue.
 std::vector<Size> LanguageSizes() {
     std::vector<Size> sizes;
-    const char* wanted = std::getenv("RF_LAYOUT_LANGUAGES");
-    if (wanted == nullptr || *wanted == '\0') return sizes;
+    const char* chosen = std::getenv("RF_LAYOUT_LANGUAGES");
+    const char* wanted = chosen == nullptr || *chosen == '\0' ? "all" : chosen;
     for (const char* code : {"de", "fr", "es", "pt_BR", "ru", "ja", "ko", "zh_CN"}) {
         if (std::string_view(wanted) != "all" && std::string_view(wanted) != code) continue;
         sizes.push_back({1170, 2532, 100, code});
