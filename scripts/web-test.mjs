@@ -308,7 +308,9 @@ try {
         JSON.stringify(shown) + (caption === null ? " (po/ja.po does not translate \"x2 Boost\" yet)" : ""));
   await japanese.close();
 
+  const syncStart = Date.now();
   await syncLeg({ browser, origin, device: PHONE, check, tool: process.env.RF_TOOL ?? "build/rocket-factory-tool" });
+  figure("the sync leg", `${((Date.now() - syncStart) / 1000).toFixed(1)} s`, "under 60 s of CI's budget");
 } catch (e) {
   check("the browser test ran to its end", false, String(e && e.stack || e) + (page ? "\n" + page.logs.slice(-10).join("\n") : ""));
 } finally {

@@ -21,6 +21,7 @@
 #include "control/SpecialRolls.h"
 #include "control/WelcomeBackData.h"
 #include "control/extras/AchievementTracker.h"
+#include "engine/i18n/Translate.h"
 #include "engine/scene/Button.h"
 #include "engine/scene/DrawOrder.h"
 #include "engine/scene/Scene.h"
@@ -29,6 +30,7 @@
 #include "engine/scene/Text.h"
 #include "numbers/Utils.h"
 #include "platform/PlayedGame.h"
+#include "platform/i18n/GettextTranslator.h"
 #include "production/MinerGenerator.h"
 #include "production/MinerSystem.h"
 #include "progress/TutorialProgress.h"
@@ -284,9 +286,29 @@ void CollectTexts(Node& node, const Node* layer, std::vector<DrawnText>& out) {
 }
 
 // A new game laid out at one window size.
+// The shipped catalogues in `language` for the object's life ("en": none).
+struct InLanguage {
+    explicit InLanguage(std::string_view language) {
+        if (language == "en") return;
+        translator = std::make_unique<GettextTranslator>(GettextTranslator::DefaultLocaleDir());
+        I18n::SetSystemLanguage(language);
+        I18n::SetTranslator(translator.get());
+        EXPECT_TRUE(I18n::UseLanguage(language)) << "no catalogue for " << language;
+    }
+    ~InLanguage() {
+        if (!translator) return;
+        I18n::UseLanguage("en");
+        I18n::SetTranslator(nullptr);
+        I18n::SetSystemLanguage("en");
+    }
+    std::unique_ptr<GettextTranslator> translator;
+};
+
 struct Layout {
-    Layout(int width, int height, bool tutorialFinished, int uiScale = 100)
-        : game(std::make_unique<test::PlayedGame>(width, height, tutorialFinished)), scale(uiScale) {
+    Layout(int width, int height, bool tutorialFinished, int uiScale = 100, std::string_view language = "en")
+        : inLanguage(language),
+          game(std::make_unique<test::PlayedGame>(width, height, tutorialFinished)),
+          scale(uiScale) {
         if (uiScale != 100) game->Main().SetUiScale(uiScale);
         game->Idle(30);
     }
@@ -454,6 +476,7 @@ struct Layout {
         game->backend.WritePng(std::filesystem::path(folder) / (name + "-" + size + ".png"));
     }
 
+    InLanguage inLanguage;
     std::unique_ptr<test::PlayedGame> game;
     int scale;
 };
@@ -468,14 +491,32 @@ struct Size {
     int width, height;
     // The player's screen scale, in per cent.
     int scale = 100;
+    // The language on screen (a shipped catalogue's code).
+    const char* language = "en";
 };
 // 1170x2532: a phone of 390x844 CSS pixels at 3 device pixels each.
 const Size kSizes[] = {{450, 975},   {1170, 2532},   {1080, 2340},    {600, 500},     {1920, 1080},
                        {2560, 1080}, {450, 975, 90}, {450, 975, 125}, {450, 975, 150}};
 
+// Every other language at the phone's and the desktop's size, in the
+// shipped catalogues. Run when RF_LAYOUT_LANGUAGES is set (to "all" or a
+// code): the translations do not fit everywhere yet.
+std::vector<Size> LanguageSizes() {
+    std::vector<Size> sizes;
+    const char* wanted = std::getenv("RF_LAYOUT_LANGUAGES");
+    if (wanted == nullptr || *wanted == '\0') return sizes;
+    for (const char* code : {"de", "fr", "es", "pt_BR", "ru", "ja", "ko", "zh_CN"}) {
+        if (std::string_view(wanted) != "all" && std::string_view(wanted) != code) continue;
+        sizes.push_back({1170, 2532, 100, code});
+        sizes.push_back({1920, 1080, 100, code});
+    }
+    return sizes;
+}
+
 std::string Name(const Size& s) {
     std::string name = std::to_string(s.width) + "x" + std::to_string(s.height);
     if (s.scale != 100) name += "at" + std::to_string(s.scale);
+    if (std::string_view(s.language) != "en") name += "_" + std::string(s.language);
     return name;
 }
 
@@ -484,7 +525,7 @@ class LayoutAt : public ::testing::TestWithParam<Size> {};
 // The main screen at the top and down at the lines, with lines bought and
 // every popup open over it.
 TEST_P(LayoutAt, TheMainScreenAndEveryPopupFit) {
-    Layout layout(GetParam().width, GetParam().height, true, GetParam().scale);
+    Layout layout(GetParam().width, GetParam().height, true, GetParam().scale, GetParam().language);
     GameSession& sim = layout.Sim();
     sim.State().playerMoney.SetValue(LargeNumber(1.0, 4));
     for (std::size_t i = 0; i < 3; ++i) {
@@ -634,7 +675,7 @@ LineViews& LinesOf(MainScene& main) {
 // Warehouse's stock between its bag and its gauge in every notation, the
 // golden unit's badge over the line's plates all the way up.
 TEST_P(LayoutAt, TheFiguresAtTheirWidestAndTheBadgeFit) {
-    Layout layout(GetParam().width, GetParam().height, true, GetParam().scale);
+    Layout layout(GetParam().width, GetParam().height, true, GetParam().scale, GetParam().language);
     GameSession& sim = layout.Sim();
     GameState& state = sim.State();
     state.playerMoney.SetValue(LargeNumber(1.0, 5));
@@ -696,7 +737,7 @@ TEST_P(LayoutAt, TheFiguresAtTheirWidestAndTheBadgeFit) {
 // A new player led through the tutorial: every highlight fits, and its
 // arrow stays on screen and off the words it points at.
 TEST_P(LayoutAt, EveryTutorialStepFits) {
-    Layout layout(GetParam().width, GetParam().height, false, GetParam().scale);
+    Layout layout(GetParam().width, GetParam().height, false, GetParam().scale, GetParam().language);
     MainScene& main = layout.game->Main();
     TutorScreenController& tutor = main.Tutor();
     GameSession& sim = layout.Sim();
@@ -832,6 +873,8 @@ TEST(PlantedFaults, EachIsNamedAndAWellLaidPlateIsNot) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, LayoutAt, ::testing::ValuesIn(kSizes), [](const auto& row) { return Name(row.param); });
+INSTANTIATE_TEST_SUITE_P(Languages, LayoutAt, ::testing::ValuesIn(LanguageSizes()),
+                         [](const auto& row) { return Name(row.param); });
 
 // Every amount on screen, in the world and on the canvas, follows a change
 // of the notation on the next frame, without waiting for its value to move.
@@ -877,7 +920,7 @@ TEST(Notation, EveryShownAmountChangesWithinAFrame) {
 // The launch: the finished rocket's card, its popup, the countdown over the
 // sky and the next run's summary card.
 TEST_P(LayoutAt, TheLaunchAndItsSummaryFit) {
-    Layout layout(GetParam().width, GetParam().height, true, GetParam().scale);
+    Layout layout(GetParam().width, GetParam().height, true, GetParam().scale, GetParam().language);
     GameSession& sim = layout.Sim();
     sim.State().buildRocketProgress.SetValue(sim.Settings().rocketStagesMilestones.back());
     sim.State().rocketStageCount = -1;

@@ -7,6 +7,8 @@
 #include "engine/Clock.h"
 #include "engine/Log.h"
 #include "engine/SyncFolderUrl.h"
+#include "engine/i18n/TextFormat.h"
+#include "engine/i18n/Translate.h"
 
 namespace rf {
 
@@ -100,14 +102,14 @@ std::string SyncService::Configure(const std::string& folderUrl, const std::stri
                                    bool enabled) {
     const SyncFolderUrl url = SyncFolderUrl::Check(folderUrl);
     if (!url.error.empty()) return url.error;
-    if (user.empty()) return "Enter the user name of the WebDAV folder.";
+    if (user.empty()) return Tr("Enter the user name of the WebDAV folder.");
     // Another folder or user is another remote: what was seen there says
     // nothing about this one, and the password kept is another's.
     const bool another = url.url != _record.folderUrl || user != _record.user;
     std::string kept = password;
     if (kept.empty() && !another && _hasPassword) kept = _password;
     if (kept.empty() && _secrets != nullptr) kept = _secrets->Load(user + " " + url.url);
-    if (kept.empty()) return "Enter the app password of the WebDAV folder.";
+    if (kept.empty()) return Tr("Enter the app password of the WebDAV folder.");
     if (!password.empty() && _secrets != nullptr) {
         const std::string why = _secrets->Store(user + " " + url.url, password);
         if (!why.empty()) return why;
@@ -140,7 +142,7 @@ void SyncService::SetPassword(const std::string& password) {
 
 void SyncService::TestConnection(std::function<void(bool ok, const std::string& message)> done) {
     if (_record.folderUrl.empty() || !_hasPassword) {
-        done(false, "Enter the folder, the user name and the app password first.");
+        done(false, Tr("Enter the folder, the user name and the app password first."));
         return;
     }
     DavRequest ask;
@@ -151,7 +153,7 @@ void SyncService::TestConnection(std::function<void(bool ok, const std::string& 
     _dav.Send(std::move(ask), [alive, done = std::move(done)](const DavResponse& r) {
         if (alive.expired()) return;
         if (r.status == 207)
-            done(true, "Connected: the folder answers to this user.");
+            done(true, Tr("Connected: the folder answers to this user."));
         else
             done(false, Why(r, "looking at the folder"));
     });
@@ -554,12 +556,14 @@ SyncSummary SyncService::HereSummary(const std::string& text) const {
 }
 
 std::string SyncService::StatusLine() const {
-    if (!_record.enabled) return "Sync is off.";
+    if (!_record.enabled) return Tr("Sync is off.");
     if (_conflict) return _status;
-    if (!_lastError.empty()) return "Sync failed at " + LocalTime(_lastErrorAt) + ": " + _lastError;
-    if (_busy) return "Syncing...";
-    if (_record.lastSyncAt == 0) return "Not synced yet.";
-    return "Last synced " + LocalTime(_record.lastSyncAt) + ". " + _status;
+    // TRANSLATORS: the time it failed, then the reason (English).
+    if (!_lastError.empty()) return Format(Tr("Sync failed at %s: %s"), LocalTime(_lastErrorAt), _lastError);
+    if (_busy) return Tr("Syncing...");
+    if (_record.lastSyncAt == 0) return Tr("Not synced yet.");
+    // TRANSLATORS: the time of the last sync, then what it did (English).
+    return Format(Tr("Last synced %s. %s"), LocalTime(_record.lastSyncAt), _status);
 }
 
 std::string SyncService::LocalTime(int64_t unixSeconds) {

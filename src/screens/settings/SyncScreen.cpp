@@ -131,7 +131,8 @@ void SyncScreen::Apply(bool enabled) {
 
 void SyncScreen::ShowFields() {
     if (_folder.empty()) {
-        _folderRow.value.SetText(Msg("https://... (copy the folder's address, then Paste)"));
+        _folderRow.value.SetText(TextEntry::FromClipboard() ? Msg("https://... (copy the folder's address, then Paste)")
+                                                            : Msg("https://... (tap Enter)"));
     } else {
         _folderRow.value.SetText(Shown(_folder));
     }
