@@ -29,6 +29,9 @@ void NavigationSystem::Show(ScreenPresenter& screenPresenter, const std::any& ex
 void NavigationSystem::Close(ScreenPresenter& screenPresenter) {
     if (screenPresenter.OnHideTransitionAnimation) {
         SetAnimating(screenPresenter);
+        // A closing popup catches no more taps: the next one is for what lies
+        // under it, not for the fading backdrop.
+        screenPresenter.Root().CanvasGroup().SetBlocksRaycasts(false);
         ScreenPresenter* screen = &screenPresenter;
         screenPresenter.OnHideTransitionAnimation->PerformAnimation([this, screen] {
             _popupAnimating = false;

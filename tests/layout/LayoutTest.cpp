@@ -20,6 +20,7 @@
 #include "control/Purchases.h"
 #include "control/SpecialRolls.h"
 #include "control/WelcomeBackData.h"
+#include "control/extras/AchievementTracker.h"
 #include "engine/i18n/Translate.h"
 #include "engine/scene/Button.h"
 #include "engine/scene/DrawOrder.h"
@@ -38,6 +39,7 @@
 #include "screens/NavigationSystem.h"
 #include "screens/adapters/ScenePopupShell.h"
 #include "screens/popups/manager/ManagerOffers.h"
+#include "screens/settings/AchievementsScreen.h"
 #include "settings/GameSettings.h"
 #include "state/DeliveryState.h"
 #include "state/GameState.h"
@@ -600,6 +602,15 @@ TEST_P(LayoutAt, TheMainScreenAndEveryPopupFit) {
             tap(b);
         }
     };
+    const std::size_t achievementPages = AchievementsScreen::PageCount(sim.Achievements().Rules());
+    const auto openAchievements = [&](std::size_t page) {
+        openFromSettings(
+            {"Canvas/SettingsPopup/Panel/StatisticsButton", "Canvas/StatisticsPopup/Panel/AchievementsButton"});
+        for (std::size_t i = 0; i < page; ++i) {
+            layout.game->Idle(2);
+            tap("Canvas/AchievementsPopup/Panel/PageButton");
+        }
+    };
     const std::vector<Open> popups = {
         {"popup-lift", [&] { opener.ShowUpgradeLift(); }},
         {"popup-warehouse", [&] { opener.ShowUpgradeWarehouse(); }},
@@ -622,6 +633,8 @@ TEST_P(LayoutAt, TheMainScreenAndEveryPopupFit) {
         // The settings' own screens, over the settings.
         {"popup-statistics", [&] { openFromSettings({"Canvas/SettingsPopup/Panel/StatisticsButton"}); }},
         {"popup-language", [&] { openFromSettings({"Canvas/SettingsPopup/Panel/LanguageButton"}); }},
+        {"popup-achievements", [&] { openAchievements(0); }},
+        {"popup-achievements-last", [&] { openAchievements(achievementPages - 1); }},
     };
     // `timed`: short of the price, with the time until it under the button.
     const auto check = [&](const Open& p, bool timed) {

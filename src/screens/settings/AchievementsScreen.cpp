@@ -29,19 +29,36 @@ std::string Percent(double percent) {
     return text + "%";
 }
 
+// The line of `text` from `at` on, moving `at` past it; empty at the end.
+std::string_view NextLine(const std::string& text, std::size_t& at) {
+    if (at >= text.size()) return {};
+    std::size_t end = text.find('\n', at);
+    if (end == std::string::npos) end = text.size();
+    const std::string_view line(text.data() + at, end - at);
+    at = end + 1;
+    return line;
+}
+
 }  // namespace
 
 AchievementsScreen::AchievementsScreen(Node& canvas, Scheduler& scheduler, const AchievementTracker& achievements)
     : _shell(canvas, "AchievementsPopup", scheduler),
       _achievements(achievements),
       _summary(MakeLabel(_shell.Panel(), "Summary", {0, 300}, {900, 60}, 36, kEarned, TextAlign::Center)),
-      _names(MakeLabel(_shell.Panel(), "Names", {-120, -40}, {640, 600}, 30, kLabel, TextAlign::Left)),
-      _values(MakeLabel(_shell.Panel(), "Values", {320, -40}, {240, 600}, 30, kValue, TextAlign::Right)),
       _pageButton(MakeTextButton(_shell.Panel(), "PageButton", {0, -415}, {300, 90}, "")),
       _pageLabel(*_pageButton.GetNode().GetComponentInChildren<Text>()) {
     _shell.SetTitle(Msg("Achievements"));
     _shell.SetBody("");
     _summary.SetShrinkToFit(true);
+    // Two lines an entry over the panel's width: the title, then its reward
+    // and progress under it.
+    for (std::size_t i = 0; i < kRowsPerPage; ++i) {
+        const float y = 210.0f - 100.0f * static_cast<float>(i);
+        const std::string n = std::to_string(i);
+        _titles[i] = &MakeLabel(_shell.Panel(), "Title" + n, {0, y + 22}, {860, 44}, 36, kLabel, TextAlign::Left);
+        _details[i] = &MakeLabel(_shell.Panel(), "Detail" + n, {0, y - 22}, {860, 44}, 36, kValue, TextAlign::Left);
+        _titles[i]->SetShrinkToFit(true);
+    }
     _shell.Screen().OnShowCallback = [this](const std::any&) {
         _page = 0;
         Fill();
@@ -84,8 +101,13 @@ void AchievementsScreen::Fill() {
     const Achievements& rules = _achievements.Rules();
     Describe(rules, _achievements.Counts(), _page, _summaryText, _namesText, _valuesText);
     _summary.SetText(_summaryText);
-    _names.SetText(_namesText);
-    _values.SetText(_valuesText);
+    // One line of each column a row; rows past the table's end stay empty.
+    std::size_t n = 0;
+    std::size_t v = 0;
+    for (std::size_t i = 0; i < kRowsPerPage; ++i) {
+        _titles[i]->SetText(NextLine(_namesText, n));
+        _details[i]->SetText(NextLine(_valuesText, v));
+    }
     const std::size_t pages = PageCount(rules);
     _pageLabel.SetText(Format(Tr("Page %d of %d"), _page + 1, pages));
     _pageButton.GetNode().SetActive(pages > 1);

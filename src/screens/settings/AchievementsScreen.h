@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <string>
 
@@ -20,7 +21,7 @@ struct AchievementCounts;
 // button to the next page. Filled each time it is shown or turned.
 class AchievementsScreen {
 public:
-    static constexpr std::size_t kRowsPerPage = 12;
+    static constexpr std::size_t kRowsPerPage = 6;
 
     AchievementsScreen(Node& canvas, Scheduler& scheduler, const AchievementTracker& achievements);
 
@@ -28,12 +29,13 @@ public:
     ScreenPresenter& Screen() { return _shell.Screen(); }
     void SetCanvasSize(Vec2 size) { _shell.SetCanvasSize(size); }
     const Text& Summary() const { return _summary; }
-    const Text& Names() const { return _names; }
-    const Text& Values() const { return _values; }
+    // Row `row` of the page: the entry's title, and its reward and progress.
+    const Text& Title(std::size_t row) const { return *_titles.at(row); }
+    const Text& Detail(std::size_t row) const { return *_details.at(row); }
     Button& PageButton() const { return _pageButton; }
     std::size_t Page() const { return _page; }
 
-    // The summary line and the two columns of page `page`.
+    // The summary line and the two columns of page `page`, a line each entry.
     static void Describe(const Achievements& rules, const AchievementCounts& counts, std::size_t page,
                          std::string& summary, std::string& names, std::string& values);
     static std::size_t PageCount(const Achievements& rules);
@@ -44,8 +46,8 @@ private:
     ScenePopupShell _shell;
     const AchievementTracker& _achievements;
     Text& _summary;
-    Text& _names;
-    Text& _values;
+    std::array<Text*, kRowsPerPage> _titles{};
+    std::array<Text*, kRowsPerPage> _details{};
     Button& _pageButton;
     Text& _pageLabel;
     std::size_t _page = 0;

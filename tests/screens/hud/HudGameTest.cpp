@@ -32,6 +32,7 @@
 #include "state/GameState.h"
 #include "state/GlobalConstant.h"
 #include "state/QuestState.h"
+#include "world/WorldTapTarget.h"
 
 namespace rf {
 namespace {
@@ -208,6 +209,39 @@ TEST_F(HudGame, AReturnAfterFortyFiveMinutesOpensTheWelcomeBackButFiftySecondsDo
     Seconds(2.0);
     EXPECT_FALSE(shown.has_value());
     EXPECT_EQ(TopPopup(), "");
+}
+
+// A tap right after "Collect", while the popup still fades out, is for the
+// world under it: the closing backdrop must not catch it.
+TEST_F(HudGame, TheFirstTapAfterCollectReachesTheWorldUnderTheClosingPopup) {
+    HireEveryManager();
+    Seconds(2.0);
+    // Any tappable world object on screen, found by its pixel.
+    Vec2 at{};
+    WorldTapTarget* target = nullptr;
+    for (float y = 20; y < static_cast<float>(g.Height()) && target == nullptr; y += 20)
+        for (float x = 20; x < static_cast<float>(g.Width()) && target == nullptr; x += 20) {
+            Node* hit = GetScene().HitTest({x, y});
+            if (hit == nullptr || GetScene().SpaceOf(*hit) != Space::World) continue;
+            target = hit->GetComponentInParent<WorldTapTarget>();
+            at = {x, y};
+        }
+    ASSERT_NE(target, nullptr);
+    int taps = 0;
+    target->SetOnTap([&taps] { ++taps; });
+
+    for (int framesAfterCollect : {1, 8, 30}) {
+        SCOPED_TRACE(framesAfterCollect);
+        ReturnAfter(2700);
+        ASSERT_EQ(TopPopup(), "WelcomeBackPopup");
+        Tap("Canvas/WelcomeBackPopup/Panel/Action");
+        g.Idle(framesAfterCollect - 1);
+        const int before = taps;
+        g.TapPixel(at);
+        EXPECT_EQ(taps - before, 1);
+        Seconds(1.0);
+        EXPECT_EQ(TopPopup(), "");
+    }
 }
 
 // The quest counter waits for "Collect" as the wallet does: before it the

@@ -485,18 +485,25 @@ TEST(SettingsScreen, AnEarnedAchievementIsToldCountedAndListed) {
     EXPECT_NE(list.Summary().DisplayText().find(std::to_string(before + 1) + " of "), std::string::npos);
     // Its page lists it earned; a row not earned shows count / target.
     const std::size_t index = static_cast<std::size_t>(row - table.begin());
-    ASSERT_LT(index, AchievementsScreen::kRowsPerPage) << "on the first page";
-    std::istringstream names(list.Names().DisplayText());
-    std::istringstream values(list.Values().DisplayText());
-    std::string n, v;
+    const std::size_t page = index / AchievementsScreen::kRowsPerPage;
+    ASSERT_LT(page, AchievementsScreen::PageCount(tracker.Rules()));
+    for (std::size_t i = 0; i < page; ++i) {
+        runs.Tap(runs.Centre(list.PageButton().GetNode()));
+        runs.Idle(2);
+    }
+    ASSERT_EQ(list.Page(), page);
+    // Each row: the title, and under it the reward and progress.
     bool listed = false;
     bool progress = false;
-    while (std::getline(names, n) && std::getline(values, v)) {
-        if (n == row->title) listed = v.ends_with("earned");
+    std::string shown;
+    for (std::size_t i = 0; i < AchievementsScreen::kRowsPerPage; ++i) {
+        const std::string& v = list.Detail(i).DisplayText();
+        if (list.Title(i).DisplayText() == row->title) listed = v.ends_with("earned");
         if (v.find(" / ") != std::string::npos) progress = true;
+        shown += list.Title(i).DisplayText() + " | " + v + "\n";
     }
-    EXPECT_TRUE(listed) << list.Values().DisplayText();
-    EXPECT_TRUE(progress) << list.Values().DisplayText();
+    EXPECT_TRUE(listed) << shown;
+    EXPECT_TRUE(progress) << shown;
     runs.Stop();
 }
 
