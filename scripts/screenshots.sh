@@ -159,6 +159,10 @@ launch launch-flight --frames 760 --tap 225,620@380
 launch launch-summary --frames 900 --tap 225,620@380
 # The summary closed onto the new run: its first quest is its line.
 launch new-run --frames 1000 --tap 225,620@380 --tap 225,640@920
+# The boardroom: from the summary card's second button, and from the HUD's
+# in the new run.
+launch boardroom-summary --frames 1000 --tap 225,620@380 --tap 313,640@920
+launch boardroom --frames 1100 --tap 225,620@380 --tap 137,640@920 --tap 225,251@1000
 
 # The same factory left 45 minutes ago: the welcome-back popup with the
 # time away and what the managers earned meanwhile.
