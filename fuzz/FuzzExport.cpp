@@ -8,27 +8,18 @@
 #include <string>
 #include <string_view>
 
+#include "FuzzCommon.h"
 #include "settings/SettingsLoader.h"
 #include "state/SaveTransfer.h"
 
 namespace {
 
-constexpr std::string_view kPassPhrase = "fuzz-pass-13c";
-constexpr int64_t kNow = 1'800'000'000;
+using rf::fuzz::Fail;
+using rf::fuzz::kNow;
+using rf::fuzz::kPassPhrase;
 
-const rf::GameSettings& Settings() {
-    static const rf::GameSettings settings = [] {
-        rf::SettingsSO asset = rf::SettingsLoader::LoadFile(rf::SettingsLoader::DefaultSettingsFile());
-        rf::GameSettings s = std::move(asset.games.front());
-        s.GenerateMinerSettings();
-        return s;
-    }();
-    return settings;
-}
-
-[[noreturn]] void Fail(const char* what, const std::string& detail) {
-    std::fprintf(stderr, "%s: %s\n", what, detail.c_str());
-    std::abort();
+rf::GameSettings& Settings() {
+    return rf::fuzz::ShippedSettings();
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "FuzzCommon.h"
 #include "settings/SettingsLoader.h"
 #include "state/GameState.h"
 #include "state/LocalSaveController.h"
@@ -18,22 +19,12 @@
 
 namespace {
 
-constexpr std::string_view kPassPhrase = "fuzz-pass-13c";
-constexpr int64_t kNow = 1'800'000'000;
+using rf::fuzz::Fail;
+using rf::fuzz::kNow;
+using rf::fuzz::kPassPhrase;
 
 rf::GameSettings& Settings() {
-    static rf::GameSettings settings = [] {
-        rf::SettingsSO asset = rf::SettingsLoader::LoadFile(rf::SettingsLoader::DefaultSettingsFile());
-        rf::GameSettings s = std::move(asset.games.front());
-        s.GenerateMinerSettings();
-        return s;
-    }();
-    return settings;
-}
-
-[[noreturn]] void Fail(const char* what, const std::string& detail) {
-    std::fprintf(stderr, "%s: %s\n", what, detail.c_str());
-    std::abort();
+    return rf::fuzz::ShippedSettings();
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "FuzzCommon.h"
 #include "control/launch/RocketLaunch.h"
 #include "engine/PreferenceStore.h"
 #include "settings/GameSettings.h"
@@ -20,10 +21,7 @@
 
 namespace {
 
-[[noreturn]] void Fail(const char* what, const std::string& detail) {
-    std::fprintf(stderr, "%s: %s\n", what, detail.c_str());
-    std::abort();
-}
+using rf::fuzz::Fail;
 
 void Launches(std::string_view text) {
     rf::LaunchRecord record;
