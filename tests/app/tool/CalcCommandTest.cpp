@@ -11,6 +11,7 @@
 namespace rf {
 namespace {
 
+using rf::testing::BadArgs;
 using rf::testing::RunTool;
 using rf::testing::ToolRun;
 using ::testing::HasSubstr;
@@ -107,46 +108,36 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Wrong flags and arguments: exit status 2, a message naming the problem,
 // and nothing evaluated.
-struct UsageCase {
-    std::vector<std::string> args;
-    std::string err;  // part of the message
-};
-
-std::ostream& operator<<(std::ostream& os, const UsageCase& c) {
-    for (const auto& a : c.args) os << '[' << a << ']';
-    return os;
-}
-
-class CalcCommandUsage : public ::testing::TestWithParam<UsageCase> {};
+class CalcCommandUsage : public ::testing::TestWithParam<BadArgs> {};
 
 TEST_P(CalcCommandUsage, RejectsWithStatusTwoAndNoOutput) {
     const ToolRun run = RunTool(GetParam().args);
     EXPECT_EQ(run.status, 2);
     EXPECT_EQ(run.out, "");
-    EXPECT_THAT(run.err, HasSubstr(GetParam().err));
+    EXPECT_THAT(run.err, HasSubstr(GetParam().says));
     EXPECT_EQ(run.err.back(), '\n');
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Flags, CalcCommandUsage,
-    ::testing::Values(UsageCase{{"calc", "--precision", "2.5", "1"}, "calc: --precision expects an integer, got '2.5'"},
-                      UsageCase{{"calc", "--precision=x", "1"}, "calc: --precision expects an integer, got 'x'"},
-                      UsageCase{{"calc", "--precision", "", "1"}, "calc: --precision expects an integer, got ''"},
-                      UsageCase{{"calc", "--precision", "99999999999", "1"}, "got '99999999999'"},
-                      UsageCase{{"calc", "1", "--precision"}, "calc: --precision needs an integer value"},
-                      UsageCase{{"calc", "1", "--frobnicate"}, "calc: unknown flag '--frobnicate'"},
-                      UsageCase{{"calc"}, "calc: no expression given"},
-                      UsageCase{{"calc", "--precision", "1"}, "calc: no expression given"},
-                      UsageCase{{}, "usage: rocket-factory-tool COMMAND"},
-                      UsageCase{{"frobnicate"}, "rocket-factory-tool: unknown command 'frobnicate'"},
-                      UsageCase{{"help", "frobnicate"}, "rocket-factory-tool: unknown command 'frobnicate'"},
+    ::testing::Values(BadArgs{{"calc", "--precision", "2.5", "1"}, "calc: --precision expects an integer, got '2.5'"},
+                      BadArgs{{"calc", "--precision=x", "1"}, "calc: --precision expects an integer, got 'x'"},
+                      BadArgs{{"calc", "--precision", "", "1"}, "calc: --precision expects an integer, got ''"},
+                      BadArgs{{"calc", "--precision", "99999999999", "1"}, "got '99999999999'"},
+                      BadArgs{{"calc", "1", "--precision"}, "calc: --precision needs an integer value"},
+                      BadArgs{{"calc", "1", "--frobnicate"}, "calc: unknown flag '--frobnicate'"},
+                      BadArgs{{"calc"}, "calc: no expression given"},
+                      BadArgs{{"calc", "--precision", "1"}, "calc: no expression given"},
+                      BadArgs{{}, "usage: rocket-factory-tool COMMAND"},
+                      BadArgs{{"frobnicate"}, "rocket-factory-tool: unknown command 'frobnicate'"},
+                      BadArgs{{"help", "frobnicate"}, "rocket-factory-tool: unknown command 'frobnicate'"},
                       // Past the int32 magnitude the game's arithmetic wraps (to
                       // "1Humongouth!" or "1Millionth"): out of range instead.
-                      UsageCase{{"calc", "1@2147483647*1000"}, "column 13: result out of range"},
-                      UsageCase{{"calc", "pow(1@2147483647,2)"}, "column 1: result out of range"},
-                      UsageCase{{"calc", "1@-2147483648/1000"}, "column 14: result out of range"},
-                      UsageCase{{"calc", "999@2147483647+999@2147483647"}, "column 15: result out of range"},
-                      UsageCase{{"calc", "0.5@-2147483648+0.1@-2147483648"}, "column 16: result out of range"}),
+                      BadArgs{{"calc", "1@2147483647*1000"}, "column 13: result out of range"},
+                      BadArgs{{"calc", "pow(1@2147483647,2)"}, "column 1: result out of range"},
+                      BadArgs{{"calc", "1@-2147483648/1000"}, "column 14: result out of range"},
+                      BadArgs{{"calc", "999@2147483647+999@2147483647"}, "column 15: result out of range"},
+                      BadArgs{{"calc", "0.5@-2147483648+0.1@-2147483648"}, "column 16: result out of range"}),
     [](const auto& p) { return testing::ArgsName(p.param.args); });
 
 TEST(CalcCommandNaN, PrintsNotANumberAsAJsonString) {

@@ -27,6 +27,7 @@
 namespace rf {
 namespace {
 
+using rf::testing::BadArgs;
 using rf::testing::RunTool;
 using rf::testing::TestTempDir;
 using rf::testing::ToolRun;
@@ -229,17 +230,7 @@ INSTANTIATE_TEST_SUITE_P(Saves, OfflineLoadFailure,
                                                        "could not be loaded"}),
                          [](const auto& param) { return std::string(param.param.name); });
 
-struct BadOfflineArgs {
-    std::vector<std::string> args;
-    std::string message;
-};
-
-std::ostream& operator<<(std::ostream& os, const BadOfflineArgs& c) {
-    for (const auto& a : c.args) os << '[' << a << ']';
-    return os;
-}
-
-class OfflineBadArgs : public ::testing::TestWithParam<BadOfflineArgs> {};
+class OfflineBadArgs : public ::testing::TestWithParam<BadArgs> {};
 
 TEST_P(OfflineBadArgs, ExitsWithTwoAndSaysWhatIsWrong) {
     TestTempDir dir;
@@ -249,20 +240,20 @@ TEST_P(OfflineBadArgs, ExitsWithTwoAndSaysWhatIsWrong) {
     const ToolRun run = RunTool(args);
     EXPECT_EQ(run.status, 2);
     EXPECT_EQ(run.out, "");
-    EXPECT_THAT(run.err, HasSubstr(GetParam().message));
+    EXPECT_THAT(run.err, HasSubstr(GetParam().says));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Args, OfflineBadArgs,
-    ::testing::Values(BadOfflineArgs{{"--data-dir", "DIR"}, "--seconds is required"},
-                      BadOfflineArgs{{"--seconds", "60"}, "--data-dir is required"},
-                      BadOfflineArgs{{"--data-dir", "DIR", "--seconds"}, "--seconds needs a value"},
-                      BadOfflineArgs{{"--data-dir", "DIR", "--seconds", "-1"}, "got '-1'"},
-                      BadOfflineArgs{{"--data-dir", "DIR", "--seconds", "1.5"}, "got '1.5'"},
-                      BadOfflineArgs{{"--data-dir", "DIR", "--seconds", "315360001"}, "got '315360001'"},
-                      BadOfflineArgs{{"--data-dir=", "--seconds", "5"}, "--data-dir needs a path"},
-                      BadOfflineArgs{{"--data-dir", "DIR", "--seconds", "5", "--fast"}, "unknown flag '--fast'"}),
-    [](const auto& p) { return testing::ArgsName(p.param.args); });
+INSTANTIATE_TEST_SUITE_P(Args, OfflineBadArgs,
+                         ::testing::Values(BadArgs{{"--data-dir", "DIR"}, "--seconds is required"},
+                                           BadArgs{{"--seconds", "60"}, "--data-dir is required"},
+                                           BadArgs{{"--data-dir", "DIR", "--seconds"}, "--seconds needs a value"},
+                                           BadArgs{{"--data-dir", "DIR", "--seconds", "-1"}, "got '-1'"},
+                                           BadArgs{{"--data-dir", "DIR", "--seconds", "1.5"}, "got '1.5'"},
+                                           BadArgs{{"--data-dir", "DIR", "--seconds", "315360001"}, "got '315360001'"},
+                                           BadArgs{{"--data-dir=", "--seconds", "5"}, "--data-dir needs a path"},
+                                           BadArgs{{"--data-dir", "DIR", "--seconds", "5", "--fast"},
+                                                   "unknown flag '--fast'"}),
+                         [](const auto& p) { return testing::ArgsName(p.param.args); });
 
 // The game's times are 32-bit Unix seconds: a save from 2036 cannot be taken
 // ten years on.

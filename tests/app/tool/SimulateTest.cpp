@@ -18,6 +18,7 @@
 namespace rf {
 namespace {
 
+using rf::testing::BadArgs;
 using rf::testing::RunTool;
 using rf::testing::TestTempDir;
 using rf::testing::ToolRun;
@@ -133,17 +134,7 @@ TEST(SimulateCommand, WithoutADataDirItPlaysInANewTemporaryFolder) {
     std::filesystem::remove_all(folder, ec);
 }
 
-struct BadFlag {
-    std::vector<std::string> args;
-    std::string message;
-};
-
-std::ostream& operator<<(std::ostream& os, const BadFlag& c) {
-    for (const auto& a : c.args) os << '[' << a << ']';
-    return os;
-}
-
-class SimulateBadFlag : public ::testing::TestWithParam<BadFlag> {};
+class SimulateBadFlag : public ::testing::TestWithParam<BadArgs> {};
 
 TEST_P(SimulateBadFlag, ExitsWithTwoAndSaysWhatIsWrong) {
     std::vector<std::string> args = {"simulate"};
@@ -151,36 +142,36 @@ TEST_P(SimulateBadFlag, ExitsWithTwoAndSaysWhatIsWrong) {
     const ToolRun run = RunTool(args);
     EXPECT_EQ(run.status, 2);
     EXPECT_EQ(run.out, "");
-    EXPECT_THAT(run.err, HasSubstr(GetParam().message));
+    EXPECT_THAT(run.err, HasSubstr(GetParam().says));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Flags, SimulateBadFlag,
     ::testing::Values(
-        BadFlag{{}, "--seconds is required"}, BadFlag{{"--seconds"}, "--seconds needs a value"},
-        BadFlag{{"--seconds", "0"}, "--seconds expects a positive number of seconds, got '0'"},
-        BadFlag{{"--seconds", "ten"}, "got 'ten'"}, BadFlag{{"--seconds", "nan"}, "got 'nan'"},
-        BadFlag{{"--seconds", "5", "--strategy", "lazy"},
+        BadArgs{{}, "--seconds is required"}, BadArgs{{"--seconds"}, "--seconds needs a value"},
+        BadArgs{{"--seconds", "0"}, "--seconds expects a positive number of seconds, got '0'"},
+        BadArgs{{"--seconds", "ten"}, "got 'ten'"}, BadArgs{{"--seconds", "nan"}, "got 'nan'"},
+        BadArgs{{"--seconds", "5", "--strategy", "lazy"},
                 "--strategy expects idle, greedy, greedy-launch, returning or tutorial, got 'lazy'"},
-        BadFlag{{"--seconds", "5", "--strategy", "returning", "--away", "0"},
+        BadArgs{{"--seconds", "5", "--strategy", "returning", "--away", "0"},
                 "--away expects whole seconds from 1 to 31536000, got '0'"},
-        BadFlag{{"--seconds", "5", "--strategy", "returning", "--away", "1.5"}, "got '1.5'"},
-        BadFlag{{"--seconds", "5", "--strategy", "returning", "--away", "1e9"}, "got '1e9'"},
-        BadFlag{{"--seconds", "5", "--strategy", "returning", "--session=-2"},
+        BadArgs{{"--seconds", "5", "--strategy", "returning", "--away", "1.5"}, "got '1.5'"},
+        BadArgs{{"--seconds", "5", "--strategy", "returning", "--away", "1e9"}, "got '1e9'"},
+        BadArgs{{"--seconds", "5", "--strategy", "returning", "--session=-2"},
                 "--session expects a positive number of seconds, got '-2'"},
-        BadFlag{{"--seconds", "5", "--away", "60"}, "--away is for --strategy returning"},
-        BadFlag{{"--seconds", "5", "--boardroom-share", "0.5"}, "--boardroom-share is for --strategy greedy-launch"},
-        BadFlag{{"--seconds", "5", "--strategy", "greedy-launch", "--boardroom-share", "1.5"},
+        BadArgs{{"--seconds", "5", "--away", "60"}, "--away is for --strategy returning"},
+        BadArgs{{"--seconds", "5", "--boardroom-share", "0.5"}, "--boardroom-share is for --strategy greedy-launch"},
+        BadArgs{{"--seconds", "5", "--strategy", "greedy-launch", "--boardroom-share", "1.5"},
                 "--boardroom-share expects a share more than 0 and at most 1, got '1.5'"},
-        BadFlag{{"--seconds", "5", "--strategy", "greedy", "--session", "60"}, "--session is for --strategy returning"},
-        BadFlag{{"--seconds", "5", "--seed", "-1"}, "--seed expects a whole number"},
-        BadFlag{{"--seconds", "5", "--report-every", "-3"}, "--report-every expects a positive number"},
-        BadFlag{{"--seconds", "5", "--data-dir="}, "--data-dir needs a path"},
-        BadFlag{{"--seconds", "5", "--fast"}, "unknown flag '--fast'"},
-        BadFlag{{"--seconds", "5", "extra"}, "unknown argument 'extra'"},
-        BadFlag{{"--seconds", "1e20"}, "--seconds 1e20 is more than the longest run, 2678400 (31 days)"},
-        BadFlag{{"--seconds", "2678400.5"}, "is more than the longest run"},
-        BadFlag{{"--seconds", "5", "--report-every", "1e300"}, "up to 2678400, got '1e300'"}),
+        BadArgs{{"--seconds", "5", "--strategy", "greedy", "--session", "60"}, "--session is for --strategy returning"},
+        BadArgs{{"--seconds", "5", "--seed", "-1"}, "--seed expects a whole number"},
+        BadArgs{{"--seconds", "5", "--report-every", "-3"}, "--report-every expects a positive number"},
+        BadArgs{{"--seconds", "5", "--data-dir="}, "--data-dir needs a path"},
+        BadArgs{{"--seconds", "5", "--fast"}, "unknown flag '--fast'"},
+        BadArgs{{"--seconds", "5", "extra"}, "unknown argument 'extra'"},
+        BadArgs{{"--seconds", "1e20"}, "--seconds 1e20 is more than the longest run, 2678400 (31 days)"},
+        BadArgs{{"--seconds", "2678400.5"}, "is more than the longest run"},
+        BadArgs{{"--seconds", "5", "--report-every", "1e300"}, "up to 2678400, got '1e300'"}),
     [](const auto& p) { return testing::ArgsName(p.param.args); });
 
 TEST(SimulateCommand, AnEndlessSettingsFileIsRefusedNotReadForEver) {

@@ -10,23 +10,14 @@
 namespace rf {
 namespace {
 
+using rf::testing::BadArgs;
 using rf::testing::RunTool;
 using rf::testing::ToolRun;
 using ::testing::HasSubstr;
 
 // A wrong command line: refused before any password is read or anything is
 // sent, naming what is wrong.
-struct UsageCase {
-    std::vector<std::string> args;
-    std::string says;
-};
-
-std::ostream& operator<<(std::ostream& os, const UsageCase& c) {
-    for (const auto& a : c.args) os << '[' << a << ']';
-    return os;
-}
-
-class SyncToolUsage : public ::testing::TestWithParam<UsageCase> {};
+class SyncToolUsage : public ::testing::TestWithParam<BadArgs> {};
 
 TEST_P(SyncToolUsage, IsRefusedWithWhatIsWrong) {
     std::vector<std::string> args{"sync"};
@@ -49,12 +40,12 @@ std::vector<std::string> With(std::vector<std::string> extra) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, SyncToolUsage,
-    ::testing::Values(UsageCase{{"--data-dir", "/tmp/x", "--user", "player"}, "--data-dir, --folder and --user"},
-                      UsageCase{With({"--take", "both"}), "--take wants here or folder, not 'both'"},
-                      UsageCase{With({"--play", "-5"}), "--play wants seconds from 0 to 86400, not '-5'"},
-                      UsageCase{With({"--play", "ten"}), "--play wants seconds from 0 to 86400, not 'ten'"},
-                      UsageCase{With({"--password", "x"}), "unknown flag '--password'"},
-                      UsageCase{With({"--device"}), "--device needs a value"}));
+    ::testing::Values(BadArgs{{"--data-dir", "/tmp/x", "--user", "player"}, "--data-dir, --folder and --user"},
+                      BadArgs{With({"--take", "both"}), "--take wants here or folder, not 'both'"},
+                      BadArgs{With({"--play", "-5"}), "--play wants seconds from 0 to 86400, not '-5'"},
+                      BadArgs{With({"--play", "ten"}), "--play wants seconds from 0 to 86400, not 'ten'"},
+                      BadArgs{With({"--password", "x"}), "unknown flag '--password'"},
+                      BadArgs{With({"--device"}), "--device needs a value"}));
 
 TEST(SyncTool, HelpTellsThePasswordComesOnStandardInput) {
     const ToolRun run = RunTool({"sync", "--help"});

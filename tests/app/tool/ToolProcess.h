@@ -1,5 +1,6 @@
 #pragma once
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -15,5 +16,17 @@ struct ToolRun {
 // Runs the tool (RF_TOOL_PATH) with these arguments, no shell in between.
 // With a `signalWhen` text, `signal` is sent once standard error shows it.
 ToolRun RunTool(const std::vector<std::string>& args, const std::string& signalWhen = {}, int signal = 0);
+
+// A command line the tool must refuse (exit status 2), and a part of what
+// it says about it.
+struct BadArgs {
+    std::vector<std::string> args;
+    std::string says;
+};
+
+inline std::ostream& operator<<(std::ostream& os, const BadArgs& c) {
+    for (const auto& a : c.args) os << '[' << a << ']';
+    return os;
+}
 
 }  // namespace rf::testing
